@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+
+namespace engine {
+
+/// Measures real frame times and, when windowed, sleeps so that frames come
+/// no faster than the target rate.
+class FramePacer {
+public:
+    FramePacer();
+    /// Waits out the rest of the frame (when targetFps > 0) and returns the
+    /// real seconds since the previous call.
+    double EndFrame(int targetFps);
+
+private:
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace engine

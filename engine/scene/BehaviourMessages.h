@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+/// How engine systems deliver their messages to behaviours (contacts from
+/// physics, for instance) without making the callbacks public.
+class BehaviourMessages {
+public:
+    static void TriggerEnter(Behaviour& b, Collider& other) { b.OnTriggerEnter(other); }
+    static void TriggerStay(Behaviour& b, Collider& other) { b.OnTriggerStay(other); }
+    static void TriggerExit(Behaviour& b, Collider& other) { b.OnTriggerExit(other); }
+    static void CollisionEnter(Behaviour& b, const Collision& c) { b.OnCollisionEnter(c); }
+    static void CollisionStay(Behaviour& b, const Collision& c) { b.OnCollisionStay(c); }
+    static void CollisionExit(Behaviour& b, const Collision& c) { b.OnCollisionExit(c); }
+};
+
+}  // namespace engine

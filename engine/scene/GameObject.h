@@ -1,0 +1,159 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class Transform;
+template <class T>
+class Fields;
+
+/// A named object in a scene, with a tag, a layer, an active flag, a
+/// transform and components. Made and destroyed through the world; the
+/// world owns it.
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+    /// What designer-wired lists may call on an object: SetActive.
+    static void Describe(Fields<GameObject>& f);
+
+    /// Makes an object in the active scene (or in `scene` when given).
+    static GameObject* Create(std::string name = "GameObject", Scene scene = {});
+    /// The first active object with this name in the loaded scenes.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() const { return *transform_; }
+    Scene GetScene() const { return scene_; }
+
+    template <class T>
+    T* AddComponent();
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInParent(std::vector<T*>& out, bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Adds a component made elsewhere (the loaders use this); returns it.
+    Component* AddComponent(std::unique_ptr<Component> component);
+
+private:
+    friend class World;
+    friend class Transform;
+    explicit GameObject(std::string name);
+
+    using Matcher = bool (*)(const Component*);
+    template <class T>
+    static bool IsA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    Component* FindInChildren(Matcher match, bool includeInactive) const;
+    void CollectInChildren(Matcher match, std::vector<Component*>& out, bool includeInactive) const;
+    Component* FindInParent(Matcher match, bool includeInactive) const;
+    void CollectInParent(Matcher match, std::vector<Component*>& out, bool includeInactive) const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    Scene scene_{};
+    Transform* transform_ = nullptr;  // components_[0]
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T())));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    return dynamic_cast<T*>(FindInChildren(&IsA<T>, includeInactive));
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    std::vector<Component*> found;
+    CollectInChildren(&IsA<T>, found, includeInactive);
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    return dynamic_cast<T*>(FindInParent(&IsA<T>, includeInactive));
+}
+
+template <class T>
+void GameObject::GetComponentsInParent(std::vector<T*>& out, bool includeInactive) const {
+    std::vector<Component*> found;
+    CollectInParent(&IsA<T>, found, includeInactive);
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+void Component::GetComponents(std::vector<T*>& out) const {
+    gameObject_->GetComponents<T>(out);
+}
+template <class T>
+void Component::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    gameObject_->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+    // Descendants cache world values computed from ours.
+    dirty_ = true;
+    ++version_;
+    for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->UpdateWorld();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+        localToWorld_ = parent_->localToWorld_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+        worldScale_ = localScale_;
+        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    }
+    dirty_ = false;
+}
+
+std::uint64_t Transform::Version() const { return version_; }
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = Quaternion::Normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
+    localRotation_ = Quaternion::Normalize(q);
+    MarkDirty();
+}
+
+Vector3 Transform::Position() const {
+    UpdateWorld();
+    return worldPosition_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    MarkDirty();
+}
+
+Quaternion Transform::Rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    localRotation_ = Quaternion::Normalize(parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q);
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = Quaternion::Normalize(parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q);
+    MarkDirty();
+}
+
+Vector3 Transform::LossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+
+void Transform::SetForward(const Vector3& forward) { SetRotation(Quaternion::LookRotation(forward, Vector3::up())); }
+
+const Matrix4x4& Transform::LocalToWorldMatrix() const {
+    UpdateWorld();
+    return localToWorld_;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p);
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    return LocalToWorldMatrix().Inverse().MultiplyVector(v);
+}
+
+void Transform::Translate(const Vector3& delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vector3& eulers, Space space) {
+    const Quaternion turn = Quaternion::Euler(eulers);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * turn);
+    } else {
+        SetRotation(turn * Rotation());
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space space) {
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    } else {
+        SetRotation(Quaternion::AngleAxis(angle, axis) * Rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+    SetPositionAndRotation(point + turn * (Position() - point), turn * Rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    const Vector3 direction = target - Position();
+    if (direction.SqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(direction, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    World::Current().Reparent(*this, parent, worldPositionStays);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return World::Current().RootIndex(gameObject());
+    const auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) {
+        World::Current().SetRootIndex(gameObject(), index);
+        return;
+    }
+    Transform* parent = parent_;
+    parent->RemoveChild(this);
+    parent->InsertChild(this, index);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->gameObject().Name() != head) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+void Transform::DetachChildren() {
+    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+}
+
+void Transform::InsertChild(Transform* child, int index) {
+    index = std::clamp(index, 0, static_cast<int>(children_.size()));
+    children_.insert(children_.begin() + index, child);
+    child->parent_ = this;
+}
+
+void Transform::RemoveChild(Transform* child) {
+    std::erase(children_, child);
+    child->parent_ = nullptr;
+}
+
+}  // namespace engine

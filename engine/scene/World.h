@@ -1,0 +1,218 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/runtime/FrameClient.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Subscription.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectId.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneRole.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+class Template;
+
+/// Everything that lives: the registry of objects and components, the
+/// scenes, the frame loop that drives them, the routines, the systems. One
+/// world is current at a time; the static helpers (GameObject::Find, Ref,
+/// Time) use it. Tests make a fresh world each.
+class World final : public FrameClient {
+public:
+    World();
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* TryCurrent();
+    void MakeCurrent();
+
+    /// Runs one frame that took `seconds` of real time.
+    void Tick(double seconds) { loop_.Tick(seconds); }
+    FrameLoop& Loop() { return loop_; }
+    RoutineScheduler& Routines() { return loop_.Routines(); }
+    SceneManager& Scenes() { return scenes_; }
+
+    Object* Resolve(ObjectId id) const;
+
+    GameObject* CreateObject(std::string name, Scene scene = {});
+    /// Makes an object that stays asleep until ActivateScene or SetActive
+    /// wakes it; loaders fill it first. `parent` may be null.
+    GameObject* CreateDormant(std::string name, Scene scene, Transform* parent, bool activeSelf);
+    Component* AddComponent(GameObject& owner, std::unique_ptr<Component> component);
+
+    /// Destroys at the end of the frame (a game object with its children).
+    void Destroy(Object* target);
+    /// Destroys now. Prefer Destroy during a frame.
+    void DestroyImmediate(Object* target);
+
+    /// A deep copy whose internal references point into the copy.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    void DontDestroyOnLoad(GameObject& root);
+
+    // Scenes as records; the scene manager decides when they come and go.
+    Scene CreateScene(std::string name, int buildIndex, SceneRole role);
+    void ActivateScene(Scene scene);
+    void RemoveScene(Scene scene);
+    Scene PersistentScene() const { return persistent_; }
+    Scene TemplateScene() const { return templates_; }
+    Scene ActiveScene() const;
+    bool SetActiveScene(Scene scene);
+    /// Loaded scenes in load order, without the persistent and template scenes.
+    std::vector<Scene> LoadedScenes() const;
+
+    bool SceneValid(Scene scene) const { return Record(scene) != nullptr; }
+    bool SceneLoaded(Scene scene) const;
+    const std::string& SceneName(Scene scene) const;
+    int SceneBuildIndex(Scene scene) const;
+    const std::vector<GameObject*>& SceneRoots(Scene scene) const;
+
+    /// Calls `visit` for every object in the loaded scenes (persistent ones
+    /// included), parents before children; inactive ones only when asked.
+    template <class F>
+    void ForEachObject(F&& visit, bool includeInactive) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+    void AddSystem(WorldSystem& system);
+    void RemoveSystem(WorldSystem& system);
+
+    /// How many behaviours each per-frame list calls (for tests and benchmarks).
+    std::size_t DispatchCount(int list) const;
+
+    // Used by GameObject, Behaviour and Transform.
+    void SetActive(GameObject& object, bool active);
+    void SetEnabled(Behaviour& behaviour, bool enabled);
+    void Reparent(Transform& child, Transform* parent, bool worldPositionStays);
+    int RootIndex(const GameObject& root) const;
+    void SetRootIndex(GameObject& root, int index);
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+
+private:
+    struct SceneRecord {
+        std::uint32_t handle;
+        std::string name;
+        int buildIndex;
+        SceneRole role;
+        bool loaded;
+        std::vector<GameObject*> roots;
+    };
+    struct Entry {
+        Object* object = nullptr;
+        std::unique_ptr<GameObject> owned;
+        std::uint32_t generation = 1;
+    };
+    struct DispatchList {
+        std::vector<Behaviour*> items;
+        std::size_t holes = 0;
+        int iterating = 0;
+    };
+    enum List { FixedList = 0, UpdateList = 1, LateList = 2 };
+
+    // FrameClient
+    void BeginFrame() override;
+    void FixedStep() override;
+    void Update() override;
+    void LateUpdate() override;
+    void EndFrame() override;
+
+    void Register(Object& object);
+    void Unregister(Object& object);
+    SceneRecord* Record(Scene scene);
+    const SceneRecord* Record(Scene scene) const;
+    bool SceneLive(Scene scene) const;
+    Scene DefaultScene();
+
+    void ActivateTree(GameObject& root);
+    void DeactivateTree(GameObject& root);
+    void WakeComponent(Component& component);
+    void Enable(Behaviour& behaviour);
+    void Disable(Behaviour& behaviour);
+    void FlushStarts();
+    template <void (Behaviour::*Call)(), bool Behaviour::*None>
+    void RunList(List list);
+    void AddToList(List list, Behaviour& behaviour);
+    void RemoveFromList(List list, Behaviour& behaviour);
+    void CompactList(List list);
+    void DestroyObject(GameObject& object);
+    void DestroyComponent(Component& component);
+    void SetSceneRecursive(GameObject& object, Scene scene);
+    void Broadcast(void (*deliver)(Behaviour&, bool), bool value);
+
+    GameObject* CloneTree(const GameObject& source, Scene scene, Transform* parent,
+                          std::unordered_map<std::uint64_t, ObjectId>& idMap);
+    void RemapReferences(GameObject& root, const std::unordered_map<std::uint64_t, ObjectId>& idMap);
+    GameObject* FinishInstantiate(GameObject* copy, Transform* parent);
+
+    template <class F>
+    void VisitTree(const GameObject& object, F& visit, bool includeInactive) const;
+
+    FrameLoop loop_;
+    SceneManager scenes_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::unique_ptr<SceneRecord>> sceneRecords_;
+    std::uint32_t nextSceneHandle_ = 1;
+    Scene persistent_{};
+    Scene templates_{};
+    Scene active_{};
+    DispatchList lists_[3];
+    std::vector<ObjectId> pendingStarts_;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<WorldSystem*> systems_;
+    std::vector<Subscription> appSubscriptions_;
+    bool tearingDown_ = false;
+};
+
+template <class F>
+void World::VisitTree(const GameObject& object, F& visit, bool includeInactive) const {
+    if (!includeInactive && !object.ActiveInHierarchy()) return;
+    visit(const_cast<GameObject&>(object));
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.ChildCount(); ++i) VisitTree(t.GetChild(i)->gameObject(), visit, includeInactive);
+}
+
+template <class F>
+void World::ForEachObject(F&& visit, bool includeInactive) const {
+    for (const auto& record : sceneRecords_) {
+        if (!record->loaded || record->role == SceneRole::Templates) continue;
+        for (std::size_t i = 0; i < record->roots.size(); ++i) VisitTree(*record->roots[i], visit, includeInactive);
+    }
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachObject(
+        [&](GameObject& go) {
+            if (!found) found = go.GetComponent<T>();
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    ForEachObject([&](GameObject& go) { go.GetComponents<T>(out); }, includeInactive);
+}
+
+}  // namespace engine
