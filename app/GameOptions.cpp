@@ -1,0 +1,79 @@
+#include "app/GameOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T minimum) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= minimum;
+}
+
+}  // namespace
+
+const char* GameOptions::Usage() {
+    return "usage: sidestunt [--headless] [--data-dir DIR] [--resources DIR] [--frames N] [--seed N]\n"
+           "                 [--report FILE] [--verbose]\n";
+}
+
+std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    GameOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--resources") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.resourceDir = *v;
+        } else if (a == "--report") {
+            const std::string* v = value("a file name");
+            if (!v) return std::nullopt;
+            o.reportPath = *v;
+        } else if (a == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (!v) return std::nullopt;
+            std::int64_t n = 0;
+            if (!ParseNumber<std::int64_t>(*v, n, 0)) {
+                error = "--frames needs a whole number of frames, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return std::nullopt;
+            std::uint32_t n = 0;
+            if (!ParseNumber<std::uint32_t>(*v, n, 0)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

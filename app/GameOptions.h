@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// The command line of the game executable. Tests and benchmarks drive the
+/// game through it, so options are only ever added, never removed.
+struct GameOptions {
+    bool headless = false;
+    std::string dataDir;                 ///< persistent data folder; the per-user one when empty
+    std::string resourceDir;             ///< resources/ folder; the built-in one when empty
+    std::optional<std::int64_t> frames;  ///< stop after this many frames
+    std::optional<std::uint32_t> seed;
+    std::string reportPath;  ///< write a JSON report at exit
+    bool verbose = false;    ///< print a line per second of game time
+    bool help = false;
+
+    /// Parses argv; on failure returns nullopt and sets `error`.
+    static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace app

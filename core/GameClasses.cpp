@@ -1,0 +1,65 @@
+#include "core/GameClasses.h"
+
+#include "core/AssetReferenceManager.h"
+#include "core/FirebaseCommon.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/LevelDataManager.h"
+#include "core/LoadingScreenTipsHandler.h"
+#include "core/LoadingScreenUI.h"
+#include "core/LocalDataManager.h"
+#include "core/MusicController.h"
+#include "core/QuestManager.h"
+#include "core/SceneController.h"
+#include "core/TipsAsset.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/ClassRegistry.h"
+#include "garage/GarageUI.h"
+#include "garage/MainMenuUI.h"
+#include "garage/Shop.h"
+#include "level/CameraController.h"
+#include "level/LevelController.h"
+#include "level/MenuEnvironment.h"
+#include "level/SkyboxManager.h"
+#include "modes/CupDataHandlerSO.h"
+#include "modes/CupDataSO.h"
+#include "services/EventRankManager.h"
+#include "services/NetChecker.h"
+#include "ui/BackStack.h"
+#include "vehicles/CarController.h"
+
+void GameClasses::Register() {
+    using engine::ClassRegistry;
+    // engine components the game's files place
+    ClassRegistry::Register<engine::Collider>("Collider");
+    ClassRegistry::Register<engine::Rigidbody>("Rigidbody");
+    // core
+    ClassRegistry::Register<GameManager>("GameManager");
+    ClassRegistry::Register<SceneController>("SceneController");
+    ClassRegistry::Register<LoadingScreenUI>("LoadingScreenUI");
+    ClassRegistry::Register<LoadingScreenTipsHandler>("LoadingScreenTipsHandler");
+    ClassRegistry::Register<TipsAsset>("TipsAsset");
+    ClassRegistry::Register<LocalDataManager>("LocalDataManager");
+    ClassRegistry::Register<LevelDataManager>("LevelDataManager");
+    ClassRegistry::Register<GameData>("GameData");
+    ClassRegistry::Register<AssetReferenceManager>("AssetReferenceManager");
+    ClassRegistry::Register<MusicController>("MusicController");
+    ClassRegistry::Register<QuestManager>("QuestManager");
+    ClassRegistry::Register<FirebaseCommon>("FirebaseCommon");
+    ClassRegistry::Register<CarController>("CarController");
+    // level
+    ClassRegistry::Register<LevelController>("LevelController");
+    ClassRegistry::Register<CameraController>("CameraController");
+    ClassRegistry::Register<MenuEnvironment>("MenuEnvironment");
+    ClassRegistry::Register<SkyboxManager>("SkyboxManager");
+    // garage, ui, modes, services
+    ClassRegistry::Register<MainMenuUI>("MainMenuUI");
+    ClassRegistry::Register<GarageUI>("GarageUI");
+    ClassRegistry::Register<Common::Shop>("Shop");
+    ClassRegistry::Register<BackStack>("BackStack");
+    ClassRegistry::Register<CupDataHandlerSO>("CupDataHandlerSO");
+    ClassRegistry::Register<CupDataSO>("CupDataSO");
+    ClassRegistry::Register<Common::NetChecker>("NetChecker");
+    ClassRegistry::Register<Common::EventRankManager>("EventRankManager");
+}

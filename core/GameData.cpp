@@ -1,0 +1,31 @@
+#include "core/GameData.h"
+
+#include "core/AssetReferenceManager.h"
+#include "core/MyLog.h"
+
+GameData* GameData::Instance = nullptr;
+int GameData::PhysicsVersionNumber = 0;
+int GameData::GemsToGoldExchangeRate = 100;
+
+void GameData::Awake() { Instance = this; }
+
+void GameData::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameData::GetCarTemplateAsync(Car car, std::function<void(engine::Template*)> callback) {
+    int index = static_cast<int>(car);
+    if (index >= static_cast<int>(Car::NumberOfCars)) index = static_cast<int>(Car::Charger);
+    // A car without a reference answers none rather than leaving the caller waiting.
+    if (index < 0 || index >= static_cast<int>(CarReferences.size()) || !AssetReferenceManager::Instance) {
+        MyLog::Error("No template reference for car " + std::to_string(index));
+        if (callback) callback(nullptr);
+        return;
+    }
+    AssetReferenceManager::Instance->GetObject(CarReferences[static_cast<std::size_t>(index)], std::move(callback));
+}
+
+engine::Template* GameData::GetCarEngine(int index) const {
+    if (index < 0 || index >= static_cast<int>(CarParts.Engines.size())) return nullptr;
+    return CarParts.Engines[static_cast<std::size_t>(index)].Get();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Car.h"
+#include "engine/scene/AssetRef.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Template.h"
+
+/// Holder of the shared references: the car templates by car, the small
+/// effect templates every car uses, and a few constants.
+class GameData : public engine::Behaviour {
+public:
+    struct CarEffectsReferences {
+        static void Describe(engine::Fields<CarEffectsReferences>& f) {
+            f("Coin", &CarEffectsReferences::Coin);
+            f("SpeedLines", &CarEffectsReferences::SpeedLines);
+            f("Dust", &CarEffectsReferences::Dust);
+            f("DesertDust", &CarEffectsReferences::DesertDust);
+            f("ElectricityDeath", &CarEffectsReferences::ElectricityDeath);
+            f("ExhaustFlamesDefault", &CarEffectsReferences::ExhaustFlamesDefault);
+        }
+        engine::AssetRef<engine::Template> Coin, SpeedLines, Dust, DesertDust, ElectricityDeath, ExhaustFlamesDefault;
+    };
+    struct CarPartReferences {
+        static void Describe(engine::Fields<CarPartReferences>& f) { f("Engines", &CarPartReferences::Engines); }
+        std::vector<engine::AssetRef<engine::Template>> Engines;
+    };
+
+    static void Describe(engine::Fields<GameData>& f) {
+        f("CarEffects", &GameData::CarEffects);
+        f("CarParts", &GameData::CarParts);
+        f("CarReferences", &GameData::CarReferences);
+    }
+
+    static GameData* Instance;
+    static int PhysicsVersionNumber;
+    static int GemsToGoldExchangeRate;
+
+    CarEffectsReferences CarEffects;
+    CarPartReferences CarParts;
+    /// One template reference per car, indexed by the car's value.
+    std::vector<std::string> CarReferences;
+
+    /// Asks for a car's template; cars past the last model load the Charger.
+    void GetCarTemplateAsync(Car car, std::function<void(engine::Template*)> callback);
+    engine::Template* GetCoinTemplate() const { return CarEffects.Coin.Get(); }
+    engine::Template* GetSpeedLinesTemplate() const { return CarEffects.SpeedLines.Get(); }
+    engine::Template* GetDustTemplate() const { return CarEffects.Dust.Get(); }
+    engine::Template* GetDesertDustTemplate() const { return CarEffects.DesertDust.Get(); }
+    engine::Template* GetElectricityDeathTemplate() const { return CarEffects.ElectricityDeath.Get(); }
+    engine::Template* GetDefaultExhaustFlamesTemplate() const { return CarEffects.ExhaustFlamesDefault.Get(); }
+    engine::Template* GetCarEngine(int index) const;
+    void ShowRateMeDialog() {}
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

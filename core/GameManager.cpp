@@ -1,0 +1,381 @@
+#include "core/GameManager.h"
+
+#include <cmath>
+#include <ctime>
+#include <string>
+
+#include "core/Car.h"
+#include "core/GameData.h"
+#include "core/LevelDataManager.h"
+#include "core/LocalDataManager.h"
+#include "core/MusicController.h"
+#include "core/MyTimeUtils.h"
+#include "core/OptionsHelper.h"
+#include "core/SceneController.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Waits.h"
+#include "engine/scene/World.h"
+#include "garage/GarageUI.h"
+#include "garage/MainMenuUI.h"
+#include "garage/Shop.h"
+#include "level/CameraController.h"
+#include "level/LevelController.h"
+#include "level/MenuEnvironment.h"
+#include "level/SkyboxManager.h"
+#include "services/EventRankManager.h"
+#include "services/NetChecker.h"
+#include "ui/BackStack.h"
+
+GameManager* GameManager::Instance = nullptr;
+
+void GameManager::Describe(engine::Fields<GameManager>& f) {
+    f("SHOW_FPS_ON_SCREEN", &GameManager::SHOW_FPS_ON_SCREEN);
+    f("COUNT_TRIANGLES_FROM_LEVELS", &GameManager::COUNT_TRIANGLES_FROM_LEVELS);
+    f("cupDataHandler", &GameManager::cupDataHandler);
+    f("CoinRewardRitualTriggeredOnlyManually", &GameManager::CoinRewardRitualTriggeredOnlyManually);
+    f("ExperienceRewardRitualTriggeredOnlyManually", &GameManager::ExperienceRewardRitualTriggeredOnlyManually);
+    f("Garage", &GameManager::Garage);
+    f("Store", &GameManager::Store);
+    f("gameLights", &GameManager::gameLights);
+    f("shouldShowStartShow", &GameManager::shouldShowStartShow);
+    // What buttons and other wired controls may call.
+    f.Method("OpenMenu", &GameManager::OpenMenu);
+    f.Method("LoadLevel", static_cast<void (GameManager::*)()>(&GameManager::LoadLevel));
+    f.Method("RestartLevel", &GameManager::RestartLevel);
+    f.Method("SetNextLevel", &GameManager::SetNextLevel);
+    f.Method("OnNextCupRaceStartPressed", &GameManager::OnNextCupRaceStartPressed);
+    f.Method("OnCupRestartPressed", &GameManager::OnCupRestartPressed);
+    f.Method("SetCupEnded", &GameManager::SetCupEnded);
+    f.Method("OnEndlessMainMenuStartButtonPressed", &GameManager::OnEndlessMainMenuStartButtonPressed);
+    f.Method("OnLevelButtonClicked", &GameManager::OnLevelButtonClicked);
+    f.Method("ToggleGarage", &GameManager::ToggleGarage);
+    f.Method("ToggleGarageAfterOneFrame", &GameManager::ToggleGarageAfterOneFrame);
+    f.Method("ToggleStore", &GameManager::ToggleStore);
+    f.Method("CloseMenuAndGarage", &GameManager::CloseMenuAndGarage);
+    f.Method("OpenLoadingScreen", &GameManager::OpenLoadingScreen);
+    f.Method("TriggerOnMainMenuOpenedEvent", &GameManager::TriggerOnMainMenuOpenedEvent);
+    f.Method("SetTimeScale", &GameManager::SetTimeScale);
+}
+
+namespace {
+
+void SetActiveIfAny(engine::Component* component, bool active) {
+    if (component) component->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    engine::Log::Debug("===> [GameManager] Awake");
+    if (Instance && Instance != this) {
+        engine::World::Current().Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    engine::World::Current().DontDestroyOnLoad(gameObject());
+    engine::Application::SetTargetFrameRate(60);
+    engine::Application::SetVSyncCount(0);
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Start() {
+    engine::Log::Debug("===> [GameManager] Start");
+    if (Instance != this) return;
+    const bool firstStart = LocalDataManager::Instance && LocalDataManager::Instance->IsFirstStart();
+    const bool firstLevelUnplayed =
+        !LevelDataManager::Instance || LevelDataManager::Instance->GetStarsFromLevel(0) <= 0;
+    // A new player goes straight into the first level; the preload waits for the first menu.
+    if (firstStart && firstLevelUnplayed) return;
+    StartPreload();
+}
+
+void GameManager::Update() {
+    const float dt = engine::Time::UnscaledDeltaTime();
+    deltaTime += (dt - deltaTime) * 0.1f;
+    // A frame of no real time (or a meter still at zero) says nothing of the rate.
+    if (deltaTime <= 0) return;
+    currentFPS = 1.0f / deltaTime;
+    cumulativeFpsCount += 1;
+    averageFps += (currentFPS - averageFps) / static_cast<float>(cumulativeFpsCount);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    engine::Log::Info("游戏进入后台....");
+    const double now = Common::MyTimeUtils::Now();
+    if (now - lastEnterBgTime > 60000) {
+        engine::Log::Info("上传游戏数据.....");
+        lastEnterBgTime = now;
+        if (Common::NetChecker::Instance) Common::NetChecker::Instance->Upload(false);
+    }
+}
+
+UiState GameManager::GetCurrentUiState() const {
+    if (IsGarageOpen) return UiState::Garage;
+    if (IsMainMenuOpen) return UiState::LevelSelection;
+    return UiState::InGame;
+}
+
+Common::Shop* GameManager::Shop() {
+    if (!m_Shop && Store) m_Shop = Store->GetComponent<Common::Shop>();
+    return m_Shop.Get();
+}
+
+void GameManager::OpenMenu() {
+    SetNoLongerFirstStart();
+    if (MusicController::Instance) MusicController::Instance->SetFullVolume();
+    SetActiveIfAny(MainMenuUI::Instance, true);
+    SetActiveIfAny(MenuEnvironment::Instance, true);
+    if (MainMenuUI::Instance) MainMenuUI::Instance->SetMenu();
+    SetActiveIfAny(CameraController::Instance, !Enabled());
+    if (LevelController::Instance) LevelController::Instance->ResetData();
+    IsMainMenuOpen = true;
+    OnMainMenuOpened.Invoke();
+    OnCheckForUncountedExperience.Invoke();
+    if (!isPreloadRoutineStarted) StartPreload();
+}
+
+void GameManager::SetNoLongerFirstStart() {
+    if (LocalDataManager::Instance) LocalDataManager::Instance->SetIsFirstStart(false);
+}
+
+void GameManager::DirectorCameraShakeEvent(float intensity, float duration) {
+    OnCarUpgradeCameraShake_Intensity_Then_Duration.Invoke(intensity, duration);
+}
+
+void GameManager::ToggleGarageAfterOneFrame(bool enabled) { StartRoutine(ToggleGarageAfterOneFrameRoutine(enabled)); }
+
+engine::Routine GameManager::ToggleGarageAfterOneFrameRoutine(bool enabled) {
+    co_await engine::WaitForEndOfFrame{};
+    ToggleGarage(enabled);
+}
+
+void GameManager::ToggleGarage(bool enabled) {
+    if (enabled == IsGarageOpen) return;
+    IsGarageOpen = enabled;
+    IsMainMenuOpen = !enabled;
+    SetActiveIfAny(MainMenuUI::Instance, IsMainMenuOpen);
+    SetActiveIfAny(MenuEnvironment::Instance, true);
+    if (IsMainMenuOpen && MainMenuUI::Instance) MainMenuUI::Instance->SetMenu();
+    SetActiveIfAny(CameraController::Instance, false);
+    if (Garage) Garage->SetActive(enabled);
+    if (enabled) {
+        if (BackStack::Instance && GarageUI::Instance) {
+            engine::Transform* parent = GarageUI::Instance->transform().Parent();
+            BackStack::Instance->AddToBackStack(parent ? &parent->gameObject() : &GarageUI::Instance->gameObject());
+        }
+        if (MainMenuUI::Instance) MainMenuUI::Instance->CheckShouldShowRateMeDialog();
+    }
+    OnCheckForUncountedExperience.Invoke();
+}
+
+void GameManager::CloseMenuAndGarage() {
+    IsGarageOpen = false;
+    IsMainMenuOpen = false;
+    if (GarageUI::Instance) {
+        engine::Transform* parent = GarageUI::Instance->transform().Parent();
+        (parent ? parent->gameObject() : GarageUI::Instance->gameObject()).SetActive(false);
+    }
+    SetActiveIfAny(MainMenuUI::Instance, false);
+    SetActiveIfAny(MenuEnvironment::Instance, false);
+    ForceClearGarbage();
+}
+
+void GameManager::ToggleStore(bool enabled) {
+    if (Store) Store->SetActive(enabled);
+    if (Common::Shop* shop = Shop()) shop->SetBgVisible(!IsMainMenuOpen);
+}
+
+void GameManager::TriggerOnMainMenuOpenedEvent() { OnMainMenuOpened.Invoke(); }
+
+void GameManager::SetMainMenuOpen(bool flag) {
+    if (Instance) Instance->IsMainMenuOpen = flag;
+}
+
+void GameManager::OnCupRaceButtonClicked(int cupIndex, int firstLevelGlobalOrderNumber) {
+    CupDataHandlerSO* cups = cupDataHandler.Get();
+    if (!cups || !cups->IsCupOpen(cupIndex)) return;
+    engine::Log::Info("cupIndex:" + std::to_string(cupIndex));
+    SelectedCupIndex = cupIndex;
+    CurrentCupLevelIndex = 0;
+    IsCup = true;
+    IsEndless = false;
+    if (LevelDataManager::Instance) SelectedScene = LevelDataManager::Instance->GetSceneIndex(firstLevelGlobalOrderNumber);
+    SelectedGlobalOrderNumber = firstLevelGlobalOrderNumber;
+    cups->currentCupResults.ResetCupResultsForNewRace(cups->GetCupData(cupIndex));
+    ToggleGarageAfterOneFrame(true);
+}
+
+void GameManager::OnNextCupRaceStartPressed() {
+    CurrentCupLevelIndex += 1;
+    CupDataHandlerSO* cups = cupDataHandler.Get();
+    if (!cups || CurrentCupLevelIndex >= cups->GetCupLevelAmount(SelectedCupIndex)) {
+        OpenMenu();
+        return;
+    }
+    const CupDataSO* cup = cups->GetCupData(SelectedCupIndex);
+    const int levelId = cup->levelIDsInCup[static_cast<std::size_t>(CurrentCupLevelIndex)];
+    if (LevelDataManager::Instance) {
+        SelectedGlobalOrderNumber = LevelDataManager::Instance->GetGlobalOrderNumber(levelId);
+        SelectedScene = LevelDataManager::Instance->GetSceneIndex(SelectedGlobalOrderNumber);
+    }
+    LoadLevel();
+}
+
+void GameManager::LoadLevel() {
+    SetActiveIfAny(CameraController::Instance, true);
+    LoadLevel(SelectedGlobalOrderNumber);
+}
+
+void GameManager::LoadLevel(int globalLevelNumber) {
+    if (SkyboxManager::Instance) SkyboxManager::Instance->isSkyboxSet = false;
+    SetActiveIfAny(MainMenuUI::Instance, false);
+    SetActiveIfAny(MenuEnvironment::Instance, false);
+    IsMainMenuOpen = false;
+    if (!SceneController::Instance) {
+        engine::Log::Error("No scene controller: the level cannot be loaded");
+        return;
+    }
+    if (IsEndless) {
+        SceneController::Instance->LoadEndlessLevel();
+        return;
+    }
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    if (!levels) {
+        engine::Log::Error("No level catalogue: the level cannot be loaded");
+        return;
+    }
+    SelectedScene = levels->GetSceneIndex(globalLevelNumber);
+    SelectedOrderNumber = levels->GetOrderNumber(globalLevelNumber);
+    SelectedGlobalOrderNumber = globalLevelNumber;
+    SceneController::Instance->LoadScene(std::to_string(levels->GetRealIndex(levels->GetIndex(globalLevelNumber))));
+}
+
+void GameManager::OnCupRestartPressed() {
+    CupDataHandlerSO* cups = cupDataHandler.Get();
+    const CupDataSO* cup = cups ? cups->GetCupData(SelectedCupIndex) : nullptr;
+    if (!cup || cup->levelIDsInCup.empty() || !LevelDataManager::Instance) return;
+    IsCup = true;
+    CurrentCupLevelIndex = 0;
+    SelectedGlobalOrderNumber = LevelDataManager::Instance->GetGlobalOrderNumber(cup->levelIDsInCup.front());
+    SelectedScene = LevelDataManager::Instance->GetSceneIndex(SelectedGlobalOrderNumber);
+    cups->currentCupResults.ResetCupResultsForNewRace(cup);
+    LoadLevel();
+}
+
+void GameManager::OnEndlessMainMenuStartButtonPressed() {
+    IsEvent = false;
+    IsCup = false;
+    IsEndless = true;
+    ToggleGarageAfterOneFrame(true);
+}
+
+void GameManager::OnLevelButtonClicked(int globalOrderNumber) {
+    IsCup = false;
+    IsEndless = false;
+    if (LevelDataManager::Instance) SelectedScene = LevelDataManager::Instance->GetSceneIndex(globalOrderNumber);
+    SelectedGlobalOrderNumber = globalOrderNumber;
+    ToggleGarageAfterOneFrame(true);
+}
+
+void GameManager::StartEventRace(int globalOrderNumber, bool openGarage) {
+    IsEndless = false;
+    IsEvent = true;
+    IsCup = false;
+    if (Common::EventRankManager::Instance) {
+        Common::EventRankManager::Instance->PlayingMatchId = Common::EventRankManager::GetEventMatchId(globalOrderNumber);
+    }
+    if (LevelDataManager::Instance) SelectedScene = LevelDataManager::Instance->GetSceneIndex(globalOrderNumber);
+    SelectedGlobalOrderNumber = globalOrderNumber;
+    if (!openGarage) {
+        LoadLevel();
+        return;
+    }
+    if (MainMenuUI::Instance) MainMenuUI::Instance->OpenGarageLoadingScreen();
+    ToggleGarageAfterOneFrame(true);
+}
+
+void GameManager::SetNextLevel() {
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    if (levels && levels->DoesLevelHaveNextMainLevel(SelectedGlobalOrderNumber)) {
+        SelectedGlobalOrderNumber = levels->GetNextMainLevel(SelectedGlobalOrderNumber);
+        OptionsHelper::SetCurrentGlobalOrderNumber(SelectedGlobalOrderNumber);
+    }
+    OpenMenu();
+}
+
+void GameManager::SetTimeScale(float timeScale01) {
+    engine::Time::SetTimeScale(timeScale01);
+    OnTimeScaleChanged.Invoke();
+}
+
+void GameManager::OpenLoadingScreen() {
+    IsGarageOpen = false;
+    if (BackStack::Instance) BackStack::Instance->Clear();
+}
+
+int GameManager::FeatureCarDayIndexAt(std::int64_t localSecondsSinceEpoch) {
+    // Day 0 begins 2022-11-14 12:00 on the local clock; both instants are
+    // taken as local wall-clock seconds, so no time zone enters.
+    constexpr std::int64_t dayZero = 1668427200;  // 2022-11-14 12:00:00 as wall-clock seconds
+    const std::int64_t seconds = localSecondsSinceEpoch - dayZero;
+    return static_cast<int>(seconds / 86400);
+}
+
+int GameManager::GetFeatureCarDayIndex() const {
+    return FeatureCarDayIndexAt(static_cast<std::int64_t>(Common::MyTimeUtils::Now() / 1000.0));
+}
+
+bool GameManager::ThisLevelCanSkip() const {
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    const LevelData* level = levels ? levels->GetLevelData() : nullptr;
+    if (!level || level->IsBonusLevel || IsEndless || IsCup || IsEvent) return false;
+    if (!levels->DoesLevelHaveNextMainLevel(level->GlobalOrderNumber)) return false;
+    const int next = levels->GetNextMainLevel(level->GlobalOrderNumber);
+    if (next < 0) return false;
+    return !levels->IsLevelOpen(next);
+}
+
+void GameManager::CheckForUncountedExperience() {
+    if (OnCheckForUncountedExperience.HasListeners()) OnCheckForUncountedExperience.Invoke();
+}
+
+void GameManager::CheckForUncountedCoins() {
+    if (OnCheckForUncountedCoins.HasListeners()) OnCheckForUncountedCoins.Invoke();
+}
+
+void GameManager::CheckForUncountedGems() {
+    if (OnCheckForUncountedGems.HasListeners()) OnCheckForUncountedGems.Invoke();
+}
+
+void GameManager::StartPreload() {
+    if (isPreloadRoutineStarted) return;
+    StartRoutine(PreloadCarTemplatesAsync());
+}
+
+engine::Routine GameManager::PreloadCarTemplatesAsync() {
+    isPreloadRoutineStarted = true;
+    std::vector<Car> cars;
+    const Car current = LocalDataManager::Instance ? static_cast<Car>(LocalDataManager::Instance->CurrentCar()) : Car::Charger;
+    cars.push_back(current);
+    for (Car car : GarageUI::CarTypes) {
+        if (car != current) cars.push_back(car);
+    }
+    for (Car car : cars) {
+        while (isLoading || (LevelController::Instance && LevelController::Instance->gameState != GameState::Null) ||
+               (GarageUI::Instance && GarageUI::Instance->IsLoadingCar)) {
+            co_await engine::WaitForNextFrame{};
+        }
+        if (!GameData::Instance) co_return;
+        isLoading = true;
+        engine::Ref<GameManager> self = this;
+        GameData::Instance->GetCarTemplateAsync(car, [self](engine::Template*) {
+            if (self) self->isLoading = false;
+        });
+    }
+}

@@ -1,0 +1,763 @@
+#include "core/LocalDataManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <type_traits>
+#include <unordered_set>
+
+#include "core/MyLog.h"
+#include "core/MyTimeUtils.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/DeviceIdentity.h"
+#include "engine/io/NrbfReader.h"
+#include "engine/io/NrbfWriter.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "services/DonotDestroy.h"
+
+LocalDataManager* LocalDataManager::Instance = nullptr;
+
+namespace {
+
+// The keys are part of the file format.
+constexpr std::string_view kPlayfabCustomID = "dgdgfgqasxoa";
+constexpr std::string_view kPlayerName = "dfzxzxzgdfsascg";
+constexpr std::string_view kCurrentCar = "gkaljjhfjnghmnghm";
+constexpr std::string_view kEndlessFurthestDistanceEver = "efdefdavppeoovhgas";
+constexpr std::string_view kEndlessDistancedrivenAllTime = "fhjahsdfhfgdhsfdhnavsn";
+constexpr std::string_view kEndlessHighestAmountOfWholeChallengeSetsCompleted = "emccemccappwhgihqq";
+constexpr std::string_view kEndlessHighestAmountOfChallengePartsCompleted = "emcpcawigqapokpojh";
+constexpr std::string_view kEndlessPointsBestPointMultiplerEver = "ebpmebampfioanrbh";
+constexpr std::string_view kEndlessFlipsAlltime = "dsjflkahdflasdflkhlklb";
+constexpr std::string_view kEndlessFrontFlipsAlltime = "reufhgskjgfskbvds";
+constexpr std::string_view kEndlessBackFlipsAlltime = "uyewrvcshgvdshkfds";
+constexpr std::string_view kEndlessDoubleFlipsAlltime = "adsfhkdshfsdkbvgffbv";
+constexpr std::string_view kEndlessTripleFlipsAlltime = "hfdasdkjffhgdakdfaf";
+constexpr std::string_view kEndlessChallengesCompletedAlltime = "hfdggfhjasgjdajfgavhc";
+constexpr std::string_view kEndlessChallengesFailedAlltime = "fdhgdsfgjbbvcgfhbhg";
+constexpr std::string_view kEndlessFlameWheelsInSingleRun = "fjshdfsavdsgafwsfhcb";
+constexpr std::string_view kEndlessFlameWheelsAlltime = "adsjflkaffdljekafds";
+constexpr std::string_view kEndlessBestPlacementInDailyLeaderboard = "tyeuyrqwbnvsjygdcsb";
+constexpr std::string_view kDailyTaskProgress = "mrksmvksgdksfgcv";
+constexpr std::string_view kChangeNameAskedEndless = "iuewbfskkjndxankhhadfxsgb";
+constexpr std::string_view kShortTermGoalLevelLastShown = "stglsflkioawhalkjg";
+constexpr std::string_view kIsFirstStart = "djfifjorsf";
+constexpr std::string_view kCurrentEngine = "dsdcxzyj";
+constexpr std::string_view kCurrentPaintjob = "dsdffefaiefc";
+constexpr std::string_view kCurrentSpoiler = "ddfgefc";
+constexpr std::string_view kCurrentExhaust = "exhuigoihpn";
+constexpr std::string_view kCurrentTire = "tirejokpjawojiadw";
+constexpr std::string_view kCurrentHoodOrnaments = "tirefbvnvbniadw";
+constexpr std::string_view kCurrentFrontBumpers = "frbuaapoiuroih";
+constexpr std::string_view kCurrentAccessories = "ccakaoroiaowidu";
+constexpr std::string_view kPartialUpgradeProgressPerCar = "puppcawpoinobhu";
+constexpr std::string_view kPreviousShownExperience = "tpopcdgdfars";
+constexpr std::string_view kPreviouslyShownGems = "leaappvgyugqq";
+constexpr std::string_view kPreviouslyShownCoins = "pppowdjigkvaoy";
+constexpr std::string_view kDailyTaskRewardClaimed = "pelmfsmkgoemalwrk";
+constexpr std::string_view kRateMeDone = "dtyjtyj";
+constexpr std::string_view kRateMeLevelToAskAgain = "afdjaofad";
+constexpr std::string_view kRateMeAskedOnAndroid = "lxmfqpkvmldsoas";
+constexpr std::string_view kTaskRandomizationTime = "vksfkwpmsvnsakfsa";
+constexpr std::string_view kCupsMenuHasBeenChosenBefore = "pijrhegiaaaqrt";
+constexpr std::string_view kEndlessMainMenuHasBeenChosenBefore = "emhbioauhwyogoyuf";
+constexpr std::string_view kLevelsChosenBefore = "lcbaswougnitfogivfh";
+constexpr std::string_view kKeysCheckedForNewCars = "vnfinpqruybnfr";
+constexpr std::string_view kKeysCheckedForUiProgressBar = "kaptpbwciojoasgp";
+constexpr std::string_view kKeysAtLastMaximum = "tsapudibuubaupiu";
+constexpr std::string_view kPlayerSavedCarPrefix = "howgslwqagsdsakgslw";
+
+constexpr std::string_view kDefaultPlayerName = "玩家";
+
+// 0001-01-01 to 1970-01-01, and the last tick of 9999-12-31.
+constexpr std::int64_t kUnixEpochTicks = 621355968000000000;
+constexpr std::int64_t kMaxTicks = 3155378975999999999;
+
+std::string_view Trim(std::string_view text) {
+    constexpr std::string_view space = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+template <class T>
+std::optional<T> ParseInteger(std::string_view text) {
+    text = Trim(text);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The key suffix of the per-car part sets is the enumerator's name.
+std::string CarName(Car car) {
+    static constexpr std::string_view names[] = {"Camaro",
+                                                 "Charger",
+                                                 "HotRod",
+                                                 "Cop",
+                                                 "Vette",
+                                                 "Monster",
+                                                 "Mercury",
+                                                 "CoolRod",
+                                                 "Fastback",
+                                                 "Roadrunner",
+                                                 "Schoolbus",
+                                                 "Countach",
+                                                 "Bluesmobile",
+                                                 "Pantera",
+                                                 "Delorean",
+                                                 "Demon",
+                                                 "Catalina",
+                                                 "Mopo",
+                                                 "Pickup",
+                                                 "MonsterPickup",
+                                                 "Impala",
+                                                 "Viper",
+                                                 "Mustang",
+                                                 "CorvetteC7",
+                                                 "Toronado",
+                                                 "Ferrari330P4",
+                                                 "FerrariBerlinetta",
+                                                 "HippieVan",
+                                                 "ZerkAstonMartin",
+                                                 "Testarossa",
+                                                 "Bandit",
+                                                 "Bugatti",
+                                                 "Pickup_1954",
+                                                 "Pickup_1954_monster",
+                                                 "NumberOfCars",
+                                                 "None"};
+    const int value = static_cast<int>(car);
+    if (value >= 0 && value < static_cast<int>(std::size(names))) return std::string(names[value]);
+    return std::to_string(value);
+}
+
+}  // namespace
+
+// ---- the file record --------------------------------------------------------
+
+const engine::NrbfClassShape& LocalDataManager::SerializableData::Shape() {
+    static const engine::NrbfClassShape shape{
+        std::string(ClassName),
+        {engine::NrbfClassShape::StringArray("Keys"), engine::NrbfClassShape::StringArray("Values")}};
+    return shape;
+}
+
+std::string LocalDataManager::SerializableData::ToBytes() const {
+    static const auto shape = std::make_shared<const engine::NrbfClassShape>(Shape());
+    engine::NrbfValue::StringArray keys(Keys.begin(), Keys.end());
+    engine::NrbfValue::StringArray values(Values.begin(), Values.end());
+    const engine::NrbfObject root(
+        shape, {engine::NrbfValue::Strings(std::move(keys)), engine::NrbfValue::Strings(std::move(values))});
+    engine::NrbfWriter writer{std::string(CodeLibraryName)};
+    std::string bytes;
+    // Cannot fail: both members are the string arrays the shape declares.
+    writer.Write(root, bytes);
+    return bytes;
+}
+
+std::optional<LocalDataManager::SerializableData> LocalDataManager::SerializableData::FromBytes(std::string_view bytes,
+                                                                                                std::string& error) {
+    engine::NrbfReader reader;
+    reader.Expect(Shape());
+    const auto root = reader.ReadObject(bytes, ClassName);
+    if (!root) {
+        error = reader.Error();
+        return std::nullopt;
+    }
+    const auto* keys = root->Member("Keys")->AsStringArray();
+    const auto* values = root->Member("Values")->AsStringArray();
+    SerializableData data;
+    if (!keys) return data;
+    const std::size_t valueCount = values ? values->size() : 0;
+    if (valueCount != keys->size()) {
+        error = "Values holds " + std::to_string(valueCount) + " entries for " + std::to_string(keys->size()) + " keys";
+        return std::nullopt;
+    }
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+        const auto& key = (*keys)[i];
+        if (!key) {
+            error = "key " + std::to_string(i) + " is null";
+            return std::nullopt;
+        }
+        if (!seen.insert(*key).second) {
+            error = "key '" + *key + "' appears twice";
+            return std::nullopt;
+        }
+        const auto& value = (*values)[i];
+        if (!value) continue;
+        data.Keys.push_back(*key);
+        data.Values.push_back(*value);
+    }
+    return data;
+}
+
+// ---- lifecycle ----------------------------------------------------------------
+
+void LocalDataManager::Awake() {
+    if (Instance && Instance != this) {
+        engine::World::Current().Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    engine::World::Current().DontDestroyOnLoad(gameObject());
+    Load();
+    MyLog::Info("===> [LocalDataManager] Awake");
+}
+
+void LocalDataManager::OnDestroy() {
+    if (Instance != this) return;
+    FlushPending();
+    Instance = nullptr;
+}
+
+void LocalDataManager::OnApplicationPause(bool paused) {
+    // A phone may end a paused game without a quit call.
+    if (paused && Instance == this) FlushPending();
+}
+
+void LocalDataManager::OnApplicationQuit() {
+    if (Instance == this) FlushPending();
+}
+
+void LocalDataManager::FlushPending() {
+    if (dirty_) Save();
+}
+
+// ---- file -------------------------------------------------------------------------
+
+std::string LocalDataManager::SaveFilePath() { return Common::DonotDestroy::FolerPath() + "/" + std::string(FileName); }
+
+void LocalDataManager::Load() {
+    entries_.clear();
+    index_.clear();
+    dirty_ = false;
+    blockedReason_.clear();
+    if (Common::DonotDestroy::FolerPath().empty()) {
+        engine::Log::Warning("No data folder: the save store is kept in memory only");
+        return;
+    }
+    const std::string path = SaveFilePath();
+    std::string bytes;
+    std::string error;
+    switch (engine::AtomicFile::Read(path, MaxFileBytes, bytes, error)) {
+        case engine::AtomicFile::ReadStatus::Missing:
+            return;
+        case engine::AtomicFile::ReadStatus::Failed:
+            // Unreadable now is not damaged: keep it as it is and do not write over it.
+            blockedReason_ = error;
+            engine::Log::Error("Save file could not be read, starting with an empty store: " + error);
+            return;
+        case engine::AtomicFile::ReadStatus::TooLarge:
+            break;
+        case engine::AtomicFile::ReadStatus::Ok:
+            if (const auto data = SerializableData::FromBytes(bytes, error)) {
+                for (std::size_t i = 0; i < data->Keys.size(); ++i) Put(data->Keys[i], data->Values[i]);
+                dirty_ = false;
+                return;
+            }
+            break;
+    }
+    std::string moveError;
+    const auto aside = engine::AtomicFile::MoveAside(path, "damaged", moveError);
+    if (aside.empty()) {
+        blockedReason_ = "the damaged save file could not be kept aside (" + moveError + ")";
+        engine::Log::Error("Save file " + path + " is damaged (" + error + ") and " + moveError +
+                           "; starting with an empty store that is not saved");
+        return;
+    }
+    engine::Log::Error("Save file " + path + " is damaged (" + error + "); kept as " + aside.string() +
+                       ", starting with an empty store");
+}
+
+bool LocalDataManager::Save() {
+    const std::string folder = Common::DonotDestroy::FolerPath();
+    if (folder.empty()) return false;
+    if (!blockedReason_.empty()) {
+        engine::Log::Error("Save file not written: " + blockedReason_);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    SerializableData data;
+    data.Keys.reserve(entries_.size());
+    data.Values.reserve(entries_.size());
+    for (const auto& [key, value] : entries_) {
+        data.Keys.push_back(key);
+        data.Values.push_back(value);
+    }
+    std::string error;
+    if (!engine::AtomicFile::Write(SaveFilePath(), data.ToBytes(), error)) {
+        engine::Log::Error("Save file not written: " + error);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void LocalDataManager::MyClearData() {
+    entries_.clear();
+    index_.clear();
+    dirty_ = true;
+}
+
+// ---- store ----------------------------------------------------------------------
+
+const std::string* LocalDataManager::Find(std::string_view key) const {
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+void LocalDataManager::Put(std::string_view key, std::string value) {
+    if (const auto it = index_.find(key); it != index_.end()) {
+        entries_[it->second].second = std::move(value);
+    } else {
+        index_.emplace(std::string(key), entries_.size());
+        entries_.emplace_back(std::string(key), std::move(value));
+    }
+    dirty_ = true;
+}
+
+bool LocalDataManager::Store(std::string_view key, std::string value, bool dontSave) {
+    Put(key, std::move(value));
+    return dontSave || Save();
+}
+
+std::optional<std::string> LocalDataManager::GetStringFromData(std::string_view key,
+                                                               std::optional<std::string> defaultValue) const {
+    if (const std::string* text = Find(key)) return *text;
+    return defaultValue;
+}
+
+bool LocalDataManager::SaveStringToData(std::string_view key, std::string value) {
+    return Store(key, std::move(value), false);
+}
+
+int LocalDataManager::GetIntFromData(std::string_view key, int defaultValue) const {
+    const std::string* text = Find(key);
+    return text ? ParseInt(*text).value_or(defaultValue) : defaultValue;
+}
+
+bool LocalDataManager::SaveIntToData(std::string_view key, int value, bool dontSave) {
+    return Store(key, std::to_string(value), dontSave);
+}
+
+float LocalDataManager::GetFloatFromData(std::string_view key, float defaultValue) const {
+    const std::string* text = Find(key);
+    return text ? ParseFloat(*text).value_or(defaultValue) : defaultValue;
+}
+
+bool LocalDataManager::SaveFloatToData(std::string_view key, float value, bool dontSave) {
+    return Store(key, FloatToString(value), dontSave);
+}
+
+bool LocalDataManager::GetBoolFromData(std::string_view key, bool defaultValue) const {
+    const std::string* text = Find(key);
+    return text ? ParseBool(*text).value_or(defaultValue) : defaultValue;
+}
+
+bool LocalDataManager::SaveBoolToData(std::string_view key, bool value, bool dontSave) {
+    return Store(key, value ? "True" : "False", dontSave);
+}
+
+LocalDataManager::DateTime LocalDataManager::GetDateTimeFromData(std::string_view key, DateTime defaultValue) const {
+    const std::string* text = Find(key);
+    return text ? ParseDateTime(*text).value_or(defaultValue) : defaultValue;
+}
+
+void LocalDataManager::SaveDateTimeToData(std::string_view key, DateTime value) { Put(key, DateTimeToString(value)); }
+
+template <class T>
+std::vector<T> LocalDataManager::GetArrayFromData(std::string_view key,
+                                                  const std::optional<std::vector<T>>& defaultArray) const {
+    if (const std::string* text = Find(key)) {
+        if (auto array = ArrayFromString<T>(*text)) return std::move(*array);
+    }
+    return defaultArray.value_or(std::vector<T>{});
+}
+
+template <class T>
+bool LocalDataManager::SaveArrayToData(std::string_view key, const std::vector<T>& value, bool dontSave) {
+    return Store(key, ArrayToString(value), dontSave);
+}
+
+template <class T>
+std::string LocalDataManager::ArrayToString(const std::vector<T>& array) {
+    std::string json = "{\"array\":[";
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (i > 0) json.push_back(',');
+        if constexpr (std::is_same_v<T, bool>) {
+            json += array[i] ? "true" : "false";
+        } else {
+            json += std::to_string(array[i]);
+        }
+    }
+    json += "]}";
+    return json;
+}
+
+template <class T>
+std::optional<std::vector<T>> LocalDataManager::ArrayFromString(std::string_view json) {
+    const auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    const auto it = doc.find("array");
+    if (it == doc.end() || !it->is_array()) return std::nullopt;
+    std::vector<T> array;
+    array.reserve(it->size());
+    for (const auto& element : *it) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!element.is_boolean()) return std::nullopt;
+            array.push_back(element.template get<bool>());
+        } else {
+            if (element.is_number_unsigned()) {
+                const auto v = element.template get<std::uint64_t>();
+                if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
+                array.push_back(static_cast<T>(v));
+            } else if (element.is_number_integer()) {
+                const auto v = element.template get<std::int64_t>();
+                if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return std::nullopt;
+                array.push_back(static_cast<T>(v));
+            } else {
+                return std::nullopt;
+            }
+        }
+    }
+    return array;
+}
+
+template std::vector<int> LocalDataManager::GetArrayFromData<int>(std::string_view,
+                                                                  const std::optional<std::vector<int>>&) const;
+template std::vector<bool> LocalDataManager::GetArrayFromData<bool>(std::string_view,
+                                                                    const std::optional<std::vector<bool>>&) const;
+template bool LocalDataManager::SaveArrayToData<int>(std::string_view, const std::vector<int>&, bool);
+template bool LocalDataManager::SaveArrayToData<bool>(std::string_view, const std::vector<bool>&, bool);
+template std::string LocalDataManager::ArrayToString<int>(const std::vector<int>&);
+template std::string LocalDataManager::ArrayToString<bool>(const std::vector<bool>&);
+template std::optional<std::vector<int>> LocalDataManager::ArrayFromString<int>(std::string_view);
+template std::optional<std::vector<bool>> LocalDataManager::ArrayFromString<bool>(std::string_view);
+
+// ---- encodings ----------------------------------------------------------------
+
+std::string LocalDataManager::FloatToString(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0f) return "0";
+    // Seven significant digits, correctly rounded, then laid out as the general format does.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const bool negative = text.front() == '-';
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+        if (c != '.') digits.push_back(c);
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int exponent = ParseInteger<int>(text.substr(e + 1)).value_or(0);
+
+    std::string out = negative ? "-" : "";
+    if (exponent > -5 && exponent < 7) {
+        if (exponent < 0) {
+            out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        } else {
+            const auto whole = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= whole) {
+                out += digits + std::string(whole - digits.size(), '0');
+            } else {
+                out += digits.substr(0, whole) + "." + digits.substr(whole);
+            }
+        }
+        return out;
+    }
+    out += digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    const int magnitude = std::abs(exponent);
+    out += exponent < 0 ? "E-" : "E+";
+    if (magnitude < 10) out.push_back('0');
+    out += std::to_string(magnitude);
+    return out;
+}
+
+std::optional<float> LocalDataManager::ParseFloat(std::string_view text) {
+    std::string s(Trim(text));
+    // A lone comma is a decimal comma (a device in another number format wrote it); with a point they group thousands.
+    const auto commas = std::count(s.begin(), s.end(), ',');
+    if (commas == 1 && s.find('.') == std::string::npos) {
+        std::replace(s.begin(), s.end(), ',', '.');
+    } else if (commas > 0) {
+        std::erase(s, ',');
+    }
+    std::string_view v = s;
+    if (v.size() > 1 && v.front() == '+' && v[1] != '-') v.remove_prefix(1);
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> LocalDataManager::ParseInt(std::string_view text) { return ParseInteger<int>(text); }
+
+std::optional<bool> LocalDataManager::ParseBool(std::string_view text) {
+    text = Trim(text);
+    const auto equals = [text](std::string_view word) {
+        return std::equal(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    };
+    if (equals("true")) return true;
+    if (equals("false")) return false;
+    return std::nullopt;
+}
+
+std::string LocalDataManager::DateTimeToString(DateTime value) {
+    return std::to_string(value.time_since_epoch().count() + kUnixEpochTicks);
+}
+
+std::optional<LocalDataManager::DateTime> LocalDataManager::ParseDateTime(std::string_view text) {
+    const auto ticks = ParseInteger<std::int64_t>(text);
+    if (!ticks || *ticks < 0 || *ticks > kMaxTicks) return std::nullopt;
+    return DateTime(Ticks(*ticks - kUnixEpochTicks));
+}
+
+LocalDataManager::DateTime LocalDataManager::Now() {
+    return std::chrono::time_point_cast<Ticks>(Common::MyTimeUtils::FromMs(Common::MyTimeUtils::Now()));
+}
+
+// ---- typed properties -------------------------------------------------------------
+
+std::optional<std::string> LocalDataManager::SnapshotJson() const { return GetStringFromData(SNAPSHOT_KEY()); }
+void LocalDataManager::SetSnapshotJson(std::string json) { SaveStringToData(SNAPSHOT_KEY(), std::move(json)); }
+
+std::string LocalDataManager::PlayfabCustomID() const {
+    if (const std::string* id = Find(kPlayfabCustomID)) return *id;
+    return engine::DeviceIdentity::UniqueIdentifier();
+}
+void LocalDataManager::SetPlayfabCustomID(std::string id) { SaveStringToData(kPlayfabCustomID, std::move(id)); }
+
+std::string LocalDataManager::PlayerName() const {
+    return *GetStringFromData(kPlayerName, std::string(kDefaultPlayerName));
+}
+void LocalDataManager::SetPlayerName(std::string name) { SaveStringToData(kPlayerName, std::move(name)); }
+
+int LocalDataManager::CurrentCar() const { return GetIntFromData(kCurrentCar, static_cast<int>(Car::Charger)); }
+void LocalDataManager::SetCurrentCar(int car) { SaveIntToData(kCurrentCar, car); }
+
+int LocalDataManager::EndlessFurthestDistanceEver() const { return GetIntFromData(kEndlessFurthestDistanceEver, 0); }
+void LocalDataManager::SetEndlessFurthestDistanceEver(int value) {
+    SaveIntToData(kEndlessFurthestDistanceEver, value, true);
+}
+int LocalDataManager::EndlessDistancedrivenAllTime() const { return GetIntFromData(kEndlessDistancedrivenAllTime, 0); }
+void LocalDataManager::SetEndlessDistancedrivenAllTime(int value) {
+    SaveIntToData(kEndlessDistancedrivenAllTime, value, true);
+}
+int LocalDataManager::EndlessHighestAmountOfWholeChallengeSetsCompleted() const {
+    return GetIntFromData(kEndlessHighestAmountOfWholeChallengeSetsCompleted, 0);
+}
+void LocalDataManager::SetEndlessHighestAmountOfWholeChallengeSetsCompleted(int value) {
+    SaveIntToData(kEndlessHighestAmountOfWholeChallengeSetsCompleted, value, true);
+}
+int LocalDataManager::EndlessHighestAmountOfChallengePartsCompleted() const {
+    return GetIntFromData(kEndlessHighestAmountOfChallengePartsCompleted, 0);
+}
+void LocalDataManager::SetEndlessHighestAmountOfChallengePartsCompleted(int value) {
+    SaveIntToData(kEndlessHighestAmountOfChallengePartsCompleted, value, true);
+}
+float LocalDataManager::EndlessPointsBestPointMultiplerEver() const {
+    return GetFloatFromData(kEndlessPointsBestPointMultiplerEver, 1.0f);
+}
+void LocalDataManager::SetEndlessPointsBestPointMultiplerEver(float value) {
+    SaveFloatToData(kEndlessPointsBestPointMultiplerEver, value, true);
+}
+int LocalDataManager::EndlessFlipsAlltime() const { return GetIntFromData(kEndlessFlipsAlltime, 0); }
+void LocalDataManager::SetEndlessFlipsAlltime(int value) { SaveIntToData(kEndlessFlipsAlltime, value, true); }
+int LocalDataManager::EndlessFrontFlipsAlltime() const { return GetIntFromData(kEndlessFrontFlipsAlltime, 0); }
+void LocalDataManager::SetEndlessFrontFlipsAlltime(int value) { SaveIntToData(kEndlessFrontFlipsAlltime, value, true); }
+int LocalDataManager::EndlessBackFlipsAlltime() const { return GetIntFromData(kEndlessBackFlipsAlltime, 0); }
+void LocalDataManager::SetEndlessBackFlipsAlltime(int value) { SaveIntToData(kEndlessBackFlipsAlltime, value, true); }
+int LocalDataManager::EndlessDoubleFlipsAlltime() const { return GetIntFromData(kEndlessDoubleFlipsAlltime, 0); }
+void LocalDataManager::SetEndlessDoubleFlipsAlltime(int value) {
+    SaveIntToData(kEndlessDoubleFlipsAlltime, value, true);
+}
+int LocalDataManager::EndlessTripleFlipsAlltime() const { return GetIntFromData(kEndlessTripleFlipsAlltime, 0); }
+void LocalDataManager::SetEndlessTripleFlipsAlltime(int value) {
+    SaveIntToData(kEndlessTripleFlipsAlltime, value, true);
+}
+int LocalDataManager::EndlessChallengesCompletedAlltime() const {
+    return GetIntFromData(kEndlessChallengesCompletedAlltime, 0);
+}
+void LocalDataManager::SetEndlessChallengesCompletedAlltime(int value) {
+    SaveIntToData(kEndlessChallengesCompletedAlltime, value, true);
+}
+int LocalDataManager::EndlessChallengesFailedAlltime() const {
+    return GetIntFromData(kEndlessChallengesFailedAlltime, 0);
+}
+void LocalDataManager::SetEndlessChallengesFailedAlltime(int value) {
+    SaveIntToData(kEndlessChallengesFailedAlltime, value, true);
+}
+int LocalDataManager::EndlessFlameWheelsInSingleRun() const {
+    return GetIntFromData(kEndlessFlameWheelsInSingleRun, 0);
+}
+void LocalDataManager::SetEndlessFlameWheelsInSingleRun(int value) {
+    SaveIntToData(kEndlessFlameWheelsInSingleRun, value, true);
+}
+int LocalDataManager::EndlessFlameWheelsAlltime() const { return GetIntFromData(kEndlessFlameWheelsAlltime, 0); }
+void LocalDataManager::SetEndlessFlameWheelsAlltime(int value) {
+    SaveIntToData(kEndlessFlameWheelsAlltime, value, true);
+}
+int LocalDataManager::EndlessBestPlacementInDailyLeaderboard() const {
+    return GetIntFromData(kEndlessBestPlacementInDailyLeaderboard, 0);
+}
+void LocalDataManager::SetEndlessBestPlacementInDailyLeaderboard(int value) {
+    SaveIntToData(kEndlessBestPlacementInDailyLeaderboard, value, true);
+}
+
+std::optional<std::string> LocalDataManager::DailyTaskProgress() const { return GetStringFromData(kDailyTaskProgress); }
+void LocalDataManager::SetDailyTaskProgress(std::string json) { SaveStringToData(kDailyTaskProgress, std::move(json)); }
+bool LocalDataManager::ChangeNameAskedEndless() const { return GetBoolFromData(kChangeNameAskedEndless, false); }
+void LocalDataManager::SetChangeNameAskedEndless(bool value) { SaveBoolToData(kChangeNameAskedEndless, value); }
+int LocalDataManager::ShortTermGoalLevelLastShown() const { return GetIntFromData(kShortTermGoalLevelLastShown, 0); }
+void LocalDataManager::SetShortTermGoalLevelLastShown(int value) { SaveIntToData(kShortTermGoalLevelLastShown, value); }
+bool LocalDataManager::IsFirstStart() const { return GetBoolFromData(kIsFirstStart, true); }
+void LocalDataManager::SetIsFirstStart(bool value) { SaveBoolToData(kIsFirstStart, value); }
+
+std::vector<int> LocalDataManager::PerCarArray(std::string_view key) const {
+    std::vector<int> array = GetArrayFromData<int>(key, std::vector<int>(NumberOfCars, 0));
+    // Cars added after the array was saved read as 0; the stored text stays as it is.
+    if (array.size() < static_cast<std::size_t>(NumberOfCars)) array.resize(NumberOfCars, 0);
+    return array;
+}
+
+std::vector<int> LocalDataManager::CurrentEngine() const { return PerCarArray(kCurrentEngine); }
+void LocalDataManager::SetCurrentEngine(const std::vector<int>& value) { SaveArrayToData(kCurrentEngine, value); }
+std::vector<int> LocalDataManager::CurrentPaintjob() const { return PerCarArray(kCurrentPaintjob); }
+void LocalDataManager::SetCurrentPaintjob(const std::vector<int>& value) { SaveArrayToData(kCurrentPaintjob, value); }
+std::vector<int> LocalDataManager::CurrentSpoiler() const { return PerCarArray(kCurrentSpoiler); }
+void LocalDataManager::SetCurrentSpoiler(const std::vector<int>& value) { SaveArrayToData(kCurrentSpoiler, value); }
+std::vector<int> LocalDataManager::CurrentExhaust() const { return PerCarArray(kCurrentExhaust); }
+void LocalDataManager::SetCurrentExhaust(const std::vector<int>& value) { SaveArrayToData(kCurrentExhaust, value); }
+std::vector<int> LocalDataManager::CurrentTire() const { return PerCarArray(kCurrentTire); }
+void LocalDataManager::SetCurrentTire(const std::vector<int>& value) { SaveArrayToData(kCurrentTire, value); }
+std::vector<int> LocalDataManager::CurrentHoodOrnaments() const { return PerCarArray(kCurrentHoodOrnaments); }
+void LocalDataManager::SetCurrentHoodOrnaments(const std::vector<int>& value) {
+    SaveArrayToData(kCurrentHoodOrnaments, value);
+}
+std::vector<int> LocalDataManager::CurrentFrontBumpers() const { return PerCarArray(kCurrentFrontBumpers); }
+void LocalDataManager::SetCurrentFrontBumpers(const std::vector<int>& value) {
+    SaveArrayToData(kCurrentFrontBumpers, value);
+}
+std::vector<int> LocalDataManager::CurrentAccessories() const { return PerCarArray(kCurrentAccessories); }
+void LocalDataManager::SetCurrentAccessories(const std::vector<int>& value) {
+    SaveArrayToData(kCurrentAccessories, value);
+}
+std::vector<int> LocalDataManager::PartialUpgradeProgressPerCar() const {
+    return PerCarArray(kPartialUpgradeProgressPerCar);
+}
+void LocalDataManager::SetPartialUpgradeProgressPerCar(const std::vector<int>& value) {
+    SaveArrayToData(kPartialUpgradeProgressPerCar, value);
+}
+
+int LocalDataManager::GetPartialUpgradeProgressPerCar(Car car) const {
+    const auto array = PartialUpgradeProgressPerCar();
+    const int index = static_cast<int>(car);
+    return index >= 0 && index < static_cast<int>(array.size()) ? array[static_cast<std::size_t>(index)] : 0;
+}
+
+void LocalDataManager::SetPartialUpgradeProgressPerCar(Car car, int value) {
+    auto array = PartialUpgradeProgressPerCar();
+    const int index = static_cast<int>(car);
+    if (index < 0 || index >= static_cast<int>(array.size())) {
+        engine::Log::Error("SetPartialUpgradeProgressPerCar: no entry for car " + std::to_string(index));
+        return;
+    }
+    array[static_cast<std::size_t>(index)] = value;
+    SetPartialUpgradeProgressPerCar(array);
+}
+
+float LocalDataManager::PreviousShownExperience(int xp) {
+    const float stored = GetFloatFromData(kPreviousShownExperience, 0.0f);
+    const auto experience = static_cast<float>(xp);
+    if (stored > experience) {
+        SetPreviousShownExperience(experience);
+        return experience;
+    }
+    if (stored != 0.0f) return stored;
+    // A fresh counter must not count a large old balance up from zero.
+    if (xp > ExperienceLimitPerCurrencyTransaction) {
+        SetPreviousShownExperience(experience);
+        return experience;
+    }
+    return 0.0f;
+}
+
+void LocalDataManager::SetPreviousShownExperience(float value) {
+    SaveFloatToData(kPreviousShownExperience, value < 0.0f ? 0.0f : value);
+}
+int LocalDataManager::PreviouslyShownGems() const { return GetIntFromData(kPreviouslyShownGems, 0); }
+void LocalDataManager::SetPreviouslyShownGems(int value) { SaveIntToData(kPreviouslyShownGems, std::max(value, 0)); }
+int LocalDataManager::PreviouslyShownCoins() const { return GetIntFromData(kPreviouslyShownCoins, 0); }
+void LocalDataManager::SetPreviouslyShownCoins(int value) { SaveIntToData(kPreviouslyShownCoins, std::max(value, 0)); }
+
+bool LocalDataManager::DailyTaskRewardClaimed() const { return GetBoolFromData(kDailyTaskRewardClaimed, false); }
+void LocalDataManager::SetDailyTaskRewardClaimed(bool value) { SaveBoolToData(kDailyTaskRewardClaimed, value); }
+bool LocalDataManager::RateMeDone() const { return GetBoolFromData(kRateMeDone, false); }
+void LocalDataManager::SetRateMeDone(bool value) { SaveBoolToData(kRateMeDone, value); }
+int LocalDataManager::RateMeLevelToAskAgain() const { return GetIntFromData(kRateMeLevelToAskAgain, 6); }
+void LocalDataManager::SetRateMeLevelToAskAgain(int value) { SaveIntToData(kRateMeLevelToAskAgain, value); }
+int LocalDataManager::RateMeAskedOnAndroid() const { return GetIntFromData(kRateMeAskedOnAndroid, 0); }
+void LocalDataManager::SetRateMeAskedOnAndroid(int value) { SaveIntToData(kRateMeAskedOnAndroid, value); }
+
+LocalDataManager::DateTime LocalDataManager::TaskRandomizationTime() const {
+    const DateTime midnight = std::chrono::floor<std::chrono::days>(Now());
+    return GetDateTimeFromData(kTaskRandomizationTime, midnight);
+}
+void LocalDataManager::SetTaskRandomizationTime(DateTime value) { SaveDateTimeToData(kTaskRandomizationTime, value); }
+
+bool LocalDataManager::CupsMenuHasBeenChosenBefore() const {
+    return GetBoolFromData(kCupsMenuHasBeenChosenBefore, false);
+}
+void LocalDataManager::SetCupsMenuHasBeenChosenBefore(bool value) {
+    SaveBoolToData(kCupsMenuHasBeenChosenBefore, value);
+}
+bool LocalDataManager::EndlessMainMenuHasBeenChosenBefore() const {
+    return GetBoolFromData(kEndlessMainMenuHasBeenChosenBefore, false);
+}
+void LocalDataManager::SetEndlessMainMenuHasBeenChosenBefore(bool value) {
+    SaveBoolToData(kEndlessMainMenuHasBeenChosenBefore, value);
+}
+std::vector<bool> LocalDataManager::LevelsChosenBefore() const { return GetArrayFromData<bool>(kLevelsChosenBefore); }
+void LocalDataManager::SetLevelsChosenBefore(const std::vector<bool>& value) {
+    SaveArrayToData(kLevelsChosenBefore, value);
+}
+int LocalDataManager::SecretCollectibleHiddenKeysAmountLastTimeWeCheckedForNewCars() const {
+    return GetIntFromData(kKeysCheckedForNewCars, 0);
+}
+void LocalDataManager::SetSecretCollectibleHiddenKeysAmountLastTimeWeCheckedForNewCars(int value) {
+    SaveIntToData(kKeysCheckedForNewCars, value);
+}
+int LocalDataManager::SecretCollectibleHiddenKeysAmountLastTimeWeCheckedForUiProgressBar() const {
+    return GetIntFromData(kKeysCheckedForUiProgressBar, -1);
+}
+void LocalDataManager::SetSecretCollectibleHiddenKeysAmountLastTimeWeCheckedForUiProgressBar(int value) {
+    SaveIntToData(kKeysCheckedForUiProgressBar, value);
+}
+int LocalDataManager::SecretKeysAmountLastTimePlayerReachedMaximumKeyAmount() const {
+    return GetIntFromData(kKeysAtLastMaximum, 0);
+}
+void LocalDataManager::SetSecretKeysAmountLastTimePlayerReachedMaximumKeyAmount(int value) {
+    SaveIntToData(kKeysAtLastMaximum, value);
+}
+
+std::optional<std::string> LocalDataManager::PlayerSavedCarGet(Car car) const {
+    return GetStringFromData(std::string(kPlayerSavedCarPrefix) + CarName(car));
+}
+void LocalDataManager::PlayerSavedCarSet(Car car, std::string value) {
+    SaveStringToData(std::string(kPlayerSavedCarPrefix) + CarName(car), std::move(value));
+}

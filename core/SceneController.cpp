@@ -1,0 +1,149 @@
+#include "core/SceneController.h"
+
+#include "core/GameManager.h"
+#include "core/LevelDataManager.h"
+#include "core/LoadingScreenUI.h"
+#include "core/LocalDataManager.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Waits.h"
+#include "engine/scene/World.h"
+#include "garage/MainMenuUI.h"
+#include "level/LevelController.h"
+#include "level/MenuEnvironment.h"
+#include "services/NetChecker.h"
+
+SceneController* SceneController::Instance = nullptr;
+
+void SceneController::Awake() {
+    engine::Log::Debug("===> [SceneController] Awake");
+    Instance = this;
+    // Its start-up routine goes on after the base scene has replaced the start-up scene.
+    engine::World::Current().DontDestroyOnLoad(gameObject());
+}
+
+void SceneController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SceneController::Start() {
+    engine::Log::Debug("===> [SceneController] Start");
+    StartRoutine(StartupRoutine());
+}
+
+engine::Routine SceneController::StartupRoutine() {
+    co_await engine::WaitForNextFrame{};
+    auto& scenes = engine::World::Current().Scenes();
+    auto load = scenes.LoadSceneAsync(1, engine::LoadSceneMode::Single);
+    load->SetAllowSceneActivation(false);
+    while (!load->IsDone()) {
+        LoadinStatus01 = load->Progress() / 0.9f;
+        const bool loggedIn = Common::NetChecker::Instance && Common::NetChecker::Instance->loginSuccess;
+        if (load->Progress() >= 0.9f && !load->AllowSceneActivation() && loggedIn) {
+            engine::Log::Info("===>BaseScene 准备跳转....");
+            load->SetAllowSceneActivation(true);
+        }
+        co_await engine::WaitForNextFrame{};
+    }
+    if (load->Failed()) {
+        engine::Log::Error("The base scene could not be loaded: " + load->Error());
+        co_return;
+    }
+    ListenGameStart();
+    // The base scene's first frame (the profile load among it) runs before the steps below.
+    co_await engine::WaitForNextFrame{};
+
+    if (Common::NetChecker::Instance) Common::NetChecker::Instance->CheckUpload();
+    const bool firstStart = LocalDataManager::Instance && LocalDataManager::Instance->IsFirstStart();
+    const bool firstLevelUnplayed =
+        LevelDataManager::Instance && LevelDataManager::Instance->GetStarsFromLevel(0) == 0;
+    isInitialFirstLevelForNewPlayer = firstStart && firstLevelUnplayed;
+    startedAsFirstStart_ = isInitialFirstLevelForNewPlayer;
+    if (isInitialFirstLevelForNewPlayer) {
+        LoadScene("0");
+        if (MainMenuUI::Instance) {
+            MainMenuUI::Instance->gameObject().SetActive(false);
+            MainMenuUI::Instance->ToggleSceneLights(true);
+        }
+        if (GameManager::Instance) {
+            engine::Log::Info(std::string("===> GameManager.Instance.IsMainMenuOpen:") +
+                              (GameManager::Instance->IsMainMenuOpen ? "True" : "False"));
+            GameManager::Instance->SetMainMenuOpen(false);
+        }
+        if (auto* environment = engine::World::Current().FindObjectOfType<MenuEnvironment>(true)) {
+            environment->gameObject().SetActive(false);
+        }
+    } else {
+        engine::Log::Info("============>First Open Menu");
+        if (GameManager::Instance) GameManager::Instance->OpenMenu();
+        ToggleLoadingScreen(false);
+    }
+    startupDone_ = true;
+}
+
+void SceneController::LoadScene(const std::string& sceneName) {
+    IsReady = false;
+    UnloadCurrentLevel();
+    ToggleLoadingScreen(true);
+    currentlyLoadedSceneName = sceneName;
+    if (LevelController::Instance) LevelController::Instance->ResetData();
+    if (GameManager::Instance) GameManager::Instance->StartTriangleDataCounting();
+    StartRoutine(LoadRoutine(sceneName));
+}
+
+engine::Routine SceneController::LoadRoutine(std::string sceneName) {
+    auto load = engine::World::Current().Scenes().LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
+    load->SetAllowSceneActivation(false);
+    levelLoad_ = load;
+    for (;;) {
+        if (load->IsDone()) {
+            isInitialFirstLevelForNewPlayer = false;
+            IsReady = true;
+            co_return;
+        }
+        if (load->Progress() >= 0.9f) load->SetAllowSceneActivation(true);
+        if (!isInitialFirstLevelForNewPlayer) LoadinStatus01 = load->Progress();
+        co_await engine::WaitForNextFrame{};
+    }
+}
+
+void SceneController::UnloadCurrentLevel() {
+    if (currentlyLoadedSceneName.empty()) return;
+    auto& scenes = engine::World::Current().Scenes();
+    engine::Scene scene = levelLoad_ && levelLoad_->IsDone() ? levelLoad_->GetScene()
+                                                             : scenes.GetSceneByName(currentlyLoadedSceneName);
+    if (scene.IsLoaded()) {
+        scenes.UnloadSceneAsync(scene);
+    } else {
+        engine::Log::Warning("Level scene \"" + currentlyLoadedSceneName + "\" was not loaded yet and stays");
+    }
+    levelLoad_.reset();
+    currentlyLoadedSceneName.clear();
+}
+
+void SceneController::ToggleLoadingScreen(bool isOn) {
+    if (!LoadingScreenUI::Instance) return;
+    engine::GameObject& screen = LoadingScreenUI::Instance->gameObject();
+    if (screen.ActiveSelf() != isOn) screen.SetActive(isOn);
+}
+
+bool SceneController::IsLoadingScreenActive() const {
+    return LoadingScreenUI::Instance && LoadingScreenUI::Instance->gameObject().ActiveSelf();
+}
+
+bool SceneController::IsEventStart() const {
+    if (!GameManager::Instance || !GameManager::Instance->IsEvent) return false;
+    const GameState state = LevelController::Instance ? LevelController::Instance->gameState : GameState::Null;
+    return state == GameState::Null || state == GameState::NotStarted;
+}
+
+void SceneController::ListenGameStart() {
+    if (listening_ || !LevelController::Instance) return;
+    listening_ = true;
+    Listen(LevelController::Instance->OnPlayerCarSet, [this] { OnPlayerCarLoaded(); });
+}
+
+void SceneController::OnPlayerCarLoaded() {
+    if (!IsLoadingScreenActive() && !IsEventStart()) return;
+    ToggleLoadingScreen(false);
+    if (LevelController::Instance) LevelController::Instance->StartLevel(false);
+}

@@ -1,0 +1,46 @@
+#include "engine/io/NrbfValue.h"
+
+namespace engine {
+
+NrbfValue NrbfValue::Strings(std::shared_ptr<const StringArray> values) {
+    if (!values) return {};
+    return NrbfValue(Storage(std::in_place_index<5>, std::move(values)));
+}
+
+NrbfValue NrbfValue::Object(std::shared_ptr<const NrbfObject> object) {
+    if (!object) return {};
+    return NrbfValue(Storage(std::in_place_index<6>, std::move(object)));
+}
+
+std::optional<bool> NrbfValue::AsBoolean() const {
+    if (const bool* v = std::get_if<1>(&value_)) return *v;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> NrbfValue::AsInt32() const {
+    if (const std::int32_t* v = std::get_if<2>(&value_)) return *v;
+    return std::nullopt;
+}
+
+std::optional<float> NrbfValue::AsSingle() const {
+    if (const float* v = std::get_if<3>(&value_)) return *v;
+    return std::nullopt;
+}
+
+const NrbfValue::StringArray* NrbfValue::AsStringArray() const {
+    const auto* array = std::get_if<5>(&value_);
+    return array ? array->get() : nullptr;
+}
+
+const NrbfObject* NrbfValue::AsObject() const {
+    const auto* object = std::get_if<6>(&value_);
+    return object ? object->get() : nullptr;
+}
+
+const void* NrbfValue::Identity() const {
+    if (const auto* array = std::get_if<5>(&value_)) return array->get();
+    if (const auto* object = std::get_if<6>(&value_)) return object->get();
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Behaviour.h"
+
+namespace Common {
+
+/// The login gate and the save upload. With no game server address set (the
+/// default) the game runs offline: the gate opens at once and uploads are
+/// skipped.
+class NetChecker : public engine::Behaviour {
+public:
+    static NetChecker* Instance;
+
+    bool loginSuccess = false;
+    /// The game server's base address; empty means offline.
+    std::string serverAddress;
+
+    void CheckUpload();
+    void Upload(bool afterBetaWipe);
+    int UploadCount() const { return uploads_; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool uploadRequested_ = false;
+    int uploads_ = 0;
+};
+
+}  // namespace Common

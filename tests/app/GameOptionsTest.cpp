@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "app/GameOptions.h"
+
+namespace app {
+namespace {
+
+TEST(GameOptionsTest, ReadsEveryOption) {
+    std::string error;
+    auto o = GameOptions::Parse({"--headless", "--data-dir", "/tmp/d", "--frames", "120", "--seed", "7", "--report",
+                                 "r.json", "--resources", "res", "--verbose"},
+                                error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->frames, 120);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->reportPath, "r.json");
+    EXPECT_EQ(o->resourceDir, "res");
+    EXPECT_TRUE(o->verbose);
+    EXPECT_FALSE(GameOptions::Parse({}, error)->headless);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* messagePart;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptions, AreRefusedWithAClearMessage) {
+    std::string error;
+    EXPECT_FALSE(GameOptions::Parse(GetParam().args, error));
+    EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadOptions,
+    ::testing::Values(BadCase{{"--fly"}, "unknown option \"--fly\""}, BadCase{{"--frames"}, "--frames needs"},
+                      BadCase{{"--frames", "ten"}, "whole number"}, BadCase{{"--frames", "-5"}, "whole number"},
+                      BadCase{{"--frames", "12x"}, "whole number"}, BadCase{{"--seed", "99999999999"}, "--seed needs"},
+                      BadCase{{"--report"}, "--report needs"}, BadCase{{"--data-dir"}, "--data-dir needs"}));
+
+}  // namespace
+}  // namespace app

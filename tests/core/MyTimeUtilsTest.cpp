@@ -1,0 +1,78 @@
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+#include "core/MyTimeUtils.h"
+
+namespace {
+
+using Common::MyTimeUtils;
+using namespace std::chrono;
+
+constexpr double MsPerDay = 86400000.0;
+
+// Sets the process time zone for one test and puts the previous one back.
+class ZoneOverride {
+public:
+    explicit ZoneOverride(const char* zone) {
+        if (const char* old = std::getenv("TZ")) previous_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneOverride() {
+        if (previous_) {
+            setenv("TZ", previous_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+double UtcNowMs() { return duration<double, std::milli>(system_clock::now().time_since_epoch()).count(); }
+
+TEST(MyTimeUtilsTest, KnownLocalInstants) {
+    EXPECT_EQ(MyTimeUtils::ToMs(MyTimeUtils::s_Begin), 0.0);
+    const MyTimeUtils::LocalDateTime eventDayZero = local_days{2023y / May / 1} + 7h;
+    EXPECT_EQ(MyTimeUtils::ToMs(eventDayZero), 1682924400000.0);
+    EXPECT_EQ(MyTimeUtils::FromMs(1682924400000.0), eventDayZero);
+    EXPECT_EQ(MyTimeUtils::FromMs(-MsPerDay), local_days{1969y / December / 31});
+}
+
+TEST(MyTimeUtilsTest, MillisecondsRoundTripWithFractions) {
+    for (const double ms : {0.0, 1234.5, -0.25, 1682924400000.125, 4102444800000.0}) {
+        SCOPED_TRACE(ms);
+        EXPECT_EQ(MyTimeUtils::ToMs(MyTimeUtils::FromMs(ms)), ms);
+    }
+}
+
+TEST(MyTimeUtilsTest, NowReadsTheLocalWallClock) {
+    struct ZoneCase {
+        const char* zone;
+        double offsetHours;
+    };
+    for (const ZoneCase& c : {ZoneCase{"UTC0", 0.0}, ZoneCase{"CST-8", 8.0}, ZoneCase{"XYZ+5:30", -5.5}}) {
+        SCOPED_TRACE(c.zone);
+        ZoneOverride zone(c.zone);
+        const double offsetMs = MyTimeUtils::Now() - UtcNowMs();
+        EXPECT_NEAR(offsetMs, c.offsetHours * 3600000.0, 5000.0);
+    }
+}
+
+TEST(MyTimeUtilsTest, IsTodayFollowsTheLocalCalendarDate) {
+    const double now = MyTimeUtils::Now();
+    const double midnight = MyTimeUtils::ToMs(floor<days>(MyTimeUtils::FromMs(now)));
+    EXPECT_TRUE(MyTimeUtils::IsToday(now));
+    EXPECT_TRUE(MyTimeUtils::IsToday(midnight));
+    EXPECT_FALSE(MyTimeUtils::IsToday(midnight - 1.0));
+    EXPECT_FALSE(MyTimeUtils::IsToday(midnight + MsPerDay));
+    EXPECT_FALSE(MyTimeUtils::IsToday(now - MsPerDay));
+}
+
+}  // namespace

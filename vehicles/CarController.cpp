@@ -1,0 +1,3 @@
+#include "vehicles/CarController.h"
+
+void CarController::Start() { RB = GetComponent<engine::Rigidbody>(); }
