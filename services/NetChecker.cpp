@@ -24,6 +24,12 @@ void NetChecker::CheckUpload() {
     Upload(false);
 }
 
+bool NetChecker::CheckOverlapData() {
+    if (!restoreRequested_) return false;
+    restoreRequested_ = false;
+    return true;
+}
+
 void NetChecker::Upload(bool) {
     ++uploads_;
     if (serverAddress.empty()) engine::Log::Debug("No game server set: the save stays local");

@@ -19,6 +19,10 @@ public:
 
     void CheckUpload();
     void Upload(bool afterBetaWipe);
+    /// Restores the server copy when the login asked for it; offline it never does.
+    bool CheckOverlapData();
+    /// Handles the end of the closed beta; offline there is no beta to leave.
+    bool CheckFirstEnterReleaseGame() { return false; }
     int UploadCount() const { return uploads_; }
 
 protected:
@@ -27,6 +31,7 @@ protected:
 
 private:
     bool uploadRequested_ = false;
+    bool restoreRequested_ = false;
     int uploads_ = 0;
 };
 

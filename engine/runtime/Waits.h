@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <type_traits>
 
 #include "engine/runtime/Routine.h"
 
@@ -56,8 +57,12 @@ struct WaitForFixedUpdate {
 };
 
 /// Resumes in the first later frame whose update pass finds the condition true.
+/// The condition must be trivially destructible (capture by reference or
+/// pointer): GCC 12 destroys the temporaries of a co_await expression more
+/// than once, which is harmless only for such types.
 template <class F>
 struct WaitUntil {
+    static_assert(std::is_trivially_destructible_v<F>, "capture by reference or pointer in a wait condition");
     F condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const { detail::WaitCondition(h, &Test, this, true); }
@@ -68,8 +73,10 @@ template <class F>
 WaitUntil(F) -> WaitUntil<F>;
 
 /// Resumes in the first later frame whose update pass finds the condition false.
+/// The condition must be trivially destructible, as for WaitUntil.
 template <class F>
 struct WaitWhile {
+    static_assert(std::is_trivially_destructible_v<F>, "capture by reference or pointer in a wait condition");
     F condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const { detail::WaitCondition(h, &Test, this, false); }

@@ -55,7 +55,8 @@ TEST_F(SceneManagerTest, NewSceneWakesAndStartsBeforeAWaitingRoutineResumes) {
     struct Loader final : Behaviour {
         Routine Load() {
             auto op = World::Current().Scenes().LoadSceneAsync("Level", LoadSceneMode::Additive);
-            co_await WaitUntil{[op] { return op->IsDone(); }};
+            AsyncOperation* load = op.get();
+            co_await WaitUntil{[load] { return load->IsDone(); }};
             Calls().push_back("loader:resumed");
         }
     };

@@ -1,0 +1,7 @@
+#include "services/MyDebugComp.h"
+
+namespace Common {
+
+int MyDebugComp::FrameIdx = -1;
+
+}  // namespace Common
