@@ -13,7 +13,13 @@ std::filesystem::path& RootStorage() {
 #ifdef SIDESTUNT_RESOURCE_DIR
     static std::filesystem::path root = SIDESTUNT_RESOURCE_DIR;
 #else
+#ifdef SIDESTUNT_DEFAULT_RESOURCE_DIR
+    // The source tree's resources/, so that tools and tests find the game's files
+    // without being told; the executable sets its own root.
+    static std::filesystem::path root = SIDESTUNT_DEFAULT_RESOURCE_DIR;
+#else
     static std::filesystem::path root = "resources";
+#endif
 #endif
     return root;
 }

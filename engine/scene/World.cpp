@@ -33,8 +33,10 @@ World::World() : loop_(*this), scenes_(*this) {
 }
 
 World::~World() {
+    // Tear down as the current world, then hand back to whichever world was
+    // current before (a test may make the next world before dropping this one).
+    World* previous = currentWorld;
     MakeCurrent();
-    tearingDown_ = true;
     appSubscriptions_.clear();
     // Scenes go first (their behaviours get their disable and destroy calls),
     // then whatever routines are left, then the records.
@@ -45,6 +47,7 @@ World::~World() {
     Routines().StopEverything();
     sceneRecords_.clear();
     currentWorld = nullptr;
+    if (previous && previous != this) previous->MakeCurrent();
 }
 
 World& World::Current() { return *currentWorld; }

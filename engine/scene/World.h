@@ -180,7 +180,6 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::vector<WorldSystem*> systems_;
     std::vector<Subscription> appSubscriptions_;
-    bool tearingDown_ = false;
 };
 
 template <class F>

@@ -2,6 +2,7 @@
 
 #include "SceneTestSupport.h"
 #include "engine/runtime/LogCapture.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Ref.h"
 
 namespace engine::test {
@@ -85,6 +86,24 @@ TEST_F(DestroyTest, TransformCannotBeDestroyed) {
     Frames(1);
     EXPECT_TRUE(capture.Contains("transform", LogLevel::Error));
     EXPECT_NE(GameObject::Find("A"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(WorldLifetimeTest, DroppingAnOlderWorldKeepsTheNewerOneCurrent) {
+    auto first = std::make_unique<World>();
+    GameObject::Create("InFirst");
+    auto second = std::make_unique<World>();  // made before the first goes
+    first.reset();
+    ASSERT_EQ(World::TryCurrent(), second.get());
+    EXPECT_EQ(GameObject::Find("InFirst"), nullptr);
+    EXPECT_NE(GameObject::Create("InSecond"), nullptr);
+    second->Tick(FrameLoop::HeadlessFrameSeconds);
+    EXPECT_EQ(Time::FrameCount(), 1);
 }
 
 }  // namespace
