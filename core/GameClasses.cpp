@@ -1,14 +1,21 @@
 #include "core/GameClasses.h"
 
 #include "core/AssetReferenceManager.h"
+#include "core/CarDataManager.h"
+#include "core/CarPartInfo.h"
+#include "core/CarPartInfoAsset.h"
+#include "core/CarPartStorageSO.h"
 #include "core/FirebaseCommon.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/ItemDataManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LoadingScreenTipsHandler.h"
 #include "core/LoadingScreenUI.h"
 #include "core/LocalDataManager.h"
 #include "core/MusicController.h"
+#include "core/PlayfabDataManager.h"
+#include "core/PlayfabManager.h"
 #include "core/QuestManager.h"
 #include "core/SceneController.h"
 #include "core/TipsAsset.h"
@@ -42,6 +49,13 @@ void GameClasses::Register() {
     ClassRegistry::Register<TipsAsset>("TipsAsset");
     ClassRegistry::Register<LocalDataManager>("LocalDataManager");
     ClassRegistry::Register<LevelDataManager>("LevelDataManager");
+    ClassRegistry::Register<PlayfabDataManager>("PlayfabDataManager");
+    ClassRegistry::Register<PlayfabManager>("PlayfabManager");
+    ClassRegistry::Register<CarDataManager>("CarDataManager");
+    ClassRegistry::Register<ItemDataManager>("ItemDataManager");
+    ClassRegistry::Register<CarPartInfo>("CarPartInfo");
+    ClassRegistry::Register<CarPartStorageSO>("CarPartStorageSO");
+    ClassRegistry::Register<CarPartInfoAsset>("CarPartInfoAsset");
     ClassRegistry::Register<GameData>("GameData");
     ClassRegistry::Register<AssetReferenceManager>("AssetReferenceManager");
     ClassRegistry::Register<MusicController>("MusicController");

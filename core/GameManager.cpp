@@ -205,7 +205,8 @@ void GameManager::OnCupRaceButtonClicked(int cupIndex, int firstLevelGlobalOrder
     CurrentCupLevelIndex = 0;
     IsCup = true;
     IsEndless = false;
-    if (LevelDataManager::Instance) SelectedScene = LevelDataManager::Instance->GetSceneIndex(firstLevelGlobalOrderNumber);
+    if (LevelDataManager::Instance)
+        SelectedScene = LevelDataManager::Instance->GetSceneIndex(firstLevelGlobalOrderNumber);
     SelectedGlobalOrderNumber = firstLevelGlobalOrderNumber;
     cups->currentCupResults.ResetCupResultsForNewRace(cups->GetCupData(cupIndex));
     ToggleGarageAfterOneFrame(true);
@@ -288,7 +289,8 @@ void GameManager::StartEventRace(int globalOrderNumber, bool openGarage) {
     IsEvent = true;
     IsCup = false;
     if (Common::EventRankManager::Instance) {
-        Common::EventRankManager::Instance->PlayingMatchId = Common::EventRankManager::GetEventMatchId(globalOrderNumber);
+        Common::EventRankManager::Instance->PlayingMatchId =
+            Common::EventRankManager::GetEventMatchId(globalOrderNumber);
     }
     if (LevelDataManager::Instance) SelectedScene = LevelDataManager::Instance->GetSceneIndex(globalOrderNumber);
     SelectedGlobalOrderNumber = globalOrderNumber;
@@ -361,7 +363,8 @@ void GameManager::StartPreload() {
 engine::Routine GameManager::PreloadCarTemplatesAsync() {
     isPreloadRoutineStarted = true;
     std::vector<Car> cars;
-    const Car current = LocalDataManager::Instance ? static_cast<Car>(LocalDataManager::Instance->CurrentCar()) : Car::Charger;
+    const Car current =
+        LocalDataManager::Instance ? static_cast<Car>(LocalDataManager::Instance->CurrentCar()) : Car::Charger;
     cars.push_back(current);
     for (Car car : GarageUI::CarTypes) {
         if (car != current) cars.push_back(car);

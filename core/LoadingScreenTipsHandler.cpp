@@ -15,7 +15,7 @@ void LoadingScreenTipsHandler::ShowRandomTip() {
     if (level) {
         if (level->IsRacingLevel) {
             add(racingLevelTips);
-        } else if (level->IsTrainRace) {
+        } else if (level->IsTrainRacing) {
             add(trainRaceLevelTips);
         } else {
             add(basicLevelTips);

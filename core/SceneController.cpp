@@ -54,8 +54,7 @@ engine::Routine SceneController::StartupRoutine() {
 
     if (Common::NetChecker::Instance) Common::NetChecker::Instance->CheckUpload();
     const bool firstStart = LocalDataManager::Instance && LocalDataManager::Instance->IsFirstStart();
-    const bool firstLevelUnplayed =
-        LevelDataManager::Instance && LevelDataManager::Instance->GetStarsFromLevel(0) == 0;
+    const bool firstLevelUnplayed = LevelDataManager::Instance && LevelDataManager::Instance->GetStarsFromLevel(0) == 0;
     isInitialFirstLevelForNewPlayer = firstStart && firstLevelUnplayed;
     startedAsFirstStart_ = isInitialFirstLevelForNewPlayer;
     if (isInitialFirstLevelForNewPlayer) {
@@ -109,8 +108,8 @@ engine::Routine SceneController::LoadRoutine(std::string sceneName) {
 void SceneController::UnloadCurrentLevel() {
     if (currentlyLoadedSceneName.empty()) return;
     auto& scenes = engine::World::Current().Scenes();
-    engine::Scene scene = levelLoad_ && levelLoad_->IsDone() ? levelLoad_->GetScene()
-                                                             : scenes.GetSceneByName(currentlyLoadedSceneName);
+    engine::Scene scene =
+        levelLoad_ && levelLoad_->IsDone() ? levelLoad_->GetScene() : scenes.GetSceneByName(currentlyLoadedSceneName);
     if (scene.IsLoaded()) {
         scenes.UnloadSceneAsync(scene);
     } else {

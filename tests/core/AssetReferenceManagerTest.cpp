@@ -1,9 +1,7 @@
-#include "core/AssetReferenceManager.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
+#include "core/AssetReferenceManager.h"
 #include "core/GameClasses.h"
 #include "core/GameData.h"
 #include "engine/data/AssetDatabase.h"
@@ -37,7 +35,8 @@ protected:
 TEST_F(AssetReferenceManagerTest, RequestsDuringALoadShareItAndAreAnsweredInOrder) {
     std::vector<std::string> answers;
     manager->GetObject("templates/cars/Charger", [&](engine::Template* t) { answers.push_back(t ? "first" : "none"); });
-    manager->GetObject("templates/cars/Charger", [&](engine::Template* t) { answers.push_back(t ? "second" : "none"); });
+    manager->GetObject("templates/cars/Charger",
+                       [&](engine::Template* t) { answers.push_back(t ? "second" : "none"); });
     EXPECT_EQ(manager->LoadsInFlight(), 1u);
     EXPECT_TRUE(answers.empty());
     Frames(2);

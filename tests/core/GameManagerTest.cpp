@@ -1,10 +1,9 @@
-#include "core/GameManager.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "core/GameClasses.h"
+#include "core/GameManager.h"
+#include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
 #include "core/SceneController.h"
 #include "engine/data/AssetDatabase.h"
@@ -128,10 +127,13 @@ TEST_F(GameManagerTest, CupFlowWithoutAnOpenCupAndPastTheLastRace) {
 }
 
 TEST_F(GameManagerTest, NextLevelOnTheLastMainLevelKeepsTheSelectionAndOpensTheMenu) {
-    gm->SelectedGlobalOrderNumber = 0;
+    const LevelDataManager& levels = *LevelDataManager::Instance;
+    int lastMain = levels.NumberOfLevels() - 1;
+    while (levels.IsBonusLevel(lastMain)) --lastMain;
+    gm->SelectedGlobalOrderNumber = lastMain;
     gm->IsMainMenuOpen = false;
     gm->SetNextLevel();
-    EXPECT_EQ(gm->SelectedGlobalOrderNumber, 0);
+    EXPECT_EQ(gm->SelectedGlobalOrderNumber, lastMain);
     EXPECT_TRUE(gm->IsMainMenuOpen);
 }
 

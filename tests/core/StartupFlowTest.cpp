@@ -1,7 +1,6 @@
 // The start-up flow over the game's real scenes: the login gate, the first
 // start into level "0", the returning player's menu, and level loads.
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "core/GameClasses.h"
@@ -9,6 +8,7 @@
 #include "core/LoadingScreenTipsHandler.h"
 #include "core/LoadingScreenUI.h"
 #include "core/LocalDataManager.h"
+#include "core/PlayfabManager.h"
 #include "core/SceneController.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
@@ -93,6 +93,29 @@ TEST_F(StartupFlowTest, ReturningPlayerLandsInTheMenu) {
     EXPECT_TRUE(MainMenuUI::Instance->gameObject().ActiveSelf());
     EXPECT_FALSE(LoadingScreenUp());
     EXPECT_FALSE(SceneController::Instance->StartedAsFirstStart());
+}
+
+TEST_F(StartupFlowTest, SaveWithStarsOnTheFirstLevelLandsInTheMenu) {
+    Boot();
+    Frames(20);  // a first start: into level "0"
+    ASSERT_EQ(SceneController::Instance->currentlyLoadedSceneName, "0");
+    LevelController::Instance->StarResult = 2;
+    LevelController::Instance->GameTime = 31.5f;
+    PlayfabManager::Instance->SetLevelFinished(0);
+    Frames(2);                                                // the profile save is written once, at the end of a frame
+    ASSERT_TRUE(LocalDataManager::Instance->IsFirstStart());  // the menu was never opened
+
+    // The next start, from the same data folder: stars on the first level mean a returning player.
+    assets.reset();
+    world = std::make_unique<engine::World>();
+    assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+    world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
+    Boot();
+    Frames(20);
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"Base"}));
+    EXPECT_TRUE(GameManager::Instance->IsMainMenuOpen);
+    EXPECT_FALSE(SceneController::Instance->StartedAsFirstStart());
+    EXPECT_FALSE(LocalDataManager::Instance->IsFirstStart());  // opening the menu ended the first start
 }
 
 TEST_F(StartupFlowTest, LevelLoadsReplaceTheLevelSceneAndRecordItsName) {

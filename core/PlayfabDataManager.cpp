@@ -1,0 +1,433 @@
+#include "core/PlayfabDataManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+#include "core/CarDataManager.h"
+#include "core/LevelDataManager.h"
+#include "core/LocalDataManager.h"
+#include "core/MyLog.h"
+#include "core/MyTimeUtils.h"
+#include "core/OptionsHelper.h"
+#include "core/SnapShot.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/PreferencesStore.h"
+#include "engine/scene/World.h"
+#include "services/DonotDestroy.h"
+#include "services/MyAndroid.h"
+#include "services/MyDebugComp.h"
+#include "services/NetChecker.h"
+#include "ui/ExperienceHelpers.h"
+
+PlayfabDataManager* PlayfabDataManager::Instance = nullptr;
+
+namespace {
+
+constexpr std::string_view kCountryCodeFetched = "CountryCodeFetched";
+constexpr std::string_view kCountryCode = "CountryCode";
+
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The save store keeps the endless statistics as separate values; the snapshot carries them as one record.
+EndlessData ReadEndlessData(const LocalDataManager& store) {
+    EndlessData d;
+    d.EndlessFurthestDistanceEver = store.EndlessFurthestDistanceEver();
+    d.EndlessDistancedrivenAllTime = store.EndlessDistancedrivenAllTime();
+    d.EndlessHighestAmountOfChallengePartsCompleted = store.EndlessHighestAmountOfChallengePartsCompleted();
+    d.EndlessPointsBestPointMultiplerEver = store.EndlessPointsBestPointMultiplerEver();
+    d.EndlessFlipsAlltime = store.EndlessFlipsAlltime();
+    d.EndlessBackFlipsAlltime = store.EndlessBackFlipsAlltime();
+    d.EndlessFrontFlipsAlltime = store.EndlessFrontFlipsAlltime();
+    d.EndlessDoubleFlipsAlltime = store.EndlessDoubleFlipsAlltime();
+    d.EndlessTripleFlipsAlltime = store.EndlessTripleFlipsAlltime();
+    d.EndlessChallengesCompletedAlltime = store.EndlessChallengesCompletedAlltime();
+    d.EndlessChallengesFailedAlltime = store.EndlessChallengesFailedAlltime();
+    d.EndlessFlameWheelsAlltime = store.EndlessFlameWheelsAlltime();
+    d.EndlessFlameWheelsInSingleRun = store.EndlessFlameWheelsInSingleRun();
+    d.EndlessBestPlacementInDailyLeaderboard = store.EndlessBestPlacementInDailyLeaderboard();
+    return d;
+}
+
+// The setters only change the store; one write at the end carries all fourteen.
+void WriteEndlessData(LocalDataManager& store, const EndlessData& d) {
+    store.SetEndlessFurthestDistanceEver(d.EndlessFurthestDistanceEver);
+    store.SetEndlessDistancedrivenAllTime(d.EndlessDistancedrivenAllTime);
+    store.SetEndlessHighestAmountOfChallengePartsCompleted(d.EndlessHighestAmountOfChallengePartsCompleted);
+    store.SetEndlessPointsBestPointMultiplerEver(d.EndlessPointsBestPointMultiplerEver);
+    store.SetEndlessFlipsAlltime(d.EndlessFlipsAlltime);
+    store.SetEndlessBackFlipsAlltime(d.EndlessBackFlipsAlltime);
+    store.SetEndlessFrontFlipsAlltime(d.EndlessFrontFlipsAlltime);
+    store.SetEndlessDoubleFlipsAlltime(d.EndlessDoubleFlipsAlltime);
+    store.SetEndlessTripleFlipsAlltime(d.EndlessTripleFlipsAlltime);
+    store.SetEndlessChallengesCompletedAlltime(d.EndlessChallengesCompletedAlltime);
+    store.SetEndlessChallengesFailedAlltime(d.EndlessChallengesFailedAlltime);
+    store.SetEndlessFlameWheelsAlltime(d.EndlessFlameWheelsAlltime);
+    store.SetEndlessFlameWheelsInSingleRun(d.EndlessFlameWheelsInSingleRun);
+    store.SetEndlessBestPlacementInDailyLeaderboard(d.EndlessBestPlacementInDailyLeaderboard);
+    store.Save();
+}
+
+std::string FileStamp() {
+    using namespace std::chrono;
+    const auto now = floor<seconds>(Common::MyTimeUtils::FromMs(Common::MyTimeUtils::Now()));
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{now - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
+std::string PriceJson(const std::vector<std::pair<int, std::pair<Currency, int>>>& prices) {
+    nlohmann::ordered_json table = nlohmann::ordered_json::object();
+    for (const auto& [id, price] : prices) {
+        table[std::to_string(id)] = {{"currency", static_cast<int>(price.first)}, {"amount", price.second}};
+    }
+    return table.dump(2);
+}
+
+}  // namespace
+
+// ---- lifecycle ----------------------------------------------------------------
+
+void PlayfabDataManager::Awake() {
+    MyLog::Info("===> [PlayfabDataManager] Awake");
+    if (Instance && Instance != this) {
+        engine::World::Current().Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    ResetPlayerData();
+    TitleData = {};
+    if (const CarPartStorageSO* storage = carPartStorageSO.Get()) {
+        items = storage->GetItemData();
+    } else {
+        MyLog::Error("PlayfabDataManager: no item catalogue is set; items have no prices");
+    }
+}
+
+void PlayfabDataManager::Start() {
+    // A second copy is destroyed at the end of its first frame; it must not load over the first.
+    if (Instance != this) return;
+    MyLog::Info("===> [PlayfabDataManager] Start, frame " + std::to_string(Common::MyDebugComp::FrameIdx));
+    DeserializeSnapshotJson();
+    GetCountryCode();
+}
+
+void PlayfabDataManager::LateUpdate() {
+    if (Instance != this || !isSaving) return;
+    // Cleared before the write, so a failed write never keeps later saves from happening.
+    isSaving = false;
+    JsonifySnapshotData(false);
+}
+
+void PlayfabDataManager::OnDestroy() {
+    if (Instance != this) return;
+    FlushPendingSave();
+    Instance = nullptr;
+}
+
+void PlayfabDataManager::OnApplicationPause(bool paused) {
+    if (paused) FlushPendingSave();
+}
+
+void PlayfabDataManager::OnApplicationQuit() { FlushPendingSave(); }
+
+void PlayfabDataManager::FlushPendingSave() {
+    if (Instance != this || !isSaving) return;
+    isSaving = false;
+    JsonifySnapshotData(false);
+}
+
+// ---- wallet and progress --------------------------------------------------------------
+
+void PlayfabDataManager::SetCoins(int value) {
+    coins = std::max(value, 0);
+    OnCoinsValueChanged.Invoke();
+    SavePlayfabdataLocally(false);
+}
+
+void PlayfabDataManager::SetGems(int value) {
+    gems = std::max(value, 0);
+    OnGemsValueChanged.Invoke();
+    SavePlayfabdataLocally(false);
+}
+
+void PlayfabDataManager::SetWallet(int newCoins, int newGems) {
+    coins = std::max(newCoins, 0);
+    gems = std::max(newGems, 0);
+    OnCoinsValueChanged.Invoke();
+    OnGemsValueChanged.Invoke();
+}
+
+std::string PlayfabDataManager::PlayerName() const {
+    return LocalDataManager::Instance ? LocalDataManager::Instance->PlayerName() : std::string(DefaultPlayerName);
+}
+
+void PlayfabDataManager::SavePlayfabdataLocally(bool) { isSaving = true; }
+
+void PlayfabDataManager::AddXP(int xp) {
+    XpData& data = PlayerData.XpData;
+    data.XP = ClampToInt(static_cast<std::int64_t>(data.XP) + xp);
+    data.Level = ExperienceHelpers::GetLevelByExperience(static_cast<float>(data.XP)) - 1;
+    OnExperienceValueChanged.Invoke();
+}
+
+const ItemData* PlayfabDataManager::GetItem(int id) const {
+    const auto it = items.find(id);
+    return it == items.end() ? nullptr : &it->second;
+}
+
+int PlayfabDataManager::GetLevelGemReward(int id) const {
+    if (!LevelDataManager::Instance) return 0;
+    for (const LevelData& level : LevelDataManager::Instance->CurrentLevels) {
+        if (level.Index == id) return level.GemReward;
+    }
+    return 0;
+}
+
+void PlayfabDataManager::SetCupResult(int id, int result) {
+    const int old = GetCupResult(id);
+    if (old != 0 && old < result) return;
+    PlayerData.Cups[std::to_string(id)] = result;
+    SavePlayfabdataLocally(false);
+}
+
+int PlayfabDataManager::GetCupResult(int id) const {
+    const auto it = PlayerData.Cups.find(std::to_string(id));
+    return it == PlayerData.Cups.end() ? 0 : it->second;
+}
+
+void PlayfabDataManager::ResetPlayerData() { PlayerData = {}; }
+
+void PlayfabDataManager::GiveDefaultOpenItems() {
+    const CarPartStorageSO* storage = carPartStorageSO.Get();
+    if (!storage) {
+        MyLog::Error("GiveDefaultOpenItems: no item catalogue is set");
+        return;
+    }
+    std::vector<int>& owned = PlayerData.OwnedItems;
+    for (const int id : storage->GetDefaultItems()) {
+        if (std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
+    }
+}
+
+// ---- load and save ----------------------------------------------------------------
+
+void PlayfabDataManager::DeserializeSnapshotJson() {
+    const bool overlap = Common::NetChecker::Instance && Common::NetChecker::Instance->CheckOverlapData();
+    LocalDataManager* store = LocalDataManager::Instance;
+    if (!store) MyLog::Error("PlayfabDataManager: no save store; the profile is kept in memory only");
+    const std::optional<std::string> json = store ? store->SnapshotJson() : std::nullopt;
+
+    snapshotWritesBlocked_ = false;
+    damagedSnapshotCopy_.clear();
+    bool damaged = false;
+    if (!json || json->empty()) {
+        SetGems(0);
+        SetCoins(0);
+        ResetPlayerData();
+    } else {
+        std::string error;
+        if (auto snapshot = SnapShot::FromJson(*json, &error)) {
+            SetCoins(snapshot->Coins);
+            SetGems(snapshot->Gems);
+            if (!snapshot->PlayerName.empty() && store->PlayerName() != snapshot->PlayerName) {
+                store->SetPlayerName(snapshot->PlayerName);
+            }
+            PlayerData = std::move(snapshot->PlayerData);
+            WriteEndlessData(*store, PlayerData.EndlessData);
+            store->SetPreviousShownExperience(static_cast<float>(XP()));
+        } else {
+            // The text stays under its key until a real change is saved, and a copy is kept aside.
+            damaged = true;
+            if (!KeepDamagedSnapshotAside(*json, error)) snapshotWritesBlocked_ = true;
+            ResetPlayerData();
+            SetWallet(0, 0);
+        }
+    }
+
+    if (store && store->PlayerName() == DefaultPlayerName) {
+        const std::string hostName = Common::MyAndroid::GetPlayerName();
+        if (hostName != DefaultPlayerName) store->SetPlayerName(hostName);
+    }
+    GiveDefaultOpenItems();
+    if (overlap && !damaged) SavePlayfabdataLocally(false);
+    const bool release = Common::NetChecker::Instance && Common::NetChecker::Instance->CheckFirstEnterReleaseGame();
+    if (release) Common::NetChecker::Instance->Upload(true);
+}
+
+bool PlayfabDataManager::KeepDamagedSnapshotAside(const std::string& json, const std::string& reason) {
+    const std::string folder = Common::DonotDestroy::FolerPath();
+    if (folder.empty()) {
+        MyLog::Error("The profile snapshot could not be read (" + reason +
+                     "); there is no data folder to keep it in, so it is not written over in this run");
+        return false;
+    }
+    const std::string base = folder + "/snapshot-damaged-" + FileStamp();
+    std::string path = base + ".json";
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".json";
+    std::string error;
+    if (!engine::AtomicFile::Write(path, json, error)) {
+        MyLog::Error("The profile snapshot could not be read (" + reason + ") nor kept aside (" + error +
+                     "); it is not written over in this run");
+        return false;
+    }
+    damagedSnapshotCopy_ = path;
+    MyLog::Error("The profile snapshot could not be read (" + reason + "); kept as " + path +
+                 ", the profile starts with defaults");
+    return true;
+}
+
+void PlayfabDataManager::JsonifySnapshotData(bool) {
+    LocalDataManager* store = LocalDataManager::Instance;
+    if (!store) {
+        MyLog::Error("JsonifySnapshotData: no save store; the profile is not saved");
+        return;
+    }
+    if (snapshotWritesBlocked_) {
+        MyLog::Error("JsonifySnapshotData: the unreadable snapshot in the save store has no other copy; not saved");
+        return;
+    }
+    PlayerData.EndlessData = ReadEndlessData(*store);
+    SnapShot snapshot;
+    snapshot.Coins = coins;
+    snapshot.Gems = gems;
+    snapshot.TimeStamp = Common::MyTimeUtils::FromMs(Common::MyTimeUtils::Now());
+    snapshot.PlayerData = PlayerData;
+    snapshot.PlayerName = store->PlayerName();
+    if (!store->SaveStringToData(LocalDataManager::SNAPSHOT_KEY(), snapshot.ToJson())) {
+        MyLog::Error("JsonifySnapshotData: the save file was not written; the next save writes it again");
+    }
+}
+
+// ---- progress wipe ------------------------------------------------------------------
+
+void PlayfabDataManager::ClearBetaData() {
+    MyLog::GreenInfo("====> ClearBetaData!");
+    std::error_code ec;
+    const std::filesystem::path saveFile = LocalDataManager::SaveFilePath();
+    const std::filesystem::path ghosts = Common::DonotDestroy::DriverFolder();
+    const auto deleteFiles = [&]() -> bool {
+        if (std::filesystem::exists(saveFile, ec) && !std::filesystem::remove(saveFile, ec)) return false;
+        if (ec || !std::filesystem::is_directory(ghosts, ec)) return !ec;
+        // Collected first: a folder changed while it is iterated may skip entries.
+        std::vector<std::filesystem::path> entries;
+        for (std::filesystem::directory_iterator it(ghosts, ec), end; !ec && it != end; it.increment(ec)) {
+            entries.push_back(it->path());
+        }
+        for (const auto& entry : entries) {
+            if (ec) break;
+            MyLog::GreenInfo("准备删除 : " + entry.string());
+            std::filesystem::remove_all(entry, ec);
+        }
+        return !ec;
+    };
+    if (!deleteFiles()) MyLog::Error("删除数据失败! " + ec.message());
+
+    SetGems(0);
+    SetCoins(0);
+    ResetPlayerData();
+    GiveDefaultOpenItems();
+    if (LocalDataManager::Instance) LocalDataManager::Instance->MyClearData();
+
+    const int dataVersion = OptionsHelper::DataVersion();
+    std::string loginUserId = OptionsHelper::LoginUserId();
+    engine::PreferencesStore& preferences = engine::PreferencesStore::Current();
+    preferences.DeleteAll();
+    OptionsHelper::SetDataVersion(dataVersion);
+    OptionsHelper::SetLoginUserId(std::move(loginUserId));
+    // At once: a wiped save beside old tutorial flags would be neither the old player nor a new one.
+    preferences.Save();
+}
+
+// ---- country code ---------------------------------------------------------------------
+
+void PlayfabDataManager::GetCountryCode() {
+    engine::PreferencesStore& preferences = engine::PreferencesStore::Current();
+    if (!preferences.HasKey(kCountryCodeFetched)) {
+        // The engine has no HTTP client yet, so the service is not asked; nothing is
+        // stored, and the next start tries again. A client hands its reply to ApplyCountryCodeReply.
+        Flag.clear();
+        return;
+    }
+    Flag = OptionsHelper::GetString(kCountryCode, "");
+    if (Flag.empty()) preferences.DeleteKey(kCountryCodeFetched);
+}
+
+void PlayfabDataManager::ApplyCountryCodeReply(std::string_view body) {
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        const std::size_t comma = std::min(body.find(',', start), body.size());
+        const std::string_view field = body.substr(start, comma - start);
+        start = comma + 1;
+        if (field.find("geoplugin_countryCode") == std::string_view::npos) continue;
+        const std::size_t colon = field.find(':');
+        if (colon == std::string_view::npos || field.find(':', colon + 1) != std::string_view::npos) continue;
+        std::string code(field.substr(colon + 1));
+        // The braces go too: as the reply's first or last member the field carries the object's.
+        std::erase_if(code, [](char c) { return c == '"' || c == '{' || c == '}'; });
+        OptionsHelper::SetInt(kCountryCodeFetched, 1);
+        OptionsHelper::SetString(kCountryCode, code);
+        Flag = std::move(code);
+    }
+}
+
+// ---- leftovers of the online layer ---------------------------------------------------
+
+std::string PlayfabDataManager::GetCharFromId(int id) const {
+    return CarDataManager::Instance ? CarDataManager::Instance->GetCharForCarId(id) : "q";
+}
+
+std::vector<int> PlayfabDataManager::CreateIdListFromString(const std::string& text) const {
+    return CarDataManager::Instance ? CarDataManager::Instance->GetCarIdListFromString(text) : std::vector<int>{};
+}
+
+PlayerData PlayfabDataManager::MakeCopyOfPlayerData() const {
+    ::PlayerData copy = PlayerData;
+    copy.CarLevelData.clear();
+    return copy;
+}
+
+std::string PlayfabDataManager::GetItemPricesJson() const {
+    std::vector<std::pair<int, std::pair<Currency, int>>> prices;
+    for (const auto& [id, item] : items) prices.push_back({id, {item.Currency, item.Price}});
+    return PriceJson(prices);
+}
+
+std::string PlayfabDataManager::GetLevelRewardsJson() const {
+    std::vector<std::pair<int, std::pair<Currency, int>>> prices;
+    if (LevelDataManager::Instance) {
+        for (const LevelData& level : LevelDataManager::Instance->CurrentLevels) {
+            prices.push_back({level.Index, {Currency::Gem, level.GemReward}});
+        }
+    }
+    return PriceJson(prices);
+}
+
+std::string PlayfabDataManager::GetSecondaryItemPricesJson() const {
+    std::vector<std::pair<int, std::pair<Currency, int>>> prices;
+    if (const CarPartStorageSO* storage = carPartStorageSO.Get()) {
+        for (const auto& [id, car] : storage->GetCarData()) {
+            if (!CarDataManager::DoesCarOpenAlsoWithKeys(car) ||
+                CarDataManager::GetCarPurchaseCurrency(car) == Currency::Key) {
+                continue;
+            }
+            prices.push_back({id, {Currency::Key, CarDataManager::GetCarKeyOpenAmount(car)}});
+        }
+    }
+    return PriceJson(prices);
+}

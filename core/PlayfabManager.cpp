@@ -1,0 +1,158 @@
+#include "core/PlayfabManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/CarDataManager.h"
+#include "core/CarExtensionMethods.h"
+#include "core/GameData.h"
+#include "core/LevelDataManager.h"
+#include "core/MyLog.h"
+#include "core/PlayfabDataManager.h"
+#include "level/LevelController.h"
+#include "modes/events/EventManager.h"
+#include "services/EventRankManager.h"
+#include "ui/ExperienceHelpers.h"
+
+PlayfabManager* PlayfabManager::Instance = nullptr;
+
+namespace {
+
+// Wallet sums must not wrap around, whatever a caller passes.
+int Add(int balance, std::int64_t amount) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(balance + amount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+PlayfabDataManager* Profile(const char* operation) {
+    if (!PlayfabDataManager::Instance) MyLog::Error(std::string(operation) + ": there is no profile");
+    return PlayfabDataManager::Instance;
+}
+
+// The profile's record of today's race on a level; made when the event manager has not made it.
+EventData& EventRecord(PlayfabDataManager& profile, int level, const char* operation) {
+    const int gon = LevelDataManager::Instance ? LevelDataManager::Instance->GetGlobalOrderNumber(level) : level;
+    const std::string id = Common::EventRankManager::GetEventMatchId(gon);
+    auto& records = profile.PlayerData.EventData;
+    if (!records.contains(id)) MyLog::Warn(std::string(operation) + ": no event record for " + id + ", made one");
+    return records[id];
+}
+
+}  // namespace
+
+void PlayfabManager::Awake() { Instance = this; }
+
+void PlayfabManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void PlayfabManager::SetLevelFinished(int xp) {
+    PlayfabDataManager* profile = Profile("SetLevelFinished");
+    const LevelController* run = LevelController::Instance;
+    if (!profile) return;
+    if (!run || !LevelDataManager::Instance) {
+        MyLog::Error("SetLevelFinished: no level controller or level catalogue");
+        return;
+    }
+    const std::string key = std::to_string(LevelDataManager::Instance->GetUniqueCurrentLevelNumber());
+    const float time = run->GameTime;
+    const int stars = run->StarResult;
+    const int carItem = CarExtensionMethods::GetItemID(CarDataManager::CurrentCar());
+
+    Level& record = profile->PlayerData.LevelData[key];
+    record.stars = std::max(record.stars, stars);
+    record.time = record.time < 1 ? time : std::min(record.time, time);
+    if (stars == 3) {
+        auto& cars = record.bonusCollected;
+        if (carItem < 0) {
+            // An unknown car would mark the level's gem prize as paid for nobody.
+            MyLog::Error("SetLevelFinished: the car driven has no item id; no three-star car recorded");
+        } else if (std::find(cars.begin(), cars.end(), carItem) == cars.end()) {
+            cars.push_back(carItem);
+        }
+    }
+    profile->SetCoins(Add(profile->Coins(), run->CoinsCombined()));
+    profile->AddXP(xp);
+    profile->SavePlayfabdataLocally(false);
+}
+
+void PlayfabManager::SetSecretCollectibleCollected(int index) {
+    PlayfabDataManager* profile = Profile("SetSecretCollectibleCollected");
+    if (!profile) return;
+    if (!LevelDataManager::Instance) {
+        MyLog::Error("SetSecretCollectibleCollected: no level catalogue");
+        return;
+    }
+    const std::string key = std::to_string(LevelDataManager::Instance->GetUniqueCurrentLevelNumber());
+    std::vector<int>& found = profile->PlayerData.SecretCollectibles[key];
+    if (std::find(found.begin(), found.end(), index) != found.end()) return;
+    found.push_back(index);
+    profile->AddXP(static_cast<int>(ExperienceHelpers::experiencePerHiddenKeyFound));
+    profile->SavePlayfabdataLocally(false);
+}
+
+void PlayfabManager::BuyItem(int itemID) {
+    PlayfabDataManager* profile = Profile("BuyItem");
+    if (!profile) return;
+    profile->PlayerData.OwnedItems.push_back(itemID);
+    float xp = 0;
+    if (const ItemData* item = profile->GetItem(itemID)) {
+        const auto price = static_cast<float>(item->Price);
+        if (item->Currency == Currency::Gem) xp = ExperienceHelpers::experiencePerGemUsed * price;
+        if (item->Currency == Currency::Coin) xp = ExperienceHelpers::experiencePerCoinUsed * price;
+    }
+    // Capped before the conversion, so a huge price cannot overflow it.
+    xp = std::clamp(xp, 0.0f, ExperienceHelpers::experienceLimitPerCurrencyTransaction);
+    profile->AddXP(static_cast<int>(xp));
+    profile->SavePlayfabdataLocally(false);
+}
+
+void PlayfabManager::SetRewardAdWatched(int coins, int gems) {
+    PlayfabDataManager* profile = Profile("SetRewardAdWatched");
+    if (!profile) return;
+    profile->SetCoins(Add(profile->Coins(), coins));
+    profile->SetGems(Add(profile->Gems(), gems));
+    profile->SavePlayfabdataLocally(false);
+}
+
+bool PlayfabManager::ConvertGemsToCoins(int gems) {
+    PlayfabDataManager* profile = Profile("ConvertGemsToCoins");
+    if (!profile) return false;
+    if (gems <= 0 || profile->Gems() < gems) {
+        MyLog::Warn("ConvertGemsToCoins: " + std::to_string(gems) + " gems asked, " + std::to_string(profile->Gems()) +
+                    " held; nothing exchanged");
+        return false;
+    }
+    profile->SetGems(profile->Gems() - gems);
+    profile->SetCoins(Add(profile->Coins(), static_cast<std::int64_t>(gems) * GameData::GemsToGoldExchangeRate));
+    profile->SavePlayfabdataLocally(false);
+    return true;
+}
+
+void PlayfabManager::StartEventRace(int, int level) {
+    PlayfabDataManager* profile = Profile("StartEventRace");
+    if (!profile) return;
+    ++EventRecord(*profile, level, "StartEventRace").attempts;
+    profile->SavePlayfabdataLocally(false);
+}
+
+void PlayfabManager::FinishEventRace(int, int level, float time, bool result, int coins) {
+    PlayfabDataManager* profile = Profile("FinishEventRace");
+    if (!profile) return;
+    EventData& record = EventRecord(*profile, level, "FinishEventRace");
+    record.hasWon = record.hasWon || result;
+    const bool goalReached = LevelController::Instance && LevelController::Instance->IsGoalReached;
+    if ((result || goalReached) && (record.bestTime < 1 || time < record.bestTime)) record.bestTime = time;
+    profile->SetCoins(Add(profile->Coins(), coins));
+    if (result) profile->AddXP(ExperiencePerEventWin);
+    profile->SavePlayfabdataLocally(false);
+}
+
+void PlayfabManager::GetEventData() {
+    if (!EventManager::Instance) {
+        MyLog::Error("GetEventData: there is no event manager");
+        return;
+    }
+    EventManager::Instance->OnPlayfabDataReceived();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Behaviour.h"
+
+/// The profile operations: a finished level, a found secret key, a bought
+/// item, a watched reward advert, a gem exchange, the start and end of an
+/// event race. Each changes the profile by fixed rules and requests its
+/// coalesced save. Everything runs locally; the name is historical.
+class PlayfabManager : public engine::Behaviour {
+public:
+    /// Every new manager takes over.
+    static PlayfabManager* Instance;
+
+    /// Experience for an event race won.
+    static constexpr int ExperiencePerEventWin = 400;
+
+    bool IsReady = true;
+    bool HasFailed = false;
+    std::string oldPlayfabIdInAccountSwitch;
+    float lastSyncTime = 0;
+
+    /// Records the won campaign run of the selected level (stars, best time,
+    /// three-star car) from the level controller, credits its coins and xp.
+    void SetLevelFinished(int xp);
+    /// Stores a key of the selected level once, with its experience.
+    void SetSecretCollectibleCollected(int index);
+    /// Adds the item to the owned items with the experience for its price;
+    /// the caller has charged the price.
+    void BuyItem(int itemID);
+    void SetRewardAdWatched(int coins, int gems);
+    /// Exchanges gems for coins at the game's rate; false, with nothing
+    /// changed, when the player does not hold that many gems.
+    bool ConvertGemsToCoins(int gems);
+    /// Counts a started race of today's event on that level (stable index).
+    void StartEventRace(int eventID, int level);
+    void FinishEventRace(int eventID, int level, float time, bool result, int coins);
+    /// Asks the event manager to rebuild today's event; nothing is fetched.
+    void GetEventData();
+    void SyncIfNecessary() {}
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
