@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "core/CarExtensionMethods.h"
+#include "core/GeneralNumberFormat.h"
 #include "core/MyLog.h"
 #include "core/MyTimeUtils.h"
 #include "engine/io/AtomicFile.h"
@@ -94,49 +96,6 @@ std::optional<T> ParseInteger(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-// The key suffix of the per-car part sets is the enumerator's name.
-std::string CarName(Car car) {
-    static constexpr std::string_view names[] = {"Camaro",
-                                                 "Charger",
-                                                 "HotRod",
-                                                 "Cop",
-                                                 "Vette",
-                                                 "Monster",
-                                                 "Mercury",
-                                                 "CoolRod",
-                                                 "Fastback",
-                                                 "Roadrunner",
-                                                 "Schoolbus",
-                                                 "Countach",
-                                                 "Bluesmobile",
-                                                 "Pantera",
-                                                 "Delorean",
-                                                 "Demon",
-                                                 "Catalina",
-                                                 "Mopo",
-                                                 "Pickup",
-                                                 "MonsterPickup",
-                                                 "Impala",
-                                                 "Viper",
-                                                 "Mustang",
-                                                 "CorvetteC7",
-                                                 "Toronado",
-                                                 "Ferrari330P4",
-                                                 "FerrariBerlinetta",
-                                                 "HippieVan",
-                                                 "ZerkAstonMartin",
-                                                 "Testarossa",
-                                                 "Bandit",
-                                                 "Bugatti",
-                                                 "Pickup_1954",
-                                                 "Pickup_1954_monster",
-                                                 "NumberOfCars",
-                                                 "None"};
-    const int value = static_cast<int>(car);
-    if (value >= 0 && value < static_cast<int>(std::size(names))) return std::string(names[value]);
-    return std::to_string(value);
 }
 
 }  // namespace
@@ -454,36 +413,7 @@ std::string LocalDataManager::FloatToString(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const bool negative = text.front() == '-';
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
-        if (c != '.') digits.push_back(c);
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    const int exponent = ParseInteger<int>(text.substr(e + 1)).value_or(0);
-
-    std::string out = negative ? "-" : "";
-    if (exponent > -5 && exponent < 7) {
-        if (exponent < 0) {
-            out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        } else {
-            const auto whole = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= whole) {
-                out += digits + std::string(whole - digits.size(), '0');
-            } else {
-                out += digits.substr(0, whole) + "." + digits.substr(whole);
-            }
-        }
-        return out;
-    }
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    const int magnitude = std::abs(exponent);
-    out += exponent < 0 ? "E-" : "E+";
-    if (magnitude < 10) out.push_back('0');
-    out += std::to_string(magnitude);
-    return out;
+    return GeneralNumberFormat::Layout(text, 7);
 }
 
 std::optional<float> LocalDataManager::ParseFloat(std::string_view text) {
@@ -756,8 +686,8 @@ void LocalDataManager::SetSecretKeysAmountLastTimePlayerReachedMaximumKeyAmount(
 }
 
 std::optional<std::string> LocalDataManager::PlayerSavedCarGet(Car car) const {
-    return GetStringFromData(std::string(kPlayerSavedCarPrefix) + CarName(car));
+    return GetStringFromData(std::string(kPlayerSavedCarPrefix) + CarExtensionMethods::GetEnumName(car));
 }
 void LocalDataManager::PlayerSavedCarSet(Car car, std::string value) {
-    SaveStringToData(std::string(kPlayerSavedCarPrefix) + CarName(car), std::move(value));
+    SaveStringToData(std::string(kPlayerSavedCarPrefix) + CarExtensionMethods::GetEnumName(car), std::move(value));
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/CarExtensionMethods.h"
+#include "core/GeneralNumberFormat.h"
+#include "engine/data/JsonFile.h"
 
 namespace {
 
@@ -33,39 +35,7 @@ std::string GeneralFormat(T value, int fixedBelowExponent) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const bool negative = text.front() == '-';
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
-        if (c != '.') digits.push_back(c);
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    int exponent = 0;
-    const std::string_view exponentText = text.substr(e + 1);
-    const char* first = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(first, exponentText.data() + exponentText.size(), exponent);
-
-    std::string out = negative ? "-" : "";
-    if (exponent > -5 && exponent < fixedBelowExponent) {
-        if (exponent < 0) {
-            out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        } else {
-            const auto whole = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= whole) {
-                out += digits + std::string(whole - digits.size(), '0');
-            } else {
-                out += digits.substr(0, whole) + "." + digits.substr(whole);
-            }
-        }
-        return out;
-    }
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    const int magnitude = std::abs(exponent);
-    out += exponent < 0 ? "E-" : "E+";
-    if (magnitude < 10) out.push_back('0');
-    out += std::to_string(magnitude);
-    return out;
+    return GeneralNumberFormat::Layout(text, fixedBelowExponent);
 }
 
 std::string Quote(std::string_view text) {
@@ -492,31 +462,6 @@ private:
     std::string error_;
 };
 
-// The snapshot nests five levels deep; a text nested far deeper is damage, and
-// refusing it before parsing keeps the parser's recursion bounded.
-bool NestedTooDeep(std::string_view json) {
-    constexpr int MaxDepth = 64;
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > MaxDepth) return true;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 std::optional<int> TwoDigits(std::string_view text, std::size_t at) {
     if (at + 2 > text.size()) return std::nullopt;
     const char a = text[at];
@@ -610,13 +555,11 @@ std::optional<SnapShot> SnapShot::FromJson(std::string_view json, std::string* e
         if (error) *error = std::move(reason);
         return std::nullopt;
     };
-    if (NestedTooDeep(json)) return fail("the snapshot is nested too deeply");
-    Json doc;
-    try {
-        doc = Json::parse(json.begin(), json.end());
-    } catch (const Json::exception& e) {
-        return fail(e.what());
-    }
+    // The shared reader bounds the nesting before parsing and never throws.
+    std::string parseError;
+    const std::optional<Json> parsed = engine::JsonFile::Parse(std::string(json), parseError);
+    if (!parsed) return fail(parseError);
+    const Json& doc = *parsed;
     if (!doc.is_object()) return fail("the snapshot is not a JSON object");
 
     Reader read;
