@@ -8,10 +8,13 @@
 #include "app/DesktopWindow.h"
 #include "core/GameClasses.h"
 #include "core/SceneController.h"
+#include "engine/audio/AudioClipLoader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"
 #include "engine/math/Random.h"
+#include "engine/particles/ParticleSystemManager.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FramePacer.h"
 #include "engine/runtime/Log.h"
@@ -57,6 +60,9 @@ int GameRunner::Run() {
     GameClasses::Register();
     engine::World world;
     engine::AssetDatabase assets(world, resources);
+    engine::AudioClipLoader::Register(assets);
+    engine::AudioSystem audio(world, window ? engine::AudioOutput::Device : engine::AudioOutput::None);
+    engine::ParticleSystemManager particles(world);
     world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(resources));
     const std::string first = world.Scenes().Source()->NameOfBuildIndex(0);
     if (first.empty() || !world.Scenes().LoadScene(first)) {

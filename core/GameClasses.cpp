@@ -19,6 +19,9 @@
 #include "core/QuestManager.h"
 #include "core/SceneController.h"
 #include "core/TipsAsset.h"
+#include "engine/anim/AnimationClasses.h"
+#include "engine/audio/AudioClasses.h"
+#include "engine/particles/ParticleClasses.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ClassRegistry.h"
@@ -39,6 +42,9 @@
 void GameClasses::Register() {
     using engine::ClassRegistry;
     // engine components the game's files place
+    engine::AudioClasses::Register();
+    engine::ParticleClasses::Register();
+    engine::AnimationClasses::Register();
     ClassRegistry::Register<engine::Collider>("Collider");
     ClassRegistry::Register<engine::Rigidbody>("Rigidbody");
     // core

@@ -1,15 +1,36 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
+
+Collider::~Collider() {
+    if (physics_) physics_->RemoveCollider(*this);
+}
 
 void Collider::Describe(Fields<Collider>& f) {
     f("isTrigger", &Collider::isTrigger);
     f("enabled", &Collider::enabled);
+    f("sharedMaterial", &Collider::sharedMaterial);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
+
+Bounds Collider::bounds() const {
+    Bounds b;
+    if (physics_ && physics_->ColliderBounds(slot_, b)) return b;
+    return Bounds(transform().Position(), Vector3::zero());
+}
+
+void Collider::OnActivated() {
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->AddCollider(*this);
+}
+
+void Collider::OnDeactivated() {
+    if (physics_) physics_->RemoveCollider(*this);
+}
 
 }  // namespace engine

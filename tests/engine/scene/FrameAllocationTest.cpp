@@ -7,19 +7,7 @@
 #include "SceneTestSupport.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
-
-namespace {
-long long allocationCount = 0;
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 namespace engine::test {
 namespace {
@@ -48,9 +36,9 @@ class FrameAllocationTest : public WorldTest {};
 TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 200; ++i) GameObject::Create("Busy")->AddComponent<Busy>();
     Frames(30);  // starts, first routine steps, lists settle
-    const long long before = allocationCount;
+    const long long before = test_support::AllocationCount();
     Frames(300);
-    EXPECT_EQ(allocationCount - before, 0);
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
 }
 
 }  // namespace

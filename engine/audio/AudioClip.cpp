@@ -1,0 +1,72 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "engine/audio/OggReader.h"
+#include "engine/audio/WavReader.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> samples, int channels, int frequency,
+                                                  std::string& error) {
+    if (channels < 1 || channels > 8) {
+        error = "audio clip: " + std::to_string(channels) + " channels (1 to 8 supported)";
+        return nullptr;
+    }
+    if (frequency < 1000 || frequency > 384000) {
+        error = "audio clip: sample rate " + std::to_string(frequency) + " Hz out of range";
+        return nullptr;
+    }
+    if (samples.size() % static_cast<std::size_t>(channels) != 0) {
+        error = "audio clip: sample count is not a whole number of frames";
+        return nullptr;
+    }
+    if (samples.size() / static_cast<std::size_t>(channels) > kMaxFrames) {
+        error = "audio clip: longer than the supported maximum";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->frames_ = samples.size() / static_cast<std::size_t>(channels);
+    clip->data_ = std::move(samples);
+    clip->channels_ = channels;
+    clip->frequency_ = frequency;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return WavReader::Decode(bytes, error);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return OggReader::Decode(bytes, error);
+    error = "audio clip: neither a WAV (RIFF) nor an Ogg file";
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = "audio clip " + file.string() + ": cannot read (" + ec.message() + ")";
+        return nullptr;
+    }
+    if (size > kMaxFileBytes) {
+        error = "audio clip " + file.string() + ": file too large";
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "audio clip " + file.string() + ": cannot read";
+        return nullptr;
+    }
+    std::string why;
+    std::shared_ptr<AudioClip> clip = Decode(bytes, why);
+    if (!clip) {
+        error = file.string() + ": " + why;
+        return nullptr;
+    }
+    clip->SetPath(file.string());
+    return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Asset.h"
+
+namespace engine {
+
+/// Decoded sound: interleaved float samples in [-1, 1], loaded whole from a
+/// WAV or Ogg Vorbis file. Immutable once made, so the audio thread may read
+/// it while the game holds a reference.
+class AudioClip : public Asset {
+public:
+    /// Files above this size are refused before reading.
+    static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+    /// Decoded clips above this many frames are refused (20 minutes at 48 kHz).
+    static constexpr std::size_t kMaxFrames = 48000u * 60u * 20u;
+
+    AudioClip() = default;
+
+    /// A clip of `samples` (interleaved, `channels` per frame); null with a message when the shape is wrong.
+    static std::shared_ptr<AudioClip> FromSamples(std::vector<float> samples, int channels, int frequency,
+                                                  std::string& error);
+    /// Reads a ".wav" or ".ogg" file (chosen by its first bytes).
+    static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file, std::string& error);
+    /// Decodes a whole file held in memory.
+    static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string& error);
+
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    /// Frames (samples per channel).
+    int samples() const { return static_cast<int>(frames_); }
+    /// Seconds.
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0.0f;
+    }
+    const std::vector<float>& Data() const { return data_; }
+
+private:
+    std::vector<float> data_;
+    std::size_t frames_ = 0;
+    int channels_ = 0;
+    int frequency_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<ParticleSystem*>& Registry() {
+    static std::vector<ParticleSystem*> systems;
+    return systems;
+}
+
+int NextSeed() {
+    static int seed = 1;
+    return seed++;
+}
+
+constexpr float kGravity = -9.81f;
+// A frame longer than this many cycles only re-arms bursts this often; the rest is skipped.
+constexpr int kMaxCyclesPerStep = 8;
+
+}  // namespace
+
+void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
+    f("main", &ParticleSystem::main);
+    f("emission", &ParticleSystem::emission);
+    f("shape", &ParticleSystem::shape);
+    f.Method("Play", &ParticleSystem::Play);
+    f.Method("Stop", &ParticleSystem::Stop);
+    f.Method("Clear", &ParticleSystem::Clear);
+    f.Method("Emit", &ParticleSystem::Emit);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Registry(); }
+
+void ParticleSystem::OnActivated() {
+    if (!registered_) {
+        Registry().push_back(this);
+        registered_ = true;
+    }
+    random_ = Random(NextSeed());
+    if (main.playOnAwake) {
+        Clear();
+        playing_ = false;
+        Play();
+    }
+}
+
+void ParticleSystem::OnDeactivated() {
+    if (registered_) {
+        auto& all = Registry();
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+        registered_ = false;
+    }
+    playing_ = false;
+    emitting_ = false;
+    Clear();
+}
+
+void ParticleSystem::EnsureCapacity() {
+    const auto wanted = static_cast<std::size_t>(std::max(main.maxParticles, 0));
+    if (particles_.size() != wanted) {
+        particles_.resize(wanted);
+        count_ = std::min(count_, static_cast<int>(wanted));
+    }
+}
+
+void ParticleSystem::Play() {
+    if (playing_) return;
+    EnsureCapacity();
+    playing_ = true;
+    emitting_ = true;
+    time_ = 0.0f;
+    pendingEmission_ = 0.0;
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+    emitting_ = false;
+}
+
+void ParticleSystem::Clear() { count_ = 0; }
+
+void ParticleSystem::Emit(int count) {
+    EnsureCapacity();
+    for (int i = 0; i < count && count_ < static_cast<int>(particles_.size()); ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+    if (count_ >= static_cast<int>(particles_.size())) return;
+    Vector3 position;
+    Vector3 direction = Vector3::forward();
+    if (shape.enabled) {
+        if (shape.shapeType == ParticleShapeType::Sphere) {
+            direction = random_.NextOnUnitSphere();
+            position = direction * (shape.radius * random_.NextValue());
+        } else {
+            const Vector2 disk = random_.NextInsideUnitCircle();
+            const float tilt = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+            position = Vector3(disk.x * shape.radius, disk.y * shape.radius, 0.0f);
+            // Particles at the rim lean out by the full angle, the centre goes straight.
+            direction = Vector3(disk.x * tilt, disk.y * tilt, 1.0f).Normalized();
+        }
+    }
+    Vector3 velocity = direction * main.startSpeed;
+    if (main.simulationSpace == ParticleSimulationSpace::World && IsAwake()) {
+        const Transform& t = transform();
+        position = t.TransformPoint(position);
+        velocity = t.TransformDirection(velocity);
+    }
+    Particle& p = particles_[static_cast<std::size_t>(count_++)];
+    p.position = position;
+    p.velocity = velocity;
+    p.color = main.startColor;
+    p.size = main.startSize;
+    p.startLifetime = main.startLifetime;
+    p.remainingLifetime = main.startLifetime;
+}
+
+void ParticleSystem::EmitOverWindow(float from, float to) {
+    if (!emission.enabled) return;
+    pendingEmission_ += static_cast<double>(std::max(emission.rateOverTime, 0.0f)) * (to - from);
+    while (pendingEmission_ >= 1.0) {
+        pendingEmission_ -= 1.0;
+        EmitOne();
+    }
+    for (const ParticleBurst& burst : emission.bursts) {
+        if (burst.time >= from && burst.time < to) {
+            for (int i = 0; i < burst.count; ++i) EmitOne();
+        }
+    }
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+    if (deltaTime <= 0.0f) return;
+    const Vector3 gravity(0.0f, kGravity * main.gravityModifier * deltaTime, 0.0f);
+    for (int i = 0; i < count_;) {
+        Particle& p = particles_[static_cast<std::size_t>(i)];
+        p.remainingLifetime -= deltaTime;
+        if (p.remainingLifetime <= 0.0f) {
+            p = particles_[static_cast<std::size_t>(--count_)];
+            continue;
+        }
+        p.velocity += gravity;
+        p.position += p.velocity * deltaTime;
+        ++i;
+    }
+
+    if (emitting_) {
+        const float duration = std::max(main.duration, 0.0001f);
+        float remaining = deltaTime;
+        for (int cycle = 0; cycle < kMaxCyclesPerStep && remaining > 0.0f && emitting_; ++cycle) {
+            const float end = std::min(time_ + remaining, duration);
+            EmitOverWindow(time_, end);
+            remaining -= end - time_;
+            time_ = end;
+            if (time_ >= duration) {
+                if (main.looping) {
+                    time_ = 0.0f;
+                } else {
+                    emitting_ = false;
+                }
+            }
+        }
+    }
+    if (playing_ && !emitting_ && count_ == 0) playing_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/math/Random.h"
+#include "engine/particles/Particle.h"
+#include "engine/particles/ParticleEmissionModule.h"
+#include "engine/particles/ParticleMainModule.h"
+#include "engine/particles/ParticleShapeModule.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+
+/// Emits and moves particles; the ParticleSystemManager advances every
+/// active one each frame in scaled time. The buffer holds maxParticles and
+/// is sized when the system starts playing (or emits first), never per frame.
+/// Activating the object restarts it when playOnAwake is set; deactivating
+/// clears it.
+class ParticleSystem : public Component {
+public:
+    static void Describe(Fields<ParticleSystem>& f);
+
+    ParticleMainModule main;
+    ParticleEmissionModule emission;
+    ParticleShapeModule shape;
+
+    /// Starts a cycle (from 0) unless it is already playing; living particles stay.
+    void Play();
+    /// Stops emitting; the living particles live out their lifetimes.
+    void Stop();
+    /// Removes every particle at once.
+    void Clear();
+    /// Emits `count` particles now, playing or not (up to maxParticles).
+    void Emit(int count);
+    /// Advances by `deltaTime` seconds: ages, moves, emits.
+    void Simulate(float deltaTime);
+
+    /// Playing until stopped, or (not looping) until the cycle ended and the last particle died.
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const { return emitting_; }
+    int particleCount() const { return count_; }
+    /// Seconds into the current cycle.
+    float time() const { return time_; }
+    /// The living particles, in simulationSpace.
+    std::span<const Particle> Particles() const { return {particles_.data(), static_cast<std::size_t>(count_)}; }
+
+    /// The systems on active objects, in activation order.
+    static const std::vector<ParticleSystem*>& Active();
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    void EnsureCapacity();
+    void EmitOne();
+    void EmitOverWindow(float from, float to);
+
+    std::vector<Particle> particles_;
+    int count_ = 0;
+    float time_ = 0.0f;
+    double pendingEmission_ = 0.0;
+    bool playing_ = false;
+    bool emitting_ = false;
+    bool registered_ = false;
+    Random random_{1};
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+class PhysicsWorld;
+
+/// Pushes the body on its object at every step (force mode): `force` and
+/// `torque` in world axes, the relative ones in the body's local axes.
+class ConstantForce final : public Component {
+public:
+    ~ConstantForce() override;
+    static void Describe(Fields<ConstantForce>& f);
+
+    Vector3 force;
+    Vector3 relativeForce;
+    Vector3 torque;
+    Vector3 relativeTorque;
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* physics_ = nullptr;  // cleared by the physics world when either goes
+    int slot_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,236 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/BehaviourMessages.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+// Solid shapes count as touching from this distance on, like the usual
+// engine's contact offset; triggers only while they overlap.
+constexpr btScalar TouchDistance = btScalar(0.01);
+
+std::uint64_t PairKey(int a, int b) { return (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b); }
+
+}  // namespace
+
+ContactTracker::ContactTracker(PhysicsWorld& world) : world_(world) {}
+
+void ContactTracker::Record(btDispatcher& dispatcher) {
+    points_.clear();
+    int order = 0;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int count = manifold->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* first = manifold->getBody0();
+        const btCollisionObject* second = manifold->getBody1();
+        const bool solid = first->hasContactResponse() && second->hasContactResponse();
+        for (int i = 0; i < count; ++i) {
+            const btManifoldPoint& p = manifold->getContactPoint(i);
+            if (p.getDistance() > (solid ? TouchDistance : btScalar(0))) continue;
+            const int s0 = world_.ColliderSlotOf(first, p.m_index0);
+            const int s1 = world_.ColliderSlotOf(second, p.m_index1);
+            if (s0 < 0 || s1 < 0 || s0 == s1) continue;
+            // Bullet's normal points from the second object towards the first.
+            const bool swapped = s0 > s1;
+            Point point;
+            point.key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
+            point.order = order++;
+            point.position = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
+            point.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+            point.separation = p.getDistance();
+            point.impulse = p.getAppliedImpulse();
+            points_.push_back(point);
+        }
+    }
+}
+
+bool ContactTracker::SamePair(const Pair& x, const Pair& y) {
+    return x.colliderA == y.colliderA && x.colliderB == y.colliderB && x.trigger == y.trigger;
+}
+
+void ContactTracker::Dispatch() {
+    std::sort(points_.begin(), points_.end(),
+              [](const Point& x, const Point& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    next_.clear();
+    contacts_.clear();
+    for (std::size_t i = 0; i < points_.size();) {
+        std::size_t end = i;
+        while (end < points_.size() && points_[end].key == points_[i].key) ++end;
+        Pair pair;
+        pair.key = points_[i].key;
+        pair.a = static_cast<int>(pair.key >> 32);
+        pair.b = static_cast<int>(pair.key & 0xFFFFFFFFu);
+        const auto& ra = world_.colliders_[static_cast<std::size_t>(pair.a)];
+        const auto& rb = world_.colliders_[static_cast<std::size_t>(pair.b)];
+        pair.colliderA = ra.id;
+        pair.colliderB = rb.id;
+        pair.bodyA = ra.bodyId;
+        pair.bodyB = rb.bodyId;
+        pair.trigger = ra.isTrigger || rb.isTrigger;
+        if (!pair.trigger) {
+            pair.first = static_cast<int>(contacts_.size());
+            pair.count = static_cast<int>(end - i);
+            btVector3 impulse(0, 0, 0);
+            for (int side = 0; side < 2; ++side) {
+                for (std::size_t k = i; k < end; ++k) {
+                    const Point& p = points_[k];
+                    ContactPoint& c = contacts_.emplace_back();
+                    c.point = BulletConvert::ToVector3(p.position);
+                    c.normal = BulletConvert::ToVector3(side == 0 ? p.normal : -p.normal);
+                    c.thisCollider.SetId(side == 0 ? ra.id : rb.id);
+                    c.otherCollider.SetId(side == 0 ? rb.id : ra.id);
+                    c.separation = p.separation;
+                    if (side == 0) impulse += p.normal * p.impulse;
+                }
+            }
+            pair.impulse = BulletConvert::ToVector3(impulse);
+            const btVector3 va =
+                ra.body >= 0 ? world_.bodies_[static_cast<std::size_t>(ra.body)].stepVelocity : btVector3(0, 0, 0);
+            const btVector3 vb =
+                rb.body >= 0 ? world_.bodies_[static_cast<std::size_t>(rb.body)].stepVelocity : btVector3(0, 0, 0);
+            pair.relativeVelocity = BulletConvert::ToVector3(vb - va);
+        }
+        next_.push_back(pair);
+        i = end;
+    }
+
+    events_.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < current_.size() || j < next_.size()) {
+        if (j >= next_.size() || (i < current_.size() && current_[i].key < next_[j].key)) {
+            events_.push_back({Phase::Exit, current_[i++]});
+        } else if (i >= current_.size() || next_[j].key < current_[i].key) {
+            events_.push_back({Phase::Enter, next_[j++]});
+        } else {
+            if (SamePair(current_[i], next_[j])) {
+                events_.push_back({Phase::Stay, next_[j]});
+            } else {
+                events_.push_back({Phase::Exit, current_[i]});
+                events_.push_back({Phase::Enter, next_[j]});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    current_.swap(next_);
+
+    dispatching_ = true;
+    // By index and by copy: a call may end more pairs, which adds events.
+    for (std::size_t k = 0; k < events_.size(); ++k) {
+        const Event event = events_[k];
+        Deliver(event);
+    }
+    events_.clear();
+    dispatching_ = false;
+}
+
+void ContactTracker::Forget(int slot, ObjectId id) {
+    const auto gone = [&](const Pair& p) {
+        return (p.a == slot && p.colliderA == id) || (p.b == slot && p.colliderB == id);
+    };
+    for (const Pair& p : current_) {
+        if (gone(p)) events_.push_back({Phase::Exit, p});
+    }
+    std::erase_if(current_, gone);
+    if (dispatching_) return;  // the running dispatch delivers them
+    dispatching_ = true;
+    for (std::size_t k = 0; k < events_.size(); ++k) {
+        const Event event = events_[k];
+        Deliver(event);
+    }
+    events_.clear();
+    dispatching_ = false;
+}
+
+void ContactTracker::Clear() {
+    points_.clear();
+    current_.clear();
+    next_.clear();
+    contacts_.clear();
+    events_.clear();
+}
+
+void ContactTracker::Deliver(const Event& event) {
+    DeliverSide(event.phase, event.pair, true);
+    DeliverSide(event.phase, event.pair, false);
+}
+
+void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
+    const ObjectId selfId = sideA ? pair.colliderA : pair.colliderB;
+    const ObjectId otherId = sideA ? pair.colliderB : pair.colliderA;
+    const Collider* self = world_.Resolve<Collider>(selfId);
+    const Collider* other = world_.Resolve<Collider>(otherId);
+    if (!self || !other) return;
+
+    // The collider's object, and its body's object when that is another one.
+    ObjectId targets[2] = {self->gameObject().Id(), {}};
+    if (const Rigidbody* body = world_.Resolve<Rigidbody>(sideA ? pair.bodyA : pair.bodyB)) {
+        if (&body->gameObject() != &self->gameObject()) targets[1] = body->gameObject().Id();
+    }
+
+    Collision collision;
+    if (!pair.trigger) {
+        collision.collider.SetId(otherId);
+        collision.rigidbody.SetId(sideA ? pair.bodyB : pair.bodyA);
+        collision.gameObject = &other->gameObject();
+        collision.relativeVelocity = sideA ? pair.relativeVelocity : -pair.relativeVelocity;
+        collision.impulse = sideA ? pair.impulse : -pair.impulse;
+        if (phase != Phase::Exit) {
+            collision.contacts = std::span<const ContactPoint>(
+                contacts_.data() + pair.first + (sideA ? 0 : pair.count), static_cast<std::size_t>(pair.count));
+        }
+    }
+
+    for (const ObjectId target : targets) {
+        if (target.IsNone()) continue;
+        for (std::size_t i = 0;; ++i) {
+            // Looked up again at each call: a call may destroy or add components.
+            const GameObject* go = world_.Resolve<GameObject>(target);
+            if (!go || i >= go->Components().size()) break;
+            auto* behaviour = dynamic_cast<Behaviour*>(go->Components()[i].get());
+            if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
+            auto* otherNow = world_.Resolve<Collider>(otherId);
+            if (!otherNow) return;
+            if (pair.trigger) {
+                switch (phase) {
+                    case Phase::Enter:
+                        BehaviourMessages::TriggerEnter(*behaviour, *otherNow);
+                        break;
+                    case Phase::Stay:
+                        BehaviourMessages::TriggerStay(*behaviour, *otherNow);
+                        break;
+                    case Phase::Exit:
+                        BehaviourMessages::TriggerExit(*behaviour, *otherNow);
+                        break;
+                }
+            } else {
+                switch (phase) {
+                    case Phase::Enter:
+                        BehaviourMessages::CollisionEnter(*behaviour, collision);
+                        break;
+                    case Phase::Stay:
+                        BehaviourMessages::CollisionStay(*behaviour, collision);
+                        break;
+                    case Phase::Exit:
+                        BehaviourMessages::CollisionExit(*behaviour, collision);
+                        break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <LinearMath/btVector3.h>
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/scene/ObjectId.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+/// Turns Bullet's contact manifolds into enter, stay and exit calls, one per
+/// pair of colliders and step. Contacts are recorded while Bullet steps and
+/// delivered after it, to the enabled behaviours on each collider's object
+/// and on its body's object. Every buffer is kept between steps, so a step
+/// allocates nothing once the buffers have grown.
+class ContactTracker {
+public:
+    explicit ContactTracker(PhysicsWorld& world);
+
+    /// Reads the touching points of the step that just ran.
+    void Record(btDispatcher& dispatcher);
+    /// Compares with the pairs of the step before and calls the behaviours.
+    void Dispatch();
+    /// A collider left the physics: its pairs end now, with exit calls.
+    void Forget(int slot, ObjectId id);
+    /// Drops every pair without calls.
+    void Clear();
+
+    std::size_t PairCount() const { return current_.size(); }
+
+private:
+    enum class Phase { Enter, Stay, Exit };
+
+    struct Point {
+        std::uint64_t key;
+        int order;
+        btVector3 position;
+        btVector3 normal;  // towards the lower-numbered collider of the pair
+        btScalar separation;
+        btScalar impulse;
+    };
+    struct Pair {
+        std::uint64_t key = 0;
+        int a = -1;
+        int b = -1;
+        ObjectId colliderA, colliderB;
+        ObjectId bodyA, bodyB;
+        bool trigger = false;
+        int first = 0;  // contacts_[first, first + count) as a sees them, then as b sees them
+        int count = 0;
+        Vector3 relativeVelocity;  // b's velocity minus a's
+        Vector3 impulse;           // on a
+    };
+    struct Event {
+        Phase phase;
+        Pair pair;
+    };
+
+    static bool SamePair(const Pair& x, const Pair& y);
+    void Deliver(const Event& event);
+    void DeliverSide(Phase phase, const Pair& pair, bool sideA);
+
+    PhysicsWorld& world_;
+    std::vector<Point> points_;
+    std::vector<Pair> current_;
+    std::vector<Pair> next_;
+    std::vector<ContactPoint> contacts_;
+    std::vector<Event> events_;
+    bool dispatching_ = false;
+};
+
+}  // namespace engine

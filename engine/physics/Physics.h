@@ -1,0 +1,59 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+
+/// The physics of the current world, the way game code reaches it. Without a
+/// physics world the queries find nothing and the settings keep their defaults.
+class Physics {
+public:
+    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+    static constexpr int AllLayers = -1;
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    /// (0, -9.81, 0) unless changed.
+    static Vector3 Gravity();
+    static void SetGravity(const Vector3& gravity);
+    /// Whether queries asked with UseGlobal see triggers; off by default.
+    static bool QueriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
+    /// Colliders on the two layers (0..31) pass through each other.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// The nearest hit along the ray.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// Every hit along the ray, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                              float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// RaycastAll into a list kept by the caller; returns the count.
+    static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& results,
+                               float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// Every collider touching or inside the sphere.
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,
+                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    /// Pushes transforms moved by code to the physics now instead of at the next step.
+    static void SyncTransforms();
+};
+
+}  // namespace engine

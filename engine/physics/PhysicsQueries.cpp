@@ -1,0 +1,301 @@
+#include "engine/physics/PhysicsQueries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeQueries.h"
+
+namespace engine {
+
+namespace {
+
+// Rays without an end still need one for the broadphase walk.
+constexpr btScalar FarthestRay = btScalar(1e6);
+
+void SetUpRay(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& to) {
+    const btVector3 d = to - from;
+    for (int i = 0; i < 3; ++i) {
+        callback.m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+        callback.m_signs[i] = callback.m_rayDirectionInverse[i] < 0;
+    }
+    callback.m_lambda_max = 1;
+}
+
+struct RayWalk final : btBroadphaseRayCallback {
+    PhysicsQueries* queries = nullptr;
+    btVector3 from, dir;
+    btScalar length = 0;
+    bool all = false;
+    PhysicsQueries::RayHit best;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const btScalar maxT = all ? length : m_lambda_max * length;
+        queries->RayObject(proxy->m_clientObject, from, dir, maxT, all, best);
+        // The closest hit so far bounds the rest of the walk.
+        if (!all && best.slot >= 0) m_lambda_max = best.t / length;
+        return true;
+    }
+};
+
+struct SphereWalk final : btBroadphaseAabbCallback {
+    PhysicsQueries* queries = nullptr;
+    btVector3 center;
+    btScalar radius = 0;
+    std::vector<Collider*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        queries->SphereObject(proxy->m_clientObject, center, radius, *out);
+        return true;
+    }
+};
+
+// Bullet's ray test for hulls and triangle meshes, keeping the nearest hit
+// with its normal turned by the pose the shape was tested at.
+struct NearestRay final : btCollisionWorld::RayResultCallback {
+    btMatrix3x3 basis;
+    btVector3 normal{0, 0, 0};
+    int triangle = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal : basis * result.m_hitNormalLocal;
+        triangle = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return result.m_hitFraction;
+    }
+};
+
+struct TriangleTouch final : btTriangleCallback {
+    btVector3 center;
+    btScalar radius2 = 0;
+    bool touched = false;
+    void processTriangle(btVector3* t, int, int) override {
+        if (touched) return;
+        const btVector3 closest = ShapeQueries::ClosestPointOnTriangle(center, t[0], t[1], t[2]);
+        touched = (closest - center).length2() <= radius2;
+    }
+};
+
+}  // namespace
+
+PhysicsQueries::PhysicsQueries(PhysicsWorld& world) : world_(world) {}
+
+bool PhysicsQueries::Prepare(int layerMask, QueryTriggerInteraction triggers) {
+    world_.Flush();
+    mask_ = layerMask;
+    triggers_ = triggers == QueryTriggerInteraction::Collide ||
+                (triggers == QueryTriggerInteraction::UseGlobal && world_.QueriesHitTriggers());
+    return true;
+}
+
+bool PhysicsQueries::Accepts(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(world_.colliders_.size())) return false;
+    const auto& r = world_.colliders_[static_cast<std::size_t>(slot)];
+    if (!r.used || !r.attached || !r.geometry) return false;
+    if (r.isTrigger && !triggers_) return false;
+    return (static_cast<unsigned>(mask_) >> r.layer) & 1u;
+}
+
+bool PhysicsQueries::RayCollider(int slot, const btTransform& pose, const btVector3& from, const btVector3& dir,
+                                 btScalar maxT, RayHit& hit) const {
+    const ColliderGeometry& g = *world_.colliders_[static_cast<std::size_t>(slot)].geometry;
+    const btMatrix3x3& basis = pose.getBasis();
+    // Into the shape's frame; rotation only, so distances stay.
+    const btVector3 localFrom = (from - pose.getOrigin()) * basis;
+    const btVector3 localDir = dir * basis;
+    btScalar t = 0;
+    btVector3 normal;
+    bool found = false;
+    switch (g.GetForm()) {
+        case ColliderGeometry::Form::Box:
+            found = ShapeQueries::RayBox(localFrom, localDir, maxT, g.HalfExtents(), t, normal);
+            break;
+        case ColliderGeometry::Form::Sphere:
+            found = ShapeQueries::RaySphere(localFrom, localDir, maxT, g.Radius(), t, normal);
+            break;
+        case ColliderGeometry::Form::Capsule:
+            found = ShapeQueries::RayCapsule(localFrom, localDir, maxT, g.Radius(), g.HalfLength(), g.Axis(), t, normal);
+            break;
+        case ColliderGeometry::Form::Hull:
+        case ColliderGeometry::Form::Triangles: {
+            const btTransform start(btQuaternion::getIdentity(), from);
+            const btTransform end(btQuaternion::getIdentity(), from + dir * maxT);
+            NearestRay result;
+            result.basis = basis;
+            // Triangles are one-sided for rays, like the usual engine's queries.
+            result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+            btCollisionObject probe;
+            probe.setCollisionShape(g.Shape());
+            probe.setWorldTransform(pose);
+            btCollisionWorld::rayTestSingle(start, end, &probe, g.Shape(), pose, result);
+            if (result.hasHit()) {
+                found = true;
+                t = result.m_closestHitFraction * maxT;
+                hit.normal = result.normal.normalized();
+                hit.triangle = result.triangle;
+            }
+            break;
+        }
+    }
+    if (!found) return false;
+    if (g.GetForm() != ColliderGeometry::Form::Hull && g.GetForm() != ColliderGeometry::Form::Triangles) {
+        hit.normal = basis * normal;
+        hit.triangle = -1;
+    }
+    hit.t = t;
+    hit.slot = slot;
+    return true;
+}
+
+void PhysicsQueries::RayObject(const void* object, const btVector3& from, const btVector3& dir, btScalar maxT,
+                               bool all, RayHit& best) {
+    const auto* o = static_cast<const btCollisionObject*>(object);
+    const auto test = [&](int slot, const btTransform& pose) {
+        if (!Accepts(slot)) return;
+        const btScalar limit = all || best.slot < 0 ? maxT : std::min(maxT, best.t);
+        RayHit hit;
+        if (!RayCollider(slot, pose, from, dir, limit, hit)) return;
+        if (all) {
+            hits_.push_back(hit);
+        } else if (best.slot < 0 || hit.t < best.t) {
+            best = hit;
+        }
+    };
+    if (const auto* body = btRigidBody::upcast(o); body && o->getUserIndex2() == 0) {
+        const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
+        const btTransform& pose = body->getWorldTransform();
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            test(compound->getChildShape(i)->getUserIndex(), pose * compound->getChildTransform(i));
+        }
+    } else {
+        test(o->getUserIndex(), o->getWorldTransform());
+    }
+}
+
+RaycastHit PhysicsQueries::MakeHit(const RayHit& hit, const btVector3& from, const btVector3& dir) const {
+    const auto& r = world_.colliders_[static_cast<std::size_t>(hit.slot)];
+    RaycastHit out;
+    out.point = BulletConvert::ToVector3(from + dir * hit.t);
+    out.normal = BulletConvert::ToVector3(hit.normal);
+    out.distance = hit.t;
+    out.collider.SetId(r.id);
+    out.rigidbody.SetId(r.bodyId);
+    out.triangleIndex = hit.triangle;
+    return out;
+}
+
+bool PhysicsQueries::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                             int layerMask, QueryTriggerInteraction triggers) {
+    const btVector3 d = BulletConvert::ToBt(direction);
+    if (d.length2() < btScalar(1e-12) || !(maxDistance > 0)) return false;
+    Prepare(layerMask, triggers);
+    RayWalk walk;
+    walk.queries = this;
+    walk.from = BulletConvert::ToBt(origin);
+    walk.dir = d.normalized();
+    walk.length = std::min(static_cast<btScalar>(maxDistance), FarthestRay);
+    const btVector3 to = walk.from + walk.dir * walk.length;
+    SetUpRay(walk, walk.from, to);
+    world_.broadphase_->rayTest(walk.from, to, walk);
+    if (walk.best.slot < 0) return false;
+    if (hit) *hit = MakeHit(walk.best, walk.from, walk.dir);
+    return true;
+}
+
+int PhysicsQueries::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out,
+                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    out.clear();
+    const btVector3 d = BulletConvert::ToBt(direction);
+    if (d.length2() < btScalar(1e-12) || !(maxDistance > 0)) return 0;
+    Prepare(layerMask, triggers);
+    hits_.clear();
+    RayWalk walk;
+    walk.queries = this;
+    walk.from = BulletConvert::ToBt(origin);
+    walk.dir = d.normalized();
+    walk.length = std::min(static_cast<btScalar>(maxDistance), FarthestRay);
+    walk.all = true;
+    const btVector3 to = walk.from + walk.dir * walk.length;
+    SetUpRay(walk, walk.from, to);
+    world_.broadphase_->rayTest(walk.from, to, walk);
+    std::sort(hits_.begin(), hits_.end(),
+              [](const RayHit& x, const RayHit& y) { return x.t != y.t ? x.t < y.t : x.slot < y.slot; });
+    for (const RayHit& h : hits_) out.push_back(MakeHit(h, walk.from, walk.dir));
+    return static_cast<int>(out.size());
+}
+
+bool PhysicsQueries::SphereTouches(int slot, const btTransform& pose, const btVector3& center, btScalar radius) const {
+    const ColliderGeometry& g = *world_.colliders_[static_cast<std::size_t>(slot)].geometry;
+    const btVector3 local = (center - pose.getOrigin()) * pose.getBasis();
+    switch (g.GetForm()) {
+        case ColliderGeometry::Form::Box:
+            return ShapeQueries::SphereTouchesBox(local, radius, g.HalfExtents());
+        case ColliderGeometry::Form::Sphere:
+            return ShapeQueries::SphereTouchesSphere(local, radius, g.Radius());
+        case ColliderGeometry::Form::Capsule:
+            return ShapeQueries::SphereTouchesCapsule(local, radius, g.Radius(), g.HalfLength(), g.Axis());
+        case ColliderGeometry::Form::Triangles: {
+            TriangleTouch touch;
+            touch.center = local;
+            touch.radius2 = radius * radius;
+            const btVector3 reach(radius, radius, radius);
+            static_cast<const btConcaveShape*>(g.Shape())->processAllTriangles(&touch, local - reach, local + reach);
+            return touch.touched;
+        }
+        case ColliderGeometry::Form::Hull: {
+            btSphereShape sphere(radius);
+            btVoronoiSimplexSolver simplex;
+            btGjkEpaPenetrationDepthSolver depth;
+            btGjkPairDetector gjk(&sphere, static_cast<const btConvexShape*>(g.Shape()), &simplex, &depth);
+            btGjkPairDetector::ClosestPointInput input;
+            input.m_transformA = btTransform(btQuaternion::getIdentity(), center);
+            input.m_transformB = pose;
+            btPointCollector result;
+            gjk.getClosestPoints(input, result, nullptr);
+            return result.m_hasResult && result.m_distance <= 0;
+        }
+    }
+    return false;
+}
+
+void PhysicsQueries::SphereObject(const void* object, const btVector3& center, btScalar radius,
+                                  std::vector<Collider*>& out) {
+    const auto* o = static_cast<const btCollisionObject*>(object);
+    const auto test = [&](int slot, const btTransform& pose) {
+        if (!Accepts(slot) || !SphereTouches(slot, pose, center, radius)) return;
+        if (auto* c = world_.Resolve<Collider>(world_.colliders_[static_cast<std::size_t>(slot)].id)) out.push_back(c);
+    };
+    if (const auto* body = btRigidBody::upcast(o); body && o->getUserIndex2() == 0) {
+        const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
+        const btTransform& pose = body->getWorldTransform();
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            test(compound->getChildShape(i)->getUserIndex(), pose * compound->getChildTransform(i));
+        }
+    } else {
+        test(o->getUserIndex(), o->getWorldTransform());
+    }
+}
+
+int PhysicsQueries::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+    out.clear();
+    if (!(radius >= 0)) return 0;
+    Prepare(layerMask, triggers);
+    SphereWalk walk;
+    walk.queries = this;
+    walk.center = BulletConvert::ToBt(center);
+    walk.radius = radius;
+    walk.out = &out;
+    const btVector3 reach(radius, radius, radius);
+    world_.broadphase_->aabbTest(walk.center - reach, walk.center + reach, walk);
+    return static_cast<int>(out.size());
+}
+
+}  // namespace engine

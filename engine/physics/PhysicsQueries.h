@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include <LinearMath/btTransform.h>
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Collider;
+
+/// Ray and overlap queries. Bullet's broadphase tree picks the candidate
+/// bodies and colliders; boxes, spheres and capsules are then tested in
+/// closed form, hulls and triangle meshes by Bullet. Layer masks select by
+/// the collider's object layer; triggers take part only when asked.
+class PhysicsQueries {
+public:
+    explicit PhysicsQueries(PhysicsWorld& world);
+
+    /// The nearest hit within maxDistance, written to `hit` when not null.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers);
+    /// Every hit, nearest first; returns their count.
+    int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out, float maxDistance,
+                   int layerMask, QueryTriggerInteraction triggers);
+    /// Every collider touching the sphere; returns their count.
+    int OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out, int layerMask,
+                      QueryTriggerInteraction triggers);
+
+    struct RayHit {
+        btScalar t = 0;
+        btVector3 normal{0, 0, 0};
+        int slot = -1;
+        int triangle = -1;
+    };
+
+    // Used by the broadphase callbacks.
+    void RayObject(const void* object, const btVector3& from, const btVector3& dir, btScalar maxT, bool all,
+                   RayHit& best);
+    void SphereObject(const void* object, const btVector3& center, btScalar radius, std::vector<Collider*>& out);
+
+private:
+    bool Accepts(int slot) const;
+    bool RayCollider(int slot, const btTransform& pose, const btVector3& from, const btVector3& dir, btScalar maxT,
+                     RayHit& hit) const;
+    bool SphereTouches(int slot, const btTransform& pose, const btVector3& center, btScalar radius) const;
+    RaycastHit MakeHit(const RayHit& hit, const btVector3& from, const btVector3& dir) const;
+    bool Prepare(int layerMask, QueryTriggerInteraction triggers);
+
+    PhysicsWorld& world_;
+    int mask_ = -1;
+    bool triggers_ = false;
+    std::vector<RayHit> hits_;
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <new>
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemManager.h"
+#include "engine/scene/World.h"
+#include "support/CountingAllocator.h"
+
+namespace engine {
+namespace {
+
+// Frame lengths that are exact in binary, so counts do not hinge on rounding.
+constexpr float kFrame = 1.0f / 64.0f;
+
+struct Scene {
+    World world;
+    ParticleSystemManager manager{world};
+
+    ParticleSystem* Make(float rate, float lifetime = 100.0f) {
+        GameObject* go = GameObject::Create("Fx");
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->main.startLifetime = lifetime;
+        ps->main.duration = 100.0f;
+        ps->emission.rateOverTime = rate;
+        return ps;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Tick(kFrame);
+    }
+};
+
+TEST(ParticleSystemTest, RateTimesTimeGivesTheCount) {
+    struct Case {
+        float rate;
+        int frames;
+        int expected;
+    };
+    const Case cases[] = {
+        {10.0f, 64, 10}, {20.0f, 32, 10}, {64.0f, 1, 1}, {1.0f, 63, 0}, {100.0f, 128, 200}, {0.0f, 64, 0},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        ParticleSystem* ps = s.Make(c.rate);
+        s.Frames(c.frames);
+        EXPECT_EQ(ps->particleCount(), c.expected) << "rate " << c.rate << " frames " << c.frames;
+    }
+}
+
+TEST(ParticleSystemTest, MaxParticlesCapsEmission) {
+    Scene s;
+    ParticleSystem* ps = s.Make(1000.0f);
+    ps->main.maxParticles = 7;
+    ps->Clear();
+    ps->Stop();
+    ps->Play();
+    s.Frames(64);
+    EXPECT_EQ(ps->particleCount(), 7);
+}
+
+TEST(ParticleSystemTest, BurstsFireAtTheirTimes) {
+    Scene s;
+    ParticleSystem* ps = s.Make(0.0f);
+    ps->emission.bursts = {{0.0f, 5}, {0.5f, 3}, {1.0f, 2}};
+    struct Step {
+        int frames;
+        int expected;
+    };
+    // Cumulative: frame 1 covers [0, 1/64), frame 33 covers [0.5, ...).
+    const Step steps[] = {{1, 5}, {31, 5}, {1, 8}, {31, 8}, {1, 10}, {64, 10}};
+    int frame = 0;
+    for (const Step& step : steps) {
+        s.Frames(step.frames);
+        frame += step.frames;
+        EXPECT_EQ(ps->particleCount(), step.expected) << "after frame " << frame;
+    }
+}
+
+TEST(ParticleSystemTest, LoopingRearmsBursts) {
+    Scene s;
+    ParticleSystem* ps = s.Make(0.0f);
+    ps->main.duration = 1.0f;
+    ps->emission.bursts = {{0.25f, 4}};
+    s.Frames(64 * 3);
+    EXPECT_EQ(ps->particleCount(), 12);
+
+    ps->main.looping = false;
+    s.Frames(64 * 3);
+    EXPECT_EQ(ps->particleCount(), 16);  // the cycle under way still ends with its burst
+    EXPECT_FALSE(ps->isEmitting());
+}
+
+TEST(ParticleSystemTest, LifetimeEndsParticles) {
+    Scene s;
+    ParticleSystem* ps = s.Make(0.0f, 1.0f);
+    ps->Emit(5);
+    s.Frames(63);
+    EXPECT_EQ(ps->particleCount(), 5);
+    s.Frames(1);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(ParticleSystemTest, NonLoopingEndsPlayingWhenTheLastParticleDies) {
+    Scene s;
+    ParticleSystem* ps = s.Make(64.0f, 0.5f);
+    ps->main.duration = 0.25f;
+    ps->main.looping = false;
+    s.Frames(16);
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 16);
+    s.Frames(40);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST(ParticleSystemTest, StopKeepsLivingParticlesAndEndsEmission) {
+    Scene s;
+    ParticleSystem* ps = s.Make(64.0f, 1.0f);
+    s.Frames(32);
+    ASSERT_EQ(ps->particleCount(), 32);
+    ps->Stop();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_FALSE(ps->isEmitting());
+    s.Frames(16);
+    EXPECT_EQ(ps->particleCount(), 32);  // none new, none dead yet
+    s.Frames(48);
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    ps->Play();
+    s.Frames(8);
+    EXPECT_EQ(ps->particleCount(), 8);
+    ps->Clear();
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(ParticleSystemTest, ParticlesMoveWithSpeedAndGravity) {
+    Scene s;
+    ParticleSystem* ps = s.Make(0.0f);
+    ps->shape.angle = 0.0f;
+    ps->shape.radius = 0.0f;
+    ps->main.startSpeed = 2.0f;
+    ps->main.gravityModifier = 1.0f;
+    ps->main.startColor = Color(1, 0, 0, 0.5f);
+    ps->main.startSize = 3.0f;
+    ps->Emit(1);
+    s.Frames(64);
+    ASSERT_EQ(ps->particleCount(), 1);
+    const Particle& p = ps->Particles()[0];
+    EXPECT_NEAR(p.position.z, 2.0f, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, -9.81f, 1e-3f);
+    EXPECT_LT(p.position.y, -4.0f);  // fell roughly g/2 over one second
+    EXPECT_GT(p.position.y, -5.5f);
+    EXPECT_FLOAT_EQ(p.size, 3.0f);
+    EXPECT_FLOAT_EQ(p.color.a, 0.5f);
+    EXPECT_NEAR(p.remainingLifetime, 99.0f, 1e-3f);
+}
+
+TEST(ParticleSystemTest, WorldSpaceParticlesStartAtTheTransform) {
+    Scene s;
+    ParticleSystem* ps = s.Make(0.0f);
+    ps->shape.shapeType = ParticleShapeType::Sphere;
+    ps->shape.radius = 0.5f;
+    ps->main.simulationSpace = ParticleSimulationSpace::World;
+    ps->transform().SetPosition(Vector3(10, 0, 0));
+    ps->Emit(20);
+    for (const Particle& p : ps->Particles()) EXPECT_LE(Vector3::Distance(p.position, Vector3(10, 0, 0)), 0.5001f);
+}
+
+TEST(ParticleSystemTest, ActivationRestartsAndDeactivationClears) {
+    Scene s;
+    ParticleSystem* ps = s.Make(64.0f);
+    s.Frames(10);
+    ps->gameObject().SetActive(false);
+    EXPECT_EQ(ps->particleCount(), 0);
+    s.Frames(10);
+    EXPECT_EQ(ps->particleCount(), 0);  // inactive systems are not simulated
+    ps->gameObject().SetActive(true);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_FLOAT_EQ(ps->time(), 0.0f);
+    s.Frames(4);
+    EXPECT_EQ(ps->particleCount(), 4);
+
+    ps->main.playOnAwake = false;
+    ps->gameObject().SetActive(false);
+    ps->gameObject().SetActive(true);
+    EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST(ParticleSystemTest, SteadyFramesAllocateNothing) {
+    Scene s;
+    for (int i = 0; i < 20; ++i) {
+        ParticleSystem* ps = s.Make(200.0f, 0.5f);
+        ps->main.duration = 0.3f;
+        ps->emission.bursts = {{0.1f, 10}};
+    }
+    s.Frames(64);
+    const long long before = test_support::AllocationCount();
+    s.Frames(256);
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+    EXPECT_GT(ParticleSystem::Active().front()->particleCount(), 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include <cmath>
+
+#include "PhysicsTestSupport.h"
+#include "engine/physics/MeshCollider.h"
+
+namespace engine::test {
+namespace {
+
+class RaycastTest : public PhysicsTest {};
+
+struct RayCase {
+    const char* what;
+    Vector3 origin;
+    Vector3 direction;
+    float maxDistance;
+    bool hits;
+    float distance;
+    Vector3 normal;
+};
+
+TEST_F(RaycastTest, RaysMeetBoxesSpheresAndCapsulesWhereTheClosedFormSays) {
+    // A 2x2x2 box at x = 0 turned 45 degrees about y; a sphere of radius 1 at
+    // x = 10; a capsule along y (radius 0.5, 3 m long) at x = 20, scaled twice.
+    GameObject* box = Object("Box", Vector3(0, 0, 0));
+    box->AddComponent<BoxCollider>()->size = Vector3(2, 2, 2);
+    box->transform().SetRotation(Quaternion::Euler(0, 45, 0));
+    Object("Sphere", Vector3(10, 0, 0))->AddComponent<SphereCollider>()->radius = 1;
+    GameObject* capsule = Object("Capsule", Vector3(20, 0, 0));
+    capsule->transform().SetLocalScale(Vector3(2, 2, 2));
+    auto* c = capsule->AddComponent<CapsuleCollider>();
+    c->radius = 0.25f;
+    c->height = 1.5f;
+    const float r2 = std::sqrt(2.0f);
+    const float s = std::sqrt(0.5f);
+    const float graze = std::sqrt(1 - 0.999f * 0.999f);
+    const RayCase cases[] = {
+        {"box from above", {0, 10, 0}, {0, -1, 0}, 100, true, 9, {0, 1, 0}},
+        {"box turned", {-10, 0.5f, 0.2f}, {1, 0, 0}, 100, true, 10 - r2 + 0.2f, {-s, 0, s}},
+        {"box too short", {0, 10, 0}, {0, -1, 0}, 8.9f, false, 0, {}},
+        {"box from inside", {0, 0.5f, 0}, {0, -1, 0}, 100, false, 0, {}},
+        {"sphere", {10, 0, -5}, {0, 0, 2}, 100, true, 4, {0, 0, -1}},
+        {"sphere grazed", {10, 0.999f, -5}, {0, 0, 1}, 100, true, 5 - graze, {0, 0.999f, -graze}},
+        {"sphere missed", {10, 1.001f, -5}, {0, 0, 1}, 100, false, 0, {}},
+        {"capsule side", {20, 0, -5}, {0, 0, 1}, 100, true, 4.5f, {0, 0, -1}},
+        {"capsule cap", {20, 10, 0}, {0, -1, 0}, 100, true, 8.5f, {0, 1, 0}},
+        {"nothing", {0, 10, 0}, {0, 1, 0}, 100, false, 0, {}},
+    };
+    for (const RayCase& rc : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(rc.origin, rc.direction, hit, rc.maxDistance);
+        EXPECT_EQ(found, rc.hits) << rc.what;
+        if (!found || !rc.hits) continue;
+        EXPECT_NEAR(hit.distance, rc.distance, 1e-4f) << rc.what;
+        EXPECT_TRUE(Near(hit.normal, rc.normal, 1e-3f)) << rc.what;
+        EXPECT_TRUE(Near(hit.point, rc.origin + rc.direction.Normalized() * rc.distance, 1e-4f)) << rc.what;
+        EXPECT_EQ(hit.rigidbody.Get(), nullptr);
+    }
+}
+
+TEST_F(RaycastTest, ARaySkipsTriggersAndMaskedLayersUnlessAskedFor) {
+    // Three walls across the ray: a trigger, one on layer 9, and a plain one.
+    auto wall = [&](const char* name, float x) {
+        auto* box = Object(name, Vector3(x, 0, 0))->AddComponent<BoxCollider>();
+        box->size = Vector3(0.2f, 4, 4);
+        return box;
+    };
+    wall("Trigger", 2)->isTrigger = true;
+    wall("Layered", 4)->gameObject().SetLayer(9);
+    wall("Plain", 6);
+    struct MaskCase {
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* first;
+    };
+    const MaskCase cases[] = {
+        {Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Layered"},
+        {~(1 << 9), QueryTriggerInteraction::UseGlobal, "Plain"},
+        {~(1 << 9), QueryTriggerInteraction::Collide, "Trigger"},
+        {1 << 9, QueryTriggerInteraction::Ignore, "Layered"},
+        {1 << 3, QueryTriggerInteraction::Collide, nullptr},
+    };
+    for (const MaskCase& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(Vector3::zero(), Vector3::right(), hit, 100, c.mask, c.triggers);
+        ASSERT_EQ(found, c.first != nullptr) << c.mask;
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject().Name(), c.first) << c.mask;
+        }
+    }
+    Physics::SetQueriesHitTriggers(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::right(), hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Trigger");
+
+    const std::vector<RaycastHit> all = Physics::RaycastAll(Vector3::zero(), Vector3::right(), 100);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NEAR(all[0].distance, 1.9f, 1e-4f);
+    EXPECT_NEAR(all[1].distance, 3.9f, 1e-4f);
+    EXPECT_NEAR(all[2].distance, 5.9f, 1e-4f);
+}
+
+TEST_F(RaycastTest, ARayFindsTheChildColliderOfAMovingBody) {
+    // A car-like body: a chassis box and a roof box on a child object.
+    Rigidbody* car = FloatingBox("Car", Vector3(0, 2, 0));
+    car->GetComponent<BoxCollider>()->size = Vector3(2, 0.5f, 4);
+    GameObject* roof = Object("Roof", Vector3(0, 2.75f, -0.5f), &car->gameObject());
+    roof->AddComponent<BoxCollider>()->size = Vector3(1.5f, 1, 2);
+    car->SetVelocity(Vector3(0, 0, 10));
+    Step(10);  // moved 2 m forward
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 1.5f), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider.Get(), roof->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody.Get(), car);
+    EXPECT_EQ(hit.transform(), &car->transform());
+    EXPECT_NEAR(hit.distance, 10 - 3.25f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 3.5f), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider.Get(), car->GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 10 - 2.25f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, -0.5f), Vector3::down(), hit));  // it has left
+}
+
+TEST_F(RaycastTest, RaysMeetTheFrontOfTriangleMeshesAndHulls) {
+    // A ramp: one quad rising along z from (0, 0, 0) to (0, 2, 4), 4 m wide, its front up.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{-2, 0, 0}, {2, 0, 0}, {-2, 2, 4}, {2, 2, 4}});
+    ASSERT_TRUE(mesh->SetTriangles({0, 2, 1, 1, 2, 3}));
+    auto* ramp = Object("Ramp")->AddComponent<MeshCollider>();
+    ramp->SetSharedMesh(mesh);
+    GameObject* hullObject = Object("Hull", Vector3(10, 0, 0));
+    auto* hull = hullObject->AddComponent<MeshCollider>();
+    hull->SetSharedMesh(mesh);
+    hull->convex = true;
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 2), Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 9, 1e-3f);
+    EXPECT_TRUE(Near(hit.normal, Vector3(0, 2, -1).Normalized(), 1e-3f));
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, -10, 2), Vector3::up(), hit));  // its back
+    ASSERT_TRUE(Physics::Raycast(Vector3(10, 10, 2), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider.Get(), hull);
+    EXPECT_NEAR(hit.distance, 9, 0.02f);
+}
+
+TEST_F(RaycastTest, ASphereOverlapFindsWhatItTouches) {
+    Object("Near", Vector3(2, 0, 0))->AddComponent<BoxCollider>();                         // face at 1.5
+    Object("Far", Vector3(0, 0, 5))->AddComponent<SphereCollider>();                       // surface at 4.5
+    Object("Zone", Vector3(-2.2f, 0, 0))->AddComponent<CapsuleCollider>()->isTrigger = true;  // side at 1.7
+    Rigidbody* body = FloatingBox("Body", Vector3(0, 2.4f, 0));                            // face at 1.9
+    struct OverlapCase {
+        float radius;
+        QueryTriggerInteraction triggers;
+        int count;
+    };
+    const OverlapCase cases[] = {{1.4f, QueryTriggerInteraction::Collide, 0},
+                                 {1.6f, QueryTriggerInteraction::Collide, 1},
+                                 {1.8f, QueryTriggerInteraction::Collide, 2},
+                                 {1.8f, QueryTriggerInteraction::UseGlobal, 1},
+                                 {2.0f, QueryTriggerInteraction::Ignore, 2},
+                                 {4.6f, QueryTriggerInteraction::Collide, 4}};
+    for (const OverlapCase& c : cases) {
+        EXPECT_EQ(Physics::OverlapSphere(Vector3::zero(), c.radius, Physics::AllLayers, c.triggers).size(),
+                  static_cast<std::size_t>(c.count))
+            << c.radius;
+    }
+    std::vector<Collider*> found;
+    Physics::OverlapSphereNonAlloc(Vector3::zero(), 2.0f, found, ~0, QueryTriggerInteraction::Ignore);
+    EXPECT_NE(std::find(found.begin(), found.end(), body->GetComponent<BoxCollider>()), found.end());
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,92 @@
+// Steady physics steps allocate nothing: contacts, triggers, rays, joints
+// and interpolated frames included, in this layer and in Bullet.
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "PhysicsTestSupport.h"
+#include "engine/physics/HingeJoint.h"
+#include "support/CountingAllocator.h"
+
+namespace engine::test {
+namespace {
+
+void* CountedBulletAllocate(std::size_t size) { return test_support::CountedAllocate(size); }
+void BulletFree(void* p) { std::free(p); }
+
+/// Casts four wheel rays and pushes its body up where they hit, every step.
+class Wheels : public Behaviour {
+public:
+    int grounded = 0;
+
+protected:
+    void FixedUpdate() override {
+        auto* body = GetComponent<Rigidbody>();
+        for (const Vector3& corner : {Vector3(-0.9f, 0, 1.5f), Vector3(0.9f, 0, 1.5f), Vector3(-0.9f, 0, -1.5f),
+                                      Vector3(0.9f, 0, -1.5f)}) {
+            RaycastHit hit;
+            const Vector3 origin = transform().TransformPoint(corner);
+            if (!Physics::Raycast(origin, -transform().Up(), hit, 1.0f)) continue;
+            ++grounded;
+            body->AddForceAtPosition(transform().Up() * (1.0f - hit.distance) * 4000.0f, hit.point);
+        }
+    }
+};
+
+/// Counts contact calls without allocating.
+class Tally : public Behaviour {
+public:
+    int calls = 0;
+    int points = 0;
+
+protected:
+    void OnTriggerStay(Collider&) override { ++calls; }
+    void OnCollisionStay(const Collision& c) override {
+        ++calls;
+        points += c.ContactCount();
+    }
+};
+
+class StepAllocationTest : public PhysicsTest {
+protected:
+    StepAllocationTest() { btAlignedAllocSetCustom(&CountedBulletAllocate, &BulletFree); }
+};
+
+TEST_F(StepAllocationTest, SteadyStepsAllocateNothing) {
+    Ground();
+    Rigidbody* car = FloatingBox("Car", Vector3(0, 1.5f, 0), 100.0f);
+    car->useGravity = true;
+    car->interpolation = RigidbodyInterpolation::Interpolate;
+    car->GetComponent<BoxCollider>()->size = Vector3(1.8f, 0.5f, 4);
+    auto* wheels = car->gameObject().AddComponent<Wheels>();
+    auto* carTally = car->gameObject().AddComponent<Tally>();
+    Rigidbody* frame = FloatingBox("Frame", Vector3(0, 2.5f, 0));
+    frame->transform().SetParent(&car->transform());
+    auto* hinge = frame->gameObject().AddComponent<HingeJoint>();
+    hinge->connectedBody = car;
+    hinge->useSpring = true;
+    hinge->spring = {500, 20, 0};
+    std::vector<Tally*> crates;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* crate = Object("Crate", Vector3(-6.0f + 1.5f * static_cast<float>(i), 0.5f, 4));
+        crate->AddComponent<BoxCollider>();
+        crate->AddComponent<Rigidbody>();
+        crates.push_back(crate->AddComponent<Tally>());
+    }
+    auto* zone = Object("Zone", Vector3(-4, 0.5f, 4))->AddComponent<SphereCollider>();
+    zone->radius = 3;
+    zone->isTrigger = true;
+    auto* zoneTally = zone->gameObject().AddComponent<Tally>();
+
+    // Settled: buffers grown, and the crates asleep (Bullet's broadphase moves a
+    // sleeping body's box to its static tree once, which allocates a node).
+    for (int i = 0; i < 300; ++i) world.Tick(FrameLoop::HeadlessFrameSeconds);
+    const long long before = test_support::AllocationCount();
+    for (int i = 0; i < 300; ++i) world.Tick(FrameLoop::HeadlessFrameSeconds);
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+    EXPECT_GT(wheels->grounded, 0);
+    EXPECT_GT(crates[0]->points, 0);
+    EXPECT_EQ(carTally->calls, 0);  // it rides on its rays
+    EXPECT_GT(zoneTally->calls, 0);
+}
+
+}  // namespace
+}  // namespace engine::test

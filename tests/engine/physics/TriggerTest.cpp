@@ -1,0 +1,104 @@
+#include "PhysicsTestSupport.h"
+
+namespace engine::test {
+namespace {
+
+class TriggerTest : public PhysicsTest {
+protected:
+    // A static trigger box 2 m across at the origin, and a 1 m body coming
+    // from x = -5 at 5 m/s: it overlaps from x = -1.5 to 1.5, 0.6 s, 30 steps.
+    void SetUp() override {
+        zone = Object("Zone")->AddComponent<BoxCollider>();
+        zone->size = Vector3(2, 2, 2);
+        zone->isTrigger = true;
+        zoneLog = zone->gameObject().AddComponent<ContactLog>();
+        car = FloatingBox("Car", Vector3(-5, 0, 0));
+        carLog = car->gameObject().AddComponent<ContactLog>();
+        car->SetVelocity(Vector3(5, 0, 0));
+    }
+
+    BoxCollider* zone = nullptr;
+    ContactLog* zoneLog = nullptr;
+    Rigidbody* car = nullptr;
+    ContactLog* carLog = nullptr;
+};
+
+TEST_F(TriggerTest, ABodyPassingThroughEntersStaysAndLeavesOnce) {
+    Step(100);
+    for (ContactLog* log : {zoneLog, carLog}) {
+        const std::string other = log == zoneLog ? "Car" : "Zone";
+        EXPECT_EQ(log->Count("TriggerEnter:" + other), 1);
+        EXPECT_NEAR(log->Count("TriggerStay:" + other), 30, 1);
+        EXPECT_EQ(log->Count("TriggerExit:" + other), 1);
+        EXPECT_EQ(log->Count("CollisionEnter:" + other), 0);
+    }
+    EXPECT_NEAR(car->Velocity().x, 5.0f, 1e-5f);  // a trigger does not push
+}
+
+TEST_F(TriggerTest, ChildCollidersReportToTheirObjectAndToTheirBodysObject) {
+    // The car's sensor is a child trigger; its body's object hears of it too.
+    GameObject* sensor = Object("Sensor", Vector3(-5, 0, 3), &car->gameObject());
+    sensor->AddComponent<SphereCollider>()->isTrigger = true;
+    auto* sensorLog = sensor->AddComponent<ContactLog>();
+    zone->isTrigger = false;
+    zone->transform().SetPosition(Vector3(0, 0, 3));
+    Step(100);
+    EXPECT_EQ(sensorLog->Count("TriggerEnter:Zone"), 1);
+    EXPECT_EQ(carLog->Count("TriggerEnter:Zone"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerEnter:Sensor"), 1);
+    EXPECT_EQ(sensorLog->Count("TriggerExit:Zone"), 1);
+}
+
+enum class Leave { Disable, Deactivate, Destroy, DestroyBody };
+
+TEST_F(TriggerTest, LeavingTheTriggerWhileInsideStillExits) {
+    const Leave ways[] = {Leave::Disable, Leave::Deactivate, Leave::Destroy, Leave::DestroyBody};
+    int lane = 0;
+    for (const Leave how : ways) {
+        // Each case in its own lane, 10 m apart.
+        const float z = 10.0f * static_cast<float>(++lane);
+        auto* laneZone = Object("Zone", Vector3(0, 0, z))->AddComponent<BoxCollider>();
+        laneZone->size = Vector3(2, 2, 2);
+        laneZone->isTrigger = true;
+        auto* log = laneZone->gameObject().AddComponent<ContactLog>();
+        Rigidbody* body = FloatingBox("Car", Vector3(-5, 0, z));
+        body->SetVelocity(Vector3(5, 0, 0));
+        Step(45);  // at x = -0.5: inside
+        ASSERT_EQ(log->Count("TriggerEnter:Car"), 1);
+        switch (how) {
+            case Leave::Disable:
+                body->GetComponent<BoxCollider>()->enabled = false;
+                break;
+            case Leave::Deactivate:
+                body->gameObject().SetActive(false);
+                break;
+            case Leave::Destroy:
+                world.Destroy(body->GetComponent<BoxCollider>());
+                break;
+            case Leave::DestroyBody:
+                world.Destroy(&body->gameObject());
+                break;
+        }
+        Step(3);
+        EXPECT_EQ(log->Count("TriggerExit:Car"), 1) << static_cast<int>(how);
+        EXPECT_EQ(log->Count("TriggerEnter:Car"), 1) << static_cast<int>(how);
+    }
+}
+
+TEST_F(TriggerTest, TwoStaticCollidersNeverReport) {
+    auto* wall = Object("Wall", Vector3(0.5f, 0, 0))->AddComponent<BoxCollider>();
+    auto* wallLog = wall->gameObject().AddComponent<ContactLog>();
+    Step(5);
+    EXPECT_TRUE(wallLog->counts.empty());
+    EXPECT_EQ(zoneLog->Count("TriggerEnter:Wall"), 0);
+}
+
+TEST_F(TriggerTest, DisabledBehavioursHearNothing) {
+    carLog->SetEnabled(false);
+    Step(100);
+    EXPECT_TRUE(carLog->counts.empty());
+    EXPECT_EQ(zoneLog->Count("TriggerExit:Car"), 1);
+}
+
+}  // namespace
+}  // namespace engine::test
