@@ -15,6 +15,7 @@
 #include "engine/data/Resources.h"
 #include "engine/math/Random.h"
 #include "engine/particles/ParticleSystemManager.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FramePacer.h"
 #include "engine/runtime/Log.h"
@@ -63,6 +64,7 @@ int GameRunner::Run() {
     engine::AudioClipLoader::Register(assets);
     engine::AudioSystem audio(world, window ? engine::AudioOutput::Device : engine::AudioOutput::None);
     engine::ParticleSystemManager particles(world);
+    engine::PhysicsWorld physics(world);
     world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(resources));
     const std::string first = world.Scenes().Source()->NameOfBuildIndex(0);
     if (first.empty() || !world.Scenes().LoadScene(first)) {

@@ -5,10 +5,9 @@
 // ground. Reported per step: both times, their ratio (layer / bare), and the
 // allocations the layer's step makes once warm (Bullet's included).
 #include <LinearMath/btAlignedAllocator.h>
-#include <btBulletDynamicsCommon.h>
-
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -46,7 +45,8 @@ constexpr float Damping = 3000.0f;
 const btVector3 chassisSize(1.8f, 0.5f, 4.0f);
 const btVector3 cabinSize(1.4f, 0.6f, 2.0f);
 const btVector3 cabinOffset(0.0f, 0.55f, -0.3f);
-const btVector3 wheels[4] = {{-0.8f, -0.25f, 1.5f}, {0.8f, -0.25f, 1.5f}, {-0.8f, -0.25f, -1.5f}, {0.8f, -0.25f, -1.5f}};
+const btVector3 wheels[4] = {
+    {-0.8f, -0.25f, 1.5f}, {0.8f, -0.25f, 1.5f}, {-0.8f, -0.25f, -1.5f}, {0.8f, -0.25f, -1.5f}};
 
 float CarX(int i) { return static_cast<float>(i) * 6.0f; }
 
@@ -71,8 +71,19 @@ private:
     engine::Rigidbody* body_ = nullptr;
 };
 
+// Static scenery beside the road: boxes in a grid, every tenth one a trigger.
+btVector3 SceneryPosition(int i) {
+    return btVector3(-60.0f + 3.0f * static_cast<float>(i % 40), 0.5f, 10.0f + 3.0f * static_cast<float>(i / 40));
+}
+
 struct LayerScene {
-    explicit LayerScene(int cars) {
+    explicit LayerScene(int cars, int scenery = 0) {
+        for (int i = 0; i < scenery; ++i) {
+            const btVector3 p = SceneryPosition(i);
+            engine::GameObject* prop = engine::GameObject::Create("Prop");
+            prop->transform().SetPosition(engine::Vector3(p.x(), p.y(), p.z()));
+            prop->AddComponent<engine::BoxCollider>()->isTrigger = i % 10 == 0;
+        }
         engine::GameObject* ground = engine::GameObject::Create("Ground");
         ground->transform().SetPosition(engine::Vector3(0, -0.5f, 0));
         ground->AddComponent<engine::BoxCollider>()->size = engine::Vector3(200, 1, 200);
@@ -101,8 +112,19 @@ struct LayerScene {
 // ---- bare Bullet ----------------------------------------------------------
 
 struct BareScene {
-    explicit BareScene(int cars) {
+    explicit BareScene(int cars, int scenery = 0) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
+        prop = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+        for (int i = 0; i < scenery; ++i) {
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(prop.get());
+            object->setWorldTransform(btTransform(btQuaternion::getIdentity(), SceneryPosition(i)));
+            if (i % 10 == 0)
+                object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            dynamics.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            props.push_back(std::move(object));
+        }
         groundShape = std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100));
         ground = std::make_unique<btRigidBody>(0, nullptr, groundShape.get());
         ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
@@ -125,6 +147,7 @@ struct BareScene {
     ~BareScene() {
         for (auto& body : bodies) dynamics.removeRigidBody(body.get());
         dynamics.removeRigidBody(ground.get());
+        for (auto& object : props) dynamics.removeCollisionObject(object.get());
     }
     void StepOnce() {
         for (auto& body : bodies) {
@@ -151,7 +174,8 @@ struct BareScene {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
-    std::unique_ptr<btBoxShape> groundShape, chassis, cabin;
+    std::unique_ptr<btBoxShape> groundShape, chassis, cabin, prop;
+    std::vector<std::unique_ptr<btCollisionObject>> props;
     std::unique_ptr<btRigidBody> ground;
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -166,8 +190,9 @@ double Seconds(F&& f) {
 
 void BM_PhysicsStep(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
-    LayerScene layer(cars);
-    BareScene bare(cars);
+    const int scenery = static_cast<int>(state.range(1));
+    LayerScene layer(cars, scenery);
+    BareScene bare(cars, scenery);
     for (int i = 0; i < 200; ++i) {  // settled on the springs, buffers grown
         layer.StepOnce();
         bare.StepOnce();
@@ -194,10 +219,17 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["bare_allocs_per_step"] = static_cast<double>(bareAllocations) / steps;
 }
 
-BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Arguments: cars, static colliders beside the road.
+BENCHMARK(BM_PhysicsStep)
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({1, 2000})
+    ->ArgNames({"cars", "scenery"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // One wheel ray against the car scene's ground (and the compounds beside it):
-// the layer's query against Bullet's generic ray test.
+// the layer's query against Bullet's generic ray test; timed per hundred rays.
 void BM_WheelRay(benchmark::State& state) {
     LayerScene layer(8);
     BareScene bare(8);
@@ -215,8 +247,9 @@ void BM_WheelRay(benchmark::State& state) {
         const double t = Seconds([&] {
             for (int i = 0; i < Rays; ++i) {
                 engine::RaycastHit h;
-                hit = engine::Physics::Raycast(engine::Vector3(from.x(), from.y(), from.z()), engine::Vector3::down(), h,
-                                               RayLength) ^ hit;
+                hit = engine::Physics::Raycast(engine::Vector3(from.x(), from.y(), from.z()), engine::Vector3::down(),
+                                               h, RayLength) ^
+                      hit;
             }
         });
         layerTime += t;
@@ -228,7 +261,7 @@ void BM_WheelRay(benchmark::State& state) {
             }
         });
         benchmark::DoNotOptimize(hit);
-        state.SetIterationTime(t / Rays);
+        state.SetIterationTime(t);
     }
     const double rays = static_cast<double>(state.iterations()) * Rays;
     state.counters["layer_ns"] = layerTime / rays * 1e9;

@@ -22,8 +22,7 @@
 #include "engine/anim/AnimationClasses.h"
 #include "engine/audio/AudioClasses.h"
 #include "engine/particles/ParticleClasses.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsClasses.h"
 #include "engine/scene/ClassRegistry.h"
 #include "garage/GarageUI.h"
 #include "garage/MainMenuUI.h"
@@ -45,8 +44,7 @@ void GameClasses::Register() {
     engine::AudioClasses::Register();
     engine::ParticleClasses::Register();
     engine::AnimationClasses::Register();
-    ClassRegistry::Register<engine::Collider>("Collider");
-    ClassRegistry::Register<engine::Rigidbody>("Rigidbody");
+    engine::PhysicsClasses::Register();
     // core
     ClassRegistry::Register<GameManager>("GameManager");
     ClassRegistry::Register<SceneController>("SceneController");

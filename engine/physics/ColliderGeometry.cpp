@@ -1,13 +1,12 @@
 #include "engine/physics/ColliderGeometry.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/scene/Mesh.h"
@@ -98,9 +97,8 @@ std::unique_ptr<ColliderGeometry> ColliderGeometry::Build(const ColliderShape& s
             const bool hull = shape.kind == ColliderShape::Kind::ConvexMesh || asHull;
             if (hull) {
                 g->form_ = Form::Hull;
-                auto convex = std::make_unique<btConvexHullShape>(g->vertices_.data(),
-                                                                  static_cast<int>(vertices.size()),
-                                                                  static_cast<int>(3 * sizeof(btScalar)));
+                auto convex = std::make_unique<btConvexHullShape>(
+                    g->vertices_.data(), static_cast<int>(vertices.size()), static_cast<int>(3 * sizeof(btScalar)));
                 convex->optimizeConvexHull();
                 convex->setMargin(MeshMargin);
                 g->shape_ = std::move(convex);

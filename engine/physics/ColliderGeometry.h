@@ -1,11 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btTransform.h>
+#include <memory>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/ColliderShape.h"

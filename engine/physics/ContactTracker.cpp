@@ -189,8 +189,8 @@ void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
         collision.relativeVelocity = sideA ? pair.relativeVelocity : -pair.relativeVelocity;
         collision.impulse = sideA ? pair.impulse : -pair.impulse;
         if (phase != Phase::Exit) {
-            collision.contacts = std::span<const ContactPoint>(
-                contacts_.data() + pair.first + (sideA ? 0 : pair.count), static_cast<std::size_t>(pair.count));
+            collision.contacts = std::span<const ContactPoint>(contacts_.data() + pair.first + (sideA ? 0 : pair.count),
+                                                               static_cast<std::size_t>(pair.count));
         }
     }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <LinearMath/btVector3.h>
+#include <cstdint>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactPoint.h"

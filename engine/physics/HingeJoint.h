@@ -14,10 +14,11 @@ template <class T>
 class Fields;
 class PhysicsWorld;
 
-/// Joins the body on this object to `connectedBody` (or to the world when
-/// none) so that they only turn about one axis through one point. The pose
-/// at which the joint is made is its rest pose: angle 0. The connected body
-/// does not collide with this one.
+/// Joins the body on this object (it needs one) to `connectedBody`, or to the
+/// world when none, so that they only turn about one axis through one point.
+/// The pose at which the joint is made is its rest pose: angle 0. The two
+/// joined bodies do not collide with each other. Changing the anchor, the
+/// axis or the connected body makes the joint again (from the current pose).
 class HingeJoint final : public Component {
 public:
     ~HingeJoint() override;

@@ -64,8 +64,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     return found;
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results,
-                                   int layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask,
+                                   QueryTriggerInteraction triggers) {
     results.clear();
     PhysicsWorld* physics = PhysicsWorld::Current();
     return physics ? physics->Queries().OverlapSphere(center, radius, results, layerMask, triggers) : 0;

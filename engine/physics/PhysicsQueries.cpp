@@ -1,14 +1,13 @@
 #include "engine/physics/PhysicsQueries.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -121,7 +120,8 @@ bool PhysicsQueries::RayCollider(int slot, const btTransform& pose, const btVect
             found = ShapeQueries::RaySphere(localFrom, localDir, maxT, g.Radius(), t, normal);
             break;
         case ColliderGeometry::Form::Capsule:
-            found = ShapeQueries::RayCapsule(localFrom, localDir, maxT, g.Radius(), g.HalfLength(), g.Axis(), t, normal);
+            found =
+                ShapeQueries::RayCapsule(localFrom, localDir, maxT, g.Radius(), g.HalfLength(), g.Axis(), t, normal);
             break;
         case ColliderGeometry::Form::Hull:
         case ColliderGeometry::Form::Triangles: {
@@ -154,8 +154,8 @@ bool PhysicsQueries::RayCollider(int slot, const btTransform& pose, const btVect
     return true;
 }
 
-void PhysicsQueries::RayObject(const void* object, const btVector3& from, const btVector3& dir, btScalar maxT,
-                               bool all, RayHit& best) {
+void PhysicsQueries::RayObject(const void* object, const btVector3& from, const btVector3& dir, btScalar maxT, bool all,
+                               RayHit& best) {
     const auto* o = static_cast<const btCollisionObject*>(object);
     const auto test = [&](int slot, const btTransform& pose) {
         if (!Accepts(slot)) return;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <LinearMath/btTransform.h>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/QueryTriggerInteraction.h"

@@ -1,13 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
-
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletConvert.h"
@@ -49,6 +48,21 @@ btTransform Translation(const btVector3& v) { return btTransform(btQuaternion::g
 bool SamePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < btScalar(1e-10) &&
            std::abs(a.getRotation().dot(b.getRotation())) > btScalar(1 - 1e-7);
+}
+
+// A collider object's pose in its body object's frame, composed from the local
+// poses in between: exact however far from the origin the two are.
+btTransform PoseInBody(const Transform& t, const Transform& body) {
+    if (&t == &body) return btTransform::getIdentity();
+    Vector3 position = t.LocalPosition();
+    Quaternion rotation = t.LocalRotation();
+    const Transform* node = t.Parent();
+    for (; node && node != &body; node = node->Parent()) {
+        position = node->LocalPosition() + node->LocalRotation() * Vector3::Scale(node->LocalScale(), position);
+        rotation = node->LocalRotation() * rotation;
+    }
+    if (!node) return PoseOf(body).inverse() * PoseOf(t);
+    return BulletConvert::ToBt(Vector3::Scale(body.LossyScale(), position), Quaternion::Normalize(rotation));
 }
 
 int Depth(const Transform& t) {
@@ -316,7 +330,7 @@ void PhysicsWorld::Home(int slot) {
         BodyRecord& b = bodies_[static_cast<std::size_t>(body)];
         r.body = body;
         r.bodyId = b.id;
-        r.local = PoseOf(rb->transform()).inverse() * PoseOf(t);
+        r.local = PoseInBody(t, rb->transform());
         if (r.isTrigger) {
             r.object = MakeObject(slot, true, true);
             r.object->setWorldTransform(ObjectPose(b) * r.local * r.geometry->Offset());
@@ -522,7 +536,8 @@ void PhysicsWorld::RebuildBody(int slot) {
     const Rigidbody* rb = Resolve<Rigidbody>(b.id);
     const btTransform pose = ObjectPose(b);
 
-    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    while (b.compound->getNumChildShapes() > 0)
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     btScalar total = 0;
     btVector3 centroid(0, 0, 0);
     for (const int s : b.solids) {
@@ -561,10 +576,8 @@ void PhysicsWorld::RebuildBody(int slot) {
     ApplyMass(b);
     SetObjectPose(b, pose, false);
     ApplyDetection(b);
-    if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle()) {
-        dynamics_->getPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
-        dynamics_->updateSingleAabb(b.body.get());
-    }
+    // Bullet's compound pairs notice the new children by the shape's revision.
+    if (b.body->getBroadphaseHandle()) dynamics_->updateSingleAabb(b.body.get());
     if (!b.kinematic) b.body->activate(true);
 
     // Joint frames are kept relative to the objects; Bullet wants them relative to the centres of mass.
@@ -613,7 +626,8 @@ void PhysicsWorld::SetKinematic(int slot, bool kinematic) {
     // Taken out and put back, so that Bullet and the pair filter see the new kind.
     dynamics_->removeRigidBody(&body);
     int flags = body.getCollisionFlags();
-    flags = kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags =
+        kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     ApplyMass(b);
     if (kinematic) {
@@ -984,7 +998,8 @@ void PhysicsWorld::SyncColliders() {
             if (r.body >= 0 && !r.isTrigger) {
                 BodyRecord& b = bodies_[static_cast<std::size_t>(r.body)];
                 b.layers = 0;
-                for (const int s : b.solids) b.layers |= static_cast<int>(1u << colliders_[static_cast<std::size_t>(s)].layer);
+                for (const int s : b.solids)
+                    b.layers |= static_cast<int>(1u << colliders_[static_cast<std::size_t>(s)].layer);
                 b.body->setUserIndex3(b.layers);
             }
         }
@@ -1007,7 +1022,7 @@ void PhysicsWorld::SyncColliders() {
             if (body != r.body || !(t.LossyScale() == r.scale)) {
                 rehome = true;
             } else if (r.attached && r.body >= 0) {
-                const btTransform local = PoseOf(rb->transform()).inverse() * PoseOf(t);
+                const btTransform local = PoseInBody(t, rb->transform());
                 if (!SamePose(local, r.local)) {
                     r.local = local;
                     if (!r.isTrigger) MarkBodyShapeDirty(r.body);
@@ -1352,7 +1367,8 @@ bool PhysicsWorld::ContactAdded(btManifoldPoint& point, const btCollisionObjectW
     if (slotA < 0 || slotB < 0 || slotA >= count || slotB >= count) return false;
     const ColliderRecord& ra = self->colliders_[static_cast<std::size_t>(slotA)];
     const ColliderRecord& rb = self->colliders_[static_cast<std::size_t>(slotB)];
-    point.m_combinedFriction = PhysicMaterial::Combine(ra.friction, ra.frictionCombine, rb.friction, rb.frictionCombine);
+    point.m_combinedFriction =
+        PhysicMaterial::Combine(ra.friction, ra.frictionCombine, rb.friction, rb.frictionCombine);
     point.m_combinedRestitution =
         PhysicMaterial::Combine(ra.bounciness, ra.bounceCombine, rb.bounciness, rb.bounceCombine);
     return false;

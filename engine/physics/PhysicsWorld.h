@@ -1,10 +1,9 @@
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
@@ -166,7 +165,7 @@ private:
             angularVelocityChange{0, 0, 0};
         bool hasTarget = false;
         btTransform target = btTransform::getIdentity();  // kinematic move, object pose
-        bool writeBack = false;  // moved through the body: the object follows after the step
+        bool writeBack = false;                           // moved through the body: the object follows after the step
         std::uint64_t version = 0;
         int depth = 0;
         // Object poses at the last two steps, for interpolation.

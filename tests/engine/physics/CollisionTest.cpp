@@ -56,7 +56,7 @@ TEST_F(CollisionTest, TheEnterCallSaysWhereAndHowHardTheBodyLanded) {
     ASSERT_FALSE(log->contacts[0].empty());
     for (const ContactPoint& p : log->contacts[0]) {
         EXPECT_TRUE(Near(p.normal, Vector3::up(), 1e-3f));  // from the ground towards the crate
-        EXPECT_NEAR(p.point.y, 0.0f, 9.4f * Dt);  // within one step's fall of the surface
+        EXPECT_NEAR(p.point.y, 0.0f, 9.4f * Dt);            // within one step's fall of the surface
         EXPECT_EQ(p.thisCollider.Get(), go->GetComponent<BoxCollider>());
         EXPECT_EQ(p.otherCollider.Get(), ground);
     }

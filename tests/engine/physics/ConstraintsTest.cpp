@@ -64,8 +64,8 @@ TEST_F(ConstraintsTest, FrozenAxesAreWorldAxesAndTheOthersStayFree) {
     body->AddForce(Vector3(1, 0, 0), ForceMode::VelocityChange);
     Step(10);
     EXPECT_TRUE(Near(body->AngularVelocity(), Vector3(1, 0, 0), 1e-5f));
-    const Quaternion expected = Quaternion::AngleAxis(10 * Dt * Mathf::Rad2Deg, Vector3::right()) *
-                                Quaternion::Euler(0, 30, 0);
+    const Quaternion expected =
+        Quaternion::AngleAxis(10 * Dt * Mathf::Rad2Deg, Vector3::right()) * Quaternion::Euler(0, 30, 0);
     EXPECT_LT(Quaternion::Angle(body->Rotation(), expected), 0.01f);
     EXPECT_NEAR(body->Position().x, 10 * Dt, 1e-5f);
 }

@@ -52,7 +52,8 @@ Trace RunStuntScene(int steps) {
     bodies.push_back(frameBody);
     for (int i = 0; i < 6; ++i) {
         GameObject* crate = GameObject::Create("Crate");
-        crate->transform().SetPosition(Vector3(-3.0f + static_cast<float>(i), 0.5f + 1.1f * static_cast<float>(i % 3), 5));
+        crate->transform().SetPosition(
+            Vector3(-3.0f + static_cast<float>(i), 0.5f + 1.1f * static_cast<float>(i % 3), 5));
         crate->AddComponent<BoxCollider>();
         bodies.push_back(crate->AddComponent<Rigidbody>());
     }

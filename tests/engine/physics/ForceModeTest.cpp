@@ -13,10 +13,10 @@ struct PushCase {
 
 // v += F/m*dt, a*dt, J/m, dv: acceleration and velocity change ignore the mass.
 const PushCase pushes[] = {
-    {ForceMode::Force, 2.0f, 10.0f / 2.0f * 0.02f},   {ForceMode::Force, 5.0f, 10.0f / 5.0f * 0.02f},
-    {ForceMode::Acceleration, 2.0f, 10.0f * 0.02f},   {ForceMode::Acceleration, 5.0f, 10.0f * 0.02f},
-    {ForceMode::Impulse, 2.0f, 10.0f / 2.0f},         {ForceMode::Impulse, 5.0f, 10.0f / 5.0f},
-    {ForceMode::VelocityChange, 2.0f, 10.0f},         {ForceMode::VelocityChange, 5.0f, 10.0f},
+    {ForceMode::Force, 2.0f, 10.0f / 2.0f * 0.02f}, {ForceMode::Force, 5.0f, 10.0f / 5.0f * 0.02f},
+    {ForceMode::Acceleration, 2.0f, 10.0f * 0.02f}, {ForceMode::Acceleration, 5.0f, 10.0f * 0.02f},
+    {ForceMode::Impulse, 2.0f, 10.0f / 2.0f},       {ForceMode::Impulse, 5.0f, 10.0f / 5.0f},
+    {ForceMode::VelocityChange, 2.0f, 10.0f},       {ForceMode::VelocityChange, 5.0f, 10.0f},
 };
 
 TEST_F(ForceModeTest, EachModeGivesTheClosedFormVelocityAfterOneStep) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +33,9 @@ public:
     }
 
 protected:
-    void Note(const char* what, const Collider& other) { ++counts[std::string(what) + ":" + other.gameObject().Name()]; }
+    void Note(const char* what, const Collider& other) {
+        ++counts[std::string(what) + ":" + other.gameObject().Name()];
+    }
     void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
     void OnTriggerStay(Collider& other) override { Note("TriggerStay", other); }
     void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
@@ -57,7 +58,8 @@ protected:
         for (int i = 0; i < steps; ++i) world.Tick(Dt);
     }
 
-    GameObject* Object(const std::string& name, const Vector3& position = Vector3::zero(), GameObject* parent = nullptr) {
+    GameObject* Object(const std::string& name, const Vector3& position = Vector3::zero(),
+                       GameObject* parent = nullptr) {
         GameObject* go = GameObject::Create(name);
         if (parent) go->transform().SetParent(&parent->transform(), false);
         go->transform().SetPosition(position);

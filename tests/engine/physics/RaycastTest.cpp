@@ -143,21 +143,19 @@ TEST_F(RaycastTest, RaysMeetTheFrontOfTriangleMeshesAndHulls) {
 }
 
 TEST_F(RaycastTest, ASphereOverlapFindsWhatItTouches) {
-    Object("Near", Vector3(2, 0, 0))->AddComponent<BoxCollider>();                         // face at 1.5
-    Object("Far", Vector3(0, 0, 5))->AddComponent<SphereCollider>();                       // surface at 4.5
+    Object("Near", Vector3(2, 0, 0))->AddComponent<BoxCollider>();                            // face at 1.5
+    Object("Far", Vector3(0, 0, 5))->AddComponent<SphereCollider>();                          // surface at 4.5
     Object("Zone", Vector3(-2.2f, 0, 0))->AddComponent<CapsuleCollider>()->isTrigger = true;  // side at 1.7
-    Rigidbody* body = FloatingBox("Body", Vector3(0, 2.4f, 0));                            // face at 1.9
+    Rigidbody* body = FloatingBox("Body", Vector3(0, 2.4f, 0));                               // face at 1.9
     struct OverlapCase {
         float radius;
         QueryTriggerInteraction triggers;
         int count;
     };
-    const OverlapCase cases[] = {{1.4f, QueryTriggerInteraction::Collide, 0},
-                                 {1.6f, QueryTriggerInteraction::Collide, 1},
-                                 {1.8f, QueryTriggerInteraction::Collide, 2},
-                                 {1.8f, QueryTriggerInteraction::UseGlobal, 1},
-                                 {2.0f, QueryTriggerInteraction::Ignore, 2},
-                                 {4.6f, QueryTriggerInteraction::Collide, 4}};
+    const OverlapCase cases[] = {
+        {1.4f, QueryTriggerInteraction::Collide, 0}, {1.6f, QueryTriggerInteraction::Collide, 1},
+        {1.8f, QueryTriggerInteraction::Collide, 2}, {1.8f, QueryTriggerInteraction::UseGlobal, 1},
+        {2.0f, QueryTriggerInteraction::Ignore, 2},  {4.6f, QueryTriggerInteraction::Collide, 4}};
     for (const OverlapCase& c : cases) {
         EXPECT_EQ(Physics::OverlapSphere(Vector3::zero(), c.radius, Physics::AllLayers, c.triggers).size(),
                   static_cast<std::size_t>(c.count))

@@ -20,8 +20,8 @@ public:
 protected:
     void FixedUpdate() override {
         auto* body = GetComponent<Rigidbody>();
-        for (const Vector3& corner : {Vector3(-0.9f, 0, 1.5f), Vector3(0.9f, 0, 1.5f), Vector3(-0.9f, 0, -1.5f),
-                                      Vector3(0.9f, 0, -1.5f)}) {
+        for (const Vector3& corner :
+             {Vector3(-0.9f, 0, 1.5f), Vector3(0.9f, 0, 1.5f), Vector3(-0.9f, 0, -1.5f), Vector3(0.9f, 0, -1.5f)}) {
             RaycastHit hit;
             const Vector3 origin = transform().TransformPoint(corner);
             if (!Physics::Raycast(origin, -transform().Up(), hit, 1.0f)) continue;

@@ -143,8 +143,8 @@ TEST_F(SyncTest, AddingABodyTakesTheStaticCollidersAlongAndRemovingItLeavesThemS
     auto* body = crate->AddComponent<Rigidbody>();
     Step(100);
     EXPECT_NEAR(crate->transform().Position().y, 0.5f, 0.02f);
-    EXPECT_NEAR(body->CenterOfMass().y, 0.75f * (4.0f / 3.0f * 3.14159f * 0.0156f) / (1 + 4.0f / 3.0f * 3.14159f * 0.0156f),
-                1e-3f);
+    EXPECT_NEAR(body->CenterOfMass().y,
+                0.75f * (4.0f / 3.0f * 3.14159f * 0.0156f) / (1 + 4.0f / 3.0f * 3.14159f * 0.0156f), 1e-3f);
     world.Destroy(body);
     Step();
     Rigidbody* ball = FloatingBox("Ball", Vector3(0, 3, 0));
@@ -194,6 +194,23 @@ TEST_F(SyncTest, ChangedColliderSettingsTakeEffectAtTheNextStep) {
     box->enabled = true;
     Step();
     EXPECT_TRUE(Near(box->bounds().max(), Vector3(0.5f, 4, 0.5f), 1e-4f));
+}
+
+TEST_F(SyncTest, QueriesSeeStaticCollidersMovedByCodeAfterTheNextStepOrASync) {
+    GameObject* wall = Object("Wall", Vector3(0, 0, 5));
+    wall->AddComponent<BoxCollider>();
+    Step();
+    wall->transform().SetPosition(Vector3(0, 0, 10));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);  // where the physics last placed it
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    wall->transform().SetPosition(Vector3(0, 0, 20));
+    Step();
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
 }
 
 TEST_F(SyncTest, APhysicsWorldMadeLaterTakesTheActiveComponents) {

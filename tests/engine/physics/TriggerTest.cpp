@@ -85,6 +85,23 @@ TEST_F(TriggerTest, LeavingTheTriggerWhileInsideStillExits) {
     }
 }
 
+/// Switches off whatever enters it, as a kill zone does.
+class Swallow : public Behaviour {
+protected:
+    void OnTriggerEnter(Collider& other) override { other.gameObject().SetActive(false); }
+};
+
+TEST_F(TriggerTest, AnObjectSwitchedOffByTheEnterCallLeavesAtOnce) {
+    zone->gameObject().AddComponent<Swallow>();
+    Step(60);
+    EXPECT_FALSE(car->gameObject().ActiveSelf());
+    EXPECT_EQ(zoneLog->Count("TriggerEnter:Car"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerExit:Car"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerStay:Car"), 0);
+    EXPECT_EQ(carLog->Count("TriggerExit:Zone"), 0);  // switched off: it hears nothing more
+    EXPECT_EQ(physics.BodyCount(), 0);
+}
+
 TEST_F(TriggerTest, TwoStaticCollidersNeverReport) {
     auto* wall = Object("Wall", Vector3(0.5f, 0, 0))->AddComponent<BoxCollider>();
     auto* wallLog = wall->gameObject().AddComponent<ContactLog>();
