@@ -716,43 +716,29 @@ Vector3 PhysicsWorld::BodyInertia(int slot) const {
     return BulletConvert::ToVector3(b.inertia * b.mass);
 }
 
-void PhysicsWorld::AddBodyForce(int slot, const Vector3& force, ForceMode mode) {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
-    const btVector3 f = BulletConvert::ToBt(force);
+btVector3& PhysicsWorld::Pushes::For(ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force:
-            b.force += f;
-            break;
         case ForceMode::Acceleration:
-            b.acceleration += f;
-            break;
+            return acceleration;
         case ForceMode::Impulse:
-            b.impulse += f;
-            break;
+            return impulse;
         case ForceMode::VelocityChange:
-            b.velocityChange += f;
+            return velocityChange;
+        case ForceMode::Force:
             break;
     }
+    return force;
+}
+
+void PhysicsWorld::AddBodyForce(int slot, const Vector3& force, ForceMode mode) {
+    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    b.linear.For(mode) += BulletConvert::ToBt(force);
     b.pending = true;
 }
 
 void PhysicsWorld::AddBodyTorque(int slot, const Vector3& torque, ForceMode mode) {
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
-    const btVector3 t = BulletConvert::ToBt(torque);
-    switch (mode) {
-        case ForceMode::Force:
-            b.torque += t;
-            break;
-        case ForceMode::Acceleration:
-            b.angularAcceleration += t;
-            break;
-        case ForceMode::Impulse:
-            b.angularImpulse += t;
-            break;
-        case ForceMode::VelocityChange:
-            b.angularVelocityChange += t;
-            break;
-    }
+    b.angular.For(mode) += BulletConvert::ToBt(torque);
     b.pending = true;
 }
 
@@ -1093,12 +1079,11 @@ void PhysicsWorld::SyncBodies(float dt) {
 void PhysicsWorld::Integrate(BodyRecord& b, const Rigidbody& rb, float dt) {
     btRigidBody& body = *b.body;
     const bool pending = b.pending;
-    btVector3 force = b.force, acceleration = b.acceleration, impulse = b.impulse, change = b.velocityChange;
-    btVector3 torque = b.torque, angularAcceleration = b.angularAcceleration, angularImpulse = b.angularImpulse,
-              angularChange = b.angularVelocityChange;
+    const Pushes linear = b.linear;
+    const Pushes angular = b.angular;
     b.pending = false;
-    b.force = b.acceleration = b.impulse = b.velocityChange = btVector3(0, 0, 0);
-    b.torque = b.angularAcceleration = b.angularImpulse = b.angularVelocityChange = btVector3(0, 0, 0);
+    b.linear = Pushes{};
+    b.angular = Pushes{};
     if (b.kinematic) return;
     if (pending) body.activate(true);
     if (!body.isActive()) return;
@@ -1108,10 +1093,11 @@ void PhysicsWorld::Integrate(BodyRecord& b, const Rigidbody& rb, float dt) {
     btVector3 v = body.getLinearVelocity();
     btVector3 w = body.getAngularVelocity();
     if (pending) {
-        v += (force * inverseMass + acceleration) * step + impulse * inverseMass + change;
+        v += (linear.force * inverseMass + linear.acceleration) * step + linear.impulse * inverseMass +
+             linear.velocityChange;
         body.updateInertiaTensor();
-        w += body.getInvInertiaTensorWorld() * (torque * step + angularImpulse);
-        w += angularAcceleration * step + angularChange;
+        w += body.getInvInertiaTensorWorld() * (angular.force * step + angular.impulse);
+        w += angular.acceleration * step + angular.velocityChange;
     }
     if (rb.useGravity) v += BulletConvert::ToBt(gravity_) * step;
     // The usual engine's drag: a share of the velocity goes at each step.

@@ -142,6 +142,11 @@ private:
         std::uint64_t version = 0;
     };
 
+    /// What was pushed since the last step, one sum per force mode.
+    struct Pushes {
+        btVector3 force{0, 0, 0}, acceleration{0, 0, 0}, impulse{0, 0, 0}, velocityChange{0, 0, 0};
+        btVector3& For(ForceMode mode);
+    };
     struct BodyRecord {
         ObjectId id;
         bool used = false;
@@ -160,9 +165,8 @@ private:
         int layers = 0;
         // Piled up since the last step.
         bool pending = false;
-        btVector3 force{0, 0, 0}, acceleration{0, 0, 0}, impulse{0, 0, 0}, velocityChange{0, 0, 0};
-        btVector3 torque{0, 0, 0}, angularAcceleration{0, 0, 0}, angularImpulse{0, 0, 0},
-            angularVelocityChange{0, 0, 0};
+        Pushes linear;   // forces
+        Pushes angular;  // torques
         bool hasTarget = false;
         btTransform target = btTransform::getIdentity();  // kinematic move, object pose
         bool writeBack = false;                           // moved through the body: the object follows after the step
