@@ -18,25 +18,34 @@
 #include "core/PlayfabManager.h"
 #include "core/QuestManager.h"
 #include "core/SceneController.h"
+#include "core/SoundClasses.h"
 #include "core/TipsAsset.h"
 #include "engine/anim/AnimationClasses.h"
 #include "engine/audio/AudioClasses.h"
+#include "engine/camera/CameraClasses.h"
+#include "engine/graphics/GraphicsClasses.h"
 #include "engine/particles/ParticleClasses.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/scene/ClassRegistry.h"
+#include "engine/ui/UiClasses.h"
 #include "garage/GarageUI.h"
 #include "garage/MainMenuUI.h"
 #include "garage/Shop.h"
 #include "level/CameraController.h"
+#include "level/CameraRigClasses.h"
+#include "level/LevelClasses.h"
 #include "level/LevelController.h"
 #include "level/MenuEnvironment.h"
+#include "level/RampClasses.h"
 #include "level/SkyboxManager.h"
+#include "level_objects/EffectClasses.h"
 #include "modes/CupDataHandlerSO.h"
 #include "modes/CupDataSO.h"
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "ui/BackStack.h"
 #include "vehicles/CarController.h"
+#include "vehicles/VehicleClasses.h"
 
 void GameClasses::Register() {
     using engine::ClassRegistry;
@@ -45,6 +54,16 @@ void GameClasses::Register() {
     engine::ParticleClasses::Register();
     engine::AnimationClasses::Register();
     engine::PhysicsClasses::Register();
+    engine::GraphicsClasses::Register();
+    engine::CameraClasses::Register();
+    engine::UiClasses::Register();
+    // each subsystem's own list
+    VehicleClasses::Register();
+    LevelClasses::Register();
+    RampClasses::Register();
+    CameraRigClasses::Register();
+    SoundClasses::Register();
+    EffectClasses::Register();
     // core
     ClassRegistry::Register<GameManager>("GameManager");
     ClassRegistry::Register<SceneController>("SceneController");

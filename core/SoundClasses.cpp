@@ -1,0 +1,5 @@
+#include "core/SoundClasses.h"
+
+#include "engine/scene/ClassRegistry.h"
+
+void SoundClasses::Register() {}

@@ -1,0 +1,5 @@
+#include "level/CameraRigClasses.h"
+
+#include "engine/scene/ClassRegistry.h"
+
+void CameraRigClasses::Register() {}

@@ -1,0 +1,5 @@
+#include "level/LevelClasses.h"
+
+#include "engine/scene/ClassRegistry.h"
+
+void LevelClasses::Register() {}

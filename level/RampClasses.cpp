@@ -1,0 +1,5 @@
+#include "level/RampClasses.h"
+
+#include "engine/scene/ClassRegistry.h"
+
+void RampClasses::Register() {}

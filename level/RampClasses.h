@@ -1,0 +1,7 @@
+#pragma once
+
+/// Registers the classes of the ramps that data files may name.
+class RampClasses {
+public:
+    static void Register();
+};

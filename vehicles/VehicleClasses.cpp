@@ -1,0 +1,5 @@
+#include "vehicles/VehicleClasses.h"
+
+#include "engine/scene/ClassRegistry.h"
+
+void VehicleClasses::Register() {}
