@@ -1,5 +1,6 @@
 #include "engine/graphics/GraphicsClasses.h"
 
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 void GraphicsClasses::Register() {
+    ClassRegistry::Register<Camera>("Camera");
     ClassRegistry::Register<Material>("Material");
     ClassRegistry::Register<Texture2D>("Texture2D");
     ClassRegistry::Register<MeshFilter>("MeshFilter");

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace engine {
+
+/// Keyboard keys the game reads. The desktop backend maps its key codes here.
+enum class KeyCode : int {
+    None = 0,
+    W,
+    A,
+    S,
+    D,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Count,
+};
+
+}  // namespace engine
