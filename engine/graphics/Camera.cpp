@@ -21,7 +21,7 @@ void Camera::Describe(Fields<Camera>& f) {
 }
 
 Camera* Camera::main() {
-    World* world = World::Current();
+    World* world = World::TryCurrent();
     if (!world) return nullptr;
     std::vector<Camera*> cameras;
     world->FindObjectsOfType(cameras);
