@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "app/InputScript.h"
+
 namespace app {
 
 namespace {
@@ -18,7 +20,10 @@ bool ParseNumber(const std::string& text, T& out, T minimum) {
 
 const char* GameOptions::Usage() {
     return "usage: sidestunt [--headless] [--data-dir DIR] [--resources DIR] [--frames N] [--seed N]\n"
-           "                 [--report FILE] [--verbose]\n";
+           "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
+           "                 [--screenshot FILE] [--width N] [--height N]\n"
+           "input script: TIME:CONTROLS;... with CONTROLS gas, brake, flipf, flipb joined by '+', none,\n"
+           "              or click=BUTTON; TIME in seconds of game time, e.g. \"0:gas;2.5:gas+flipf;3:none\"\n";
 }
 
 std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -59,6 +64,26 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.frames = n;
+        } else if (a == "--level" || a == "--input" || a == "--screenshot") {
+            const std::string* v = value(a == "--level"   ? "a level number or name"
+                                         : a == "--input" ? "a script"
+                                                          : "a file name");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            if (a == "--input" && !InputScript::Parse(*v, error)) return std::nullopt;
+            (a == "--level" ? o.level : a == "--input" ? o.input : o.screenshot) = *v;
+        } else if (a == "--width" || a == "--height") {
+            const std::string* v = value("a number of pixels");
+            if (!v) return std::nullopt;
+            int n = 0;
+            if (!ParseNumber<int>(*v, n, 64) || n > 8192) {
+                error = a + " needs a whole number of pixels from 64 to 8192, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            (a == "--width" ? o.width : o.height) = n;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return std::nullopt;

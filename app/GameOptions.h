@@ -17,6 +17,11 @@ struct GameOptions {
     std::optional<std::uint32_t> seed;
     std::string reportPath;  ///< write a JSON report at exit
     bool verbose = false;    ///< print a line per second of game time
+    std::string level;       ///< a level to play: its global order number or scene name
+    std::string input;       ///< an input script (see InputScript)
+    std::string screenshot;  ///< write a PNG of the last frame (windowed only)
+    int width = 1280;
+    int height = 720;
     bool help = false;
 
     /// Parses argv; on failure returns nullopt and sets `error`.

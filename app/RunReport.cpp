@@ -18,6 +18,32 @@ std::string RunReport::ToJson() const {
     j["scenes"] = scenes;
     j["firstStart"] = firstStart;
     j["level"] = level.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(level);
+    auto level = [](const LevelState& l) {
+        nlohmann::ordered_json o;
+        o["state"] = l.state;
+        o["result"] = l.result;
+        o["stars"] = l.stars;
+        o["time"] = std::round(l.time * 1e4) / 1e4;
+        o["coins"] = l.coins;
+        o["place"] = l.place;
+        o["newRecord"] = l.newRecord;
+        return o;
+    };
+    if (levelState) j["levelState"] = level(*levelState);
+    j["results"] = nlohmann::ordered_json::array();
+    for (const LevelState& r : results) j["results"].push_back(level(r));
+    if (car) {
+        nlohmann::ordered_json c;
+        c["position"] = {std::round(car->x * 1e3) / 1e3, std::round(car->y * 1e3) / 1e3,
+                         std::round(car->z * 1e3) / 1e3};
+        c["speedKmh"] = std::round(car->speedKmh * 100) / 100;
+        c["flips"] = car->flips;
+        c["landings"] = car->landings;
+        c["deaths"] = car->deaths;
+        c["respawns"] = car->respawns;
+        j["car"] = c;
+    }
+    j["dialogs"] = dialogs;
     return j.dump(2) + "\n";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,33 @@ struct RunReport {
     std::vector<std::string> scenes;
     bool firstStart = false;  ///< this start sent a new player straight into the first level
     std::string level;        ///< the level scene loaded at exit, "" when none
+
+    /// The level's state at exit, when a level controller exists.
+    struct LevelState {
+        std::string state;   ///< "Null", "NotStarted", "Running", "GameOver"
+        std::string result;  ///< "Victory", "Defeat", "Tie"
+        int stars = 0;
+        double time = 0;  ///< the race clock in seconds
+        int coins = 0;    ///< coins the run credits
+        int place = 0;    ///< the player's place on a racing level, 0 elsewhere
+        bool newRecord = false;
+    };
+    std::optional<LevelState> levelState;
+    /// Every finished run of this process, in order (a run ends on victory or defeat).
+    std::vector<LevelState> results;
+
+    /// The player's car at exit, when there is one.
+    struct CarState {
+        double x = 0, y = 0, z = 0;
+        double speedKmh = 0;
+        int flips = 0;
+        int landings = 0;
+        int deaths = 0;
+        int respawns = 0;
+    };
+    std::optional<CarState> car;
+    /// Dialogs open at exit, by name.
+    std::vector<std::string> dialogs;
 
     std::string ToJson() const;
     /// Writes through a temporary file and a rename; false (logged) on failure.

@@ -21,6 +21,21 @@ TEST(GameOptionsTest, ReadsEveryOption) {
     EXPECT_FALSE(GameOptions::Parse({}, error)->headless);
 }
 
+TEST(GameOptionsTest, ReadsTheLevelInputAndWindowOptions) {
+    std::string error;
+    auto o = GameOptions::Parse(
+        {"--level", "3", "--input", "0:gas", "--screenshot", "s.png", "--width", "800", "--height", "600"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->level, "3");
+    EXPECT_EQ(o->input, "0:gas");
+    EXPECT_EQ(o->screenshot, "s.png");
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 600);
+    auto d = GameOptions::Parse({}, error);
+    EXPECT_EQ(d->width, 1280);
+    EXPECT_EQ(d->height, 720);
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* messagePart;
@@ -39,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{{"--fly"}, "unknown option \"--fly\""}, BadCase{{"--frames"}, "--frames needs"},
                       BadCase{{"--frames", "ten"}, "whole number"}, BadCase{{"--frames", "-5"}, "whole number"},
                       BadCase{{"--frames", "12x"}, "whole number"}, BadCase{{"--seed", "99999999999"}, "--seed needs"},
-                      BadCase{{"--report"}, "--report needs"}, BadCase{{"--data-dir"}, "--data-dir needs"}));
+                      BadCase{{"--report"}, "--report needs"}, BadCase{{"--data-dir"}, "--data-dir needs"},
+                      BadCase{{"--level"}, "--level needs"}, BadCase{{"--level", ""}, "--level needs a value"},
+                      BadCase{{"--input", "0:fly"}, "unknown control \"fly\""},
+                      BadCase{{"--width", "10"}, "--width needs"}, BadCase{{"--height", "9000"}, "--height needs"}));
 
 }  // namespace
 }  // namespace app
