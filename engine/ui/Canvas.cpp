@@ -1,0 +1,86 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+void Canvas::Describe(Fields<Canvas>& f) {
+    f("renderMode", &Canvas::renderMode);
+    f("sortingOrder", &Canvas::sortingOrder);
+    f("worldCamera", &Canvas::worldCamera);
+}
+
+bool Canvas::IsRootCanvas() const {
+    Transform* p = transform().Parent();
+    return !p || !p->gameObject().GetComponentInParent<Canvas>(true);
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (Transform* p = transform().Parent(); p; p = p->Parent()) {
+        if (auto* c = p->gameObject().GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+Matrix4x4 Canvas::WorldToScreenMatrix() const {
+    if (renderMode != RenderMode::WorldSpace) return Matrix4x4::identity();
+    Camera* cam = worldCamera.Get();
+    if (!cam) cam = Camera::main();
+    if (!cam) return Matrix4x4::identity();
+    const float w = static_cast<float>(UiScreen::Width()), h = static_cast<float>(UiScreen::Height());
+    const float aspect = w / h;
+    const Matrix4x4 proj =
+        cam->orthographic
+            ? Matrix4x4::Ortho(-cam->orthographicSize * aspect, cam->orthographicSize * aspect, -cam->orthographicSize,
+                               cam->orthographicSize, cam->nearClipPlane, cam->farClipPlane)
+            : Matrix4x4::Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane);
+    // Our view space looks down +z; the projection expects -z.
+    const Matrix4x4 flip = Matrix4x4::Scale({1, 1, -1});
+    const Matrix4x4 toPixels =
+        Matrix4x4::Translate({w * 0.5f, h * 0.5f, 0}) * Matrix4x4::Scale({w * 0.5f, h * 0.5f, 1});
+    return toPixels * proj * flip * cam->transform().WorldToLocalMatrix();
+}
+
+float Canvas::ScaleFactor() const {
+    if (renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return 1.0f;
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const float f = scaler && scaler->Enabled() ? scaler->ComputeScaleFactor(UiScreen::Size()) : 1.0f;
+    return f > 0 ? f : 1.0f;
+}
+
+void Canvas::ApplyScreen(RectTransform& self) {
+    if (renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
+    const Vector2 screen = UiScreen::Size();
+    const float factor = ScaleFactor();
+    self.anchorMin = self.anchorMax = self.pivot = {0.5f, 0.5f};
+    self.anchoredPosition = {};
+    self.sizeDelta = screen / factor;
+    Transform& t = transform();
+    const Vector3 pos{screen.x * 0.5f, screen.y * 0.5f, 0};
+    const Vector3 scale{factor, factor, 1};
+    if (!t.Parent()) {
+        if (!t.LocalPosition().Equals(pos)) t.SetLocalPosition(pos);
+        if (!t.LocalScale().Equals(scale)) t.SetLocalScale(scale);
+        if (!(t.LocalRotation() == Quaternion::identity())) t.SetLocalRotation(Quaternion::identity());
+    } else {
+        t.SetPosition(pos);
+        t.SetRotation(Quaternion::identity());
+    }
+}
+
+void Canvas::OnEnable() { UiSystem::Of(World::Current()).RegisterCanvas(*this); }
+void Canvas::OnDisable() {
+    if (World* w = World::TryCurrent())
+        if (UiSystem* ui = UiSystem::TryOf(*w)) ui->UnregisterCanvas(*this);
+}
+
+}  // namespace engine

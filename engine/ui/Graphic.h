@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+class RectTransform;
+class UiMeshWriter;
+
+/// Something drawn in a rectangle (an image, a text). It can also catch the
+/// pointer: raycastTarget makes it a place where presses land.
+class Graphic : public Behaviour {
+public:
+    static void Describe(Fields<Graphic>& f);
+
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    /// Brings cached geometry up to date (text layout); called before drawing and measuring.
+    virtual void PrepareLayout(RectTransform&) {}
+    /// Emits the graphic in its local space.
+    virtual void Populate(UiMeshWriter& writer, RectTransform& rt) = 0;
+    /// The size it would like for layout groups and size fitters.
+    virtual Vector2 PreferredSize(RectTransform& rt);
+
+protected:
+    Graphic() = default;
+};
+
+}  // namespace engine

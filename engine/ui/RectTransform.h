@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ObjectId.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectMask2D;
+class LayoutController;
+class ScrollRect;
+class Shadow;
+class LayoutElement;
+class LayoutGroup;
+class GameObject;
+
+/// The rectangle of a UI object, beside its Transform. The rectangle hangs
+/// from anchors in the parent's rectangle; its pivot lands at the anchored
+/// position, and the layout writes that point into the Transform's local x
+/// and y. Rotation and scale stay the Transform's own, so everything that
+/// turns or scales a transform turns or scales the rectangle too.
+class RectTransform final : public Component {
+public:
+    static void Describe(Fields<RectTransform>& f);
+
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 pivot{0.5f, 0.5f};
+
+    /// The rectangle of the parent object, or null at a root.
+    RectTransform* ParentRect() const;
+    /// This rectangle in its own local space (the pivot at the origin).
+    Rect rect() const;
+    Vector2 offsetMin() const { return anchoredPosition - Vector2::Scale(sizeDelta, pivot); }
+    Vector2 offsetMax() const { return anchoredPosition + Vector2::Scale(sizeDelta, Vector2::one() - pivot); }
+    void SetOffsetMin(const Vector2& value);
+    void SetOffsetMax(const Vector2& value);
+    /// Sets the size on one axis (0 horizontal, 1 vertical) as the anchors stand.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    void SetAnchors(const Vector2& min, const Vector2& max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
+
+    /// Writes the pivot's place in the parent into the transform.
+    void ApplyPosition();
+    /// Brings the transforms from the root canvas down to this one up to date.
+    void EnsureLayout();
+
+    /// Corners in local space: bottom left, top left, top right, bottom right.
+    void GetLocalCorners(Vector3 (&corners)[4]) const;
+    void GetWorldCorners(Vector3 (&corners)[4]);
+    /// The axis-aligned box of this rectangle's corners seen in `target`'s local space.
+    Rect BoundsIn(RectTransform& target);
+
+    /// The nearest canvas at or above this object.
+    Canvas* GetCanvas() const;
+    /// Local space to screen pixels, through the root canvas.
+    Matrix4x4 LocalToScreenMatrix();
+    /// The point of the rectangle's plane under a screen point; false when the
+    /// plane is seen edge on.
+    static bool ScreenPointToLocalPointInRectangle(RectTransform& rt, const Vector2& screenPoint, Vector2& local);
+    static bool RectangleContainsScreenPoint(RectTransform& rt, const Vector2& screenPoint);
+    /// Solves localToScreen (local z = 0) for a screen point.
+    static bool ScreenToPlane(const Matrix4x4& localToScreen, const Vector2& screenPoint, Vector2& local);
+
+    /// The UI components on the same object, found once per change of its component list.
+    struct Siblings {
+        Canvas* canvas = nullptr;
+        CanvasGroup* group = nullptr;
+        Graphic* graphic = nullptr;
+        RectMask2D* mask = nullptr;
+        ScrollRect* scroll = nullptr;
+        LayoutController* controllers[4] = {};
+        int controllerCount = 0;
+        Shadow* effects[4] = {};
+        int effectCount = 0;
+        LayoutElement* element = nullptr;
+        LayoutGroup* layoutGroup = nullptr;
+    };
+    const Siblings& UiSiblings();
+    /// The rectangle of an object, or null; quicker than a search by type.
+    static RectTransform* Of(const GameObject& object);
+
+private:
+    void Refresh();
+
+    // The parent's rectangle, found once per parent (lookups by type are slow).
+    mutable const void* parentTransform_ = nullptr;
+    mutable ObjectId parentRect_{};
+
+    std::size_t cachedCount_ = static_cast<std::size_t>(-1);
+    ObjectId cachedLast_{};
+    // The components found, each with its id: a pointer is used only while its id still resolves.
+    struct Slot {
+        ObjectId id{};
+        void* ptr = nullptr;
+    };
+    Slot canvas_, group_, graphic_, mask_, scroll_, element_, layoutGroup_;
+    Slot controllers_[4];
+    int controllerCount_ = 0;
+    Slot effects_[4];
+    int effectCount_ = 0;
+    // Within one layout pass the components stay put, so the lookup is kept.
+    std::uint64_t siblingsPass_ = 0;
+    Siblings siblings_;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/ui/UiMeshWriter.h"
+
+namespace engine {
+
+void UiMeshWriter::SetTransform(const Matrix4x4& m, bool projective) {
+    matrix_ = m;
+    projective_ = projective;
+}
+
+void UiMeshWriter::SetClip(bool clipped, const Rect& clip) {
+    clipped_ = clipped;
+    clip_ = clip;
+}
+
+void UiMeshWriter::SetEffect(const Vector2& offset, Color32 color, bool useGraphicAlpha) {
+    effect_ = true;
+    effectOffset_ = offset;
+    effectColor_ = color;
+    effectUsesAlpha_ = useGraphicAlpha;
+}
+
+UiVertex UiMeshWriter::Make(const Vector2& p, const Vector2& uv, Color32 c) const {
+    Vector2 local = p;
+    if (effect_) {
+        local += effectOffset_;
+        const std::uint8_t a =
+            effectUsesAlpha_ ? static_cast<std::uint8_t>(effectColor_.a * c.a / 255) : effectColor_.a;
+        c = {effectColor_.r, effectColor_.g, effectColor_.b, a};
+    }
+    const Vector3 s = projective_ ? matrix_.MultiplyPoint(Vector3(local)) : matrix_.MultiplyPoint3x4(Vector3(local));
+    c.a = static_cast<std::uint8_t>(static_cast<float>(c.a) * alpha_ + 0.5f);
+    return {Vector2{s.x, s.y}, uv, c};
+}
+
+void UiMeshWriter::Batch(std::uint32_t indices) {
+    auto& batches = list_.batches;
+    const bool same = !batches.empty() && batches.back().texture == texture_ && batches.back().clipped == clipped_ &&
+                      (!clipped_ || batches.back().clip == clip_) &&
+                      batches.back().firstIndex + batches.back().indexCount ==
+                          static_cast<std::uint32_t>(list_.indices.size()) - indices;
+    if (same) {
+        batches.back().indexCount += indices;
+        return;
+    }
+    UiDrawBatch b;
+    b.texture = texture_;
+    b.firstIndex = static_cast<std::uint32_t>(list_.indices.size()) - indices;
+    b.indexCount = indices;
+    b.clipped = clipped_;
+    b.clip = clip_;
+    batches.push_back(b);
+}
+
+void UiMeshWriter::Quad(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax,
+                        Color32 color, float topShift) {
+    if (color.a == 0 && !effect_) return;
+    const auto base = static_cast<std::uint32_t>(list_.vertices.size());
+    list_.vertices.push_back(Make(min, uvMin, color));
+    list_.vertices.push_back(Make({min.x + topShift, max.y}, {uvMin.x, uvMax.y}, color));
+    list_.vertices.push_back(Make({max.x + topShift, max.y}, uvMax, color));
+    list_.vertices.push_back(Make({max.x, min.y}, {uvMax.x, uvMin.y}, color));
+    const std::uint32_t idx[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
+    list_.indices.insert(list_.indices.end(), idx, idx + 6);
+    Batch(6);
+}
+
+void UiMeshWriter::Fan(const Vector2* points, const Vector2* uvs, int count, Color32 color) {
+    if (count < 3) return;
+    const auto base = static_cast<std::uint32_t>(list_.vertices.size());
+    for (int i = 0; i < count; ++i) list_.vertices.push_back(Make(points[i], uvs[i], color));
+    for (int i = 1; i + 1 < count; ++i) {
+        list_.indices.push_back(base);
+        list_.indices.push_back(base + static_cast<std::uint32_t>(i));
+        list_.indices.push_back(base + static_cast<std::uint32_t>(i) + 1);
+    }
+    Batch(static_cast<std::uint32_t>(3 * (count - 2)));
+}
+
+}  // namespace engine

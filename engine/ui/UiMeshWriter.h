@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/math/Color32.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+/// Appends a graphic's triangles to the draw list: local points through the
+/// current local-to-screen matrix, colours times the group alpha, batches
+/// split where the texture or the clip changes.
+class UiMeshWriter {
+public:
+    explicit UiMeshWriter(UiDrawList& list) : list_(list) {}
+
+    void SetTransform(const Matrix4x4& localToScreen, bool projective);
+    void SetAlpha(float alpha) { alpha_ = alpha; }
+    void SetClip(bool clipped, const Rect& clip);
+    void SetTexture(const Texture2D* texture) { texture_ = texture; }
+    /// Drawing a shadow or outline copy: offset in local units, and the colour used instead.
+    void SetEffect(const Vector2& offset, Color32 color, bool useGraphicAlpha);
+    void ClearEffect() { effect_ = false; }
+
+    /// A quad; `topShift` slants the top edge (italics).
+    void Quad(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax, Color32 color,
+              float topShift = 0);
+    /// A fan around points[0]; `count` points with their texture coordinates.
+    void Fan(const Vector2* points, const Vector2* uvs, int count, Color32 color);
+
+private:
+    UiVertex Make(const Vector2& p, const Vector2& uv, Color32 c) const;
+    void Batch(std::uint32_t indices);
+
+    UiDrawList& list_;
+    Matrix4x4 matrix_ = Matrix4x4::identity();
+    bool projective_ = false;
+    float alpha_ = 1.0f;
+    bool clipped_ = false;
+    Rect clip_;
+    const Texture2D* texture_ = nullptr;
+    bool effect_ = false;
+    Vector2 effectOffset_;
+    Color32 effectColor_;
+    bool effectUsesAlpha_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ObjectId.h"
+#include "engine/scene/WorldSystem.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiMeshWriter.h"
+
+namespace engine {
+
+class World;
+class Canvas;
+class Graphic;
+class GameObject;
+class InputField;
+class RectTransform;
+class Transform;
+class PointerHandler;
+
+/// The UI of one world: it routes pointer input to the controls at the start
+/// of each frame and, after the late updates, lays out every canvas and
+/// refills the draw list the renderer shows. It lives as a hidden component
+/// of the world's persistent scene. Steady screens allocate nothing.
+class UiSystem final : public Component, private WorldSystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    /// The world's UI, made on first use.
+    static UiSystem& Of(World& world);
+    static UiSystem* TryOf(World& world);
+    static UiSystem& Current();
+
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+
+    /// Lays out every canvas and refills the draw list now (the frame does it after the late updates).
+    void Rebuild();
+    const UiDrawList& DrawList() const { return drawList_; }
+
+    /// Pointer input in screen pixels with the origin at the bottom left, read
+    /// at the start of the next frame (or at once by ProcessPointers). Each
+    /// frame also takes the touches and the mouse of engine::Input: fingers
+    /// 0..9 use the ids of the same numbers, the mouse id MouseId. Tests and
+    /// scripts may inject on any id; AutomationId is UiAutomation's.
+    void SetPointer(int id, const Vector2& position, bool down);
+    static constexpr int MouseId = 10;
+    static constexpr int AutomationId = 11;
+    void ProcessPointers();
+    /// Text typed into the focused input field.
+    void InjectText(std::string_view utf8);
+    InputField* Focused() const;
+    void SetFocus(InputField* field);
+    /// Pixels a press must move before it becomes a drag.
+    float dragThreshold = 10.0f;
+
+    /// The topmost graphic that catches the pointer at a screen point, or null.
+    Graphic* Raycast(const Vector2& screenPoint);
+    /// The first handler at or above `object` that takes presses (or drags).
+    static PointerHandler* FindHandler(GameObject& object, bool drag, Component** owner = nullptr);
+    /// Product of the canvas-group alphas above an object.
+    static float EffectiveAlpha(const GameObject& object);
+    /// False when a canvas group above the object lets the pointer through.
+    static bool BlocksRaycasts(const GameObject& object);
+    /// Under an enabled root canvas, with a visible rectangle on the screen.
+    bool IsVisible(GameObject& object);
+
+private:
+    struct Pointer {
+        bool down = false;
+        bool wasDown = false;
+        Vector2 position;
+        Vector2 last;
+        Vector2 pressPosition;
+        ObjectId press{};
+        ObjectId drag{};
+        bool dragging = false;
+        bool eligible = false;
+    };
+    struct Hit {
+        Vector2 point;
+        Graphic* best = nullptr;
+    };
+
+    void BeginFrame() override;
+    void LateUpdate() override;
+    void SortCanvases();
+    void Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, const Matrix4x4& toScreen, bool projective);
+    void VisitHits(RectTransform& rt, bool blocks, bool clipped, Rect clip, const Matrix4x4& toScreen, Hit& hit);
+    static Rect ScreenBox(RectTransform& rt, const Matrix4x4& toScreen, bool projective);
+    void FeedFromInput();
+    void Step(int id, Pointer& p);
+    void Press(int id, Pointer& p);
+    void Move(int id, Pointer& p);
+    void Release(int id, Pointer& p);
+
+    World* world_ = nullptr;
+    std::vector<ObjectId> canvases_;
+    std::vector<Canvas*> ordered_;
+    UiDrawList drawList_;
+    UiMeshWriter writer_{drawList_};
+    std::array<Pointer, 12> pointers_{};
+    std::uint32_t inputOwned_ = 0;  ///< ids whose presses came from engine::Input
+    ObjectId focused_{};
+};
+
+}  // namespace engine
