@@ -18,6 +18,8 @@ void Camera::Describe(Fields<Camera>& f) {
     f("clearFlags", &Camera::clearFlags);
     f("backgroundColor", &Camera::backgroundColor);
     f("cullingMask", &Camera::cullingMask);
+    f("rect", &Camera::rect);
+    f("targetTexture", &Camera::targetTexture);
 }
 
 Camera* Camera::main() {

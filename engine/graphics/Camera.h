@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/graphics/RenderTexture.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -12,7 +15,9 @@ class Fields;
 enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 /// A view into the world: perspective by vertical field of view in degrees,
-/// or orthographic. Cameras draw in order of depth, lowest first.
+/// or orthographic. Cameras draw in order of depth, lowest first, each into
+/// its part (rect, 0..1 of the width and height) of the window, or into its
+/// target texture when it has one. It looks along its object's forward axis.
 class Camera : public Behaviour {
 public:
     static void Describe(Fields<Camera>& f);
@@ -27,6 +32,10 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     /// Layers drawn, one bit per layer.
     int cullingMask = -1;
+    /// The part of the target drawn into, in 0..1 of its width and height.
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Drawn into this instead of the window when set.
+    AssetRef<RenderTexture> targetTexture;
 
     /// The camera tagged "MainCamera" that is active, if any.
     static Camera* main();

@@ -1,9 +1,13 @@
 #include "engine/graphics/GraphicsClasses.h"
 
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/LODGroup.h"
+#include "engine/graphics/Light.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleSystemRenderer.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/scene/ClassRegistry.h"
 
@@ -15,6 +19,10 @@ void GraphicsClasses::Register() {
     ClassRegistry::Register<Texture2D>("Texture2D");
     ClassRegistry::Register<MeshFilter>("MeshFilter");
     ClassRegistry::Register<MeshRenderer>("MeshRenderer");
+    ClassRegistry::Register<Light>("Light");
+    ClassRegistry::Register<LODGroup>("LODGroup");
+    ClassRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+    ClassRegistry::Register<RenderTexture>("RenderTexture");
 }
 
 }  // namespace engine

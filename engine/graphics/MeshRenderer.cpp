@@ -9,6 +9,7 @@ void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
     f("enabled", &MeshRenderer::enabled);
     f("castShadows", &MeshRenderer::castShadows);
     f("receiveShadows", &MeshRenderer::receiveShadows);
+    f("isStatic", &MeshRenderer::isStatic);
 }
 
 }  // namespace engine

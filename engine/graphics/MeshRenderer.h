@@ -11,8 +11,10 @@ namespace engine {
 template <class T>
 class Fields;
 
-/// Draws its object's mesh filter: sub-mesh i with material i (the last
-/// material for the rest). Data only; headless nothing draws it.
+/// Draws its object's mesh filter, once with each material. Data only;
+/// headless nothing draws it. Static renderers promise not to move: the
+/// renderer merges those of one material into one batch (and rebuilds the
+/// batch when one moves after all).
 class MeshRenderer final : public Component {
 public:
     static void Describe(Fields<MeshRenderer>& f);
@@ -21,6 +23,7 @@ public:
     bool enabled = true;
     bool castShadows = true;
     bool receiveShadows = true;
+    bool isStatic = false;
 };
 
 }  // namespace engine

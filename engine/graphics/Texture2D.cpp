@@ -1,13 +1,22 @@
 #include "engine/graphics/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "engine/scene/Fields.h"
 
 namespace engine {
 
-void Texture2D::Describe(Fields<Texture2D>&) {}
+void Texture2D::Describe(Fields<Texture2D>& f) {
+    f("wrapRepeat", &Texture2D::wrapRepeat);
+    f("filterSmooth", &Texture2D::filterSmooth);
+}
+
+std::uint64_t Texture2D::NextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture2D::Texture2D(int width, int height) { Resize(width, height); }
 

@@ -34,12 +34,23 @@ public:
     /// Marks the pixels changed after writes through MutablePixels().
     void Touch() { ++version_; }
     std::vector<Color32>& MutablePixels() { return pixels_; }
+    /// Unique among all textures made in this run, so a cache keyed by the
+    /// texture is not fooled by a new texture at a freed one's address.
+    std::uint64_t Id() const { return id_; }
+
+    /// Texture coordinates outside 0..1 repeat the picture (else the edge is stretched).
+    bool wrapRepeat = true;
+    /// Pixels blend smoothly when magnified (else they stay sharp squares).
+    bool filterSmooth = true;
 
 private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Color32> pixels_;
     std::uint64_t version_ = 1;
+    std::uint64_t id_ = NextId();
+
+    static std::uint64_t NextId();
 };
 
 }  // namespace engine

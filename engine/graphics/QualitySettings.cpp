@@ -1,0 +1,25 @@
+#include "engine/graphics/QualitySettings.h"
+
+#include <algorithm>
+
+namespace engine {
+
+const std::vector<QualitySettings::Level>& QualitySettings::Levels() {
+    static const std::vector<Level> levels = {{"Low", 0.5f}, {"Medium", 0.75f}, {"High", 1.0f}};
+    return levels;
+}
+
+int& QualitySettings::Current() {
+    static int current = 2;  // the highest until the player picks
+    return current;
+}
+
+int QualitySettings::GetQualityLevel() { return Current(); }
+
+void QualitySettings::SetQualityLevel(int index) {
+    Current() = std::clamp(index, 0, static_cast<int>(Levels().size()) - 1);
+}
+
+float QualitySettings::LodBias() { return Levels()[static_cast<std::size_t>(Current())].lodBias; }
+
+}  // namespace engine

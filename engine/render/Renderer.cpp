@@ -1,0 +1,680 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/LODGroup.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleSystemRenderer.h"
+#include "engine/graphics/QualitySettings.h"
+#include "engine/graphics/RenderSettings.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/math/Mathf.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/VertexBuilder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Mesh.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxDirectional = 4;
+constexpr int kMaxPoint = 8;
+// Caches drop what has not been drawn for about ten seconds at 60 frames.
+constexpr std::uint64_t kPurgeEvery = 300;
+constexpr std::uint64_t kMaxAge = 600;
+
+void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m.m00); }
+
+bool LayerVisible(int cullingMask, int layer) {
+    return layer < 0 || layer > 31 || (static_cast<unsigned>(cullingMask) & (1u << layer)) != 0;
+}
+
+}  // namespace
+
+struct Renderer::SurfaceUniforms {
+    int model, viewProj, normalMatrix, texOffset, texScale;
+    int color, useVertexColor, unlit, fog, mainTex, blendTex, blend, useBlend;
+    int ambientFlat, ambientSky, ambientEquator, ambientGround;
+    int dirCount, dirDirection, dirColor, pointCount, pointPosition, pointColor, pointRange;
+    int fogMode, fogColor, fogParams, cameraPos;
+};
+
+Renderer::Renderer()
+    : u_(std::make_unique<SurfaceUniforms>()),
+      defaultMaterial_(std::make_unique<Material>()),
+      particleMaterial_(std::make_unique<Material>()),
+      screenshot_(std::make_unique<Texture2D>()) {
+    particleMaterial_->unlit = true;
+    particleMaterial_->transparent = true;
+    particleMaterial_->vertexColors = true;
+    particleMaterial_->doubleSided = true;
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string& error) {
+    if (!surface_.Build(shader_sources::kSurfaceVertex, shader_sources::kSurfaceFragment, error)) return false;
+    if (!sky_.Build(shader_sources::kSkyVertex, shader_sources::kSkyFragment, error)) return false;
+    SurfaceUniforms& u = *u_;
+    const ShaderProgram& s = surface_;
+    u.model = s.Uniform("uModel");
+    u.viewProj = s.Uniform("uViewProj");
+    u.normalMatrix = s.Uniform("uNormalMatrix");
+    u.texOffset = s.Uniform("uTexOffset");
+    u.texScale = s.Uniform("uTexScale");
+    u.color = s.Uniform("uColor");
+    u.useVertexColor = s.Uniform("uUseVertexColor");
+    u.unlit = s.Uniform("uUnlit");
+    u.fog = s.Uniform("uFog");
+    u.mainTex = s.Uniform("uMainTex");
+    u.blendTex = s.Uniform("uBlendTex");
+    u.blend = s.Uniform("uBlend");
+    u.useBlend = s.Uniform("uUseBlend");
+    u.ambientFlat = s.Uniform("uAmbientFlat");
+    u.ambientSky = s.Uniform("uAmbientSky");
+    u.ambientEquator = s.Uniform("uAmbientEquator");
+    u.ambientGround = s.Uniform("uAmbientGround");
+    u.dirCount = s.Uniform("uDirCount");
+    u.dirDirection = s.Uniform("uDirDirection");
+    u.dirColor = s.Uniform("uDirColor");
+    u.pointCount = s.Uniform("uPointCount");
+    u.pointPosition = s.Uniform("uPointPosition");
+    u.pointColor = s.Uniform("uPointColor");
+    u.pointRange = s.Uniform("uPointRange");
+    u.fogMode = s.Uniform("uFogMode");
+    u.fogColor = s.Uniform("uFogColor");
+    u.fogParams = s.Uniform("uFogParams");
+    u.cameraPos = s.Uniform("uCameraPos");
+    surface_.Use();
+    glUniform1i(u.mainTex, 0);
+    glUniform1i(u.blendTex, 1);
+    skyInvViewProj_ = sky_.Uniform("uInvViewProj");
+    skyCameraPos_ = sky_.Uniform("uCameraPos");
+    skyTop_ = sky_.Uniform("uSkyTop");
+    skyHorizon_ = sky_.Uniform("uSkyHorizon");
+    skyBottom_ = sky_.Uniform("uSkyBottom");
+    skyOrtho_ = sky_.Uniform("uOrthographic");
+
+    RenderVertex corners[3];
+    corners[0].px = -1.0f, corners[0].py = -1.0f;
+    corners[1].px = 3.0f, corners[1].py = -1.0f;
+    corners[2].px = -1.0f, corners[2].py = 3.0f;
+    const std::uint32_t order[3] = {0, 1, 2};
+    skyTriangle_.Upload(corners, order, false);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
+}
+
+void Renderer::BeginFrame(int width, int height) {
+    ++frame_;
+    stats_ = {};
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    uploadsAtFrameStart_ = meshes_.Uploads();
+    if (frame_ % kPurgeEvery == 0) {
+        meshes_.Purge(frame_, kMaxAge);
+        textures_.Purge(frame_, kMaxAge);
+        targets_.PurgeExpired();
+    }
+}
+
+void Renderer::Collect(World& world) {
+    renderers_.clear();
+    lights_.clear();
+    cameras_.clear();
+    lodGroups_.clear();
+    world.ForEachObject(
+        [this](GameObject& go) {
+            for (const auto& owned : go.Components()) {
+                Component* c = owned.get();
+                if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+                    if (r->enabled) renderers_.push_back(r);
+                } else if (auto* l = dynamic_cast<Light*>(c)) {
+                    if (l->Enabled()) lights_.push_back(l);
+                } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+                    if (cam->Enabled()) cameras_.push_back(cam);
+                } else if (auto* g = dynamic_cast<LODGroup*>(c)) {
+                    if (g->enabled && !g->lods.empty()) lodGroups_.push_back(g);
+                }
+            }
+        },
+        false);
+
+    lodEntries_.clear();
+    for (std::size_t g = 0; g < lodGroups_.size(); ++g) {
+        const auto& lods = lodGroups_[g]->lods;
+        for (std::size_t level = 0; level < lods.size(); ++level)
+            for (const Ref<MeshRenderer>& ref : lods[level].renderers)
+                if (MeshRenderer* r = ref.Get())
+                    lodEntries_.push_back({r, static_cast<int>(g), static_cast<int>(level)});
+    }
+    std::sort(lodEntries_.begin(), lodEntries_.end(), [](const LodEntry& a, const LodEntry& b) {
+        if (a.renderer != b.renderer) return a.renderer < b.renderer;
+        if (a.group != b.group) return a.group < b.group;
+        return a.level < b.level;
+    });
+    lodLevels_.assign(lodGroups_.size(), -1);
+}
+
+void Renderer::PrepareStatics() {
+    statics_.clear();
+    for (MeshRenderer* r : renderers_) {
+        if (!r->isStatic) continue;
+        // Renderers that levels of detail switch stay out of batches.
+        if (LodLevelOf(r) != -2) continue;
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const Mesh* mesh = filter ? filter->sharedMesh.Get() : nullptr;
+        if (!mesh || mesh->Triangles().empty()) continue;
+        const int layer = r->gameObject().Layer();
+        if (r->sharedMaterials.empty()) {
+            statics_.push_back({defaultMaterial_.get(), mesh, &r->transform(), r->Id().Packed(), layer});
+            continue;
+        }
+        for (const AssetRef<Material>& m : r->sharedMaterials) {
+            const Material* material = m.Get() ? m.Get() : defaultMaterial_.get();
+            statics_.push_back({material, mesh, &r->transform(), r->Id().Packed(), layer});
+        }
+    }
+    stats_.batchBuilds += batcher_.Update(statics_, frame_);
+}
+
+int Renderer::LodLevelOf(const MeshRenderer* renderer) const {
+    auto it = std::lower_bound(lodEntries_.begin(), lodEntries_.end(), renderer,
+                               [](const LodEntry& e, const MeshRenderer* r) { return e.renderer < r; });
+    if (it == lodEntries_.end() || it->renderer != renderer) return -2;
+    // In a group: drawn when any level it belongs to is the chosen one.
+    for (; it != lodEntries_.end() && it->renderer == renderer; ++it)
+        if (lodLevels_[static_cast<std::size_t>(it->group)] == it->level) return it->level;
+    return -1;
+}
+
+void Renderer::ComputeLodLevels(const Camera& camera, const View& view) {
+    for (std::size_t g = 0; g < lodGroups_.size(); ++g) {
+        const LODGroup& group = *lodGroups_[g];
+        float size = group.size;
+        Vector3 center = group.transform().Position();
+        if (size <= 0.0f) {
+            Bounds world;
+            bool any = false;
+            for (const Ref<MeshRenderer>& ref : group.lods.front().renderers) {
+                const MeshRenderer* r = ref.Get();
+                const MeshFilter* f = r ? r->GetComponent<MeshFilter>() : nullptr;
+                const Mesh* mesh = f ? f->sharedMesh.Get() : nullptr;
+                if (!mesh) continue;
+                const Bounds& b = mesh->GetBounds();
+                const Matrix4x4& m = r->transform().LocalToWorldMatrix();
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vector3 local{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                                        corner & 4 ? b.max().z : b.min().z};
+                    const Vector3 p = m.MultiplyPoint3x4(local);
+                    if (!any) world = Bounds(p, Vector3::zero());
+                    world.Encapsulate(p);
+                    any = true;
+                }
+            }
+            if (any) {
+                const Vector3 s = world.size();
+                size = std::max(s.x, std::max(s.y, s.z));
+                center = world.center;
+            }
+        }
+        const float distance = Vector3::Distance(center, view.position);
+        const float height =
+            LODGroup::RelativeHeight(size, distance, camera.fieldOfView, camera.orthographic, camera.orthographicSize) *
+            QualitySettings::LodBias();
+        lodLevels_[g] = group.LevelFor(height);
+    }
+}
+
+bool Renderer::Visible(const View& view, const Bounds& local, const Matrix4x4& model) const {
+    const Vector3 center = model.MultiplyPoint3x4(local.center);
+    const Vector3 ex = model.MultiplyVector({local.extents.x, 0.0f, 0.0f});
+    const Vector3 ey = model.MultiplyVector({0.0f, local.extents.y, 0.0f});
+    const Vector3 ez = model.MultiplyVector({0.0f, 0.0f, local.extents.z});
+    for (const auto& p : view.planes) {
+        const float d = p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3];
+        // The box's reach along the plane normal.
+        const float r = std::fabs(p[0] * ex.x + p[1] * ex.y + p[2] * ex.z) +
+                        std::fabs(p[0] * ey.x + p[1] * ey.y + p[2] * ey.z) +
+                        std::fabs(p[0] * ez.x + p[1] * ez.y + p[2] * ez.z);
+        if (d < -r) return false;
+    }
+    return true;
+}
+
+void Renderer::RenderWorld(World& world) {
+    Collect(world);
+    PrepareStatics();
+    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->Id().Packed() < b->Id().Packed();
+    });
+    bool window = false;
+    for (Camera* camera : cameras_) {
+        window = window || !camera->targetTexture;
+        DrawCamera(*camera);
+    }
+    if (!window) {
+        // Nothing drew into the window: show black rather than last frame's leftovers.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    stats_.meshUploads = meshes_.Uploads() - uploadsAtFrameStart_;
+}
+
+void Renderer::RenderCamera(World& world, Camera& camera) {
+    Collect(world);
+    PrepareStatics();
+    DrawCamera(camera);
+    stats_.meshUploads = meshes_.Uploads() - uploadsAtFrameStart_;
+}
+
+void Renderer::ApplyLights() {
+    float dirDirection[kMaxDirectional * 3] = {};
+    float dirColor[kMaxDirectional * 3] = {};
+    float pointPosition[kMaxPoint * 3] = {};
+    float pointColor[kMaxPoint * 3] = {};
+    float pointRange[kMaxPoint] = {};
+    int dirs = 0, points = 0;
+    for (const Light* light : lights_) {
+        const Color c = light->color * light->intensity;
+        if (light->type == LightType::Directional && dirs < kMaxDirectional) {
+            const Vector3 d = light->transform().Forward();
+            dirDirection[dirs * 3] = d.x, dirDirection[dirs * 3 + 1] = d.y, dirDirection[dirs * 3 + 2] = d.z;
+            dirColor[dirs * 3] = c.r, dirColor[dirs * 3 + 1] = c.g, dirColor[dirs * 3 + 2] = c.b;
+            ++dirs;
+        } else if (light->type == LightType::Point && points < kMaxPoint && light->range > 0.0f) {
+            const Vector3 p = light->transform().Position();
+            pointPosition[points * 3] = p.x, pointPosition[points * 3 + 1] = p.y, pointPosition[points * 3 + 2] = p.z;
+            pointColor[points * 3] = c.r, pointColor[points * 3 + 1] = c.g, pointColor[points * 3 + 2] = c.b;
+            pointRange[points] = light->range;
+            ++points;
+        }
+    }
+    const SurfaceUniforms& u = *u_;
+    glUniform1i(u.dirCount, dirs);
+    glUniform3fv(u.dirDirection, kMaxDirectional, dirDirection);
+    glUniform3fv(u.dirColor, kMaxDirectional, dirColor);
+    glUniform1i(u.pointCount, points);
+    glUniform3fv(u.pointPosition, kMaxPoint, pointPosition);
+    glUniform3fv(u.pointColor, kMaxPoint, pointColor);
+    glUniform1fv(u.pointRange, kMaxPoint, pointRange);
+
+    const RenderSettings& rs = RenderSettings::Current();
+    const bool flat = rs.ambientMode == AmbientMode::Flat;
+    const Color sky = (flat ? rs.ambientLight : rs.ambientSkyColor) * rs.ambientIntensity;
+    const Color equator = rs.ambientEquatorColor * rs.ambientIntensity;
+    const Color ground = rs.ambientGroundColor * rs.ambientIntensity;
+    glUniform1i(u.ambientFlat, flat ? 1 : 0);
+    glUniform3f(u.ambientSky, sky.r, sky.g, sky.b);
+    glUniform3f(u.ambientEquator, equator.r, equator.g, equator.b);
+    glUniform3f(u.ambientGround, ground.r, ground.g, ground.b);
+    glUniform1i(u.fogMode, rs.fog ? static_cast<int>(rs.fogMode) : 0);
+    glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform3f(u.fogParams, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+}
+
+void Renderer::BindMaterial(const Material* material, bool forceVertexColors) {
+    const Material& m = material ? *material : *defaultMaterial_;
+    const SurfaceUniforms& u = *u_;
+    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1i(u.useVertexColor, (m.vertexColors || forceVertexColors) ? 1 : 0);
+    glUniform1i(u.unlit, m.unlit ? 1 : 0);
+    glUniform1i(u.fog, m.fog ? 1 : 0);
+    const float scroll = m.GetFloat(Material::kOffsetProperty);
+    glUniform2f(u.texOffset, m.mainTextureOffset.x + scroll, m.mainTextureOffset.y);
+    glUniform2f(u.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture.Get(), frame_));
+    const bool blend = m.blendTexture && m.HasProperty(Material::kBlendProperty);
+    glUniform1i(u.useBlend, blend ? 1 : 0);
+    if (blend) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(m.blendTexture.Get(), frame_));
+        glUniform1f(u.blend, Mathf::Clamp01(m.GetFloat(Material::kBlendProperty)));
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    if (m.transparent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void Renderer::SetModel(const Matrix4x4& model) {
+    float normal[9];
+    VertexBuilder::NormalMatrix(model, normal);
+    SetMatrix(u_->model, model);
+    glUniformMatrix3fv(u_->normalMatrix, 1, GL_FALSE, normal);
+}
+
+void Renderer::DrawItemNow(const DrawItem& item) {
+    BindMaterial(item.material, false);
+    SetModel(item.model);
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    item.geometry->Draw(0, item.geometry->IndexCount());
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(item.geometry->IndexCount() / 3);
+}
+
+void Renderer::DrawSky(const Camera& camera, const View& view) {
+    const RenderSettings& rs = RenderSettings::Current();
+    sky_.Use();
+    SetMatrix(skyInvViewProj_, view.viewProj.Inverse());
+    glUniform3f(skyCameraPos_, view.position.x, view.position.y, view.position.z);
+    glUniform3f(skyTop_, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+    glUniform3f(skyHorizon_, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
+    glUniform3f(skyBottom_, rs.skyBottomColor.r, rs.skyBottomColor.g, rs.skyBottomColor.b);
+    glUniform1i(skyOrtho_, camera.orthographic ? 1 : 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    skyTriangle_.Draw(0, 3);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawParticles(const View& view) {
+    const Matrix4x4 identity = Matrix4x4::identity();
+    for (const ParticleSystem* system : ParticleSystem::Active()) {
+        if (system->particleCount() == 0) continue;
+        const GameObject& go = system->gameObject();
+        if (!go.ActiveInHierarchy() || !LayerVisible(view.cullingMask, go.Layer())) continue;
+        const auto* look = go.GetComponent<ParticleSystemRenderer>();
+        if (look && !look->enabled) continue;
+        const Material* material = look && look->sharedMaterial ? look->sharedMaterial.Get() : particleMaterial_.get();
+        const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
+        const Matrix4x4& toWorld = system->transform().LocalToWorldMatrix();
+
+        vertices_.clear();
+        indices_.clear();
+        for (const Particle& p : system->Particles()) {
+            const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+            const float h = p.size * 0.5f;
+            const Vector3 r = view.right * h;
+            const Vector3 up = view.up * h;
+            const Color32 color = p.color;
+            const auto base = static_cast<std::uint32_t>(vertices_.size());
+            const Vector3 corners[4] = {c - r - up, c - r + up, c + r + up, c + r - up};
+            const float us[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+            const float vs[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+            for (int k = 0; k < 4; ++k) {
+                RenderVertex v;
+                v.px = corners[k].x, v.py = corners[k].y, v.pz = corners[k].z;
+                // Facing the camera, for the rare lit particle material.
+                v.nx = -view.forward.x, v.ny = -view.forward.y, v.nz = -view.forward.z;
+                v.u = us[k], v.v = vs[k];
+                v.color = color;
+                vertices_.push_back(v);
+            }
+            const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            indices_.insert(indices_.end(), quad, quad + 6);
+        }
+        streamed_.Upload(vertices_, indices_, true);
+        BindMaterial(material, true);
+        glDisable(GL_CULL_FACE);
+        SetModel(identity);
+        streamed_.Draw(0, streamed_.IndexCount());
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(streamed_.IndexCount() / 3);
+    }
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+    ++stats_.cameras;
+    unsigned framebuffer = 0;
+    targetWidth_ = width_;
+    targetHeight_ = height_;
+    if (camera.targetTexture) {
+        const RenderTargetCache::Target* target = targets_.Get(camera.targetTexture.Shared());
+        if (!target) return;
+        framebuffer = target->framebuffer;
+        targetWidth_ = target->width;
+        targetHeight_ = target->height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const Rect& rect = camera.rect;
+    const int x0 = std::clamp(static_cast<int>(std::lround(rect.xMin() * targetWidth_)), 0, targetWidth_);
+    const int y0 = std::clamp(static_cast<int>(std::lround(rect.yMin() * targetHeight_)), 0, targetHeight_);
+    const int x1 = std::clamp(static_cast<int>(std::lround(rect.xMax() * targetWidth_)), 0, targetWidth_);
+    const int y1 = std::clamp(static_cast<int>(std::lround(rect.yMax() * targetHeight_)), 0, targetHeight_);
+    const int vw = x1 - x0, vh = y1 - y0;
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(x0, y0, vw, vh);
+    glScissor(x0, y0, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+
+    View view;
+    const Transform& t = camera.transform();
+    view.position = t.Position();
+    const Quaternion rotation = t.Rotation();
+    view.right = rotation * Vector3::right();
+    view.up = rotation * Vector3::up();
+    view.forward = rotation * Vector3::forward();
+    view.cullingMask = camera.cullingMask;
+    // Our world is left-handed with the camera looking along +z; GL looks along -z.
+    const Matrix4x4 toView = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * Matrix4x4::Rotate(Quaternion::Inverse(rotation)) *
+                             Matrix4x4::Translate(-view.position);
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    const float nearPlane = std::max(1e-4f, camera.nearClipPlane);
+    const float farPlane = std::max(nearPlane * 1.001f, camera.farClipPlane);
+    const Matrix4x4 projection =
+        camera.orthographic ? Matrix4x4::Ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
+                                               -camera.orthographicSize, camera.orthographicSize, nearPlane, farPlane)
+                            : Matrix4x4::Perspective(camera.fieldOfView, aspect, nearPlane, farPlane);
+    view.viewProj = projection * toView;
+    const Vector4 r0 = view.viewProj.GetRow(0), r1 = view.viewProj.GetRow(1), r2 = view.viewProj.GetRow(2),
+                  r3 = view.viewProj.GetRow(3);
+    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        const float len = std::sqrt(planes[i].x * planes[i].x + planes[i].y * planes[i].y + planes[i].z * planes[i].z);
+        const float inv = len > 0.0f ? 1.0f / len : 1.0f;
+        view.planes[i][0] = planes[i].x * inv;
+        view.planes[i][1] = planes[i].y * inv;
+        view.planes[i][2] = planes[i].z * inv;
+        view.planes[i][3] = planes[i].w * inv;
+    }
+
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(camera, view);
+            break;
+        case CameraClearFlags::SolidColor: {
+            const Color& bg = camera.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    surface_.Use();
+    SetMatrix(u_->viewProj, view.viewProj);
+    glUniform3f(u_->cameraPos, view.position.x, view.position.y, view.position.z);
+    ApplyLights();
+    ComputeLodLevels(camera, view);
+
+    opaque_.clear();
+    transparent_.clear();
+    const Matrix4x4 identity = Matrix4x4::identity();
+    for (const StaticBatcher::Batch& batch : batcher_.Batches()) {
+        if (!LayerVisible(view.cullingMask, batch.layer) || batch.geometry.Empty()) continue;
+        if (!Visible(view, batch.bounds, identity)) continue;
+        DrawItem item{&batch.geometry, batch.material, identity, 0.0f, false};
+        if (batch.material->transparent) {
+            item.distance = Vector3::Distance(batch.bounds.center, view.position);
+            transparent_.push_back(item);
+        } else {
+            opaque_.push_back(item);
+        }
+    }
+    const int staticDraws = static_cast<int>(opaque_.size() + transparent_.size());
+    for (MeshRenderer* r : renderers_) {
+        if (!LayerVisible(view.cullingMask, r->gameObject().Layer())) continue;
+        const int lod = LodLevelOf(r);
+        if (lod == -1) continue;
+        if (r->isStatic && lod == -2) continue;  // drawn in its batch
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        if (!filter) continue;
+        const MeshCache::Entry* mesh = meshes_.Get(filter->sharedMesh.Shared(), frame_);
+        if (!mesh) continue;
+        const Matrix4x4& model = r->transform().LocalToWorldMatrix();
+        if (!Visible(view, mesh->bounds, model)) continue;
+        const bool mirrored = model.Determinant() < 0.0f;
+        const std::size_t materials = std::max<std::size_t>(1, r->sharedMaterials.size());
+        for (std::size_t i = 0; i < materials; ++i) {
+            const Material* m = i < r->sharedMaterials.size() ? r->sharedMaterials[i].Get() : nullptr;
+            if (!m) m = defaultMaterial_.get();
+            DrawItem item{&mesh->geometry, m, model, 0.0f, mirrored};
+            if (m->transparent) {
+                item.distance = Vector3::Distance(model.MultiplyPoint3x4(mesh->bounds.center), view.position);
+                transparent_.push_back(item);
+            } else {
+                opaque_.push_back(item);
+            }
+        }
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        return a.material < b.material;
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        return a.distance > b.distance;  // far ones first, so near ones blend over them
+    });
+    stats_.staticBatches += staticDraws;
+    for (const DrawItem& item : opaque_) DrawItemNow(item);
+    for (const DrawItem& item : transparent_) DrawItemNow(item);
+    DrawParticles(view);
+
+    glFrontFace(GL_CW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawUi(const UiDrawList& list) {
+    if (list.indices.empty() || list.batches.empty()) return;
+    vertices_.clear();
+    for (const UiVertex& in : list.vertices) {
+        RenderVertex v;
+        v.px = in.position.x, v.py = in.position.y, v.pz = 0.0f;
+        v.nx = 0.0f, v.ny = 0.0f, v.nz = 1.0f;
+        v.u = in.uv.x, v.v = in.uv.y;
+        v.color = in.color;
+        vertices_.push_back(v);
+    }
+    streamed_.Upload(vertices_, list.indices, true);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    surface_.Use();
+    SetMatrix(u_->viewProj,
+              Matrix4x4::Ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f));
+    SetModel(Matrix4x4::identity());
+    const SurfaceUniforms& u = *u_;
+    glUniform4f(u.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1i(u.useVertexColor, 1);
+    glUniform1i(u.unlit, 1);
+    glUniform1i(u.fog, 0);
+    glUniform1i(u.useBlend, 0);
+    glUniform2f(u.texOffset, 0.0f, 0.0f);
+    glUniform2f(u.texScale, 1.0f, 1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    const auto indexCount = static_cast<std::uint32_t>(list.indices.size());
+    for (const UiDrawBatch& batch : list.batches) {
+        if (batch.indexCount == 0 || batch.firstIndex >= indexCount) continue;
+        const std::uint32_t count = std::min(batch.indexCount, indexCount - batch.firstIndex);
+        if (batch.clipped) {
+            const int x = static_cast<int>(std::floor(batch.clip.xMin()));
+            const int y = static_cast<int>(std::floor(batch.clip.yMin()));
+            const int w = static_cast<int>(std::ceil(batch.clip.xMax())) - x;
+            const int h = static_cast<int>(std::ceil(batch.clip.yMax())) - y;
+            if (w <= 0 || h <= 0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, w, h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(batch.texture, frame_));
+        streamed_.Draw(batch.firstIndex, count);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(count / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+bool Renderer::ReadFramebuffer(unsigned framebuffer, int width, int height, Texture2D& out) {
+    if (width <= 0 || height <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glReadBuffer(framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (out.Width() != width || out.Height() != height) out.Resize(width, height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.MutablePixels().data());
+    out.Touch();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::ReadPixels(const RenderTexture& texture, Texture2D& out) {
+    const RenderTargetCache::Target* target = targets_.Find(texture);
+    if (!target) return false;
+    return ReadFramebuffer(target->framebuffer, target->width, target->height, out);
+}
+
+bool Renderer::ReadScreen(Texture2D& out) { return ReadFramebuffer(0, width_, height_, out); }
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!ReadScreen(*screenshot_)) {
+        error = "cannot read the window's pixels";
+        return false;
+    }
+    return PngFile::Write(path, *screenshot_, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/GpuGeometry.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderTargetCache.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/StaticBatcher.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class LODGroup;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class RenderTexture;
+class Texture2D;
+class UiDrawList;
+class World;
+
+/// Draws worlds with OpenGL 3.3 into the current context: every enabled
+/// camera by depth (into the window or its target texture), lit by the
+/// enabled lights, the ambient light and fog of RenderSettings, with the sky
+/// behind; then the UI on top. A frame:
+///
+///     renderer.BeginFrame(width, height);
+///     renderer.RenderWorld(world);
+///     renderer.DrawUi(list);
+///
+/// Once the caches are warm a frame allocates nothing.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compiles the shaders; false with the message when the driver refuses.
+    bool Init(std::string& error);
+
+    /// Starts a frame for a window of that many pixels; clears the counters.
+    void BeginFrame(int width, int height);
+    /// Every enabled camera of the world's loaded scenes, lowest depth first.
+    void RenderWorld(World& world);
+    /// One camera now, enabled or not, into its target texture (or the window).
+    void RenderCamera(World& world, Camera& camera);
+    /// The UI's triangles over everything, in window pixels.
+    void DrawUi(const UiDrawList& list);
+
+    /// The counters of the frame so far.
+    const RenderStats& Stats() const { return stats_; }
+
+    /// Copies what a camera drew into a render texture; false when nothing was.
+    bool ReadPixels(const RenderTexture& texture, Texture2D& out);
+    /// Copies the window's drawn frame; call it before the window swaps.
+    bool ReadScreen(Texture2D& out);
+    /// The window's drawn frame as a PNG file; call it before the window swaps.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
+    /// Uploads since start, for tests that check the caches hold.
+    int MeshUploads() const { return meshes_.Uploads(); }
+    int TextureUploads() const { return textures_.Uploads(); }
+
+private:
+    struct SurfaceUniforms;
+    struct DrawItem {
+        const GpuGeometry* geometry = nullptr;
+        const Material* material = nullptr;
+        Matrix4x4 model;
+        float distance = 0.0f;
+        bool mirrored = false;
+    };
+    struct LodEntry {
+        const MeshRenderer* renderer = nullptr;
+        int group = 0;
+        int level = 0;
+    };
+    struct View {
+        Matrix4x4 viewProj;
+        Vector3 position;
+        Vector3 right;
+        Vector3 up;
+        Vector3 forward;
+        float planes[6][4];
+        int cullingMask = -1;
+    };
+
+    void Collect(World& world);
+    void PrepareStatics();
+    void DrawCamera(Camera& camera);
+    void ApplyLights();
+    void DrawSky(const Camera& camera, const View& view);
+    void DrawParticles(const View& view);
+    void DrawItemNow(const DrawItem& item);
+    void BindMaterial(const Material* material, bool forceVertexColors);
+    bool Visible(const View& view, const Bounds& local, const Matrix4x4& model) const;
+    int LodLevelOf(const MeshRenderer* renderer) const;
+    void ComputeLodLevels(const Camera& camera, const View& view);
+    void SetModel(const Matrix4x4& model);
+    bool ReadFramebuffer(unsigned framebuffer, int width, int height, Texture2D& out);
+
+    std::unique_ptr<SurfaceUniforms> u_;
+    std::unique_ptr<Material> defaultMaterial_;
+    std::unique_ptr<Material> particleMaterial_;
+    std::unique_ptr<Texture2D> screenshot_;
+    int uploadsAtFrameStart_ = 0;
+    ShaderProgram surface_;
+    ShaderProgram sky_;
+    int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1, skyOrtho_ = -1;
+    GpuGeometry skyTriangle_;
+    GpuGeometry streamed_;
+    MeshCache meshes_;
+    TextureCache textures_;
+    RenderTargetCache targets_;
+    StaticBatcher batcher_;
+    RenderStats stats_;
+    std::uint64_t frame_ = 0;
+    int width_ = 1;
+    int height_ = 1;
+    int targetWidth_ = 1;
+    int targetHeight_ = 1;
+
+    // Per-frame lists, cleared and refilled; they only grow.
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    std::vector<LODGroup*> lodGroups_;
+    std::vector<LodEntry> lodEntries_;
+    std::vector<int> lodLevels_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<StaticBatcher::Item> statics_;
+    std::vector<RenderVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<std::uint8_t> readback_;
+};
+
+}  // namespace engine

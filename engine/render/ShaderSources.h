@@ -1,0 +1,129 @@
+#pragma once
+
+namespace engine::shader_sources {
+
+// Surfaces, particles and the UI share one program: flags pick texture,
+// vertex colour, lighting and fog per draw.
+inline constexpr const char* kSurfaceVertex = R"(#version 330 core
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec2 uTexOffset;
+uniform vec2 uTexScale;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uTexScale + uTexOffset;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kSurfaceFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uUseVertexColor;
+uniform int uUnlit;
+uniform int uFog;
+uniform sampler2D uMainTex;
+uniform sampler2D uBlendTex;
+uniform float uBlend;
+uniform int uUseBlend;
+uniform int uAmbientFlat;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform int uDirCount;
+uniform vec3 uDirDirection[4];
+uniform vec3 uDirColor[4];
+uniform int uPointCount;
+uniform vec3 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform vec3 uCameraPos;
+void main() {
+    vec4 c = uColor * texture(uMainTex, vUv);
+    if (uUseBlend != 0) c = uColor * mix(texture(uMainTex, vUv), texture(uBlendTex, vUv), uBlend);
+    if (uUseVertexColor != 0) c *= vColor;
+    if (uUnlit == 0) {
+        vec3 n = length(vNormal) > 1e-4 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+        vec3 light;
+        if (uAmbientFlat != 0) light = uAmbientSky;
+        else if (n.y >= 0.0) light = mix(uAmbientEquator, uAmbientSky, n.y);
+        else light = mix(uAmbientEquator, uAmbientGround, -n.y);
+        for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPosition[i] - vWorldPos;
+            float dist = length(d);
+            float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
+        }
+        c.rgb *= light;
+    }
+    if (uFog != 0 && uFogMode != 0) {
+        float dist = length(vWorldPos - uCameraPos);
+        float visible;
+        if (uFogMode == 1) {
+            float span = uFogParams.z - uFogParams.y;
+            visible = span > 0.0 ? (uFogParams.z - dist) / span : (dist < uFogParams.z ? 1.0 : 0.0);
+        } else if (uFogMode == 2) {
+            visible = exp(-uFogParams.x * dist);
+        } else {
+            float k = uFogParams.x * dist;
+            visible = exp(-k * k);
+        }
+        c.rgb = mix(uFogColor, c.rgb, clamp(visible, 0.0, 1.0));
+    }
+    fragColor = c;
+}
+)";
+
+// The sky: one triangle over the whole view, coloured by the direction each
+// pixel looks in.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+in vec3 aPosition;
+out vec2 vNdc;
+void main() {
+    vNdc = aPosition.xy;
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform int uOrthographic;
+void main() {
+    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float up = dir.y;
+    // An orthographic view looks along parallel rays: grade it by screen height instead.
+    if (uOrthographic != 0) up = vNdc.y * 0.5;
+    vec3 c = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, clamp(up, 0.0, 1.0)) : mix(uSkyHorizon, uSkyBottom, clamp(-up, 0.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace engine::shader_sources

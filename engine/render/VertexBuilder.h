@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/RenderVertex.h"
+
+namespace engine {
+
+class Mesh;
+
+/// Turns a mesh into render vertices: missing normals are made from the
+/// faces, missing colours are white, missing texture coordinates zero.
+class VertexBuilder {
+public:
+    /// Appends the mesh, moved by `toWorld` when given (normals by its
+    /// inverse transpose); indices are offset by the vertices already there.
+    /// A mirroring matrix has its triangles turned so fronts stay fronts.
+    static void Append(const Mesh& mesh, const Matrix4x4* toWorld, std::vector<RenderVertex>& vertices,
+                       std::vector<std::uint32_t>& indices);
+    /// The inverse transpose of the matrix's rotation and scale, column-major 3x3.
+    static void NormalMatrix(const Matrix4x4& m, float out[9]);
+};
+
+}  // namespace engine

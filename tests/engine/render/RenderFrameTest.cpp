@@ -1,0 +1,262 @@
+// Frames into the window: batching, draw-call counts, the UI on top,
+// screenshots, and steady frames that allocate nothing.
+#include <SDL.h>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "RenderTestSupport.h"
+#include "engine/graphics/Light.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/PngFile.h"
+#include "engine/runtime/Application.h"
+#include "engine/ui/UiDrawList.h"
+#include "support/CountingAllocator.h"
+
+namespace engine::test {
+namespace {
+
+class RenderFrameTest : public RenderTest {
+protected:
+    std::shared_ptr<Mesh> cube = MakeCube();
+
+    Camera* WindowCamera(Vector3 position) {
+        Camera* cam = MakeCamera(position, nullptr);
+        cam->targetTexture = {};
+        return cam;
+    }
+    void Frame(const UiDrawList* ui = nullptr) {
+        renderer().BeginFrame(kWidth, kHeight);
+        renderer().RenderWorld(world);
+        if (ui) renderer().DrawUi(*ui);
+    }
+    static std::string TempPath(const char* name) {
+        return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
+    }
+};
+
+TEST_F(RenderFrameTest, StaticBoxesOfOneMaterialDrawInOneCall) {
+    struct Case {
+        bool isStatic;
+        int drawCalls;
+        int staticBatches;
+    };
+    const Case cases[] = {{true, 1, 1}, {false, 50, 0}};
+    for (const Case& c : cases) {
+        auto material = MakeMaterial(Color::red());
+        std::vector<GameObject*> made{&WindowCamera({0.0f, 0.0f, -30.0f})->gameObject()};
+        for (int i = 0; i < 50; ++i)
+            made.push_back(
+                Box(cube, material,
+                    {static_cast<float>(i % 10) * 2.0f - 9.0f, static_cast<float>(i / 10) * 2.0f - 4.0f, 0.0f},
+                    Vector3::one(), c.isStatic));
+        Frame();
+        EXPECT_EQ(renderer().Stats().drawCalls, c.drawCalls) << (c.isStatic ? "static" : "moving");
+        EXPECT_EQ(renderer().Stats().staticBatches, c.staticBatches);
+        Texture2D screen;
+        ASSERT_TRUE(renderer().ReadScreen(screen));
+        // The box at (-9, -4) and a gap between boxes.
+        const float scale = kHeight / 2 / (30.0f * std::tan(30.0f * Mathf::Deg2Rad));
+        EXPECT_TRUE(Near(screen.GetPixel(kWidth / 2 + static_cast<int>(-9.0f * scale),
+                                         kHeight / 2 + static_cast<int>(-4.0f * scale)),
+                         Color32(255, 0, 0, 255)));
+        EXPECT_TRUE(
+            Near(screen.GetPixel(kWidth / 2 + static_cast<int>(-8.0f * scale), kHeight / 2), Color32(0, 0, 0, 255)));
+        for (GameObject* go : made) world.DestroyImmediate(go);
+    }
+}
+
+TEST_F(RenderFrameTest, AMovedStaticBoxRebuildsItsBatchOnce) {
+    auto material = MakeMaterial(Color::red());
+    WindowCamera({0.0f, 0.0f, -30.0f});
+    GameObject* first = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* b = Box(cube, material, {static_cast<float>(i) * 2.0f, 0.0f, 0.0f}, Vector3::one(), true);
+        if (!first) first = b;
+    }
+    Frame();
+    EXPECT_EQ(renderer().Stats().batchBuilds, 1);
+    Frame();
+    EXPECT_EQ(renderer().Stats().batchBuilds, 0);
+    first->transform().SetPosition({-6.0f, 0.0f, 0.0f});
+    Frame();
+    EXPECT_EQ(renderer().Stats().batchBuilds, 1);
+    Texture2D screen;
+    ASSERT_TRUE(renderer().ReadScreen(screen));
+    const float scale = kHeight / 2 / (30.0f * std::tan(30.0f * Mathf::Deg2Rad));
+    EXPECT_TRUE(
+        Near(screen.GetPixel(kWidth / 2 + static_cast<int>(-6.0f * scale), kHeight / 2), Color32(255, 0, 0, 255)));
+    EXPECT_TRUE(Near(screen.GetPixel(kWidth / 2, kHeight / 2), Color32(0, 0, 0, 255)));
+    // Destroying a member rebuilds too, and its box is gone.
+    world.DestroyImmediate(first);
+    Frame();
+    EXPECT_EQ(renderer().Stats().batchBuilds, 1);
+    ASSERT_TRUE(renderer().ReadScreen(screen));
+    EXPECT_TRUE(
+        Near(screen.GetPixel(kWidth / 2 + static_cast<int>(-6.0f * scale), kHeight / 2), Color32(0, 0, 0, 255)));
+}
+
+TEST_F(RenderFrameTest, UiDrawsOnTopInWindowPixelsWithClipping) {
+    WindowCamera({0.0f, 0.0f, -10.0f})->backgroundColor = Color::blue();
+    UiDrawList ui;
+    auto quad = [&](float x0, float y0, float x1, float y1, Color32 c) {
+        const auto base = static_cast<std::uint32_t>(ui.vertices.size());
+        ui.vertices.push_back({{x0, y0}, {0, 0}, c});
+        ui.vertices.push_back({{x0, y1}, {0, 1}, c});
+        ui.vertices.push_back({{x1, y1}, {1, 1}, c});
+        ui.vertices.push_back({{x1, y0}, {1, 0}, c});
+        ui.indices.insert(ui.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    texture->SetPixel(0, 0, Color32(0, 255, 0, 255));
+    quad(10, 10, 50, 30, Color32(255, 255, 255, 255));
+    ui.batches.push_back({nullptr, 0, 6, false, {}});
+    quad(100, 100, 200, 200, Color32(255, 255, 255, 255));
+    ui.batches.push_back({texture.get(), 6, 6, true, Rect(100, 100, 20, 20)});
+    Frame(&ui);
+    EXPECT_EQ(renderer().Stats().drawCalls, 2);
+    Texture2D screen;
+    ASSERT_TRUE(renderer().ReadScreen(screen));
+    struct Probe {
+        int x, y;
+        Color32 expected;
+    };
+    // The origin is the bottom left, as in the texture's rows.
+    const Probe probes[] = {
+        {20, 20, {255, 255, 255, 255}}, {20, 40, {0, 0, 255, 255}}, {110, 110, {0, 255, 0, 255}},
+        {150, 150, {0, 0, 255, 255}},   {60, 20, {0, 0, 255, 255}},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(Near(screen.GetPixel(p.x, p.y), p.expected)) << p.x << "," << p.y;
+    window_->Swap();
+}
+
+TEST_F(RenderFrameTest, ScreenshotRoundTripsThroughPng) {
+    Camera* full = WindowCamera({});
+    full->backgroundColor = Color::red();
+    Camera* corner = WindowCamera({});
+    corner->backgroundColor = Color::blue();
+    corner->depth = 1.0f;
+    corner->rect = Rect(0.0f, 0.0f, 0.5f, 0.5f);
+    Frame();
+    const std::string path = TempPath("shot.png");
+    std::string error;
+    ASSERT_TRUE(renderer().SaveScreenshot(path, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    Texture2D back;
+    ASSERT_TRUE(PngFile::Read(path, back, error)) << error;
+    ASSERT_EQ(back.Width(), kWidth);
+    ASSERT_EQ(back.Height(), kHeight);
+    EXPECT_TRUE(Near(back.GetPixel(10, 10), Color32(0, 0, 255, 255)));
+    EXPECT_TRUE(Near(back.GetPixel(10, kHeight - 10), Color32(255, 0, 0, 255)));
+    EXPECT_TRUE(Near(back.GetPixel(kWidth - 10, 10), Color32(255, 0, 0, 255)));
+
+    // In the file itself the first row is the top of the screen.
+    png_image raw{};
+    raw.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&raw, path.c_str()));
+    raw.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rows(PNG_IMAGE_SIZE(raw));
+    ASSERT_TRUE(png_image_finish_read(&raw, nullptr, rows.data(), 0, nullptr));
+    EXPECT_EQ(rows[0], 255);  // top left: red
+    EXPECT_EQ(rows[2], 0);
+    const std::size_t bottomLeft = static_cast<std::size_t>(kHeight - 1) * kWidth * 4;
+    EXPECT_EQ(rows[bottomLeft], 0);  // bottom left: blue
+    EXPECT_EQ(rows[bottomLeft + 2], 255);
+    std::filesystem::remove(path);
+}
+
+TEST_F(RenderFrameTest, PngFailuresReportAndLeaveNoFile) {
+    std::string error;
+    Texture2D picture(4, 4);
+    const std::string missingDir = TempPath("no-such-dir") + "/shot.png";
+    EXPECT_FALSE(PngFile::Write(missingDir, picture, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(missingDir));
+
+    const std::string notPng = TempPath("not.png");
+    if (FILE* f = std::fopen(notPng.c_str(), "wb")) {
+        std::fputs("this is no picture", f);
+        std::fclose(f);
+    }
+    Texture2D kept(2, 2);
+    error.clear();
+    EXPECT_FALSE(PngFile::Read(notPng, kept, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(kept.Width(), 2);  // untouched
+    std::filesystem::remove(notPng);
+}
+
+TEST_F(RenderFrameTest, WindowEventsReachTheHookAndTheApplication) {
+    struct Case {
+        std::uint8_t windowEvent;  // 0: a quit request instead
+        bool stillOpen;
+        bool focused;
+        bool paused;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, false, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, true, true},
+        {SDL_WINDOWEVENT_RESTORED, true, true, false},
+        {0, false, true, false},
+    };
+    int seen = 0;
+    window_->SetEventHook([&](const SDL_Event&) { ++seen; });
+    window_->PumpEvents();  // what the window system queued before
+    Application::ReportFocus(true);
+    Application::ReportPause(false);
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        if (c.windowEvent) {
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = c.windowEvent;
+        } else {
+            e.type = SDL_QUIT;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        seen = 0;
+        EXPECT_EQ(window_->PumpEvents(), c.stillOpen) << int(c.windowEvent);
+        EXPECT_GE(seen, 1);
+        EXPECT_EQ(Application::IsFocused(), c.focused) << int(c.windowEvent);
+        EXPECT_EQ(Application::IsPaused(), c.paused) << int(c.windowEvent);
+    }
+    window_->SetEventHook(nullptr);
+}
+
+TEST_F(RenderFrameTest, SteadyFramesAllocateNothing) {
+    auto red = MakeMaterial(Color::red(), false);
+    auto glass = MakeMaterial(Color(0.0f, 1.0f, 0.0f, 0.5f));
+    glass->transparent = true;
+    auto textured = MakeMaterial(Color::white());
+    textured->mainTexture.Set(std::make_shared<Texture2D>(4, 4));
+    Camera* cam = WindowCamera({0.0f, 2.0f, -20.0f});
+    cam->clearFlags = CameraClearFlags::Skybox;
+    for (int i = 0; i < 30; ++i)
+        Box(cube, red, {static_cast<float>(i % 6) * 2.0f - 5.0f, static_cast<float>(i / 6), 0.0f}, Vector3::one(),
+            true);
+    for (int i = 0; i < 10; ++i) Box(cube, i % 2 ? glass : textured, {static_cast<float>(i) - 5.0f, -2.0f, -3.0f});
+    GameObject::Create("Sun")->AddComponent<Light>();
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->AddComponent<Light>()->type = LightType::Point;
+    auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    ps->emission.rateOverTime = 0.0f;
+    ps->Emit(50);
+    UiDrawList ui;
+    ui.vertices = {{{0, 0}, {0, 0}, {}}, {{0, 9}, {0, 1}, {}}, {{9, 9}, {1, 1}, {}}};
+    ui.indices = {0, 1, 2};
+    ui.batches.push_back({nullptr, 0, 3, true, Rect(0, 0, 5, 5)});
+
+    for (int i = 0; i < 5; ++i) Frame(&ui);
+    const long long before = test_support::AllocationCount();
+    for (int i = 0; i < 30; ++i) {
+        lamp->transform().SetPosition({static_cast<float>(i % 5), 1.0f, -2.0f});  // moving things need no new memory
+        Frame(&ui);
+    }
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+    EXPECT_GT(renderer().Stats().drawCalls, 10);
+}
+
+}  // namespace
+}  // namespace engine::test
