@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/camera/CameraAimStage.h"
+#include "engine/camera/CameraFollowStage.h"
+#include "engine/camera/CameraState.h"
+#include "engine/camera/LensSettings.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+class CameraNoise;
+
+/// A camera the director may show. It places its own object each frame:
+/// behind `follow` by the follow stage's offset, turned toward `lookAt` by
+/// the aim stage, each with its damping; without a target that part of the
+/// pose is left as it is, so code or data can place the camera by hand.
+/// The enabled camera of the highest priority is live; on a tie the one
+/// enabled last wins.
+class VirtualCamera : public Behaviour {
+public:
+    static void Describe(Fields<VirtualCamera>& f);
+
+    int priority = 10;
+    Ref<Transform> follow;
+    Ref<Transform> lookAt;
+    LensSettings lens;
+    CameraFollowStage body;
+    CameraAimStage aim;
+
+    /// The pose and lens asked for, as of the last update (noise included).
+    const CameraState& State() const { return state_; }
+    /// Moves the camera on by one frame; a second call in the same frame
+    /// does nothing. The director calls it for every enabled camera.
+    void UpdateCameraState(float deltaTime);
+    /// The next update goes straight to where the targets want the camera,
+    /// without damping (after a teleport of the target).
+    void Snap() { snap_ = true; }
+    /// The shake stage on the same object, if any.
+    CameraNoise* Noise() const;
+
+    /// Enabled cameras, in the order they were enabled.
+    static const std::vector<VirtualCamera*>& AllEnabled();
+    std::uint64_t EnableOrder() const { return enableOrder_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vector3 FollowPosition(const Transform& target, float deltaTime, bool rigid) const;
+    Quaternion AimRotation(const Vector3& from, const Transform& target, float deltaTime, bool rigid) const;
+
+    CameraState state_;
+    std::int64_t updatedFrame_ = -1;
+    bool snap_ = true;
+    std::uint64_t enableOrder_ = 0;
+};
+
+}  // namespace engine
