@@ -1,5 +1,18 @@
 #include "vehicles/VehicleClasses.h"
 
 #include "engine/scene/ClassRegistry.h"
+#include "vehicles/CarCollisionHandler.h"
+#include "vehicles/CarController.h"
+#include "vehicles/CarFlips.h"
+#include "vehicles/CollisionForward.h"
+#include "vehicles/DriverCollisionListener.h"
+#include "vehicles/DriverDataSO.h"
 
-void VehicleClasses::Register() {}
+void VehicleClasses::Register() {
+    engine::ClassRegistry::Register<CarController>("CarController");
+    engine::ClassRegistry::Register<CarCollisionHandler>("CarCollisionHandler");
+    engine::ClassRegistry::Register<CarFlips>("CarFlips");
+    engine::ClassRegistry::Register<CollisionForward>("CollisionForward");
+    engine::ClassRegistry::Register<DriverCollisionListener>("DriverCollisionListener");
+    engine::ClassRegistry::Register<DriverDataSO>("DriverDataSO");
+}

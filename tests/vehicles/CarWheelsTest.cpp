@@ -1,0 +1,91 @@
+// Tyre spin, ground materials, and the wheel rays of a dead car.
+#include "CarTestWorld.h"
+#include "vehicles/GroundMaterialHelpers.h"
+
+namespace vehicles_test {
+namespace {
+
+using engine::Vector3;
+
+TEST(GroundMaterialHelpersTest, TagsAndNames) {
+    const struct {
+        const char* tag;
+        GroundMaterial material;
+        const char* name;
+    } cases[] = {{"wood", GroundMaterial::Wood, "wood"},
+                 {"gravel", GroundMaterial::Gravel, "gravel"},
+                 {"Untagged", GroundMaterial::Default, "default"},
+                 {"Wood", GroundMaterial::Default, "default"},
+                 {"", GroundMaterial::Default, "default"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GroundMaterialHelpers::GetGroundMaterialFromTag(c.tag), c.material) << c.tag;
+        EXPECT_EQ(GroundMaterialHelpers::GetTag(c.material), c.name);
+    }
+}
+
+float RearSpin(const CarController& car, int index) {
+    return car.wheelData[static_cast<std::size_t>(index)].CurrentAngle;
+}
+
+TEST(CarWheelsTest, InTheAirThePedalsSpinTheRearTyresAtTheStepLimit) {
+    const struct {
+        Pedals pedals;
+        float frontPerStep;
+        float rearPerStep;
+    } cases[] = {{{.gas = true}, 0, 80}, {{.brake = true}, 0, 80}, {{}, 0, 0}};
+    for (const auto& c : cases) {
+        CarWorld w;
+        w.MakeLevel(GameState::Running);
+        CarController* car = w.Spawn(Car::Camaro, true, Vector3(0, 30, 0));
+        ASSERT_NE(car, nullptr);
+        w.Hold(c.pedals);
+        w.Steps(2);
+        const float front = car->wheelData[0].CurrentAngle;
+        const float rear2 = RearSpin(*car, 2);
+        const float rear3 = RearSpin(*car, 3);
+        w.Steps(3);
+        ASSERT_FALSE(car->IsAnyWheelOnGround());
+        EXPECT_FLOAT_EQ(car->wheelData[0].CurrentAngle - front, 3 * c.frontPerStep)
+            << "a front tyre in the air keeps its spin";
+        EXPECT_FLOAT_EQ(RearSpin(*car, 2) - rear2, 3 * c.rearPerStep);
+        EXPECT_FLOAT_EQ(RearSpin(*car, 3) - rear3, -3 * c.rearPerStep) << "the other side turns the other way";
+    }
+}
+
+TEST(CarWheelsTest, RollingTyresTurnWithTheCarsSpeed) {
+    CarWorld w;
+    w.MakeLevel(GameState::NotStarted);
+    CarController* car = w.Spawn(Car::Camaro);
+    ASSERT_NE(car, nullptr);
+    w.SettleAndStart(*car);
+    w.Hold({.gas = true});
+    w.Seconds(0.5f);
+    const float before = car->wheelData[0].CurrentAngle;
+    const float v = car->RB->Velocity().Magnitude();  // what the next step reads
+    w.Steps();
+    const float expected = v * 10 * Step * 57.29578f / (2 * 3.14159265f * car->FrontWheelRadius);
+    EXPECT_NEAR(car->wheelData[0].CurrentAngle - before, std::min(expected, car->MaxWheelDeltaAngleInDegrees),
+                expected * 0.001f);
+}
+
+TEST(CarWheelsTest, ADeadCarStillCastsItsWheelRays) {
+    CarWorld w;
+    w.MakeLevel(GameState::Running);
+    CarController* car = w.Spawn(Car::Camaro, true, Vector3(0, 3, 0));
+    ASSERT_NE(car, nullptr);
+    int died = 0;
+    auto sub = car->OnCarDied.Add([&] { ++died; });
+    w.Steps();
+    car->SetDead(FailReason::Crash);
+    car->SetDead(FailReason::Spikes);
+    EXPECT_EQ(died, 1) << "a car dies once";
+    EXPECT_FALSE(car->IsAlive);
+    w.Hold({.gas = true});
+    w.Seconds(2);
+    EXPECT_TRUE(car->IsAnyWheelOnGround()) << "it came to rest on its springs";
+    EXPECT_NEAR(car->Up().y, 1, 1e-3f);
+    EXPECT_LT(car->RB->Velocity().Magnitude(), 0.05f) << "the gas moves nothing";
+}
+
+}  // namespace
+}  // namespace vehicles_test

@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Writes resources/templates/cars/<Car>.json, one template per car model.
+
+Each model is described by a handful of body and tuning numbers below; the
+suspension, masses and colliders are derived from them so that every car
+rests at about the same spring compression and is damped alike.
+
+    python3 tools/cars/make_car_templates.py [resources-dir]
+"""
+import json
+import math
+import os
+import sys
+
+GRAVITY = 9.81
+REST_COMPRESSION = 0.12  # spring compression of a car standing still
+DAMPING_RATIO = 0.7
+CAR_LAYER = 10
+# Frozen world axes of a side-view car: no sideways slide, no yaw, no roll.
+CAR_CONSTRAINTS = 8 | 16 | 32
+
+
+# name: (length, width, height, wheelbase, front radius, rear radius, travel,
+#        mass, engine force, top speed km/h, speed boost %, flip air, flip ground,
+#        curve at 100 / 200 / 300 km/h, tilt torque, burnout angle)
+MODELS = {
+    "Camaro": (4.8, 1.9, 1.35, 2.8, 0.36, 0.38, 0.22, 1500, 950, 230, 0, 10, 15, (0.85, 0.6, 0.35), 5, 15),
+    "Charger": (5.1, 1.95, 1.4, 3.0, 0.37, 0.39, 0.22, 1750, 1000, 235, 2, 9.5, 15, (0.86, 0.6, 0.36), 5, 14),
+    "HotRod": (4.0, 1.8, 1.3, 2.6, 0.32, 0.45, 0.24, 1100, 1050, 220, 0, 11, 16, (0.88, 0.55, 0.3), 6, 18),
+    "Cop": (5.0, 1.95, 1.5, 2.9, 0.37, 0.37, 0.22, 1800, 1000, 240, 0, 9, 14, (0.86, 0.62, 0.38), 5, 12),
+    "Vette": (4.5, 1.8, 1.25, 2.5, 0.35, 0.36, 0.2, 1350, 1000, 245, 3, 10.5, 15, (0.87, 0.64, 0.4), 5, 15),
+    "Monster": (4.6, 2.4, 2.4, 2.9, 0.75, 0.75, 0.5, 2800, 1050, 200, 0, 11, 18, (0.8, 0.52, 0.3), 4, 10),
+    "Mercury": (5.3, 2.0, 1.45, 3.0, 0.38, 0.38, 0.24, 1800, 900, 215, 0, 9, 14, (0.82, 0.56, 0.33), 5, 13),
+    "CoolRod": (4.1, 1.8, 1.35, 2.6, 0.33, 0.44, 0.24, 1150, 1050, 225, 2, 11, 16, (0.88, 0.56, 0.31), 6, 18),
+    "Fastback": (4.7, 1.85, 1.3, 2.75, 0.36, 0.37, 0.22, 1450, 980, 235, 2, 10, 15, (0.86, 0.62, 0.37), 5, 15),
+    "Roadrunner": (5.0, 1.9, 1.35, 2.9, 0.37, 0.38, 0.22, 1600, 1000, 235, 3, 10, 15, (0.86, 0.61, 0.36), 5, 15),
+    "Schoolbus": (9.0, 2.5, 3.0, 5.6, 0.5, 0.5, 0.3, 6500, 850, 170, 0, 7, 12, (0.75, 0.45, 0.25), 3, 6),
+    "Countach": (4.2, 2.0, 1.1, 2.5, 0.34, 0.37, 0.18, 1450, 1150, 260, 4, 11, 16, (0.9, 0.7, 0.45), 5, 14),
+    "Bluesmobile": (5.3, 2.0, 1.5, 3.0, 0.38, 0.38, 0.25, 1900, 920, 215, 0, 9, 14, (0.83, 0.57, 0.34), 5, 12),
+    "Pantera": (4.3, 1.85, 1.1, 2.5, 0.34, 0.37, 0.19, 1400, 1100, 255, 3, 11, 16, (0.89, 0.68, 0.43), 5, 15),
+    "Delorean": (4.3, 1.85, 1.15, 2.4, 0.34, 0.36, 0.2, 1250, 980, 230, 5, 10, 15, (0.85, 0.6, 0.36), 5, 15),
+    "Demon": (5.0, 1.95, 1.4, 2.9, 0.37, 0.39, 0.22, 1850, 1200, 250, 4, 10, 15, (0.9, 0.68, 0.42), 6, 16),
+    "Catalina": (5.5, 2.0, 1.4, 3.1, 0.38, 0.38, 0.24, 1900, 900, 210, 0, 9, 14, (0.82, 0.55, 0.32), 5, 13),
+    "Mopo": (1.9, 0.7, 1.1, 1.25, 0.3, 0.3, 0.2, 220, 950, 200, 0, 12, 15, (0.84, 0.55, 0.3), 4, 8),
+    "Pickup": (5.4, 2.0, 1.8, 3.3, 0.4, 0.4, 0.26, 2100, 950, 210, 0, 9, 15, (0.83, 0.56, 0.33), 5, 12),
+    "MonsterPickup": (5.2, 2.4, 2.5, 3.2, 0.78, 0.78, 0.52, 3000, 1050, 195, 0, 10, 18, (0.8, 0.5, 0.28), 4, 10),
+    "Impala": (5.4, 2.0, 1.4, 3.0, 0.38, 0.38, 0.24, 1850, 930, 220, 0, 9.5, 14, (0.84, 0.58, 0.34), 5, 13),
+    "Viper": (4.5, 1.95, 1.2, 2.5, 0.35, 0.38, 0.19, 1500, 1150, 260, 5, 10.5, 16, (0.9, 0.7, 0.45), 5, 15),
+    "Mustang": (4.7, 1.9, 1.35, 2.7, 0.36, 0.37, 0.22, 1550, 1000, 240, 3, 10, 15, (0.87, 0.63, 0.38), 5, 15),
+    "CorvetteC7": (4.5, 1.95, 1.2, 2.7, 0.36, 0.37, 0.19, 1500, 1120, 260, 5, 10.5, 16, (0.9, 0.7, 0.46), 5, 15),
+    "Toronado": (5.4, 2.0, 1.4, 3.0, 0.38, 0.38, 0.24, 2000, 940, 215, 0, 9, 14, (0.84, 0.57, 0.33), 5, 12),
+    "Ferrari330P4": (4.2, 1.8, 1.0, 2.4, 0.33, 0.36, 0.18, 1000, 1150, 260, 5, 11.5, 16, (0.9, 0.7, 0.44), 5, 15),
+    "FerrariBerlinetta": (4.6, 1.95, 1.2, 2.65, 0.35, 0.37, 0.19, 1550, 1200, 265, 6, 10.5, 16, (0.91, 0.72, 0.48), 5, 15),
+    "HippieVan": (4.3, 1.75, 2.0, 2.4, 0.36, 0.36, 0.25, 1300, 800, 180, 0, 8.5, 14, (0.78, 0.5, 0.28), 4, 10),
+    "ZerkAstonMartin": (4.7, 1.95, 1.25, 2.8, 0.36, 0.37, 0.19, 1600, 1150, 260, 5, 10.5, 16, (0.9, 0.7, 0.46), 5, 15),
+    "Testarossa": (4.5, 2.0, 1.15, 2.55, 0.35, 0.37, 0.19, 1550, 1100, 255, 4, 10.5, 16, (0.89, 0.68, 0.44), 5, 15),
+    "Bandit": (4.9, 1.9, 1.3, 2.7, 0.36, 0.37, 0.22, 1550, 1000, 235, 2, 10, 15, (0.86, 0.61, 0.36), 5, 16),
+    "Bugatti": (4.5, 2.0, 1.2, 2.7, 0.36, 0.37, 0.18, 1950, 1300, 270, 8, 10, 16, (0.93, 0.78, 0.55), 5, 14),
+    "Pickup_1954": (4.9, 1.9, 1.8, 2.9, 0.39, 0.39, 0.25, 1700, 880, 200, 0, 9, 14, (0.8, 0.52, 0.3), 5, 12),
+    "Pickup_1954_monster": (4.9, 2.3, 2.4, 2.9, 0.72, 0.72, 0.48, 2600, 1000, 195, 0, 10.5, 18, (0.8, 0.5, 0.28), 4, 10),
+}
+
+def r3(v):
+    return [round(x, 4) for x in v]
+
+
+class Builder:
+    def __init__(self):
+        self.objects = []
+        self.next_id = 1
+
+    def ident(self):
+        i = self.next_id
+        self.next_id += 1
+        return i
+
+    def obj(self, name, parent=None, position=None, rotation=None, tag=None, layer=CAR_LAYER, components=()):
+        o = {"id": self.ident(), "name": name}
+        if tag:
+            o["tag"] = tag
+        o["layer"] = layer
+        if parent is not None:
+            o["parent"] = parent["id"]
+        if position is not None:
+            o["position"] = r3(position)
+        if rotation is not None:
+            o["rotation"] = r3(rotation)
+        o["components"] = []
+        for c in components:
+            self.add(o, c[0], c[1] if len(c) > 1 else None)
+        self.objects.append(o)
+        return o
+
+    def add(self, o, type_name, fields=None):
+        c = {"id": self.ident(), "type": type_name}
+        if fields:
+            c["fields"] = fields
+        o["components"].append(c)
+        return c
+
+
+def curve(points):
+    """Keys through (km/h, factor) with tangents from the neighbouring slopes."""
+    keys = []
+    for i, (t, v) in enumerate(points):
+        if i == 0:
+            slope = (points[1][1] - v) / (points[1][0] - t)
+        elif i == len(points) - 1:
+            slope = (v - points[i - 1][1]) / (t - points[i - 1][0])
+        else:
+            slope = (points[i + 1][1] - points[i - 1][1]) / (points[i + 1][0] - points[i - 1][0])
+        keys.append([t, v, round(slope, 6), round(slope, 6)])
+    return {"keys": keys}
+
+
+def build(name, spec):
+    (length, width, height, base, rf, rr, travel, mass, engine, top, boost, flip_air, flip_ground, falloff, tilt,
+     burnout) = spec
+    bike = name == "Mopo"
+    wheels = 2 if bike else 4
+    spring = mass * GRAVITY / (wheels * REST_COMPRESSION)
+    # Compression counts over the travel alone on long-travel cars, else over the whole ray.
+    span = travel if travel >= 0.35 else max(rf, rr) + travel
+    damping = 2 * DAMPING_RATIO * math.sqrt(spring * span * mass / wheels)
+
+    def rest_distance(radius):
+        """How far above the ground a wheel node rides at rest."""
+        if travel >= 0.35:
+            return radius + (1 - REST_COMPRESSION) * travel
+        return (1 - REST_COMPRESSION) * (radius + travel)
+
+    ride = max(rest_distance(rf), rest_distance(rr))
+    chassis_h = height * 0.45
+    chassis_bottom = ride * 0.15  # above the car's origin
+    chassis_c = chassis_bottom + chassis_h / 2
+    cabin_h = height - chassis_h - 0.05
+    cabin_len = length * (0.45 if name not in ("Schoolbus", "HippieVan") else 0.9)
+    cabin_c = chassis_bottom + chassis_h + cabin_h / 2
+    half_base = base / 2
+    half_track = width / 2 - 0.15
+
+    b = Builder()
+    root = b.obj(name, tag="carmain")
+    car = b.obj("Car", parent=root, tag="car")
+    body = b.add(car, "Rigidbody", {"mass": mass, "drag": 0.04, "angularDrag": 0.6, "maxAngularVelocity": 7,
+                                    "interpolation": 1, "constraints": CAR_CONSTRAINTS})
+    b.add(car, "BoxCollider", {"center": r3([0, chassis_c, 0]), "size": r3([width, chassis_h, length])})
+    controller = b.add(car, "CarController")
+    b.add(car, "CarFlips")
+    cabin = b.obj("Cabin", parent=car, tag="car",
+                  components=[("BoxCollider", {"center": r3([0, cabin_c, -length * 0.05]),
+                                               "size": r3([width * 0.9, cabin_h, cabin_len])})])
+    b.obj("Roof", parent=car, tag="roof",
+          components=[("BoxCollider", {"center": r3([0, chassis_bottom + height - 0.05, -length * 0.05]),
+                                       "size": r3([width * 0.8, 0.1, cabin_len * 0.8])})])
+    del cabin
+
+    if bike:
+        layout = [("WheelFront", [0, 0, half_base], rf), ("WheelRear", [0, 0, -half_base], rr)]
+    else:
+        layout = [("WheelFL", [-half_track, 0, half_base], rf), ("WheelFR", [half_track, 0, half_base], rf),
+                  ("WheelRL", [-half_track, 0, -half_base], rr), ("WheelRR", [half_track, 0, -half_base], rr)]
+    wheel_nodes, tyres = [], []
+    for wname, pos, radius in layout:
+        d = rest_distance(radius)
+        node = b.obj(wname, parent=car, position=[pos[0], d - ride, pos[2]])
+        drop = max(d - radius, 0)
+        tyre = b.obj("Tyre" + wname[5:], parent=node, position=[0, -drop, 0])
+        wheel_nodes.append(node["id"])
+        tyres.append(tyre["id"])
+    model = b.obj("Model", parent=car)
+    # Heavy-topped cars and the bike ride on a centre of mass set just below
+    # the axles, where the engine pushes, so that the push lifts no wheel.
+    com = b.obj("CenterOfMass", parent=car, position=[0, min(rest_distance(rf), rest_distance(rr)) - ride - 0.05, 0])
+    drift = b.obj("DriftCenterPoint", parent=car, position=[0, chassis_c, 0])
+
+    frame = b.obj("wobblyFrame", parent=root, tag="car")
+    b.add(frame, "Rigidbody", {"mass": round(mass * 0.03, 2), "drag": 0.04, "angularDrag": 2,
+                               "interpolation": 1})
+    b.add(frame, "HingeJoint", {"connectedBody": body["id"], "anchor": r3([0, chassis_bottom, 0]),
+                                "axis": [1, 0, 0], "useSpring": True,
+                                "spring": {"spring": round(mass * 4, 1), "damper": round(mass * 0.4, 1)},
+                                "useLimits": True, "limits": {"min": -3, "max": 3}})
+    visual = b.obj("VisualBody", parent=frame)
+    b.obj("BodyCapsule", parent=frame, tag="car",
+          components=[("CapsuleCollider", {"center": r3([0, chassis_c, 0]), "radius": round(min(chassis_h, width) * 0.4, 3),
+                                           "height": round(length * 0.8, 3), "direction": 2})])
+
+    falloff_points = [(0, 1.0), (100, falloff[0]), (200, falloff[1]), (300, falloff[2]), (400, falloff[2] * 0.5)]
+    controller["fields"] = {
+        "CarType": CAR_INDEX[name],
+        "FrontWheelRadius": rf,
+        "RearWheelRadius": rr,
+        "SuspensionTravel": travel,
+        "WheelGoThroughCarAmount": round(travel * 0.5, 3),
+        "SpringConstant": round(spring, 1),
+        "Damping": round(damping, 1),
+        "GarageTireScaler": 1,
+        "MaxWheelDeltaAngleInDegrees": 80,
+        "ForceCurve": curve(falloff_points),
+        "EngineForce": engine,
+        "MaxSpeedKMH": top,
+        "BrakingFactor": 0.3,
+        "BodyTiltingTorqueWhenAccelelrating": tilt,
+        "FlipTorqueOnGround": flip_ground,
+        "FlipTorqueOnAir": flip_air,
+        "SandSlowingPercentage01": 0.5,
+        "BurnoutMaxAngle": burnout,
+        "BurnoutFrequency": 3,
+        "WheelWidth": round(0.22 if bike else width * 0.14, 3),
+        "speedBoostMaxPercentage": boost,
+        "isItMonsterCar": name == "Pickup_1954_monster",
+        "Wheels": wheel_nodes,
+        "WheelModels": tyres,
+        "Model": model["id"],
+        "CenterOfMass": com["id"],
+        "DriftCenterPoint": drift["id"],
+        "VisualBody": visual["id"],
+        "wobblyFrame": frame["id"],
+    }
+    return {"objects": b.objects}
+
+
+def car_indices(repo):
+    """The model values, read from the enumeration in core/Car.h."""
+    indices = {}
+    with open(os.path.join(repo, "core", "Car.h"), encoding="utf-8") as f:
+        for line in f:
+            line = line.strip().rstrip(",")
+            if "=" in line and not line.startswith(("//", "/", "enum")):
+                key, value = (p.strip() for p in line.split("=", 1))
+                if value.isdigit():
+                    indices[key] = int(value)
+    return indices
+
+
+def dump_objects(objects):
+    """One object a line, the way the other data files read."""
+    lines = ",\n".join("    " + json.dumps(o, ensure_ascii=False) for o in objects)
+    return '{\n  "objects": [\n' + lines + "\n  ]\n}\n"
+
+
+def main():
+    repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(repo, "resources")
+    global CAR_INDEX
+    CAR_INDEX = car_indices(repo)
+    missing = [n for n, i in CAR_INDEX.items() if i < 34 and n not in MODELS]
+    if missing:
+        sys.exit("no model numbers for: " + ", ".join(missing))
+    out = os.path.join(resources, "templates", "cars")
+    os.makedirs(out, exist_ok=True)
+    for name, spec in MODELS.items():
+        with open(os.path.join(out, name + ".json"), "w", encoding="utf-8") as f:
+            f.write(dump_objects(build(name, spec)["objects"]))
+
+
+CAR_INDEX = {}
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,81 @@
+#include "vehicles/CarFlips.h"
+
+#include "core/GameManager.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/World.h"
+#include "level/LevelController.h"
+#include "vehicles/CarController.h"
+
+namespace {
+constexpr float StartAngle = 45.0f;
+// A backward flip is over once the nose is back within 65 degrees below level.
+constexpr float BackflipEndAngle = -65.0f;
+}  // namespace
+
+int CarFlips::GetCoinRewardFromFlip(int degree) {
+    if (degree <= 0) return 0;
+    if (degree <= 3) return 5 * degree;
+    if (degree <= 10) return 20;
+    return 0;
+}
+
+void CarFlips::Start() {
+    if (!LevelController::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
+        SetEnabled(false);
+        return;
+    }
+    car = GetComponent<CarController>();
+    if (car && !car->IsPlayer) engine::World::Current().Destroy(this);
+}
+
+void CarFlips::Update() {
+    CarController* controller = car.Get();
+    if (!controller || !controller->IsPlayer || !LevelController::Instance ||
+        LevelController::Instance->gameState != GameState::Running)
+        return;
+    if (controller->IsAnyWheelOnGround()) {
+        flipStatus = 0;
+        previousAngle = 0;
+        degree = 0;
+        return;
+    }
+    TrackPitch(PitchAngle(*controller));
+}
+
+float CarFlips::PitchAngle(const CarController& controller) const {
+    // Without a level path the level runs along world x.
+    const engine::Vector3 reference = engine::Vector3::right();
+    const engine::Vector3 forward = controller.Forward();
+    const float a = engine::Vector3::Angle(forward, reference);
+    return forward.y <= 0 ? -a : a;
+}
+
+void CarFlips::TrackPitch(float a) {
+    if (flipStatus == 0) {
+        if (previousAngle >= -StartAngle && previousAngle <= StartAngle && (a > StartAngle || a < -StartAngle))
+            flipStatus = a < -StartAngle ? 2 : 1;
+    } else if (flipStatus == 2) {
+        if (a >= 0 && a <= StartAngle) {
+            ++numberOfForwardFlips_;
+            flipStatus = 0;
+            SetFlip(false);
+        }
+        if (a >= -StartAngle && a <= 0) flipStatus = 0;
+    } else if (flipStatus == 1) {
+        if (a >= 0 && a <= StartAngle) flipStatus = 0;
+        if (a >= BackflipEndAngle && a <= 0) {
+            ++numberOfBackFlips_;
+            flipStatus = 0;
+            SetFlip(true);
+        }
+    }
+    previousAngle = a;
+}
+
+void CarFlips::SetFlip(bool isBackflip) {
+    ++degree;
+    CarController* controller = car.Get();
+    if (controller && controller->IsPlayer && LevelController::Instance)
+        LevelController::Instance->OnFlipDone(isBackflip, degree);
+    OnFlip(isBackflip, degree);
+}
