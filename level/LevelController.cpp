@@ -1,46 +1,611 @@
 #include "level/LevelController.h"
 
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/LevelDataManager.h"
+#include "core/LocalDataManager.h"
+#include "core/MusicController.h"
+#include "core/MyLog.h"
+#include "core/PlayfabDataManager.h"
+#include "core/PlayfabManager.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Waits.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "garage/MainMenuUI.h"
+#include "level/CameraController.h"
+#include "level/CustomDistanceToGround.h"
+#include "level/LevelMetaData.h"
+#include "level/LevelPath.h"
+#include "level/RampCreator.h"
+#include "level_objects/Checkpoint.h"
+#include "modes/events/EventManager.h"
+#include "services/MyAndroid.h"
+#include "ui/ExperienceHelpers.h"
+#include "ui/GameUI.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarFlips.h"
+#include "vehicles/InputController.h"
+#include "vehicles/TrackDataManager.h"
 
 LevelController* LevelController::Instance = nullptr;
 
-void LevelController::Awake() {
-    if (!Instance) Instance = this;
+namespace {
+
+GameManager* Game() { return GameManager::Instance; }
+bool IsCup() { return Game() && Game()->IsCup; }
+bool IsEvent() { return Game() && Game()->IsEvent; }
+bool IsEndless() { return Game() && Game()->IsEndless; }
+
+bool SameDriver(const CarController& a, const CarController& b) {
+    return a.driverData && b.driverData && a.driverData->DriverID == b.driverData->DriverID;
 }
+
+std::string ProfilePlayerName() {
+    return PlayfabDataManager::Instance ? PlayfabDataManager::Instance->PlayerName()
+                                        : std::string(PlayfabDataManager::DefaultPlayerName);
+}
+
+void RequestProfileSave() {
+    if (PlayfabDataManager::Instance) PlayfabDataManager::Instance->SavePlayfabdataLocally(false);
+}
+
+}  // namespace
+
+void LevelController::Describe(engine::Fields<LevelController>& f) {
+    f("CountdownLength", &LevelController::CountdownLength);
+}
+
+void LevelController::Awake() {
+    MyLog::Info("===> [LevelController] Awake");
+    Instance = this;
+}
+
+void LevelController::Start() { MyLog::Info("===> [LevelController] Start"); }
 
 void LevelController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// ---- level metadata -------------------------------------------------------
+
+LevelMetaData* LevelController::MetaData() {
+    if (!metaData) metaData = engine::World::Current().FindObjectOfType<LevelMetaData>(true);
+    return metaData.Get();
+}
+
+const LevelMetaData* LevelController::MetaData() const {
+    if (LevelMetaData* cached = metaData.Get()) return cached;
+    return engine::World::Current().FindObjectOfType<LevelMetaData>(true);
+}
+
+float LevelController::MaxSpeed() const {
+    const LevelMetaData* meta = MetaData();
+    if (!meta || meta->SpeedLimit < 10) return 250.0f;
+    return meta->SpeedLimit;
+}
+
+bool LevelController::IsStartBurnoutEnabled() const {
+    const LevelMetaData* meta = MetaData();
+    return meta && meta->UseStartBurnout;
+}
+
+bool LevelController::IsRacingLevel() const {
+    const LevelMetaData* meta = MetaData();
+    return meta && meta->IsRacingLevel;
+}
+
+bool LevelController::IsTrainRacing() const {
+    const LevelMetaData* meta = MetaData();
+    return meta && meta->IsTrainRacing;
+}
+
+bool LevelController::ShouldUseCountdown() const {
+    const LevelMetaData* meta = MetaData();
+    return meta && (meta->IsRacingLevel || meta->ShouldUseCoundown);
+}
+
+::Theme LevelController::Theme() const {
+    const LevelMetaData* meta = MetaData();
+    return meta ? meta->Theme : ::Theme::Arizona;
+}
+
+engine::GameObject* LevelController::LevelTransform() {
+    LevelMetaData* meta = MetaData();
+    return meta ? &meta->gameObject() : &gameObject();
+}
+
+engine::Vector3 LevelController::GetOriginalOffsetOfLevel() {
+    if (const LevelMetaData* meta = engine::World::Current().FindObjectOfType<LevelMetaData>(true)) {
+        offset = meta->InitialOffset;
+    }
+    return offset;
+}
+
+// ---- cars -----------------------------------------------------------------
+
+void LevelController::SetCar(CarController* car) {
+    if (!car) return;
+    if (car->IsPlayer) {
+        PlayerCar = car;
+        OnPlayerCarSet();
+    } else {
+        enemyCars.emplace_back(car);
+    }
+    allCarsIncludingPlayer.emplace_back(car);
+}
+
+float LevelController::DistanceToGoal(const CarController& car) const {
+    return LevelPath::Instance ? LevelPath::Instance->GetDistanceToGoal(car.transform().Position()) : 0.0f;
+}
+
+int LevelController::PlayerPositionInRacingLevel() const {
+    const CarController* player = PlayerCar.Get();
+    const float playerDistance = player ? DistanceToGoal(*player) : 0.0f;
+    const bool playerIn = player && player->IsGoalReached;
+    int place = 1;
+    for (const auto& ref : enemyCars) {
+        const CarController* car = ref.Get();
+        if (!car) continue;
+        if (DistanceToGoal(*car) < playerDistance || (car->IsGoalReached && !playerIn)) ++place;
+    }
+    return place;
+}
+
+int LevelController::GetCarPositionInRacingLevel(CarController* car) const {
+    if (!car) return 1;
+    const float distance = DistanceToGoal(*car);
+    int place = 1;
+    for (const auto& ref : allCarsIncludingPlayer) {
+        const CarController* other = ref.Get();
+        if (!other) continue;
+        if (other->driverData && car->driverData && (SameDriver(*other, *car) || !other->IsAlive)) continue;
+        if (other->IsGoalReached || DistanceToGoal(*other) < distance) ++place;
+    }
+    return place;
+}
+
+std::vector<float> LevelController::GetEnemyPositionsOnPath() const {
+    std::vector<float> positions;
+    for (const auto& ref : enemyCars) {
+        const CarController* car = ref.Get();
+        positions.push_back(car && LevelPath::Instance
+                                ? LevelPath::Instance->GetPercentageOnPath(car->transform().Position(), false)
+                                : 0.0f);
+    }
+    return positions;
+}
+
+std::vector<std::string> LevelController::GetNamesOfPlayersNotFinished() const {
+    std::vector<std::string> names;
+    for (const auto& ref : enemyCars) {
+        const CarController* car = ref.Get();
+        if (car && car->IsAlive && !car->IsGoalReached) names.push_back(car->PlayerName);
+    }
+    return names;
+}
+
+void LevelController::SetPlayerCarParentStatus(bool isParented) { OnPlayerCarParentedStatusChanged(isParented); }
+
+void LevelController::SetPlayerCarPosition(engine::Vector3 position) {
+    CarController* car = PlayerCar.Get();
+    if (!car) return;
+    car->transform().SetPosition(position);
+    if (engine::GameObject* frame = car->wobblyFrame.Get()) frame->transform().SetPosition(position);
+}
+
+void LevelController::SetPlayerCarRotation(engine::Quaternion rotation) {
+    CarController* car = PlayerCar.Get();
+    if (!car) return;
+    car->transform().SetRotation(rotation);
+    if (engine::GameObject* frame = car->wobblyFrame.Get()) {
+        const engine::Vector3 e = rotation.EulerAngles();
+        frame->transform().SetRotation(engine::Quaternion::Euler(e.x, 90, e.z));
+    }
+}
+
+void LevelController::SetCarRBisKinematic(bool state) {
+    CarController* car = PlayerCar.Get();
+    if (!car) return;
+    if (engine::Rigidbody* body = car->RB.Get()) body->isKinematic = state;
+    if (engine::Rigidbody* wobbly = car->wobblyBody()) wobbly->isKinematic = state;
+}
+
+// ---- preparing and starting -------------------------------------------------
+
 void LevelController::ResetData() {
-    // StarResult stays: the results screens read it after the level is left.
+    StopCountdown();
+    PlayerCar.Reset();
+    enemyCars.clear();
+    allCarsIncludingPlayer.clear();
     IsGoalReached = false;
     GameTime = 0;
+    deadEnemyCarsAmount = 0;
+    qty = 0;
+    CurrentAvgFPS = 0;
+    GemBonusFromLevel = 0;
     CoinsCollected = 0;
     BackflipsDone = 0;
     FrontflipsDone = 0;
     gameState = GameState::Null;
+    gameResult = GameResult::Tie;
+    OpponentsInGoal = 0;
+    if (engine::GameObject* root = currentLevelTemplate.Get()) {
+        root->SetActive(false);
+        engine::World::Current().Destroy(root);
+    }
+    currentLevelTemplate.Reset();
+    metaData.Reset();
+    if (GameUI::Instance) GameUI::Instance->playerHasPassedACheckpointDUringLevel = false;
+    checkpointsReached.clear();
+    hasSetTheQuality = false;
+    timeSinceStart = 0;
+    OnDataReset();
 }
 
-void LevelController::StartLevel(bool) {
-    if (gameState == GameState::Null) gameState = GameState::NotStarted;
+void LevelController::StartLevel(bool isEventStart) {
+    GameUI* ui = GameUI::Instance;
+    if (ui) {
+        ui->SetEvent(IsEvent());
+        ui->ShowLevelNameAtStart();
+    }
+    if (Game()) {
+        Game()->CoinRewardRitualTriggeredOnlyManually = true;
+        Game()->ExperienceRewardRitualTriggeredOnlyManually = true;
+    }
+    if (isEventStart) ResetData();
+    ActivateLevelTemplateFromScene();
+    CalculateLevelMetaData();
+    SetMusicVolume(true);
+    gameState = GameState::NotStarted;
+    if (IsTrainRacing()) StartRoutine(TrainRaceTextRoutine());
+    if (ui) {
+        ui->CheckIfRacingLevelUiVisible();
+        ui->CheckIfCupLevelUiVisible();
+        ui->CheckIfEndlessUiVisible();
+    }
+    if (ShouldUseCountdown() && (!IsEvent() || (EventManager::Instance && EventManager::Instance->IsRaceOn))) {
+        StartCountdown();
+    }
+    if (TrackDataManager* ghosts = TrackDataManager::Instance) {
+        if (IsEvent()) {
+            ghosts->LoadGhostData(true);
+        } else if (!IsEndless()) {
+            ghosts->LoadGhostData(false);
+        }
+    }
+    OnLevelLoaded();
+    if (MainMenuUI::Instance) MainMenuUI::Instance->ToggleSceneLights(true);
 }
 
-// Until the level runtime is in, the car-facing calls are inert.
-float LevelController::MaxSpeed() const { return 250.0f; }
-bool LevelController::IsStartBurnoutEnabled() const { return false; }
-bool LevelController::ShouldUseCountdown() const { return false; }
-bool LevelController::IsRacingLevel() const { return false; }
-engine::GameObject* LevelController::LevelTransform() { return &gameObject(); }
-void LevelController::SetCar(CarController* car) {
-    if (car && car->IsPlayer) {
-        PlayerCar = car;
-        OnPlayerCarSet();
+void LevelController::ActivateLevelTemplateFromScene() {
+    metaData.Reset();
+    LevelMetaData* meta = MetaData();
+    currentLevelTemplate = meta ? &meta->gameObject() : nullptr;
+    if (meta) offset = meta->InitialOffset;
+}
+
+void LevelController::CalculateLevelMetaData() {
+    if (const LevelDataManager* levels = LevelDataManager::Instance) {
+        if (const LevelData* level = levels->GetLevelData()) {
+            targetTimeInLevel = level->TargetTime;
+            currentScene = level->SceneNumber;
+            currentGlobalOrderNumber = level->GlobalOrderNumber;
+            totalCoinsInLevel = level->NumberOfCoins;
+        }
+    }
+    if (const LevelMetaData* meta = MetaData()) {
+        shouldStartWithBurnout = meta->UseStartBurnout;
+        maxSpeed = meta->SpeedLimit;
+    }
+    if (CameraController* camera = CameraController::Instance) {
+        const engine::GameObject* root = currentLevelTemplate.Get();
+        const CustomDistanceToGround* custom = root ? root->GetComponent<CustomDistanceToGround>() : nullptr;
+        if (custom) {
+            camera->minDistanceToGround = custom->DistanceToGround;
+        } else {
+            camera->ResetDistanceToGround();
+        }
     }
 }
-void LevelController::SetPlayerDead(FailReason reason) { failReason = reason; }
-void LevelController::SetNonPlayerCarDead(CarController*) {}
-void LevelController::SetGoalReached(CarController*, bool) {}
-void LevelController::SetCheckointReachedForAnalytics(engine::Vector3) {}
-void LevelController::OnFlipDone(bool, int) {}
+
+void LevelController::SetMusicVolume(bool inGame) {
+    MusicController* music = MusicController::Instance;
+    if (!music) return;
+    if (inGame) {
+        music->SetGameVolume();
+    } else {
+        music->SetFullVolume();
+    }
+}
+
+engine::Routine LevelController::TrainRaceTextRoutine() {
+    co_await engine::WaitForSeconds{0.1f};
+    if (GameUI::Instance) GameUI::Instance->SetTrainRaceText();
+}
+
+void LevelController::StartCountdown() {
+    // One countdown at a time: a second start replaces the first, which would
+    // otherwise start the run again when it ends.
+    if (countdownRoutine.IsRunning()) countdownRoutine.Stop();
+    if (GameUI::Instance) GameUI::Instance->StartCountdown(CountdownLength);
+    countdownRoutine = StartRoutine(CountdownRoutine(CountdownLength));
+    isCountdownOn = countdownRoutine.IsRunning();
+}
+
+engine::Routine LevelController::CountdownRoutine(float length) {
+    co_await engine::WaitForSeconds{length};
+    // A run that already started or ended (a death during the countdown) is not restarted.
+    if (gameState == GameState::NotStarted) StartTheGame();
+    isCountdownOn = false;
+}
+
+void LevelController::StopCountdown() {
+    if (countdownRoutine.Scheduler() == nullptr) return;  // none ever started
+    if (GameUI::Instance) GameUI::Instance->StopCountdown();
+    countdownRoutine.Stop();
+    isCountdownOn = false;
+}
+
+void LevelController::StartTheGame() {
+    HasUsedCheckpoint = false;
+    gameState = GameState::Running;
+    GameFinishedTime = 0;
+    OnGameStarted();
+    if (!IsRacingLevel() && !IsEndless() && TrackDataManager::Instance) TrackDataManager::Instance->SpawnGhostCar();
+}
+
+void LevelController::StartImmediately() {
+    if (gameState != GameState::Running) StartTheGame();
+}
+
+void LevelController::Update() {
+    const float dt = engine::Time::DeltaTime();
+    if (gameState == GameState::GameOver && gameResult == GameResult::Victory) GameFinishedTime += dt;
+    if (gameState == GameState::Running) {
+        GameTime += dt;
+        // A paused frame has no rate to count; it would divide by zero.
+        if (dt > 0) UpdateCumulativeMovingAverageFPS(1.0f / dt);
+    }
+    if (gameState == GameState::NotStarted && !ShouldUseCountdown()) {
+        if (InputController::IsGasDown() || InputController::IsBrakeDown() || InputController::IsFlipBackwardDown() ||
+            InputController::IsFlipForwardDown()) {
+            StartTheGame();
+        }
+    }
+}
+
+bool LevelController::AreRampsCreated() {
+    std::vector<RampCreator*> ramps;
+    LevelTransform()->GetComponentsInChildren(ramps, true);
+    return std::all_of(ramps.begin(), ramps.end(), [](const RampCreator* r) { return r->IsRampCreated; });
+}
+
+float LevelController::UpdateCumulativeMovingAverageFPS(float newFps) {
+    ++qty;
+    CurrentAvgFPS += (newFps - CurrentAvgFPS) / static_cast<float>(qty);
+    return CurrentAvgFPS;
+}
+
+void LevelController::ResetAverageFPS() {
+    qty = 0;
+    CurrentAvgFPS = 0;
+}
+
+// ---- during the run --------------------------------------------------------------
+
+void LevelController::SetCheckpointPressed() {
+    if (IsRacingLevel()) return;
+    HasUsedCheckpoint = true;
+    OnBeforeCheckpointActivated();
+    OnCheckpointActivated();
+    gameState = GameState::Running;
+    gameResult = GameResult::Tie;
+    SetMusicVolume(true);
+}
+
+void LevelController::ResumeGame() {
+    gameState = GameState::Running;
+    gameResult = GameResult::Tie;
+    SetMusicVolume(true);
+}
+
+void LevelController::SetEndlessNewLifeActivated() { OnEndlessModeNewLifeStarted(); }
+
+void LevelController::SetGameAborted() {
+    ResetData();
+    OnGameAborted();
+}
+
+void LevelController::OnRestart() { OnGameReseted(); }
+
+int LevelController::GetCheckpointIndex(engine::Vector3 position) {
+    std::vector<Checkpoint*> checkpoints;
+    LevelTransform()->GetComponentsInChildren(checkpoints, true);
+    std::stable_sort(checkpoints.begin(), checkpoints.end(), [](const Checkpoint* a, const Checkpoint* b) {
+        return a->transform().Position().x < b->transform().Position().x;
+    });
+    for (std::size_t i = 0; i < checkpoints.size(); ++i) {
+        if (std::fabs(checkpoints[i]->transform().Position().x - position.x) < 10) return static_cast<int>(i);
+    }
+    return NoCheckpoint;
+}
+
+void LevelController::SetCheckointReachedForAnalytics(engine::Vector3 position) {
+    const int index = GetCheckpointIndex(position);
+    if (std::find(checkpointsReached.begin(), checkpointsReached.end(), index) == checkpointsReached.end()) {
+        checkpointsReached.push_back(index);
+    }
+}
+
+void LevelController::SetCoinCollected() {
+    CoinsCollected += 1;
+    OnCoinCollected();
+}
+
+void LevelController::OnFlipDone(bool wasBackflip, int degree) {
+    if (GameUI::Instance) GameUI::Instance->SetFlipText(wasBackflip, degree);
+    if (!IsEndless()) {
+        (wasBackflip ? BackflipsDone : FrontflipsDone) += CarFlips::GetCoinRewardFromFlip(degree);
+        OnCoinCollected();
+    }
+}
+
+void LevelController::OnFlameWheelThrough() {}
+
+// ---- the end of a run ------------------------------------------------------------
+
+void LevelController::SetGoalReached(CarController* car, bool isForced) {
+    if (!car) return;
+    std::string driverName;
+    int place = OpponentsInGoal + 1;
+    if (car->IsPlayer) {
+        IsGoalReached = true;
+        driverName = ProfilePlayerName();
+    } else {
+        driverName = car->PlayerName;
+        if (IsGoalReached) place += 1;
+    }
+    if (IsCup()) {
+        DoCupStuffAtGoal(*car, place, driverName);
+    } else if (IsRacingLevel()) {
+        DoRacingLevelStuffAtGoal(*car, isForced, place, driverName);
+    } else {
+        DoNormaLevelStuffAtGoal(*car, isForced);
+    }
+}
+
+void LevelController::DoCupStuffAtGoal(CarController& car, int, const std::string&) {
+    if (!car.IsPlayer) OpponentsInGoal += 1;
+    const CarController* player = PlayerCar.Get();
+    if (!car.driverData || !player || !player->IsAlive) return;
+    if (car.IsPlayer) {
+        CalculateAllRemainingCarPositionsForCupLevel();
+        SetGameFinished(GameResult::Victory);
+    }
+}
+
+void LevelController::CalculateAllRemainingCarPositionsForCupLevel() {}
+
+void LevelController::DoRacingLevelStuffAtGoal(CarController& car, bool isDebug, int place,
+                                               const std::string& driverName) {
+    if (GameUI::Instance) GameUI::Instance->OnCarCrossesFinishLine(driverName, GhostTime(), place, car.IsPlayer);
+    if (!car.IsPlayer) {
+        OpponentsInGoal += 1;
+        // The third opponent in ends the race once; later arrivals only take their places.
+        if (OpponentsInGoal >= 3 && !IsGoalReached && gameState != GameState::GameOver) {
+            SetGameFinished(GameResult::Defeat);
+            if (CarController* player = PlayerCar.Get()) player->SetDead(FailReason::RaceDefeat);
+        }
+        return;
+    }
+    CheckForRecordTime(isDebug);
+    if (car.IsAlive) {
+        StarResult = 3 - OpponentsInGoal;
+        SetGameFinished(GameResult::Victory);
+    }
+}
+
+void LevelController::DoNormaLevelStuffAtGoal(CarController& car, bool isDebug) {
+    if (!car.IsPlayer) return;
+    CheckForRecordTime(isDebug);
+    StarResult = 1 + (GameTime <= targetTimeInLevel ? 1 : 0) + (CoinsCollected >= totalCoinsInLevel ? 1 : 0);
+    SetGameFinished(GameResult::Victory);
+}
+
+void LevelController::CheckForRecordTime(bool isDebug) {
+    const float record = LevelDataManager::Instance ? LevelDataManager::Instance->GetLevelRecordTime() : -1.0f;
+    // A saved time below 1 s is no time at all.
+    const bool hasRecord = record >= 1;
+    const bool ghostFound = TrackDataManager::Instance && TrackDataManager::Instance->GhostDriveFound;
+    WasNewRecord = false;
+    ShouldSaveGhost = false;
+    WasFirstCompletion = !hasRecord;
+    if (!isDebug) {
+        WasNewRecord = !hasRecord || GameTime < record;
+        // A lost ghost file is written again from this run, record or not.
+        ShouldSaveGhost = WasNewRecord || !ghostFound;
+        WasFirstDrive = record < 0 && !ghostFound;
+    }
+    if (GameUI::Instance) GameUI::Instance->OnRecordTimeChecked(GameTime, record, WasNewRecord, WasFirstDrive);
+}
+
+void LevelController::SetPlayerDead(FailReason reason) {
+    if (gameState == GameState::GameOver) return;
+    StarResult = 0;
+    failReason = reason;
+    if (IsCup()) {
+        CalculateAllRemainingCarPositionsForCupLevel();
+        SetGameFinished(GameResult::Victory);
+        return;
+    }
+    if (IsRacingLevel() && GameUI::Instance) GameUI::Instance->OnCarDied(ProfilePlayerName(), true);
+    if (!IsEndless()) {
+        SetGameFinished(GameResult::Defeat);
+    } else if (GameUI::Instance) {
+        GameUI::Instance->OnEndlessModeDeath();
+    }
+}
+
+void LevelController::SetNonPlayerCarDead(CarController*) {
+    if (gameState == GameState::GameOver) return;
+    deadEnemyCarsAmount += 1;
+}
+
+void LevelController::SetGameFinished(GameResult result) {
+    gameState = GameState::GameOver;
+    gameResult = result;
+    if (CarController* player = PlayerCar.Get()) {
+        player->DistanceDrivenSinceLastCheck = 0;
+        player->AirTimeSinceLastCheck = 0;
+    }
+    if (IsCup()) {
+        PlayfabDataManager* profile = PlayfabDataManager::Instance;
+        if (profile) {
+            profile->AddXP(static_cast<int>(ExperienceHelpers::experiencePerLevelFinish));
+            profile->SetCoins(profile->Coins() + CoinsCombined());
+        }
+        RequestProfileSave();
+    } else if (IsEvent()) {
+        if (result == GameResult::Victory || IsGoalReached) RequestProfileSave();
+    } else if (IsEndless()) {
+        RequestProfileSave();
+    } else if (result == GameResult::Defeat) {
+        StarResult = 0;
+    } else if (result == GameResult::Victory) {
+        GiveCampaignVictoryRewards();
+    }
+    InputController::ResetInput();
+    SetMusicVolume(false);
+    OnGameFinished();
+}
+
+void LevelController::GiveCampaignVictoryRewards() {
+    Common::MyAndroid::LogPassLevelCount();
+    bool changed = WasNewRecord || CoinsCombined() > 0;
+    float experience = ExperienceHelpers::experiencePerLevelFinish;
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    const Level* saved = levels ? levels->GetLevelDataOrNull(currentGlobalOrderNumber) : nullptr;
+    const int savedStars = saved ? saved->stars : 0;
+    if (savedStars < StarResult) {
+        if (savedStars == 0) experience += ExperienceHelpers::experiencePerLevelFinishedForTheFirstTime;
+        changed = true;
+    }
+    if (StarResult == 3 && levels && !levels->AlreadyHasCarClaimpLevelGem(currentGlobalOrderNumber)) {
+        GemBonusFromLevel = levels->GetGemReward(currentGlobalOrderNumber);
+        if (PlayfabDataManager* profile = PlayfabDataManager::Instance) {
+            profile->SetGems(profile->Gems() + GemBonusFromLevel);
+        }
+        if (GameUI::Instance) GameUI::Instance->showThreeStarPrizeAnimation = true;
+        changed = true;
+        experience += ExperienceHelpers::experiencePerLevelFinishedForTheFirstTimeWithThreeStars;
+    }
+    if (LocalDataManager::Instance && LocalDataManager::Instance->IsFirstStart() && Game()) {
+        Game()->SetNoLongerFirstStart();
+    }
+    if (GameUI::Instance) GameUI::Instance->SetSuccessBonusAmounts(SuccessBonusCoins, SuccessBonusGems);
+    if (changed && PlayfabManager::Instance) PlayfabManager::Instance->SetLevelFinished(static_cast<int>(experience));
+    RequestProfileSave();
+}

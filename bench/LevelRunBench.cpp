@@ -1,0 +1,128 @@
+// A whole run of a level (the first one above all), headless, with the gas held: how many times
+// faster than real time the game runs it; and how long a level takes to load
+// until its player car is in.
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+
+#include "core/GameClasses.h"
+#include "core/GameManager.h"
+#include "core/LocalDataManager.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/JsonSceneSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "level/LevelController.h"
+#include "level/LevelPath.h"
+#include "vehicles/CarController.h"
+#include "vehicles/InputController.h"
+
+namespace {
+
+/// The game booted into its menu, in a data folder of its own.
+class BootedGame {
+public:
+    BootedGame() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder_ = pattern;
+        engine::Application::SetPersistentDataPath(folder_.string());
+        GameClasses::Register();
+        world = std::make_unique<engine::World>();
+        physics = std::make_unique<engine::PhysicsWorld>(*world);
+        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
+        world->Scenes().LoadScene("Startup");
+        LocalDataManager::Instance->SetIsFirstStart(false);
+        Frames(20);
+    }
+    ~BootedGame() {
+        InputController::ResetInput();
+        InputController::SetHeldByScript(false);
+        assets.reset();
+        physics.reset();
+        world.reset();
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    }
+    /// Loads a level and ticks until its player car is in; the frames it took.
+    int Load(int gon) {
+        LevelController& level = *LevelController::Instance;
+        GameManager::Instance->LoadLevel(gon);
+        int frames = 0;
+        while (frames < 600 && !(level.PlayerCar && level.gameState == GameState::NotStarted)) {
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    }
+
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::unique_ptr<engine::AssetDatabase> assets;
+
+private:
+    std::filesystem::path folder_;
+};
+
+bool PastTheGoal(LevelController& level) {
+    CarController* car = level.PlayerCar.Get();
+    return car && LevelPath::Instance &&
+           LevelPath::Instance->GetPercentageOnPath(car->transform().Position(), false) >= 1;
+}
+
+constexpr int kMaxRunFrames = 60 * 90;  // a stuck run stops after 90 s of game time
+
+void BM_LevelRunWithGasHeld(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    BootedGame game;
+    LevelController& level = *LevelController::Instance;
+    long long frames = 0;
+    int finished = 0;
+    double gameTime = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(static_cast<int>(state.range(0)));
+        InputController::SetHeldByScript(true);
+        InputController::SetGasInput(true);
+        state.ResumeTiming();
+        int n = 0;
+        // Until the goal ends the run; the goal line counts too while cars do not report the goal yet.
+        while (n < kMaxRunFrames && level.gameState != GameState::GameOver && !PastTheGoal(level)) {
+            game.Frames(1);
+            ++n;
+        }
+        state.PauseTiming();
+        frames += n;
+        finished += level.IsGoalReached || PastTheGoal(level) ? 1 : 0;
+        gameTime = level.GameTime;
+        InputController::ResetInput();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    // Simulated seconds per real second: the run's speed as a multiple of real time.
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["goal_reached"] = static_cast<double>(finished) / static_cast<double>(state.iterations());
+    state.counters["race_clock_s"] = gameTime;
+}
+// Level 0 is the measure; a curved level (GON 3) shows the path following.
+BENCHMARK(BM_LevelRunWithGasHeld)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LevelLoad(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    BootedGame game;
+    const int gon = static_cast<int>(state.range(0));
+    long long frames = 0;
+    for (auto _ : state) frames += game.Load(gon);
+    state.counters["frames_to_car"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelLoad)->Arg(0)->Arg(4)->Arg(11)->Unit(benchmark::kMillisecond);
+
+}  // namespace
