@@ -1,0 +1,54 @@
+#include "level_objects/Coin.h"
+
+#include "engine/graphics/Camera.h"
+#include "engine/math/Quaternion.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+void Coin::SetUp() {
+    if (engine::Camera* camera = engine::Camera::main()) cameraTransform_ = &camera->transform();
+    originalPosition = transform().Position();
+    isStarted = true;
+}
+
+void Coin::Start() {
+    if (!isStarted) SetUp();
+}
+
+void Coin::FaceCamera() {
+    if (engine::Transform* camera = cameraTransform_.Get())
+        transform().LookAt(camera->Position(), engine::Vector3::up());
+}
+
+void Coin::Update() {
+    transform().Rotate(engine::Vector3(xAngle, yAngle, zAngle), engine::Space::World);
+    if (!haveIBeenTriggered) return;
+    engine::Vector3 p = transform().Position();
+    p.y += speedUpY * engine::Time::DeltaTime() * 30.0f;
+    transform().SetPosition(p);
+    speedUpY += 0.15f;
+    if (speedUpY > 5.0f) OnCollectAnimationFinished();
+}
+
+void Coin::TriggerFromOutside() {
+    if (!isStarted) SetUp();
+    speedUpY = 1;
+    gameObject().SetActive(true);
+    transform().SetLocalPosition(engine::Vector3::zero());
+    haveIBeenTriggered = true;
+    FaceCamera();
+    if (engine::GameObject* quad = Quad.Get()) {
+        quad->SetActive(true);
+        quad->transform().SetLocalPosition(engine::Vector3::zero());
+    }
+}
+
+void Coin::OnCollectAnimationFinished() { gameObject().SetActive(false); }
+
+void Coin::ResetCoin() {
+    speedUpY = 1;
+    gameObject().SetActive(true);
+    transform().SetPosition(originalPosition);
+    haveIBeenTriggered = false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+/// A spinning coin. Once triggered it rises faster and faster and hides
+/// itself after a fixed number of frames (the pickup animation).
+class Coin : public engine::Behaviour {
+public:
+    static void Describe(engine::Fields<Coin>& f) {
+        f("Quad", &Coin::Quad);
+        f("xAngle", &Coin::xAngle);
+        f("yAngle", &Coin::yAngle);
+        f("zAngle", &Coin::zAngle);
+    }
+
+    /// The pickup visual, shown when the coin is collected.
+    engine::Ref<engine::GameObject> Quad;
+    /// Turn per frame about the world axes, degrees (not scaled by the frame time).
+    float xAngle = 0;
+    float yAngle = 0;
+    float zAngle = 0;
+
+    bool haveIBeenTriggered = false;
+    bool isStarted = false;
+    engine::Vector3 originalPosition;
+    float speedUpY = 1;
+
+    /// Launches the coin as a visual only: it counts nothing.
+    void TriggerFromOutside();
+    void OnCollectAnimationFinished();
+    void ResetCoin();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void SetUp();
+    void FaceCamera();
+    engine::Ref<engine::Transform> cameraTransform_;
+};
