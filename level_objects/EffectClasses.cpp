@@ -1,5 +1,10 @@
 #include "level_objects/EffectClasses.h"
 
 #include "engine/scene/ClassRegistry.h"
+#include "level_objects/ObjectPool.h"
+#include "vehicles/Skidmarks.h"
 
-void EffectClasses::Register() {}
+void EffectClasses::Register() {
+    engine::ClassRegistry::Register<ObjectPool>("ObjectPool");
+    engine::ClassRegistry::Register<Skidmarks>("Skidmarks");
+}

@@ -1,0 +1,62 @@
+// Steady play allocates nothing in the effects: the skid-mark ring writes into
+// fixed storage, and a full effect pool only reuses its copies.
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/GameClasses.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "level_objects/ObjectPool.h"
+#include "support/CountingAllocator.h"
+#include "vehicles/Skidmarks.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 64.0;
+
+TEST(EffectAllocationTest, LayingSkidMarksAllocatesNothing) {
+    engine::World world;
+    auto* marks = engine::GameObject::Create("Skidmarks")->AddComponent<Skidmarks>();
+    world.Tick(kFrame);
+    int wheels[4] = {-1, -1, -1, -1};
+    const long long before = test_support::AllocationCount().load();
+    for (int step = 0; step < 200; ++step) {
+        for (int w = 0; w < 4; ++w) {
+            const engine::Vector3 ground(0.7f * static_cast<float>(step), 0.0f, w < 2 ? 0.8f : -0.8f);
+            wheels[w] = marks->AddSkidMark(ground, engine::Vector3::up(), 0.6f, wheels[w]);
+        }
+        if (step % 50 == 0) marks->ResetSkidmarks();
+    }
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+}
+
+TEST(EffectAllocationTest, AFullPoolCreatesNoMoreObjects) {
+    GameClasses::Register();
+    engine::World world;
+    engine::AssetDatabase assets(world, SIDESTUNT_RESOURCE_DIR);
+    std::string error;
+    auto rig = assets.Load<engine::Template>("templates/effects/ObjectPool", error);
+    ASSERT_TRUE(rig) << error;
+    ObjectPool* pool = world.Instantiate(*rig)->GetComponent<ObjectPool>();
+    const auto countObjects = [&] {
+        int n = 0;
+        world.ForEachObject([&](engine::GameObject&) { ++n; }, true);
+        return n;
+    };
+    for (int i = 0; i < 40; ++i) {
+        pool->SetExplosion(engine::Vector3(static_cast<float>(i), 0.0f, 0.0f), 1.0f);
+        world.Tick(kFrame);
+    }
+    ASSERT_EQ(pool->explosionPool.Count(), ObjectPool::ExplosionCount);
+    const int objects = countObjects();
+    for (int i = 0; i < 40; ++i) {
+        pool->SetExplosion(engine::Vector3(static_cast<float>(i), 0.0f, 0.0f), 1.0f);
+        world.Tick(kFrame);
+    }
+    EXPECT_EQ(countObjects(), objects);
+    EXPECT_EQ(pool->explosionPool.Count(), ObjectPool::ExplosionCount);
+}
+
+}  // namespace
