@@ -1,0 +1,7 @@
+#pragma once
+
+/// Registers the services' components for the data files.
+class ServiceClasses {
+public:
+    static void Register();
+};
