@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+template <class T>
+class Fields;
+class Animator;
+}  // namespace engine
+
+/// Draws the player's eye to the flip button an auto-rotation zone wants pressed.
+class PedalHandlerUi : public engine::Behaviour {
+public:
+    static void Describe(engine::Fields<PedalHandlerUi>& f);
+
+    engine::Ref<engine::Animator> flipBackwardAnimator;
+    engine::Ref<engine::Animator> flipForwardAnimator;
+
+    void StartRotationPedalAttentionAnimation(bool backwardPedalInUse);
+    void StopPedalAnimations();
+};
