@@ -5,24 +5,88 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/DesktopWindow.h"
-#include "core/GameClasses.h"
+#include "app/GameSession.h"
+#include "app/InputScript.h"
+#include "app/LevelLauncher.h"
 #include "core/SceneController.h"
-#include "engine/audio/AudioClipLoader.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/JsonSceneSource.h"
-#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputBackend.h"
 #include "engine/math/Random.h"
-#include "engine/particles/ParticleSystemManager.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/GlWindow.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FramePacer.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
+#include "level/LevelController.h"
+#include "vehicles/CarController.h"
+#include "vehicles/InputController.h"
 
 namespace app {
+namespace {
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::Null:
+            return "Null";
+        case GameState::NotStarted:
+            return "NotStarted";
+        case GameState::Running:
+            return "Running";
+        case GameState::GameOver:
+            return "GameOver";
+    }
+    return "?";
+}
+
+const char* ResultName(GameResult r) {
+    switch (r) {
+        case GameResult::Victory:
+            return "Victory";
+        case GameResult::Defeat:
+            return "Defeat";
+        case GameResult::Tie:
+            return "Tie";
+    }
+    return "?";
+}
+
+RunReport::LevelState LevelStateOf(const LevelController& level) {
+    RunReport::LevelState l;
+    l.state = StateName(level.gameState);
+    l.result = ResultName(level.gameResult);
+    l.stars = level.StarResult;
+    l.time = level.GameTime;
+    l.coins = level.CoinsCombined();
+    l.place = level.IsRacingLevel() ? level.PlayerPositionInRacingLevel() : 0;
+    l.newRecord = level.WasNewRecord;
+    return l;
+}
+
+RunReport::CarState CarStateOf(const CarController& car) {
+    RunReport::CarState c;
+    const engine::Vector3 p = car.Position();
+    c.x = p.x;
+    c.y = p.y;
+    c.z = p.z;
+    c.speedKmh = car.SpeedKMH();
+    c.flips = car.NumberOfFlips();
+    c.landings = car.NumberOfLandings();
+    return c;
+}
+
+/// The script holds the pedals as the on-screen buttons would.
+void ApplyControls(const HeldControls& held) {
+    InputController::SetGasInput(held.gas);
+    InputController::SetBrakeInput(held.brake);
+    InputController::SetFlipForwardInput(held.flipForward);
+    InputController::SetFlipBackwardInput(held.flipBackward);
+}
+
+}  // namespace
 
 std::string GameRunner::DataFolder() const {
     if (!options_.dataDir.empty()) return options_.dataDir;
@@ -47,39 +111,87 @@ int GameRunner::Run() {
     if (options_.seed) engine::Random::InitState(static_cast<int>(*options_.seed));
     if (options_.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
 
-    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<engine::GlWindow> window;
+    engine::SdlInputBackend input;
     if (!options_.headless) {
         std::string error;
-        window = DesktopWindow::Open("SideStunt", 1280, 720, error);
-        if (!window) std::fprintf(stderr, "sidestunt: no window (%s); running headless\n", error.c_str());
+        window = engine::GlWindow::Open("SideStunt", options_.width, options_.height, error);
+        if (!window) {
+            std::fprintf(stderr, "sidestunt: no window (%s); running headless\n", error.c_str());
+        } else {
+            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+            window->SetEventHook([&input](const SDL_Event& e) { input.Handle(e); });
+            input.SetViewportSize(window->DrawableWidth(), window->DrawableHeight());
+        }
+    }
+    if (!options_.screenshot.empty() && !window) {
+        engine::Log::Error("--screenshot needs a window");
+        return 2;
     }
     Application::SetHeadless(window == nullptr);
+    // Headless the UI still lays out, at the size a window would have.
+    engine::UiScreen::SetSize(window ? window->DrawableWidth() : options_.width,
+                              window ? window->DrawableHeight() : options_.height);
 
     const std::string resources = options_.resourceDir.empty() ? SIDESTUNT_RESOURCE_DIR : options_.resourceDir;
-    engine::Resources::SetRoot(resources);
-
-    GameClasses::Register();
-    engine::World world;
-    engine::AssetDatabase assets(world, resources);
-    engine::AudioClipLoader::Register(assets);
-    engine::AudioSystem audio(world, window ? engine::AudioOutput::Device : engine::AudioOutput::None);
-    engine::ParticleSystemManager particles(world);
-    engine::PhysicsWorld physics(world);
-    world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(resources));
-    const std::string first = world.Scenes().Source()->NameOfBuildIndex(0);
-    if (first.empty() || !world.Scenes().LoadScene(first)) {
-        engine::Log::Error("The first scene could not be loaded from " + resources);
+    std::string startError;
+    auto session =
+        GameSession::Start(resources, window ? engine::AudioOutput::Device : engine::AudioOutput::None, startError);
+    if (!session) {
+        engine::Log::Error("The game cannot start: " + startError);
         return 1;
     }
+    engine::World& world = session->World();
+
+    std::string scriptError;
+    auto script = InputScript::Parse(options_.input, scriptError);
+    if (!script) {
+        engine::Log::Error("--input: " + scriptError);
+        return 2;
+    }
+    std::optional<LevelLauncher> launcher;
+    if (!options_.level.empty()) launcher.emplace(options_.level);
+    bool wasOver = false;
+    const bool scripted = !options_.input.empty();
+    InputController::SetHeldByScript(scripted);
+    std::vector<std::string> clicks;
 
     engine::FramePacer pacer;
     double frameSeconds = engine::FrameLoop::HeadlessFrameSeconds;
     while (!Application::QuitRequested()) {
         if (options_.frames && world.Loop().Clock().frameCount >= *options_.frames) break;
+        engine::Input::BeginFrame();
         if (window && !window->PumpEvents()) break;
+        if (scripted) ApplyControls(script->ControlsAt(engine::Time::GameTime()));
         world.Tick(frameSeconds);
+        script->TakeDueClicks(engine::Time::GameTime(), clicks);
+        for (const std::string& name : clicks) {
+            if (!engine::UiAutomation::Click(name))
+                engine::Log::Warning("--input: no button \"" + name + "\" to press");
+        }
+        if (launcher && !launcher->Update()) return 1;
+        if (const LevelController* level = LevelController::Instance) {
+            const bool over = level->gameState == GameState::GameOver;
+            if (over && !wasOver) report_.results.push_back(LevelStateOf(*level));
+            wasOver = over;
+        }
         if (window) {
-            window->Present();
+            const int w = window->DrawableWidth(), h = window->DrawableHeight();
+            engine::UiScreen::SetSize(w, h);
+            engine::Renderer& renderer = window->GetRenderer();
+            renderer.BeginFrame(w, h);
+            renderer.RenderWorld(world);
+            if (const engine::UiSystem* ui = engine::UiSystem::TryOf(world)) renderer.DrawUi(ui->DrawList());
+            report_.drawCalls = renderer.Stats().drawCalls;
+            const bool last = options_.frames && world.Loop().Clock().frameCount >= *options_.frames;
+            if (last && !options_.screenshot.empty()) {
+                std::string error;
+                if (!renderer.SaveScreenshot(options_.screenshot, error)) {
+                    engine::Log::Error("--screenshot: " + error);
+                    return 1;
+                }
+            }
+            window->Swap();
             frameSeconds = pacer.EndFrame(Application::TargetFrameRate());
         }
         const auto frame = world.Loop().Clock().frameCount;
@@ -96,6 +208,10 @@ int GameRunner::Run() {
     if (const SceneController* flow = SceneController::Instance) {
         report_.firstStart = flow->StartedAsFirstStart();
         report_.level = flow->currentlyLoadedSceneName;
+    }
+    if (const LevelController* level = LevelController::Instance) {
+        report_.levelState = LevelStateOf(*level);
+        if (const CarController* car = level->PlayerCar.Get()) report_.car = CarStateOf(*car);
     }
     if (!options_.reportPath.empty() && !report_.Write(options_.reportPath)) return 1;
     return 0;

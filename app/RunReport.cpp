@@ -43,6 +43,7 @@ std::string RunReport::ToJson() const {
         c["respawns"] = car->respawns;
         j["car"] = c;
     }
+    j["drawCalls"] = drawCalls;
     j["dialogs"] = dialogs;
     return j.dump(2) + "\n";
 }

@@ -39,6 +39,8 @@ struct RunReport {
         int respawns = 0;
     };
     std::optional<CarState> car;
+    /// Draw calls of the last rendered frame (0 headless).
+    int drawCalls = 0;
     /// Dialogs open at exit, by name.
     std::vector<std::string> dialogs;
 

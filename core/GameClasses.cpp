@@ -31,7 +31,6 @@
 #include "garage/GarageUI.h"
 #include "garage/MainMenuUI.h"
 #include "garage/Shop.h"
-#include "level/CameraController.h"
 #include "level/CameraRigClasses.h"
 #include "level/LevelClasses.h"
 #include "level/LevelController.h"
@@ -44,6 +43,7 @@
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "ui/BackStack.h"
+#include "ui/DialogClasses.h"
 #include "vehicles/CarController.h"
 #include "vehicles/VehicleClasses.h"
 
@@ -64,6 +64,7 @@ void GameClasses::Register() {
     CameraRigClasses::Register();
     SoundClasses::Register();
     EffectClasses::Register();
+    Common::DialogClasses::Register();
     // core
     ClassRegistry::Register<GameManager>("GameManager");
     ClassRegistry::Register<SceneController>("SceneController");
@@ -84,10 +85,8 @@ void GameClasses::Register() {
     ClassRegistry::Register<MusicController>("MusicController");
     ClassRegistry::Register<QuestManager>("QuestManager");
     ClassRegistry::Register<FirebaseCommon>("FirebaseCommon");
-    ClassRegistry::Register<CarController>("CarController");
     // level
     ClassRegistry::Register<LevelController>("LevelController");
-    ClassRegistry::Register<CameraController>("CameraController");
     ClassRegistry::Register<MenuEnvironment>("MenuEnvironment");
     ClassRegistry::Register<SkyboxManager>("SkyboxManager");
     // garage, ui, modes, services

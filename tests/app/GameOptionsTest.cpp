@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--report"}, "--report needs"}, BadCase{{"--data-dir"}, "--data-dir needs"},
                       BadCase{{"--level"}, "--level needs"}, BadCase{{"--level", ""}, "--level needs a value"},
                       BadCase{{"--input", "0:fly"}, "unknown control \"fly\""},
-                      BadCase{{"--width", "10"}, "--width needs"}, BadCase{{"--height", "9000"}, "--height needs"}));
+                      BadCase{{"--width", "10"}, "--width needs"}, BadCase{{"--height", "9000"}, "--height needs"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace app

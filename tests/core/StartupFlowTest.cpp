@@ -19,6 +19,7 @@
 #include "garage/MainMenuUI.h"
 #include "level/LevelController.h"
 #include "services/NetChecker.h"
+#include "vehicles/CarController.h"
 
 namespace {
 
@@ -61,9 +62,8 @@ TEST_F(StartupFlowTest, NewPlayerGoesStraightIntoTheFirstLevel) {
     EXPECT_FALSE(MainMenuUI::Instance->gameObject().ActiveSelf());
     EXPECT_TRUE(SceneController::Instance->StartedAsFirstStart());
     EXPECT_EQ(SceneController::Instance->currentlyLoadedSceneName, "0");
-    // The loading screen waits for the car, not for the scene.
-    EXPECT_TRUE(LoadingScreenUp());
-    LevelController::Instance->OnPlayerCarSet.Invoke();
+    // The level's car has registered: that closed the loading screen and prepared the level.
+    ASSERT_TRUE(LevelController::Instance->PlayerCar);
     EXPECT_FALSE(LoadingScreenUp());
     EXPECT_EQ(LevelController::Instance->gameState, GameState::NotStarted);
     // A respawn during the level does nothing here.
@@ -159,6 +159,7 @@ TEST_F(StartupFlowTest, EndlessModeLoadsItsSceneAndKeepsTheSelection) {
 
 TEST_F(StartupFlowTest, LoadingScreenTitleAndTips) {
     Boot();
+    Common::NetChecker::Instance->loginSuccess = false;  // keeps the loading screen up
     LoadingScreenUI& screen = *LoadingScreenUI::Instance;
     EXPECT_TRUE(screen.loadingTitleText.empty());
     Frames(17);  // the first title frame comes 0.3 s after the screen is shown
