@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "app/InputScript.h"
 #include "app/LevelLauncher.h"
+#include "core/LevelDataManager.h"
 #include "core/SceneController.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
@@ -63,6 +64,7 @@ RunReport::LevelState LevelStateOf(const LevelController& level) {
     l.coins = level.CoinsCombined();
     l.place = level.IsRacingLevel() ? level.PlayerPositionInRacingLevel() : 0;
     l.newRecord = level.WasNewRecord;
+    if (LevelDataManager::Instance) l.record = LevelDataManager::Instance->GetLevelRecordTime();
     return l;
 }
 

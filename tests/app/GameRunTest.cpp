@@ -46,6 +46,28 @@ TEST_F(GameRunTest, HeadlessRunWritesItsReport) {
     EXPECT_TRUE(fs::is_directory(dir / "data"));
 }
 
+TEST_F(GameRunTest, LevelZeroWithGasWinsAndTheSaveKeepsTheBetterTime) {
+    const std::string data = " --headless --frames 1800 --level 0 --data-dir " + (dir / "data").string();
+    const fs::path first = dir / "first.json", second = dir / "second.json";
+    ASSERT_EQ(Run(data + " --input 0:gas --report " + first.string()), 0) << Read(dir / "err.txt");
+    const auto a = nlohmann::json::parse(Read(first))["levelState"];
+    EXPECT_EQ(a["state"], "GameOver");
+    EXPECT_EQ(a["result"], "Victory");
+    EXPECT_GE(a["stars"].get<int>(), 1);
+    EXPECT_GT(a["time"].get<double>(), 0.0);
+    EXPECT_EQ(a["newRecord"], true);
+    EXPECT_NEAR(a["record"].get<double>(), a["time"].get<double>(), 1e-3);
+
+    // A new process reads the record back from the data folder; coasting for two seconds is slower.
+    ASSERT_EQ(Run(data + " --input \"0:gas;0.5:none;2.5:gas\" --report " + second.string()), 0)
+        << Read(dir / "err.txt");
+    const auto b = nlohmann::json::parse(Read(second))["levelState"];
+    EXPECT_EQ(b["result"], "Victory");
+    EXPECT_GT(b["time"].get<double>(), a["time"].get<double>());
+    EXPECT_EQ(b["newRecord"], false);
+    EXPECT_NEAR(b["record"].get<double>(), a["time"].get<double>(), 1e-3);
+}
+
 TEST_F(GameRunTest, BadOptionExitsWithStatusTwoAndAMessage) {
     EXPECT_EQ(Run("--headless --frames soon"), 2);
     EXPECT_NE(Read(dir / "err.txt").find("--frames"), std::string::npos);
