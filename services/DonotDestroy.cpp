@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "services/MyAndroid.h"
+#include "ui/ToastMgr.h"
 
 namespace Common {
 
@@ -38,6 +39,8 @@ void DonotDestroy::Awake() {
     }
     Instance = this;
     engine::World::Current().DontDestroyOnLoad(gameObject());
+    // The toast host of the base scene comes later and shows its start notice by this.
+    ToastMgr::showStartNotice = m_ShowEightTip;
     if (!m_ClearData) return;
     engine::PreferencesStore& preferences = engine::PreferencesStore::Current();
     preferences.DeleteAll();

@@ -6,6 +6,9 @@
 
 #include "engine/net/LoopbackHttpServer.h"
 #include "engine/runtime/LogCapture.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneTestSupport.h"
 #include "services/DonotDestroy.h"
 #include "services/HostTestSupport.h"
@@ -22,6 +25,7 @@ struct Outcome {
     bool ok = false;
     std::string text;
     int calls = 0;
+    bool requesterAlive = false;
 };
 
 class DonotDestroyHttpTest : public ::testing::Test, public HostFixture {
@@ -45,43 +49,68 @@ protected:
     }
 };
 
-TEST_F(DonotDestroyHttpTest, APostCompletesAcrossASceneChange) {
+/// A component of an ordinary scene that asks for a login when it first
+/// runs; its callback holds it only weakly, as every caller's must.
+class Requester final : public engine::Behaviour {
+public:
+    std::string url;
+    Outcome* outcome = nullptr;
+    std::string reply;
+
+protected:
+    void Start() override {
+        Outcome* out = outcome;
+        DonotDestroy::Instance->HttpPost(url, R"({"platformName":"huawei","platformID":"a b/c"})",
+                                         [self = engine::Ref<Requester>(this), out](bool ok, const std::string& text) {
+                                             out->called = true;
+                                             out->ok = ok;
+                                             out->text = text;
+                                             out->requesterAlive = static_cast<bool>(self);
+                                             ++out->calls;
+                                             if (Requester* requester = self.Get()) requester->reply = text;
+                                         });
+    }
+};
+
+TEST_F(DonotDestroyHttpTest, APostCompletesAfterTheSceneThatMadeItIsGone) {
+    LoopbackHttpServer server(R"({"code":100,"dbData":{"beta":0}})", 200, LoopbackHttpServer::Mode::Held);
+    Outcome outcome;
     auto source = std::make_unique<engine::test::CodeSceneSource>();
     source->buildList = {"First", "Base"};
-    source->builders["First"] = [](engine::World& w, engine::Scene s) {
-        engine::GameObject* object = w.CreateDormant("HostServices", s, nullptr, true);
-        object->AddComponent<DonotDestroy>();
+    source->builders["First"] = [&](engine::World& w, engine::Scene s) {
+        w.CreateDormant("HostServices", s, nullptr, true)->AddComponent<DonotDestroy>();
+        auto* requester = w.CreateDormant("LoginScreen", s, nullptr, true)->AddComponent<Requester>();
+        requester->url = server.Url("/release/loginPost");
+        requester->outcome = &outcome;
     };
     source->builders["Base"] = [](engine::World& w, engine::Scene s) { w.CreateDormant("Menu", s, nullptr, true); };
     world->Scenes().SetSource(std::move(source));
     ASSERT_TRUE(world->Scenes().LoadScene("First"));
-    Frames(1);
-    ASSERT_NE(DonotDestroy::Instance, nullptr);
-
-    LoopbackHttpServer server(R"({"code":100,"dbData":{"beta":0}})", 200, LoopbackHttpServer::Mode::Held);
-    Outcome outcome;
-    DonotDestroy::Instance->HttpPost(server.Url("/release/loginPost"),
-                                     R"({"platformName":"huawei","platformID":"a b/c"})", Record(outcome));
     ASSERT_TRUE(PumpUntil([&] { Frames(1); }, [&] { return server.HasRequest(); }));
 
     ASSERT_TRUE(world->Scenes().LoadScene("Base"));
     Frames(2);
     ASSERT_FALSE(world->Scenes().GetSceneByName("First").IsValid());
+    ASSERT_EQ(world->FindObjectOfType<Requester>(), nullptr);
+    ASSERT_NE(DonotDestroy::Instance, nullptr);
     EXPECT_FALSE(outcome.called);
     server.Release();
     ASSERT_TRUE(RunUntil(outcome));
 
     EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(outcome.requesterAlive);
     EXPECT_EQ(outcome.text, R"({"code":100,"dbData":{"beta":0}})");
     EXPECT_EQ(server.Body(), "%7b%22platformName%22%3a%22huawei%22%2c%22platformID%22%3a%22a%20b%2fc%22%7d");
     Frames(3);
     EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(DonotDestroy::Instance->Http().PendingCount(), 0u);
 }
 
 struct FailureCase {
     const char* name;
     std::optional<LoopbackHttpServer::Mode> mode;  // none: nothing listens
     int status;
+    const char* cause;  // what the logged line says went wrong
 };
 
 class DonotDestroyHttpFailure : public DonotDestroyHttpTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -102,15 +131,44 @@ TEST_P(DonotDestroyHttpFailure, EndsInFalseAndAnEmptyTextAfterLoggingWhy) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.text, "");
     EXPECT_TRUE(log.Contains("HTTP POST " + url + " failed: ", engine::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains(GetParam().cause, engine::LogLevel::Warning));
     Frames(3);
     EXPECT_EQ(outcome.calls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DonotDestroyHttpFailure,
-                         ::testing::Values(FailureCase{"Refused", std::nullopt, 0},
-                                           FailureCase{"NeverAnswers", LoopbackHttpServer::Mode::Silent, 200},
-                                           FailureCase{"ErrorStatus", LoopbackHttpServer::Mode::Answer, 500}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DonotDestroyHttpFailure,
+    ::testing::Values(FailureCase{"Refused", std::nullopt, 0, "connect"},
+                      FailureCase{"NeverAnswers", LoopbackHttpServer::Mode::Silent, 200, "timed out"},
+                      FailureCase{"ErrorStatus", LoopbackHttpServer::Mode::Answer, 500, "HTTP status 500"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DonotDestroyHttpTest, ARequestCompletesWhileTheGameIsPaused) {
+    MakeServices();
+    Frames(1);
+    engine::Time::SetTimeScale(0.0f);
+    LoopbackHttpServer server(R"({"code":100})");
+    Outcome outcome;
+    services->HttpPost(server.Url("/release/uploadGameData"), "{}", Record(outcome));
+    ASSERT_TRUE(RunUntil(outcome));
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.text, R"({"code":100})");
+    engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(DonotDestroyHttpTest, ACallbackMayStartTheNextRequest) {
+    MakeServices();
+    LoopbackHttpServer upload(R"({"code":100})");
+    LoopbackHttpServer rank(R"({"code":100,"rank":[]})");
+    Outcome second;
+    services->HttpPost(upload.Url("/release/uploadEndlessRank"), "{}", [&](bool ok, const std::string&) {
+        ASSERT_TRUE(ok);
+        services->HttpPost(rank.Url("/release/endlessRank"), "{}", Record(second));
+    });
+    ASSERT_TRUE(RunUntil(second));
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(second.text, R"({"code":100,"rank":[]})");
+}
 
 TEST_F(DonotDestroyHttpTest, AGetFailureIsLoggedAsAnError) {
     MakeServices();

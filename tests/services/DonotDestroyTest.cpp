@@ -13,6 +13,7 @@
 #include "engine/runtime/LogCapture.h"
 #include "services/DonotDestroy.h"
 #include "services/HostTestSupport.h"
+#include "ui/ToastMgr.h"
 
 namespace {
 
@@ -140,6 +141,25 @@ TEST_F(DonotDestroyTest, ClearDataWipesThePreferencesAndTheSaveFile) {
         EXPECT_EQ(std::filesystem::exists(data / "data.dat"), !clear);
         EXPECT_EQ(log.Contains("清除本地数据成功....."), clear);
     }
+}
+
+TEST_F(DonotDestroyTest, TheToastHostsStartNoticeFollowsShowEightTip) {
+    for (const bool show : {true, false}) {
+        SCOPED_TRACE(show);
+        Common::ToastMgr::FirstInited = false;
+        world = std::make_unique<engine::World>();
+        MakeServices([&](DonotDestroy& d) { d.m_ShowEightTip = show; });
+        engine::GameObject* notice = world->CreateObject("Notice");
+        engine::GameObject* holder = world->CreateObject("Toasts");
+        holder->SetActive(false);
+        holder->AddComponent<Common::ToastMgr>()->m_ObjJkyxzg = notice;
+        holder->SetActive(true);
+        Frames(1);
+        EXPECT_EQ(notice->ActiveSelf(), show);
+        EXPECT_EQ(Common::ToastMgr::FirstInited, show);
+    }
+    Common::ToastMgr::showStartNotice = false;
+    Common::ToastMgr::FirstInited = false;
 }
 
 TEST_F(DonotDestroyTest, TheDataFoldersFollowThePersistentDataPath) {

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/CarPartStorageSO.h"
+#include "core/LevelDataManager.h"
+#include "core/LocalDataManager.h"
+#include "core/OptionsHelper.h"
+#include "core/PlayfabDataManager.h"
 #include "engine/runtime/LogCapture.h"
 #include "engine/ui/UiScreen.h"
 #include "services/HostTestSupport.h"
@@ -337,6 +342,40 @@ TEST_F(MyAndroidTest, TheSingleDialogAdvertFollowsTheToggleAndTheExamFlag) {
         std::vector<std::string> expected{"isInExam()"};
         if (c.shown) expected.push_back("showSingleDialogAd()");
         EXPECT_EQ(host->calls, expected) << c.toggle << " " << c.inExam;
+    }
+}
+
+TEST_F(MyAndroidTest, TheSingleDialogAdvertWaitsForTheColumnBeforeTheToggle) {
+    const struct {
+        int columnsUnlocked;
+        bool shown;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columnsUnlocked);
+        world = std::make_unique<engine::World>();
+        engine::GameObject* data = world->CreateObject("Data");
+        data->SetActive(false);
+        data->AddComponent<LocalDataManager>();
+        data->AddComponent<PlayfabDataManager>()->carPartStorageSO.Set(std::make_shared<CarPartStorageSO>());
+        auto* levels = data->AddComponent<LevelDataManager>();
+        data->SetActive(true);
+        levels->CurrentLevels.clear();
+        for (int column = 0; column < 4; ++column) {
+            LevelData level;
+            level.Index = column;
+            level.GlobalOrderNumber = column;
+            level.ColumnNumber = column;
+            levels->CurrentLevels.push_back(level);
+        }
+        OptionsHelper::SetColumnsUnlocked(c.columnsUnlocked);
+        ASSERT_EQ(levels->GetLargestUnlockedColumnNumber(), c.columnsUnlocked);
+
+        MakeServices([](DonotDestroy& d) { d.m_CpAdsToggle = 3; });
+        auto host = AttachHost();
+        MyAndroid::ShowSingleDialogAd();
+        std::vector<std::string> expected{"isInExam()"};
+        if (c.shown) expected.push_back("showSingleDialogAd()");
+        EXPECT_EQ(host->calls, expected);
     }
 }
 

@@ -1,10 +1,17 @@
+#include <arpa/inet.h>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/LoopbackHttpServer.h"
+#include "engine/net/TlsLoopbackServer.h"
 
 namespace {
 
@@ -56,6 +63,7 @@ struct FailureCase {
     std::optional<LoopbackHttpServer::Mode> mode;  // none: nobody listens on the port
     int status;
     std::string reply;
+    std::string errorNames;  // what the error text must say about the cause
 };
 
 class HttpClientFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -76,18 +84,67 @@ TEST_P(HttpClientFailure, EndsInFailureWithNoReplyText) {
 
     EXPECT_FALSE(request->Succeeded());
     EXPECT_EQ(request->Text(), "");
-    EXPECT_FALSE(request->Error().empty());
+    EXPECT_NE(request->Error().find(c.errorNames), std::string::npos) << request->Error();
     EXPECT_EQ(client.PendingCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpClientFailure,
-    ::testing::Values(FailureCase{"Refused", std::nullopt, 0, ""},
-                      FailureCase{"NeverAnswers", LoopbackHttpServer::Mode::Silent, 200, ""},
-                      FailureCase{"ServerError", LoopbackHttpServer::Mode::Answer, 500, R"({"code":100})"},
-                      FailureCase{"NotFound", LoopbackHttpServer::Mode::Answer, 404, "missing"},
-                      FailureCase{"ReplyOverTheBound", LoopbackHttpServer::Mode::Answer, 200, std::string(65, 'x')}),
+    ::testing::Values(FailureCase{"Refused", std::nullopt, 0, "", "connect"},
+                      FailureCase{"NeverAnswers", LoopbackHttpServer::Mode::Silent, 200, "", "timed out"},
+                      FailureCase{"ServerError", LoopbackHttpServer::Mode::Answer, 500, R"({"code":100})",
+                                  "HTTP status 500"},
+                      FailureCase{"NotFound", LoopbackHttpServer::Mode::Answer, 404, "missing", "HTTP status 404"},
+                      FailureCase{"ReplyOverTheBound", LoopbackHttpServer::Mode::Answer, 200, std::string(65, 'x'),
+                                  "reply larger than 64 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// A listener on 127.0.0.1 whose accept queue is already full, so a further
+/// connection attempt is never answered: the connect phase hangs.
+class UnreachableListener {
+public:
+    UnreachableListener() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 0);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        for (int& filler : fillers_) {
+            filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the fillers take the queue
+    }
+    ~UnreachableListener() {
+        for (const int filler : fillers_) close(filler);
+        close(listener_);
+    }
+    UnreachableListener(const UnreachableListener&) = delete;
+    UnreachableListener& operator=(const UnreachableListener&) = delete;
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/release/loginPost"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    int fillers_[3] = {-1, -1, -1};
+};
+
+TEST(HttpClientTest, AServerThatNeverAcceptsEndsAtTheConnectTimeOut) {
+    UnreachableListener server;
+    HttpClient::Settings settings;
+    settings.connectTimeoutMs = 300;
+    settings.totalTimeoutMs = 10 * 60 * 1000;  // far beyond the pump's bound: only the connect limit can end it
+    HttpClient client(settings);
+    auto request = client.Post(server.Url(), "{}");
+    ASSERT_TRUE(Finish(client, request));
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_EQ(request->StatusCode(), 0);
+    EXPECT_NE(request->Error().find("Timeout"), std::string::npos) << request->Error();
+}
 
 TEST(HttpClientTest, AnErrorStatusIsNamedInTheError) {
     LoopbackHttpServer server("down", 503);
@@ -106,6 +163,18 @@ TEST(HttpClientTest, SpeaksOnlyHttpAndHttps) {
         EXPECT_FALSE(request->Succeeded()) << url;
         EXPECT_EQ(request->Text(), "") << url;
     }
+}
+
+TEST(HttpClientTest, AServerWithAnUntrustedCertificateIsRefused) {
+    engine::test::TlsLoopbackServer server(R"({"code":100})");
+    HttpClient client;
+    auto request = client.Post(server.Url("/release/loginPost"), "{}");
+    ASSERT_TRUE(Finish(client, request));
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_EQ(request->Text(), "");
+    EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+    EXPECT_TRUE(server.Connected());
+    EXPECT_FALSE(server.HandshakeCompleted());
 }
 
 TEST(HttpClientTest, ARequestStillPendingWhenTheClientGoesEndsInFailure) {
