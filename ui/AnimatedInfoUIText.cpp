@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 void AnimatedInfoUIText::Describe(engine::Fields<AnimatedInfoUIText>& f) {
@@ -22,7 +23,14 @@ void AnimatedInfoUIText::SetText(const std::string& text, const engine::Vector2&
     gameObject().SetActive(true);
     if (engine::Animator* a = animator.Get()) a->SetTrigger("reset");
     if (engine::Text* t = infoText.Get()) t->text = text;
-    if (transform().ChildCount() > 0) transform().GetChild(0)->SetPosition({position.x, position.y, 0});
+    if (transform().ChildCount() > 0) {
+        engine::Transform* first = transform().GetChild(0);
+        const engine::Vector3 at{position.x, position.y, 0};
+        if (engine::RectTransform* rt = engine::RectTransform::Of(first->gameObject()))
+            rt->SetWorldPosition(at);
+        else
+            first->SetPosition(at);
+    }
     StopRoutine(pending_);
     pending_ = StartRoutine(AnimateLater(overrideTime ? *overrideTime : ShowTextTime));
 }

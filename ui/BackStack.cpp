@@ -12,9 +12,7 @@ void BackStack::Describe(engine::Fields<BackStack>& f) {
     f.Method("GoBackOneStepIfStacksExist", &BackStack::GoBackOneStepIfStacksExist);
 }
 
-void BackStack::Awake() {
-    if (!Instance) Instance = this;
-}
+void BackStack::Awake() { Instance = this; }
 
 void BackStack::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -23,7 +23,22 @@ public:
     /// The toasts the two buttons show.
     std::string leftToast;
     std::string rightToast;
+    /// Seconds of game time after which the demo pauses the game, so that a
+    /// still of the popped-in dialog and its toast does not depend on the frame
+    /// rate; either button resumes. Negative: never.
+    float holdAfter = -1;
+
+    bool IsHolding() const { return holding_; }
 
 protected:
     void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void SetPaused(bool paused);
+
+    float shownFor_ = 0;
+    bool held_ = false;
+    bool holding_ = false;
 };

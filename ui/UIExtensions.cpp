@@ -9,27 +9,28 @@
 
 engine::Vector3 UIExtensions::corners[4];
 
-engine::Rect UIExtensions::TransformBoundsTo(engine::RectTransform* source, engine::RectTransform& target) {
+engine::Bounds UIExtensions::TransformBoundsTo(engine::RectTransform* source, engine::RectTransform& target) {
     if (!source) return {};
     target.EnsureLayout();
     source->GetWorldCorners(corners);
     const engine::Matrix4x4 toTarget = target.transform().WorldToLocalMatrix();
-    engine::Vector2 lo{}, hi{};
-    for (int i = 0; i < 4; ++i) {
+    engine::Vector3 lo = toTarget.MultiplyPoint3x4(corners[0]), hi = lo;
+    for (int i = 1; i < 4; ++i) {
         const engine::Vector3 p = toTarget.MultiplyPoint3x4(corners[i]);
-        const engine::Vector2 q{p.x, p.y};
-        lo = i == 0 ? q : engine::Vector2::Min(lo, q);
-        hi = i == 0 ? q : engine::Vector2::Max(hi, q);
+        lo = engine::Vector3::Min(lo, p);
+        hi = engine::Vector3::Max(hi, p);
     }
-    return engine::Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+    engine::Bounds box;
+    box.SetMinMax(lo, hi);
+    return box;
 }
 
 float UIExtensions::NormalizeScrollDistance(engine::ScrollRect& scroll, int axis, float distance) {
     engine::RectTransform* view = scroll.ViewRect();
     if (!view) return 0;
-    const engine::Rect content = TransformBoundsTo(scroll.content.Get(), *view);
+    const engine::Vector3 content = TransformBoundsTo(scroll.content.Get(), *view).size();
     const engine::Vector2 viewSize = view->rect().size();
-    const float hidden = axis == 0 ? content.width - viewSize.x : content.height - viewSize.y;
+    const float hidden = axis == 0 ? content.x - viewSize.x : content.y - viewSize.y;
     // A content no larger than its view cannot scroll: no distance moves it.
     if (hidden <= 0) return 0;
     return distance / hidden;
@@ -50,15 +51,16 @@ float UIExtensions::CentreGoal(engine::ScrollRect& scroll, const engine::Vector2
 void UIExtensions::ScrollToCenter(engine::ScrollRect& scroll, engine::RectTransform& target, int axis) {
     engine::RectTransform* view = scroll.ViewRect();
     if (!view) return;
-    const engine::Vector2 t = TransformBoundsTo(&target, *view).center();
-    scroll.SetNormalizedPosition(CentreGoal(scroll, t, axis), axis);
+    const engine::Vector3 t = TransformBoundsTo(&target, *view).center;
+    scroll.SetNormalizedPosition(CentreGoal(scroll, {t.x, t.y}, axis), axis);
 }
 
 void UIExtensions::ScrollToCenterUsingLerp(engine::ScrollRect& scroll, float startingScrollPosition, float lerpAmount,
                                            engine::RectTransform& target, int axis) {
     engine::RectTransform* view = scroll.ViewRect();
     if (!view) return;
-    const float goal = CentreGoal(scroll, TransformBoundsTo(&target, *view).center(), axis);
+    const engine::Vector3 t = TransformBoundsTo(&target, *view).center;
+    const float goal = CentreGoal(scroll, {t.x, t.y}, axis);
     scroll.SetNormalizedPosition(startingScrollPosition + (goal - startingScrollPosition) * lerpAmount, axis);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Rect.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -15,8 +15,9 @@ public:
     /// Scratch for corner conversions; the UI runs on one thread.
     static engine::Vector3 corners[4];
 
-    /// The source's corners seen in the target's local space; an empty box at the origin without a source.
-    static engine::Rect TransformBoundsTo(engine::RectTransform* source, engine::RectTransform& target);
+    /// The box around the source's corners seen in the target's local space; an empty box at the origin
+    /// without a source.
+    static engine::Bounds TransformBoundsTo(engine::RectTransform* source, engine::RectTransform& target);
     /// A distance in view space as a share of the scrollable length on the axis.
     static float NormalizeScrollDistance(engine::ScrollRect& scroll, int axis, float distance);
     static void ScrollToCenter(engine::ScrollRect& scroll, engine::RectTransform& target, int axis);

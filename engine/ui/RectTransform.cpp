@@ -80,6 +80,17 @@ void RectTransform::ApplyPosition() {
     if (cur.x != p.x || cur.y != p.y) t.SetLocalPosition({p.x, p.y, cur.z});
 }
 
+void RectTransform::SetWorldPosition(const Vector3& world) {
+    Transform& t = transform();
+    if (ParentRect()) {
+        EnsureLayout();
+        const Vector3 local = t.Parent()->InverseTransformPoint(world);
+        const Vector3 current = t.LocalPosition();
+        anchoredPosition += Vector2{local.x - current.x, local.y - current.y};
+    }
+    t.SetPosition(world);
+}
+
 void RectTransform::EnsureLayout() {
     if (RectTransform* parent = ParentRect()) parent->EnsureLayout();
     ApplyPosition();

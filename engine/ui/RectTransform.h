@@ -57,6 +57,9 @@ public:
 
     /// Writes the pivot's place in the parent into the transform.
     void ApplyPosition();
+    /// Puts the pivot on a world point. Under a parent rectangle the layout
+    /// would undo a plain transform move, so the anchored position follows.
+    void SetWorldPosition(const Vector3& world);
     /// Brings the transforms from the root canvas down to this one up to date.
     void EnsureLayout();
 
