@@ -160,12 +160,13 @@ void Skidmarks::LateUpdate() {
 
 void Skidmarks::FillMesh() {
     if (!mesh_) return;
-    // The mesh owns its own copies of the arrays (it has no tangent channel).
-    mesh_->SetVertices(std::vector<engine::Vector3>(vertices.begin(), vertices.end()));
-    mesh_->SetNormals(std::vector<engine::Vector3>(normals.begin(), normals.end()));
-    mesh_->SetTriangles(std::vector<int>(triangles.begin(), triangles.end()));
-    mesh_->SetColors(std::vector<engine::Color>(colors.begin(), colors.end()));
-    mesh_->SetUv(std::vector<engine::Vector2>(uvs.begin(), uvs.end()));
+    // The mesh keeps its own copies of the arrays (it has no tangent channel),
+    // copied into the room it already has.
+    mesh_->CopyVertices(vertices);
+    mesh_->CopyNormals(normals);
+    mesh_->CopyTriangles(triangles);
+    mesh_->CopyColors(colors);
+    mesh_->CopyUv(uvs);
     // Setting the vertices recomputes the bounds, so the fixed ones go back on each time.
     mesh_->SetBounds(engine::Bounds(engine::Vector3::zero(), engine::Vector3(kBoundsSize, kBoundsSize, kBoundsSize)));
     haveSetBounds = true;

@@ -1,7 +1,10 @@
 #include "engine/graphics/Camera.h"
 
+#include <cmath>
 #include <vector>
 
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -25,11 +28,27 @@ void Camera::Describe(Fields<Camera>& f) {
 Camera* Camera::main() {
     World* world = World::TryCurrent();
     if (!world) return nullptr;
-    std::vector<Camera*> cameras;
+    // Asked every frame by many; the list keeps its room between calls.
+    static std::vector<Camera*> cameras;
+    cameras.clear();
     world->FindObjectsOfType(cameras);
     for (Camera* c : cameras)
         if (c->gameObject().CompareTag("MainCamera")) return c;
     return nullptr;
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& point, float aspect) const {
+    const Vector3 local = Quaternion::Inverse(transform().Rotation()) * (point - transform().Position());
+    float halfHeight = orthographicSize;
+    float scale = 1.0f;
+    if (!orthographic) {
+        halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        // Points on the camera plane have no place in the view; keep them finite.
+        scale = std::fabs(local.z) > 1e-6f ? 1.0f / local.z : 1e6f;
+    }
+    const float safeAspect = aspect > 0.0f ? aspect : 1.0f;
+    return {0.5f + 0.5f * local.x * scale / (halfHeight * safeAspect), 0.5f + 0.5f * local.y * scale / halfHeight,
+            local.z};
 }
 
 }  // namespace engine

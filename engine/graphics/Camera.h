@@ -3,6 +3,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 
@@ -39,6 +40,11 @@ public:
 
     /// The camera tagged "MainCamera" that is active, if any.
     static Camera* main();
+
+    /// Where a world point shows in this camera's view of that width/height
+    /// ratio: x and y from 0 (left, bottom) to 1 (right, top), z the distance
+    /// in front of the camera (negative behind it).
+    Vector3 WorldToViewportPoint(const Vector3& point, float aspect) const;
 };
 
 }  // namespace engine

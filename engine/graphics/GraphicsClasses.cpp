@@ -8,6 +8,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystemRenderer.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/SceneRenderSettings.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/scene/ClassRegistry.h"
 
@@ -23,6 +24,7 @@ void GraphicsClasses::Register() {
     ClassRegistry::Register<LODGroup>("LODGroup");
     ClassRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
     ClassRegistry::Register<RenderTexture>("RenderTexture");
+    ClassRegistry::Register<SceneRenderSettings>("SceneRenderSettings");
 }
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/Asset.h"
 #include "engine/scene/AssetRef.h"
+#include "engine/scene/SettingsAsset.h"
 
 namespace engine {
 
@@ -23,7 +23,10 @@ class Fields;
 /// "_Offset" scrolls the main texture sideways (added to the offset's x) and
 /// "_LerpValue" blends from the main texture (0) to blendTexture (1). A
 /// material that has neither leaves its texture as it is.
-class Material : public Asset {
+///
+/// Shared ones are settings assets ("materials/Ground"), named by path in
+/// renderers' material lists.
+class Material : public SettingsAsset {
 public:
     static void Describe(Fields<Material>& f);
 

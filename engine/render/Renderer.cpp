@@ -180,7 +180,7 @@ void Renderer::PrepareStatics() {
         // Renderers that levels of detail switch stay out of batches.
         if (LodLevelOf(r) != -2) continue;
         const MeshFilter* filter = r->GetComponent<MeshFilter>();
-        const Mesh* mesh = filter ? filter->sharedMesh.Get() : nullptr;
+        const Mesh* mesh = filter ? filter->DrawnMesh().get() : nullptr;
         if (!mesh || mesh->Triangles().empty()) continue;
         const int layer = r->gameObject().Layer();
         if (r->sharedMaterials.empty()) {
@@ -216,7 +216,7 @@ void Renderer::ComputeLodLevels(const Camera& camera, const View& view) {
             for (const Ref<MeshRenderer>& ref : group.lods.front().renderers) {
                 const MeshRenderer* r = ref.Get();
                 const MeshFilter* f = r ? r->GetComponent<MeshFilter>() : nullptr;
-                const Mesh* mesh = f ? f->sharedMesh.Get() : nullptr;
+                const Mesh* mesh = f ? f->DrawnMesh().get() : nullptr;
                 if (!mesh) continue;
                 const Bounds& b = mesh->GetBounds();
                 const Matrix4x4& m = r->transform().LocalToWorldMatrix();
@@ -551,7 +551,7 @@ void Renderer::DrawCamera(Camera& camera) {
         if (r->isStatic && lod == -2) continue;  // drawn in its batch
         const MeshFilter* filter = r->GetComponent<MeshFilter>();
         if (!filter) continue;
-        const MeshCache::Entry* mesh = meshes_.Get(filter->sharedMesh.Shared(), frame_);
+        const MeshCache::Entry* mesh = meshes_.Get(filter->DrawnMesh(), frame_);
         if (!mesh) continue;
         const Matrix4x4& model = r->transform().LocalToWorldMatrix();
         if (!Visible(view, mesh->bounds, model)) continue;

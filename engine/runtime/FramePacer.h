@@ -15,6 +15,9 @@ public:
 
 private:
     std::chrono::steady_clock::time_point last_;
+    /// When the frame being paced is due to end: deadlines follow a fixed
+    /// schedule, so oversleeping one frame is made up in the next.
+    std::chrono::steady_clock::time_point next_;
 };
 
 }  // namespace engine

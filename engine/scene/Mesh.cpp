@@ -21,7 +21,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     RecalculateBounds();
 }
 
-bool Mesh::SetTriangles(std::vector<int> triangles) {
+bool Mesh::TrianglesValid(std::span<const int> triangles) const {
     if (triangles.size() % 3 != 0) {
         Log::Error("Mesh triangles refused: " + std::to_string(triangles.size()) + " indices are not whole triangles");
         return false;
@@ -33,6 +33,11 @@ bool Mesh::SetTriangles(std::vector<int> triangles) {
             return false;
         }
     }
+    return true;
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles) {
+    if (!TrianglesValid(triangles)) return false;
     triangles_ = std::move(triangles);
     ++version_;
     return true;
@@ -50,6 +55,38 @@ void Mesh::SetUv(std::vector<Vector2> uv) {
 
 void Mesh::SetColors(std::vector<Color> colors) {
     colors_ = std::move(colors);
+    ++version_;
+}
+
+void Mesh::CopyVertices(std::span<const Vector3> vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    RecalculateBounds();
+}
+
+bool Mesh::CopyTriangles(std::span<const int> triangles) {
+    if (!TrianglesValid(triangles)) return false;
+    triangles_.assign(triangles.begin(), triangles.end());
+    ++version_;
+    return true;
+}
+
+void Mesh::CopyNormals(std::span<const Vector3> normals) {
+    normals_.assign(normals.begin(), normals.end());
+    ++version_;
+}
+
+void Mesh::CopyUv(std::span<const Vector2> uv) {
+    uv_.assign(uv.begin(), uv.end());
+    ++version_;
+}
+
+void Mesh::CopyColors(std::span<const Color> colors) {
+    colors_.assign(colors.begin(), colors.end());
+    ++version_;
+}
+
+void Mesh::CopyColors(std::span<const Color32> colors) {
+    colors_.assign(colors.begin(), colors.end());
     ++version_;
 }
 

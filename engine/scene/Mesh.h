@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Color32.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Asset.h"
@@ -38,6 +40,15 @@ public:
     const std::vector<Color>& Colors() const { return colors_; }
     void SetColors(std::vector<Color> colors);
 
+    /// The same as the setters above, copying into the room the mesh already
+    /// has: a mesh refilled every frame at one size allocates nothing.
+    void CopyVertices(std::span<const Vector3> vertices);
+    bool CopyTriangles(std::span<const int> triangles);
+    void CopyNormals(std::span<const Vector3> normals);
+    void CopyUv(std::span<const Vector2> uv);
+    void CopyColors(std::span<const Color> colors);
+    void CopyColors(std::span<const Color32> colors);
+
     const Bounds& GetBounds() const { return bounds_; }
     void SetBounds(const Bounds& bounds);
 
@@ -52,6 +63,8 @@ public:
     std::uint64_t Version() const { return version_; }
 
 private:
+    bool TrianglesValid(std::span<const int> triangles) const;
+
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
     std::vector<Vector3> normals_;

@@ -325,10 +325,31 @@ void World::SetActive(GameObject& object, bool active) {
     if (!nowActive && object.activeInHierarchy_) DeactivateTree(object);
 }
 
+// Hands out the scratch lists of the current walk depth, emptied.
+class World::ScratchLease {
+public:
+    explicit ScratchLease(World& world) : world_(world) {
+        if (world_.treeDepth_ == world_.treeScratch_.size()) world_.treeScratch_.push_back(std::make_unique<TreeScratch>());
+        scratch_ = world_.treeScratch_[world_.treeDepth_++].get();
+        scratch_->order.clear();
+        scratch_->stack.clear();
+        scratch_->ids.clear();
+    }
+    ~ScratchLease() { --world_.treeDepth_; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    TreeScratch& operator*() const { return *scratch_; }
+
+private:
+    World& world_;
+    TreeScratch* scratch_;
+};
+
 void World::ActivateTree(GameObject& root) {
+    const ScratchLease lease(*this);
+    auto& [order, stack, ids] = *lease;
     // Mark the whole subtree first, so that awake calls see their children active.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&root};
+    stack.push_back(&root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -338,8 +359,6 @@ void World::ActivateTree(GameObject& root) {
         const Transform& t = go->transform();
         for (int i = t.ChildCount(); i-- > 0;) stack.push_back(&t.GetChild(i)->gameObject());
     }
-    std::vector<ObjectId> ids;
-    ids.reserve(order.size());
     for (GameObject* go : order) ids.push_back(go->Id());
     for (const ObjectId id : ids) {
         auto* go = static_cast<GameObject*>(Resolve(id));
@@ -380,8 +399,9 @@ void World::WakeComponent(Component& component) {
 }
 
 void World::DeactivateTree(GameObject& root) {
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&root};
+    const ScratchLease lease(*this);
+    auto& [order, stack, ids] = *lease;
+    stack.push_back(&root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -391,7 +411,6 @@ void World::DeactivateTree(GameObject& root) {
         const Transform& t = go->transform();
         for (int i = t.ChildCount(); i-- > 0;) stack.push_back(&t.GetChild(i)->gameObject());
     }
-    std::vector<ObjectId> ids;
     for (GameObject* go : order) {
         for (const auto& c : go->components_) ids.push_back(c->Id());
     }

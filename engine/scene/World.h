@@ -142,6 +142,14 @@ private:
     bool SceneLive(Scene scene) const;
     Scene DefaultScene();
 
+    /// Lists for one (de)activation walk. Walks nest (an awake call may
+    /// activate another tree), so each depth has its own, kept for reuse.
+    struct TreeScratch {
+        std::vector<GameObject*> order;
+        std::vector<GameObject*> stack;
+        std::vector<ObjectId> ids;
+    };
+    class ScratchLease;
     void ActivateTree(GameObject& root);
     void DeactivateTree(GameObject& root);
     void WakeComponent(Component& component);
@@ -180,6 +188,8 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::vector<WorldSystem*> systems_;
     std::vector<Subscription> appSubscriptions_;
+    std::vector<std::unique_ptr<TreeScratch>> treeScratch_;
+    std::size_t treeDepth_ = 0;
 };
 
 template <class F>

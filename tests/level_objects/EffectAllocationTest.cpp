@@ -32,6 +32,30 @@ TEST(EffectAllocationTest, LayingSkidMarksAllocatesNothing) {
     EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
 }
 
+TEST(EffectAllocationTest, RefillingTheSkidMarkMeshAllocatesNothing) {
+    engine::World world;
+    auto* marks = engine::GameObject::Create("Skidmarks")->AddComponent<Skidmarks>();
+    world.Tick(kFrame);
+    int wheels[2] = {-1, -1};
+    const auto lay = [&](int step) {
+        for (int w = 0; w < 2; ++w) {
+            const engine::Vector3 ground(0.7f * static_cast<float>(step), 0.0f, w == 0 ? 0.8f : -0.8f);
+            wheels[w] = marks->AddSkidMark(ground, engine::Vector3::up(), 0.6f, wheels[w]);
+        }
+        world.Tick(kFrame);  // the mesh is refilled at the end of each changed frame
+    };
+    // Until the mesh has been filled once and so has its room.
+    const std::uint64_t empty = marks->MarksMesh()->Version();
+    int step = 0;
+    while (marks->MarksMesh()->Version() == empty && step < 10) lay(step++);
+    ASSERT_NE(marks->MarksMesh()->Version(), empty);
+    const std::uint64_t version = marks->MarksMesh()->Version();
+    const long long before = test_support::AllocationCount().load();
+    for (const int end = step + 100; step < end;) lay(step++);
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_GT(marks->MarksMesh()->Version(), version);
+}
+
 TEST(EffectAllocationTest, AFullPoolCreatesNoMoreObjects) {
     GameClasses::Register();
     engine::World world;

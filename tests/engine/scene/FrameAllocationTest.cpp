@@ -41,5 +41,37 @@ TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
     EXPECT_EQ(test_support::AllocationCount() - before, 0);
 }
 
+// Turns another tree on from its awake call, so that walks nest.
+struct Chain final : Behaviour {
+    GameObject* next = nullptr;
+    void OnEnable() override {
+        if (next) next->SetActive(true);
+    }
+};
+
+TEST_F(FrameAllocationTest, SwitchingTreesOnAndOffAllocatesNothingOnceWarm) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* other = GameObject::Create("Other");
+    for (int i = 0; i < 50; ++i) {
+        GameObject::Create("Child")->transform().SetParent(&root->transform());
+        GameObject::Create("Leaf")->transform().SetParent(&other->transform());
+    }
+    root->AddComponent<Chain>()->next = other;
+    other->AddComponent<Busy>();
+    Frames(3);
+    const auto toggle = [&] {
+        root->SetActive(false);
+        other->SetActive(false);
+        root->SetActive(true);  // wakes `other` from inside this walk
+    };
+    toggle();
+    Frames(1);
+    const long long before = test_support::AllocationCount();
+    for (int i = 0; i < 20; ++i) toggle();
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+    EXPECT_TRUE(other->ActiveInHierarchy());
+    EXPECT_TRUE(root->transform().GetChild(49)->gameObject().ActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/PrimitiveType.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+template <class T>
+class Fields;
+class GameObject;
+class Material;
+class Mesh;
+class Transform;
+}  // namespace engine
+
+/// The visible car, made of built-in shapes when the car is created: under
+/// its own object (the car's visible body) a chassis, a glazed cabin with
+/// roof and pillars, lamps and the driver; under each tyre a tyre, a rim and
+/// spokes, so they turn with the tyre. Dimensions are the car's, in its own
+/// axes (z forward, y up, origin on the car object). The shapes of each
+/// piece are merged into one mesh coloured per vertex, so a car costs a
+/// draw for its body, one for its glass and one per tyre.
+class CarBodyModel : public engine::Behaviour {
+public:
+    static void Describe(engine::Fields<CarBodyModel>& f);
+
+    engine::Color bodyColor{0.8f, 0.1f, 0.1f};
+    engine::Color trimColor{0.15f, 0.15f, 0.17f};
+    engine::Color tyreColor{0.08f, 0.08f, 0.09f};
+    engine::Color rimColor{0.75f, 0.76f, 0.8f};
+    engine::Color driverColor{0.2f, 0.35f, 0.8f};
+    float length = 4.5f;
+    float width = 1.9f;
+    float height = 1.35f;
+    float chassisBottom = 0.1f;
+    float chassisHeight = 0.6f;
+    float cabinLength = 2.0f;
+    /// Cabin centre along the car, forward positive.
+    float cabinOffset = -0.2f;
+    /// No cabin: the driver sits on top (bikes).
+    bool openTop = false;
+    std::vector<engine::Ref<engine::Transform>> Tyres;
+    /// One per tyre; tyres without one use the last.
+    std::vector<float> TyreRadii;
+    float tyreWidth = 0.3f;
+
+    /// Name of the object holding the body's shapes, and of each tyre's shapes.
+    static constexpr const char* kPartsName = "BodyShapes";
+    static constexpr const char* kTyreShapeName = "TyreShapes";
+
+    /// Shapes added to one mesh, each placed, scaled and coloured.
+    class MeshMerger {
+    public:
+        void Add(engine::PrimitiveType type, const engine::Vector3& position, const engine::Vector3& scale,
+                 const engine::Color& color, const engine::Quaternion& rotation = engine::Quaternion::identity());
+        std::shared_ptr<engine::Mesh> Finish();
+
+    private:
+        std::vector<engine::Vector3> vertices_;
+        std::vector<engine::Vector3> normals_;
+        std::vector<engine::Vector2> uv_;
+        std::vector<engine::Color> colors_;
+        std::vector<int> triangles_;
+    };
+
+    /// Builds the shapes once; a copy that already has them keeps them.
+    void Build();
+
+protected:
+    void Awake() override;
+
+private:
+    static std::shared_ptr<engine::Material> MakeMaterial(const engine::Color& color, bool transparent);
+    /// A child of `parent` drawing `mesh`.
+    static engine::GameObject& AddPiece(engine::Transform& parent, const char* name, std::shared_ptr<engine::Mesh> mesh,
+                                        const std::shared_ptr<engine::Material>& material);
+    void BuildBody(engine::Transform& parts);
+    void BuildTyre(engine::Transform& tyre, float radius);
+
+    std::shared_ptr<engine::Material> painted_;
+};
