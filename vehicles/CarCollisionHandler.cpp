@@ -41,6 +41,7 @@ void CarCollisionHandler::OnCollisionEnter(const engine::Collision& collision) {
     if (IsLyingOnRoof() && RoofContacts(collision) > 0) timeOnTheRoof = 0;
     if (c->IsOverrided) c->OnOverridedCollision();
     touchingObjects.push_back(collision.gameObject);
+    // The crash sound belongs to the car's sound controller, which does not exist yet.
 }
 
 void CarCollisionHandler::OnCollisionStay(const engine::Collision& collision) {

@@ -9,6 +9,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/particles/ParticleSystem.h"
@@ -23,11 +24,13 @@
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "level/LevelPath.h"
+#include "level_objects/DeathRollerSparks.h"
 #include "level_objects/ObjectPool.h"
 #include "ui/GameUI.h"
 #include "vehicles/CarCollisionHandler.h"
 #include "vehicles/CarFlips.h"
 #include "vehicles/InputController.h"
+#include "vehicles/Skidmarks.h"
 
 using engine::Mathf;
 using engine::Quaternion;
@@ -148,6 +151,8 @@ void CarController::Start() {
         isGarageCar = true;
         return;
     }
+    Listen(level->OnCheckpointActivated, [this] { GotoCheckPoint(); });
+    SetSkidmarkVisibility();
     if (level->IsStartBurnoutEnabled()) isChangingBurnoutAngle = true;
     if (IsPlayer) {
         // Without the garage's upgrade table the top-speed bonus factor is 1.
@@ -156,7 +161,8 @@ void CarController::Start() {
         MaxSpeedKMH = levelMax + upgradeFactor * levelMax * speedBoostMaxPercentage / 100.0f;
     }
     level->SetCar(this);
-    Listen(level->OnCheckpointActivated, [this] { GotoCheckPoint(); });
+    if (Skidmarks* marks = Skidmarks::Instance) marks->MARK_WIDTH = WheelWidth;
+    if (LevelPath::Instance && LevelPath::Instance->IsCurvedLevel()) SetCurveConstraints();
     if (engine::GameObject* frame = wobblyFrame.Get())
         carCapsuleCollider = frame->GetComponentInChildren<engine::CapsuleCollider>(true);
 }
@@ -183,6 +189,7 @@ void CarController::FixedUpdate() {
     } else if (isCopOverrided) {
         RaycastWheels();
         UpdateWheelRotation();
+        SetSkidMarks();
     } else {
         AiTesti();
         CorrectOverridedAngle();
@@ -198,6 +205,7 @@ void CarController::FixedUpdate() {
         }
         StabilizeBounces();
         UpdateWheelRotation();
+        SetSkidMarks();
         UpdateCarBehaviourOnRampExit();
     }
     UpdateDailyTaskCounters();
@@ -396,7 +404,7 @@ Vector3 CarController::GetCheckointPosition() const {
 }
 
 void CarController::SetIgnoereCollision() {
-    Transform* root = &transform().Root();
+    Transform* root = &CarRoot();
     std::vector<engine::Collider*> colliders;
     root->gameObject().GetComponentsInChildren<engine::Collider>(colliders, true);
     for (engine::Collider* c : colliders) {
@@ -404,6 +412,13 @@ void CarController::SetIgnoereCollision() {
         c->enabled = false;
         disabledColliders_.push_back(c);
     }
+}
+
+Transform& CarController::CarRoot() {
+    // The template instance, not the top of the hierarchy: the car lives under its level.
+    if (Transform* root = basicParent.Get()) return *root;
+    Transform& t = transform();
+    return t.Parent() ? *t.Parent() : t;
 }
 
 void CarController::ResetColliders() {
@@ -900,8 +915,7 @@ void CarController::SetParentOverrided(bool isOverrided) {
     isParentOverrided = isOverrided;
     areSkidmarksDisabled = isOverrided;
     if (!isOverrided) {
-        Transform& root = transform().Root();
-        root.SetParent(parent.Get(), true);
+        CarRoot().SetParent(parent.Get(), true);
     }
     const auto mode = isOverrided ? engine::RigidbodyInterpolation::None : engine::RigidbodyInterpolation::Interpolate;
     if (Rigidbody* rb = RB.Get()) rb->interpolation = mode;
@@ -1153,6 +1167,10 @@ void CarController::HandleCollision(const engine::Collision& collision) {
         SetDead(FailReason::Spikes);
         StopAllEffects();
         StealBody();
+        if (auto* roller = other->GetComponentInParent<DeathRollerSparks>()) {
+            roller->AddCar(DriftCenterPoint.Get(), p, IsPlayer);
+            CarRoot().gameObject().SetActive(false);
+        }
     }
     if (sinceLastSparks > SparksInterval) {
         if (ObjectPool::Instance) ObjectPool::Instance->SetSparks(p);
@@ -1245,7 +1263,7 @@ void CarController::RespawnFrom(const engine::Template& carTemplate) {
     // A police car is not recreated: it keeps chasing as it is.
     if (isCop) return;
     const bool endless = GameManager::Instance && GameManager::Instance->IsEndless;
-    Transform& oldRoot = transform().Root();
+    Transform& oldRoot = CarRoot();
     engine::World& world = engine::World::Current();
     engine::GameObject* root = world.Instantiate(carTemplate, checkpointPosition, checkpointRotation, oldRoot.Parent());
     CarController* fresh = root ? root->GetComponentInChildren<CarController>() : nullptr;
@@ -1258,9 +1276,56 @@ void CarController::RespawnFrom(const engine::Template& carTemplate) {
         fresh->originalPostion = checkpointPosition;
         fresh->SetCurveConstraints();
     }
-    // Severed tyres lie in the level, no longer under the old root.
+    // Severed tyres lie in the level, no longer under the old root. Both leave
+    // the physics at once: the new car may stand where the wreck lies, and a
+    // step before the end of the frame would count the wreck as a car hit.
     for (const auto& ref : WheelModels) {
-        if (Transform* tyre = ref.Get()) world.Destroy(&tyre->gameObject());
+        if (Transform* tyre = ref.Get()) {
+            tyre->gameObject().SetActive(false);
+            world.Destroy(&tyre->gameObject());
+        }
     }
+    oldRoot.gameObject().SetActive(false);
     world.Destroy(&oldRoot.gameObject());
+    // A car riding a train car sits under the train, outside its root.
+    if (!transform().IsChildOf(oldRoot)) {
+        gameObject().SetActive(false);
+        world.Destroy(&gameObject());
+    }
+}
+
+// ---- skid marks -----------------------------------------------------------------------
+
+bool CarController::IsSkidding() const {
+    if (!IsPlayer || areSkidmarksDisabled || isOnPlatform) return false;
+    const bool gas = IsGasDown();
+    const bool brake = IsBrakeDown();
+    if ((gas && brake) || isChangingBurnoutAngle || IsLevelOver()) return true;
+    if (!gas && !brake) return false;
+    const bool forward = IsGoingForward();
+    if ((gas && !forward) || (brake && forward)) return true;
+    if (brake) return false;
+    // Gas alone while going forward: the wheels spin up at low speed.
+    return Velocity().Magnitude() < SkidSpinUpSpeed;
+}
+
+void CarController::SetSkidMarks() {
+    Skidmarks* marks = Skidmarks::Instance;
+    if (DoNotShowSkidmarks || !marks) return;
+    const bool skidding = IsSkidding();
+    const Rigidbody* rb = RB.Get();
+    const Vector3 ahead = rb ? rb->Velocity() * engine::Time::FixedDeltaTime() : Vector3::zero();
+    for (WheelData& w : wheelData) {
+        if (skidding && w.IsOnGround) {
+            marks->MARK_WIDTH = WheelWidth;
+            w.LastSkidIndex = marks->AddSkidMark(w.GroundPoint + ahead, w.GroundNormal, SkidIntensity, w.LastSkidIndex);
+        } else {
+            w.LastSkidIndex = -1;
+        }
+    }
+}
+
+void CarController::SetSkidmarkVisibility() {
+    DoNotShowSkidmarks =
+        engine::GameObject::Find("NoSkidmarks") != nullptr || engine::QualitySettings::GetQualityLevel() == 0;
 }

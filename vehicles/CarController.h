@@ -204,6 +204,8 @@ public:
     bool IsGoingForward() const;
     bool IsGoingRightDirection() const { return IsGasDown() == IsGoingForward(); }
     bool IsTouchingSomething() const;
+    /// The player's tyres skid: burnout, spinning up, pedal against the motion, level over.
+    bool IsSkidding() const;
     bool ShouldHoldStill() const;
     bool IsAnyWheelOnGround() const;
     bool IsAnyWheelOnAir() const;
@@ -262,6 +264,13 @@ public:
     static constexpr float SparksInterval = 0.1f;
     /// Severed tyres fall on their own layer.
     static constexpr int SeveredTyreLayer = 14;
+    /// Lays one section per grounded wheel while skidding; ends each mark otherwise.
+    void SetSkidMarks();
+    /// No marks on the lowest quality or in a level with an object "NoSkidmarks".
+    void SetSkidmarkVisibility();
+    /// Gas alone skids below this speed, m/s.
+    static constexpr float SkidSpinUpSpeed = 25.0f;
+    static constexpr float SkidIntensity = 0.6f;
     void ReleaseHold();
     void OverrideTireCompression(float compression01);
     engine::Vector3 GetCheckointPosition() const;
@@ -336,6 +345,8 @@ private:
     void ReleaseBody();
     void TakeCheckpoint(engine::Collider& trigger);
     void RespawnFrom(const engine::Template& carTemplate);
+    /// The car's template instance (the car object's parent at start).
+    engine::Transform& CarRoot();
 
     bool started_ = false;
     int numberOfLandings_ = 0;

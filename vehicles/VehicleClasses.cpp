@@ -1,6 +1,7 @@
 #include "vehicles/VehicleClasses.h"
 
 #include "engine/scene/ClassRegistry.h"
+#include "vehicles/CarBodyModel.h"
 #include "vehicles/CarCollisionHandler.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarFlips.h"
@@ -9,6 +10,7 @@
 #include "vehicles/DriverDataSO.h"
 
 void VehicleClasses::Register() {
+    engine::ClassRegistry::Register<CarBodyModel>("CarBodyModel");
     engine::ClassRegistry::Register<CarController>("CarController");
     engine::ClassRegistry::Register<CarCollisionHandler>("CarCollisionHandler");
     engine::ClassRegistry::Register<CarFlips>("CarFlips");

@@ -64,11 +64,13 @@ public:
     bool Loaded() const { return loaded_; }
     engine::World& World() { return *world_; }
 
-    /// A level controller in `state`; the car then takes part in a level.
+    /// A level controller in `state`, with no result yet (as after the reset
+    /// that precedes every level); the car then takes part in a level.
     LevelController& MakeLevel(GameState state) {
         engine::GameObject* go = engine::GameObject::Create("LevelController");
         level_ = go->AddComponent<LevelController>();
         level_->gameState = state;
+        level_->gameResult = GameResult::Tie;
         return *level_;
     }
     LevelController* Level() const { return level_; }

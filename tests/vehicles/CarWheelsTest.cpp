@@ -76,7 +76,8 @@ TEST(CarWheelsTest, ADeadCarStillCastsItsWheelRays) {
     int died = 0;
     auto sub = car->OnCarDied.Add([&] { ++died; });
     w.Steps();
-    car->SetDead(FailReason::Crash);
+    // A death that leaves the tyres on (a crash throws them off, and the rays stop with them).
+    car->SetDead(FailReason::KillZoned);
     car->SetDead(FailReason::Spikes);
     EXPECT_EQ(died, 1) << "a car dies once";
     EXPECT_FALSE(car->IsAlive);

@@ -60,6 +60,40 @@ MODELS = {
     "Pickup_1954_monster": (4.9, 2.3, 2.4, 2.9, 0.72, 0.72, 0.48, 2600, 1000, 195, 0, 10.5, 18, (0.8, 0.5, 0.28), 4, 10),
 }
 
+# --- Visual: colours of each model's body, trim and driver (body, trim, driver).
+COLOURS = {
+    "Camaro": ("#E8A317", "#1E1E22", "#2850C8"), "Charger": ("#B01E1E", "#18181A", "#E0E0E0"),
+    "HotRod": ("#D2381E", "#F2C14E", "#202020"), "Cop": ("#F4F4F4", "#101014", "#2040A0"),
+    "Vette": ("#1F6FD1", "#E8E8E8", "#C82828"), "Monster": ("#4CB830", "#202020", "#F0A000"),
+    "Mercury": ("#7A2E8E", "#D8D8D8", "#30A0A0"), "CoolRod": ("#1A1A1A", "#E84A1A", "#E0C020"),
+    "Fastback": ("#2E8B57", "#F0F0F0", "#C83030"), "Roadrunner": ("#F07A10", "#101010", "#3070D0"),
+    "Schoolbus": ("#F5C400", "#151515", "#D03030"), "Countach": ("#F2E200", "#202020", "#2060D0"),
+    "Bluesmobile": ("#121218", "#F0F0F0", "#303030"), "Pantera": ("#E03A12", "#181818", "#F0F0F0"),
+    "Delorean": ("#B8BEC4", "#2A2A2E", "#3A7AE0"), "Demon": ("#5A0A12", "#C0C0C0", "#F0B020"),
+    "Catalina": ("#6FB5D8", "#F4F4F4", "#B02020"), "Mopo": ("#C8102E", "#202020", "#1050B0"),
+    "Pickup": ("#3B5BA0", "#D0D0D0", "#E07020"), "MonsterPickup": ("#E0301E", "#1A1A1A", "#30B040"),
+    "Impala": ("#8C1C3C", "#E0E0E0", "#2080C0"), "Viper": ("#1040C0", "#F4F4F4", "#E02020"),
+    "Mustang": ("#F2F2F2", "#1030A0", "#C02020"), "CorvetteC7": ("#F0B000", "#181818", "#1A60C0"),
+    "Toronado": ("#4A6A3A", "#D8D0B0", "#A03020"), "Ferrari330P4": ("#D01010", "#F0F0F0", "#F0D000"),
+    "FerrariBerlinetta": ("#A80A0A", "#202020", "#F0F0F0"), "HippieVan": ("#40B0A0", "#F2E8C8", "#E060A0"),
+    "ZerkAstonMartin": ("#3C5A50", "#C8C8C8", "#D0A020"), "Testarossa": ("#E81818", "#101010", "#F0E000"),
+    "Bandit": ("#101010", "#D4A520", "#C02020"), "Bugatti": ("#1C3C8C", "#0C0C10", "#F0F0F0"),
+    "Pickup_1954": ("#8FC0A0", "#E8E8E8", "#A04020"), "Pickup_1954_monster": ("#D06A20", "#202020", "#2070C0"),
+}
+
+
+def visual_fields(name, length, width, height, chassis_bottom, chassis_h, cabin_len, cabin_offset, bike, tyres, radii):
+    """The CarBodyModel fields: what the car looks like, built when it is made."""
+    body, trim, driver = COLOURS[name]
+    return {
+        "bodyColor": body, "trimColor": trim, "driverColor": driver,
+        "length": length, "width": width, "height": height,
+        "chassisBottom": round(chassis_bottom, 4), "chassisHeight": round(chassis_h, 4),
+        "cabinLength": round(cabin_len, 4), "cabinOffset": round(cabin_offset, 4), "openTop": bike,
+        "Tyres": tyres, "TyreRadii": radii, "tyreWidth": round(0.12 if bike else width * 0.16, 3),
+    }
+
+
 def r3(v):
     return [round(x, 4) for x in v]
 
@@ -181,7 +215,11 @@ def build(name, spec):
                                 "axis": [1, 0, 0], "useSpring": True,
                                 "spring": {"spring": round(mass * 4, 1), "damper": round(mass * 0.4, 1)},
                                 "useLimits": True, "limits": {"min": -3, "max": 3}})
+    # The hinged body's hits (its capsule) count as the car's own.
+    b.add(frame, "CollisionForward")
     visual = b.obj("VisualBody", parent=frame)
+    b.add(visual, "CarBodyModel", visual_fields(name, length, width, height, chassis_bottom, chassis_h, cabin_len,
+                                                -length * 0.05, bike, tyres, [r for _, _, r in layout]))
     b.obj("BodyCapsule", parent=frame, tag="car",
           components=[("CapsuleCollider", {"center": r3([0, chassis_c, 0]), "radius": round(min(chassis_h, width) * 0.4, 3),
                                            "height": round(length * 0.8, 3), "direction": 2})])
