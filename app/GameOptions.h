@@ -20,6 +20,9 @@ struct GameOptions {
     std::string level;       ///< a level to play: its global order number or scene name
     std::string input;       ///< an input script (see InputScript)
     std::string screenshot;  ///< write a PNG of the last frame (windowed only)
+    /// Windowed frames advance exactly 1/60 s of game time, as headless ones do,
+    /// however long they take: screenshots of a moment repeat exactly.
+    bool fixedStep = false;
     int width = 1280;
     int height = 720;
     bool help = false;

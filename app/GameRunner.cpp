@@ -10,6 +10,7 @@
 #include "app/LevelLauncher.h"
 #include "core/LevelDataManager.h"
 #include "core/SceneController.h"
+#include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
 #include "engine/math/Random.h"
@@ -18,11 +19,14 @@
 #include "engine/runtime/FramePacer.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
 #include "level/LevelController.h"
+#include "ui/DialogMgr.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 
@@ -74,6 +78,7 @@ RunReport::CarState CarStateOf(const CarController& car) {
     c.x = p.x;
     c.y = p.y;
     c.z = p.z;
+    c.model = static_cast<int>(car.CarType);
     c.speedKmh = car.SpeedKMH();
     c.flips = car.NumberOfFlips();
     c.landings = car.NumberOfLandings();
@@ -157,9 +162,19 @@ int GameRunner::Run() {
     const bool scripted = !options_.input.empty();
     InputController::SetHeldByScript(scripted);
     std::vector<std::string> clicks;
+    // Deaths and checkpoint respawns of the player's car, for the report.
+    int deaths = 0;
+    int respawns = 0;
+    bool revived = false;
+    engine::Ref<LevelController> watchedLevel;
+    engine::Ref<CarController> watchedCar;
+    engine::Subscription reviveWatch;
+    engine::Subscription deathWatch;
 
     engine::FramePacer pacer;
     double frameSeconds = engine::FrameLoop::HeadlessFrameSeconds;
+    double realSeconds = 0;
+    std::int64_t pacedFrames = 0;
     while (!Application::QuitRequested()) {
         if (options_.frames && world.Loop().Clock().frameCount >= *options_.frames) break;
         engine::Input::BeginFrame();
@@ -172,6 +187,20 @@ int GameRunner::Run() {
                 engine::Log::Warning("--input: no button \"" + name + "\" to press");
         }
         if (launcher && !launcher->Update()) return 1;
+        if (LevelController* level = LevelController::Instance) {
+            if (!(watchedLevel == level)) {
+                watchedLevel = level;
+                reviveWatch = level->OnCheckpointActivated.Add([&revived] { revived = true; });
+            }
+            CarController* player = level->PlayerCar.Get();
+            if (player && !(watchedCar == player)) {
+                // A new player car after a revive is a respawn; after a load it is a new run.
+                if (revived) ++respawns;
+                revived = false;
+                watchedCar = player;
+                deathWatch = player->OnCarDied.Add([&deaths] { ++deaths; });
+            }
+        }
         if (const LevelController* level = LevelController::Instance) {
             const bool over = level->gameState == GameState::GameOver;
             if (over && !wasOver) report_.results.push_back(LevelStateOf(*level));
@@ -195,6 +224,12 @@ int GameRunner::Run() {
             }
             window->Swap();
             frameSeconds = pacer.EndFrame(Application::TargetFrameRate());
+            // The first frame includes start-up; the rate is of the frames after it.
+            if (world.Loop().Clock().frameCount > 1) {
+                realSeconds += frameSeconds;
+                ++pacedFrames;
+            }
+            if (options_.fixedStep) frameSeconds = engine::FrameLoop::HeadlessFrameSeconds;
         }
         const auto frame = world.Loop().Clock().frameCount;
         if (options_.verbose && frame % 60 == 0) {
@@ -206,6 +241,7 @@ int GameRunner::Run() {
 
     report_.frames = world.Loop().Clock().frameCount;
     report_.gameTime = world.Loop().Clock().time;
+    report_.frameRate = realSeconds > 0 ? static_cast<double>(pacedFrames) / realSeconds : 0;
     for (const engine::Scene scene : world.LoadedScenes()) report_.scenes.push_back(world.SceneName(scene));
     if (const SceneController* flow = SceneController::Instance) {
         report_.firstStart = flow->StartedAsFirstStart();
@@ -213,7 +249,27 @@ int GameRunner::Run() {
     }
     if (const LevelController* level = LevelController::Instance) {
         report_.levelState = LevelStateOf(*level);
-        if (const CarController* car = level->PlayerCar.Get()) report_.car = CarStateOf(*car);
+        if (const CarController* car = level->PlayerCar.Get()) {
+            report_.car = CarStateOf(*car);
+            report_.car->deaths = deaths;
+            report_.car->respawns = respawns;
+            const engine::Camera* camera = engine::Camera::main();
+            if (window && camera && window->DrawableHeight() > 0) {
+                const float aspect = static_cast<float>(window->DrawableWidth()) / window->DrawableHeight();
+                const engine::Vector3 v = camera->WorldToViewportPoint(car->Position(), aspect);
+                report_.car->viewport = std::make_pair(v.x, v.y);
+            }
+        }
+    }
+    if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
+        const engine::Transform& t = host->transform();
+        for (int i = 0; i < t.ChildCount(); ++i)
+            if (const engine::Transform* child = t.GetChild(i); child && child->gameObject().ActiveSelf()) {
+                // Dialogs are copies of their templates: report the template's name.
+                std::string name = child->gameObject().Name();
+                if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+                report_.dialogs.push_back(std::move(name));
+            }
     }
     if (!options_.reportPath.empty() && !report_.Write(options_.reportPath)) return 1;
     return 0;

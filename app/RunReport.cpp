@@ -37,13 +37,17 @@ std::string RunReport::ToJson() const {
         nlohmann::ordered_json c;
         c["position"] = {std::round(car->x * 1e3) / 1e3, std::round(car->y * 1e3) / 1e3,
                          std::round(car->z * 1e3) / 1e3};
+        c["model"] = car->model;
         c["speedKmh"] = std::round(car->speedKmh * 100) / 100;
         c["flips"] = car->flips;
         c["landings"] = car->landings;
         c["deaths"] = car->deaths;
         c["respawns"] = car->respawns;
+        if (car->viewport)
+            c["viewport"] = {std::round(car->viewport->first * 1e4) / 1e4, std::round(car->viewport->second * 1e4) / 1e4};
         j["car"] = c;
     }
+    j["frameRate"] = std::round(frameRate * 10) / 10;
     j["drawCalls"] = drawCalls;
     j["dialogs"] = dialogs;
     return j.dump(2) + "\n";

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -33,13 +34,19 @@ struct RunReport {
     /// The player's car at exit, when there is one.
     struct CarState {
         double x = 0, y = 0, z = 0;
+        /// The car model's number (its CarType).
+        int model = 0;
         double speedKmh = 0;
         int flips = 0;
         int landings = 0;
         int deaths = 0;
         int respawns = 0;
+        /// Where the main camera showed the car last, 0..1 from the bottom left; none without one.
+        std::optional<std::pair<double, double>> viewport;
     };
     std::optional<CarState> car;
+    /// Frames per real second in the window (0 headless).
+    double frameRate = 0;
     /// Draw calls of the last rendered frame (0 headless).
     int drawCalls = 0;
     /// Dialogs open at exit, by name.

@@ -42,8 +42,10 @@
 #include "modes/CupDataSO.h"
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
+#include "services/ServiceClasses.h"
 #include "ui/BackStack.h"
 #include "ui/DialogClasses.h"
+#include "ui/GameUiClasses.h"
 #include "vehicles/CarController.h"
 #include "vehicles/VehicleClasses.h"
 
@@ -65,6 +67,8 @@ void GameClasses::Register() {
     SoundClasses::Register();
     EffectClasses::Register();
     Common::DialogClasses::Register();
+    ServiceClasses::Register();
+    GameUiClasses::Register();
     // core
     ClassRegistry::Register<GameManager>("GameManager");
     ClassRegistry::Register<SceneController>("SceneController");

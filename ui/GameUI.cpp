@@ -1,27 +1,654 @@
 #include "ui/GameUI.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/CarExtensionMethods.h"
+#include "core/GameManager.h"
+#include "core/Helpers.h"
+#include "core/LevelData.h"
+#include "core/LevelDataManager.h"
+#include "core/MyComponentExt.h"
+#include "core/MyLog.h"
+#include "core/PlayfabDataManager.h"
+#include "core/PlayfabManager.h"
+#include "core/SceneController.h"
+#include "core/SoundController.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/LevelController.h"
+#include "modes/events/EventManager.h"
+#include "services/DonotDestroy.h"
+#include "services/MyAndroid.h"
+#include "services/NetChecker.h"
+#include "ui/AnimatedMessage.h"
+#include "ui/DialogMgr.h"
+#include "ui/DisplayTextUI.h"
+#include "ui/GameSuccessUI.h"
+#include "ui/KeysCollectedInLevelUI.h"
+#include "ui/PedalHandlerUi.h"
+#include "ui/PfRes.h"
+#include "ui/SuccessAdBonus.h"
+#include "vehicles/CarController.h"
+#include "vehicles/InputController.h"
+
 GameUI* GameUI::Instance = nullptr;
 
-void GameUI::Awake() { Instance = this; }
+namespace {
+
+GameManager* Game() { return GameManager::Instance; }
+bool IsEvent() { return Game() && Game()->IsEvent; }
+bool IsCup() { return Game() && Game()->IsCup; }
+bool IsEndless() { return Game() && Game()->IsEndless; }
+bool IsRacingLevel() { return LevelController::Instance && LevelController::Instance->IsRacingLevel(); }
+
+void ClickSound() {
+    if (SoundController::Instance) SoundController::Instance->PlayGeneralButtonClickSound();
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void OpenDialog(const engine::AssetRef<engine::Template> Common::PfRes::*which) {
+    Common::DialogMgr* host = Common::DialogMgr::instance;
+    Common::PfRes* res = Common::PfRes::Instance;
+    if (!host || !res) {
+        MyLog::Warn("No dialog host for a level dialog");
+        return;
+    }
+    host->ShowDialog((res->*which).Get());
+}
+
+/// The record of the level being played, or null.
+const LevelData* CurrentLevelData() {
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    if (!levels) return nullptr;
+    if (const LevelController* level = LevelController::Instance)
+        if (const LevelData* data = levels->GetLevelData(level->currentGlobalOrderNumber)) return data;
+    return levels->GetLevelData();
+}
+
+}  // namespace
+
+void GameUI::Describe(engine::Fields<GameUI>& f) {
+    f("CoinsText", &GameUI::CoinsText);
+    f("GameTimeText", &GameUI::GameTimeText);
+    f("TimeToBeatTitleText", &GameUI::TimeToBeatTitleText);
+    f("TimeToBeatTimeText", &GameUI::TimeToBeatTimeText);
+    f("RacingPositionText", &GameUI::RacingPositionText);
+    f("CountdownText", &GameUI::CountdownText);
+    f("GameOnUI", &GameUI::GameOnUI);
+    f("GoalReachedUI", &GameUI::GoalReachedUI);
+    f("gameSuccessUI", &GameUI::gameSuccessUI);
+    f("SuccessBonusAdButton", &GameUI::SuccessBonusAdButton);
+    f("successAdBonusScript", &GameUI::successAdBonusScript);
+    f("adAtStartOfLevelAnimator", &GameUI::adAtStartOfLevelAnimator);
+    f("TestDriveCarNameText", &GameUI::TestDriveCarNameText);
+    f("TestDriveCarImage", &GameUI::TestDriveCarImage);
+    f("CoinsCollectedParent", &GameUI::CoinsCollectedParent);
+    f("activatedIfRacingLevel", &GameUI::activatedIfRacingLevel);
+    f("dectivatedIfRacingLevel", &GameUI::dectivatedIfRacingLevel);
+    f("deactivatedIfEventLevel", &GameUI::deactivatedIfEventLevel);
+    f("TaskCompletedNotification", &GameUI::TaskCompletedNotification);
+    f("TaskNotificationParent", &GameUI::TaskNotificationParent);
+    f("animatedMessageInGame", &GameUI::animatedMessageInGame);
+    f("keysCollectedInLevelUI", &GameUI::keysCollectedInLevelUI);
+    f("pedalHandlerUi", &GameUI::pedalHandlerUi);
+    f("DevWatermark", &GameUI::DevWatermark);
+    f.Method("OnGasButton", &GameUI::OnGasButton);
+    f.Method("OnBrakeButton", &GameUI::OnBrakeButton);
+    f.Method("OnFlipForwardButton", &GameUI::OnFlipForwardButton);
+    f.Method("OnFlipBackwardButton", &GameUI::OnFlipBackwardButton);
+    f.Method("PausePressed", &GameUI::PausePressed);
+    f.Method("ContinuePressed", &GameUI::ContinuePressed);
+    f.Method("RestartPressed", &GameUI::RestartPressed);
+    f.Method("OnNextLevelPressed", &GameUI::OnNextLevelPressed);
+    f.Method("OnMenuClicked", &GameUI::OnMenuClicked);
+    f.Method("OnGarageButtonClicked", &GameUI::OnGarageButtonClicked);
+    f.Method("Revive", &GameUI::Revive);
+    f.Method("CheckPointPressed", &GameUI::CheckPointPressedByButton);
+    f.Method("OnRewardedAdStartOfLevelPressed", &GameUI::OnRewardedAdStartOfLevelPressed);
+    f.Method("OnRewardedAdForSuccessBonusPressed", &GameUI::OnRewardedAdForSuccessBonusPressed);
+    f.Method("HideGameUI", &GameUI::HideGameUI);
+    f.Method("OnSkillLevelPressedDEBUG", &GameUI::OnSkillLevelPressedDEBUG);
+    f.Method("OnSpeedLevelPressedDEBUG", &GameUI::OnSpeedLevelPressedDEBUG);
+    f.Method("NotifyFromQueue", &GameUI::NotifyFromQueue);
+}
+
+void GameUI::FormatTime(float seconds, char* out, std::size_t size) {
+    const std::string digits = Helpers::FormatRaceTime(seconds, 2);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    const std::size_t point = digits.find('.');
+    const std::size_t integerDigits = point - (negative ? 1 : 0);
+    std::snprintf(out, size, "%s%s%s", negative ? "-" : "", integerDigits < 2 ? "0" : "",
+                  digits.c_str() + (negative ? 1 : 0));
+}
+
+std::string GameUI::FormatTime(float seconds) {
+    char buffer[32];
+    FormatTime(seconds, buffer, sizeof buffer);
+    return buffer;
+}
+
+const char* GameUI::GetStarAnimatorTrigger(int numberOfStars) {
+    if (numberOfStars == 1) return "one";
+    if (numberOfStars == 2) return "two";
+    return "three";
+}
+
+void GameUI::Awake() {
+    Instance = this;
+    MyLog::Info("===> [GameUI] Awake");
+}
+
+void GameUI::OnEnable() {
+    successBonusAdIsAvailable = !alreadyShownDoubleRewardAd;
+    SetActive(DevWatermark, false);
+}
+
+void GameUI::Start() {
+    MyLog::Info("===> [GameUI] Start");
+    textScript = gameObject().GetComponentInChildren<DisplayTextUI>(true);
+    SetCoinsAndKeys();
+    SetStatus(GameUIStatus::Empty);
+    if (LevelController* level = LevelController::Instance) {
+        Listen(level->OnPlayerCarSet, [this] { OnPlayerCarSet(); });
+        Listen(level->OnGameStarted, [this] { OnGameStarted(); });
+        Listen(level->OnGameFinished, [this] { OnGameFinished(); });
+        Listen(level->OnLevelLoaded, [this] { SetCoinsAndKeys(); });
+        Listen(level->OnCoinCollected, [this] { SetCoinsAndKeys(); });
+    }
+    playerHasPassedACheckpointDUringLevel = false;
+    SetTimeToBeatText();
+}
 
 void GameUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void GameUI::OnCarDied(const std::string&, bool) {}
-void GameUI::SetCheckpointText() {}
-void GameUI::RestartPressed() {}
-void GameUI::SetEvent(bool) {}
-void GameUI::ShowLevelNameAtStart() {}
-void GameUI::CheckIfRacingLevelUiVisible() {}
-void GameUI::CheckIfCupLevelUiVisible() {}
-void GameUI::CheckIfEndlessUiVisible() {}
-void GameUI::StartCountdown(float) {}
-void GameUI::StopCountdown() {}
-void GameUI::SetTrainRaceText() {}
-void GameUI::ShowText(const std::string&) {}
-void GameUI::SetFlipText(bool, int) {}
-void GameUI::OnCarCrossesFinishLine(const std::string&, float, int, bool) {}
-void GameUI::OnRecordTimeChecked(float, float, bool, bool) {}
-void GameUI::OnEndlessModeDeath() {}
-void GameUI::SetSuccessBonusAmounts(int, int) {}
+void GameUI::Update() {
+    // On the desktop Escape stands in for the pause button while the controls are up.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && GameOnUI && GameOnUI->ActiveInHierarchy()) PausePressed();
+    if (isCountdownOn) CountdownStep(engine::Time::DeltaTime());
+    UpdateClock();
+}
+
+void GameUI::UpdateClock() {
+    const LevelController* level = LevelController::Instance;
+    if (!level || level->gameState != GameState::Running) return;
+    SetClockText(level->GameTime);
+    if (level->IsRacingLevel() && RacingPositionText) {
+        const int place = level->PlayerPositionInRacingLevel();
+        if (place != shownPosition_) {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "%d/4", place);
+            RacingPositionText->text.assign(buffer);
+            shownPosition_ = place;
+        }
+    }
+}
+
+void GameUI::SetClockText(float seconds) {
+    char buffer[32];
+    FormatTime(seconds, buffer, sizeof buffer);
+    // Unchanged text is not assigned, so that the clock is not laid out again.
+    if (GameTimeText && GameTimeText->text != buffer) GameTimeText->text.assign(buffer);
+}
+
+void GameUI::CountdownStep(float dt) {
+    countDownTimer -= dt;
+    const int n = static_cast<int>(std::ceil(countDownTimer));
+    if (n < 0) {
+        isCountdownOn = false;
+        if (CountdownText) CountdownText->text.clear();
+        return;
+    }
+    if (n != currentCountdownNumber) {
+        if (SoundController::Instance) SoundController::Instance->PlayCountdownBeep(n <= 0);
+        if (CountdownText) {
+            if (n <= 0) {
+                CountdownText->text.assign("GO!");
+            } else {
+                char buffer[16];
+                std::snprintf(buffer, sizeof buffer, "%d", n);
+                CountdownText->text.assign(buffer);
+            }
+        }
+        currentCountdownNumber = n;
+    }
+    if (CountdownText) {
+        const float f = countDownTimer + 1 - static_cast<float>(n);
+        CountdownText->color = engine::Color(1, 1, 1, f < 0.5f ? 2 * f : 1);
+    }
+}
+
+void GameUI::StartCountdown(float length) {
+    isCountdownOn = true;
+    countDownTimer = length;
+}
+
+void GameUI::StopCountdown() {
+    isCountdownOn = false;
+    if (CountdownText) CountdownText->text.clear();
+}
+
+void GameUI::SetStatus(GameUIStatus status) {
+    if (GameManager* game = Game()) {
+        game->SetTimeScale(status == GameUIStatus::Pause ? 0.f : 1.f);
+    } else {
+        engine::Time::SetTimeScale(status == GameUIStatus::Pause ? 0.f : 1.f);
+    }
+    SetActive(GameOnUI, status == GameUIStatus::Controls);
+    const bool results =
+        status == GameUIStatus::Victory || (status == GameUIStatus::Defeat && IsRacingLevel());
+    SetActive(GoalReachedUI, results);
+
+    switch (status) {
+        case GameUIStatus::Controls:
+            Common::MyAndroid::ShowIconAd();
+            break;
+        case GameUIStatus::Pause:
+            OpenDialog(&Common::PfRes::pf_PauseDialog);
+            break;
+        case GameUIStatus::Defeat:
+            if (!IsRacingLevel()) {
+                OpenDialog(playerHasPassedACheckpointDUringLevel ? &Common::PfRes::pf_ReviveDialog1
+                                                                 : &Common::PfRes::pf_FailDialog);
+            }
+            break;
+        case GameUIStatus::ChanceForContinue:
+            if (IsEndless()) OpenDialog(&Common::PfRes::pf_ReviveDialog2);
+            break;
+        case GameUIStatus::Empty:
+        case GameUIStatus::Victory:
+        case GameUIStatus::Replay:
+            break;
+    }
+
+    if (!results) return;
+    MyLog::Info("显示过关界面!");
+    Common::MyAndroid::HideIconAd();
+    if (IsEndless()) {
+        Common::MyComponentExt::DelayRun(*this, 3.5f, [] { Common::MyAndroid::ShowSingleDialogAd(); });
+        return;
+    }
+    const int delayMs = Common::DonotDestroy::Instance ? Common::DonotDestroy::Instance->m_PassLvelCpAdsDelayTime : 0;
+    Common::MyComponentExt::DelayRun(*this, static_cast<float>(delayMs) / 1000.f,
+                                     [] { Common::MyAndroid::ShowSingleDialogAd(); });
+    if (Common::NetChecker::Instance) Common::NetChecker::Instance->Upload(false);
+}
+
+void GameUI::SetEvent(bool isEvent) {
+    if (SceneController::Instance) SceneController::Instance->OnEventLoaded();
+    EventManager* events = EventManager::Instance;
+    // The event race itself comes with the event mode; until then the race is simply on.
+    if (isEvent && events && !events->IsRaceOn) events->IsRaceOn = true;
+}
+
+void GameUI::ShowLevelNameAtStart() {
+    std::string title;
+    std::string message;
+    if (IsEndless()) {
+        message = "\"\"";
+    } else {
+        const LevelData* data = CurrentLevelData();
+        message = "\"" + (data && data->NameOrNull ? *data->NameOrNull : std::string()) + "\"";
+        if (IsCup()) {
+            // Cups carry no display name yet: the title keeps only the round.
+            title = " - 第" + std::to_string(Game()->CurrentCupLevelIndex + 1) + "轮";
+        } else if (IsEvent()) {
+            title = "每日挑战";
+        } else if (data) {
+            title = data->LevelCode;
+        }
+    }
+    if (AnimatedMessage* banner = animatedMessageInGame.Get()) banner->ShowMessage(title, message);
+}
+
+void GameUI::CheckIfRacingLevelUiVisible() {
+    const bool racing = IsRacingLevel();
+    for (const auto& o : activatedIfRacingLevel) SetActive(o, racing);
+    for (const auto& o : dectivatedIfRacingLevel) SetActive(o, !racing);
+    const bool event = IsEvent();
+    for (const auto& o : deactivatedIfEventLevel) SetActive(o, !event);
+    SetTimeToBeatText();
+}
+
+void GameUI::CheckIfEndlessUiVisible() { SetActive(CoinsCollectedParent, !IsEndless()); }
+
+void GameUI::SetTimeToBeatText() {
+    const LevelController* level = LevelController::Instance;
+    std::string title = "耗时少于:";
+    std::string value;
+    if (IsEndless()) {
+        title = "最高分:";
+        value = std::to_string(PlayfabDataManager::Instance ? PlayfabDataManager::Instance->PlayerData.endlessBestScore : 0);
+    } else if (level && level->IsTrainRacing()) {
+        value = "-";
+    } else {
+        value = FormatTime(level ? level->targetTimeInLevel : 0.f);
+    }
+    if (TimeToBeatTitleText) TimeToBeatTitleText->text = title;
+    if (TimeToBeatTimeText) TimeToBeatTimeText->text = value;
+}
+
+void GameUI::SetCoinsAndKeys() {
+    if (const LevelController* level = LevelController::Instance; level && CoinsText) {
+        std::string text = std::to_string(level->CoinsCollected);
+        if (!IsEndless()) text += "/" + std::to_string(level->totalCoinsInLevel);
+        CoinsText->text = text;
+    }
+    if (KeysCollectedInLevelUI* keys = keysCollectedInLevelUI.Get()) keys->SetKeysAndVisibility(CurrentLevelData());
+}
+
+void GameUI::OnSecretCollectableCollected() {
+    ShowText("发现隐藏钥匙!");
+    if (KeysCollectedInLevelUI* keys = keysCollectedInLevelUI.Get()) keys->SetKeysAndVisibility(CurrentLevelData());
+}
+
+void GameUI::OnPlayerCarSet() {
+    if (!Game() || !Game()->IsGarageOpen) SetStatus(GameUIStatus::Controls);
+    const LevelController* level = LevelController::Instance;
+    SetClockText(level ? level->GameTime : 0.f);
+    SetCoinsAndKeys();
+    SetTimeToBeatText();
+}
+
+void GameUI::OnGameStarted() {
+    m_DataForEveryLevel.Reset();
+    alreadyShownDoubleRewardAd = false;
+    successBonusAdIsAvailable = true;
+    SetSuccessBonusButton(false);
+    Common::MyAndroid::Report(IsEndless() ? "play_adventure" : IsCup() ? "play_cups" : "play_level");
+    Common::MyAndroid::Report("game_start", CurrentLevelCode());
+}
+
+void GameUI::OnGameFinished() {
+    MyLog::Info("===> [OnGameFinished] Called!");
+    const LevelController* level = LevelController::Instance;
+    const GameResult result = level ? level->gameResult : GameResult::Tie;
+    if (IsCup()) {
+        SetStatus(GameUIStatus::Victory);
+        ShowResults();
+    } else if (IsEndless()) {
+        SetStatus(GameUIStatus::Victory);
+        ShowResults();
+        SetSuccessBonusButton(false);
+    } else if (IsEvent()) {
+        if (playerHasPassedACheckpointDUringLevel && result == GameResult::Defeat) {
+            SetStatus(GameUIStatus::Empty);
+            OpenDialog(&Common::PfRes::pf_ReviveDialog1);
+        } else {
+            if (result == GameResult::Defeat && EventManager::Instance) EventManager::Instance->IsRaceOn = false;
+            EventLevelFinished();
+        }
+    } else if (result == GameResult::Victory) {
+        SetStatus(GameUIStatus::Victory);
+        ShowResults();
+        SetSuccessBonusButton(successBonusAdIsAvailable);
+        const std::string code = CurrentLevelCode();
+        Common::MyAndroid::Report("pass_level" + code);
+        Common::MyAndroid::Report("game_passlevel", code);
+    } else {
+        // A lost race still shows the standings.
+        if (IsRacingLevel()) {
+            ShowResults();
+            SetSuccessBonusButton(false);
+        }
+        SetStatus(GameUIStatus::Defeat);
+    }
+}
+
+void GameUI::ShowResults() {
+    if (GameSuccessUI* results = gameSuccessUI.Get()) results->OnGameSuccess();
+}
+
+void GameUI::EventLevelFinished() {
+    SetStatus(GameUIStatus::Empty);
+    OpenDialog(&Common::PfRes::pf_EventFinishDialog);
+}
+
+void GameUI::OnCarCrossesFinishLine(const std::string& driverName, float finishTime, int finishingedInPlace,
+                                    bool isPlayer) {
+    if (GameSuccessUI* results = gameSuccessUI.Get())
+        results->OnCarReachesGoal(driverName, finishTime, finishingedInPlace, isPlayer, true);
+}
+
+void GameUI::OnCarDied(const std::string& driverName, bool isPlayer) {
+    if (!IsRacingLevel()) return;
+    if (GameSuccessUI* results = gameSuccessUI.Get()) results->SetTextForDeadCar(driverName, isPlayer);
+}
+
+void GameUI::OnRecordTimeChecked(float timeOnThisTry, float recordTime, bool isNewRecord, bool wasFirstDrive) {
+    if (GameSuccessUI* results = gameSuccessUI.Get())
+        results->OnRecordTimeChecked(timeOnThisTry, recordTime, isNewRecord, wasFirstDrive);
+}
+
+void GameUI::OnEndlessModeDeath() { SetStatus(GameUIStatus::ChanceForContinue); }
+
+void GameUI::SetFlipText(bool isBackFlip, int degree) {
+    std::string line = isBackFlip ? "后空翻" : "前空翻";
+    if (IsEndless()) {
+        // The endless score's multiplier joins here once the endless score exists.
+        const float multiplier = 1.f;
+        line += " +" + std::to_string(static_cast<int>(std::lround(multiplier * static_cast<float>(5 * degree + 5))));
+    } else if (degree >= 2) {
+        line += " X" + std::to_string(degree);
+    }
+    ShowText(line);
+}
+
+void GameUI::SetSuccessBonusAmounts(int coinsAmount, int gemsAmount) {
+    SuccessBonusAdRewardCoinAmount = coinsAmount;
+    SuccessBonusAdRewardGemAmount = gemsAmount;
+    if (SuccessAdBonus* bonus = successAdBonusScript.Get()) {
+        if (bonus->coinsAmountText) bonus->coinsAmountText->text = "+" + std::to_string(coinsAmount);
+        if (bonus->gemsAmountText) bonus->gemsAmountText->text = "+" + std::to_string(gemsAmount);
+    }
+}
+
+void GameUI::SetSuccessBonusButton(bool shown) { SetActive(SuccessBonusAdButton, shown); }
+
+void GameUI::SetTrainRaceText() { ShowText("火车竞速!"); }
+
+void GameUI::SetCheckpointText() { ShowText("复活点"); }
+
+void GameUI::ShowText(const std::string& text) {
+    if (!textScript) textScript = gameObject().GetComponentInChildren<DisplayTextUI>(true);
+    if (DisplayTextUI* feed = textScript.Get()) feed->ShowText(text);
+}
+
+void GameUI::ShowInGameAnimatedMessage(const std::string& title, const std::string& msg) {
+    if (AnimatedMessage* banner = animatedMessageInGame.Get()) banner->ShowMessage(title, msg);
+}
+
+void GameUI::OnGasButton(bool down) {
+    MyLog::Info("===>[OnGasButton] Called!....");
+    InputController::isGasDown = down;
+}
+void GameUI::OnBrakeButton(bool down) { InputController::isBrakeDown = down; }
+void GameUI::OnFlipForwardButton(bool down) { InputController::isFlipForwardDown = down; }
+void GameUI::OnFlipBackwardButton(bool down) { InputController::isFlipBackwardDown = down; }
+
+void GameUI::PausePressed() {
+    ClickSound();
+    SetStatus(GameUIStatus::Pause);
+}
+
+void GameUI::ContinuePressed() {
+    ClickSound();
+    SetStatus(GameUIStatus::Controls);
+}
+
+std::string GameUI::CurrentLevelCode() const {
+    const LevelData* data = CurrentLevelData();
+    return data ? data->LevelCode : std::string();
+}
+
+void GameUI::RestartPressed() {
+    if (Common::DonotDestroy::Instance && Common::DonotDestroy::Instance->m_GameRefreshCPAds > 0)
+        Common::MyAndroid::ShowSingleDialogAd();
+    GameManager* game = Game();
+    if (IsCup()) {
+        Common::MyAndroid::Report("restart_cups");
+        SetStatus(GameUIStatus::Empty);
+        game->OnCupRestartPressed();
+        return;
+    }
+    if (IsEvent()) {
+        Common::MyAndroid::Report("restart_challenge");
+        if (LevelController* level = LevelController::Instance)
+            if (CarController* car = level->PlayerCar.Get()) car->SetDead(FailReason::Crash);
+        SetStatus(GameUIStatus::Empty);
+        return;
+    }
+    if (IsEndless()) {
+        Common::MyAndroid::Report("restart_adventure");
+    } else {
+        Common::MyAndroid::Report("restart_level", CurrentLevelCode());
+    }
+    ClickSound();
+    if (game) game->shouldShowStartShow = false;
+    InputController::ResetInput();
+    if (LevelController::Instance) LevelController::Instance->OnRestart();
+    if (game) game->LoadLevel(game->SelectedGlobalOrderNumber);
+}
+
+void GameUI::OnNextLevelPressed() {
+    if (Common::DonotDestroy::Instance && Common::DonotDestroy::Instance->WillShowInterAd())
+        Common::MyAndroid::ShowInterVideoAd();
+    ClickSound();
+    SetStatus(GameUIStatus::Empty);
+    GameManager* game = Game();
+    if (IsCup()) {
+        game->OnNextCupRaceStartPressed();
+        return;
+    }
+    if (LevelController::Instance) LevelController::Instance->SetGameAborted();
+    if (game) game->SetNextLevel();
+}
+
+void GameUI::OnMenuClicked() {
+    ClickSound();
+    SetStatus(GameUIStatus::Empty);
+    const bool event = IsEvent();
+    if (LevelController::Instance) LevelController::Instance->SetGameAborted();
+    if (GameManager* game = Game()) {
+        game->IsCup = false;
+        game->ExperienceRewardRitualTriggeredOnlyManually = false;
+        game->OpenMenu();
+    }
+    // Leaving an event aborts its race.
+    if (event && EventManager::Instance) EventManager::Instance->IsRaceOn = false;
+}
+
+void GameUI::OnGarageButtonClicked() {
+    if (IsEvent() || IsCup()) {
+        OnMenuClicked();
+        return;
+    }
+    ClickSound();
+    SetStatus(GameUIStatus::Empty);
+    if (LevelController::Instance) LevelController::Instance->SetGameAborted();
+    if (GameManager* game = Game()) {
+        game->ExperienceRewardRitualTriggeredOnlyManually = false;
+        game->ToggleGarage(true);
+    }
+}
+
+void GameUI::CheckPointPressed(std::function<void()> callback) {
+    ClickSound();
+    engine::Ref<GameUI> self(this);
+    Common::MyAndroid::PlayVideoAd("CheckPoint复活", [self, callback = std::move(callback)] {
+        if (callback) callback();
+        MyLog::Info("[CheckPoint复活] 视频成功....");
+        Common::MyAndroid::Report("video_revive");
+        if (GameUI* ui = self.Get()) ui->Revive();
+    });
+}
+
+void GameUI::Revive() {
+    if (LevelController::Instance) LevelController::Instance->SetCheckpointPressed();
+    InputController::ResetInput();
+    SetStatus(GameUIStatus::Controls);
+    Common::MyAndroid::Report("game_revive", CurrentLevelCode());
+}
+
+void GameUI::OnRewardedAdStartOfLevelPressed() {
+    MyLog::Info("------ 试驾按钮被点击....");
+    engine::Ref<GameUI> self(this);
+    Common::MyAndroid::PlayVideoAd("游戏开始试驾", [self] {
+        if (GameUI* ui = self.Get()) ui->OnRewardedAdStartOfLevelDisappears();
+        MyLog::Info("[游戏开始试驾] 视频成功!");
+    });
+}
+
+void GameUI::OnRewardedAdForSuccessBonusPressed() {
+    engine::Ref<GameUI> self(this);
+    Common::MyAndroid::PlayVideoAd("过关双倍奖励", [self] {
+        GameUI* ui = self.Get();
+        if (!ui) return;
+        MyLog::Info("[过关双倍奖励] 视频成功....");
+        ui->SetSuccessBonusButton(false);
+        ui->alreadyShownDoubleRewardAd = true;
+        ui->successBonusAdIsAvailable = false;
+        if (PlayfabManager::Instance)
+            PlayfabManager::Instance->SetRewardAdWatched(ui->SuccessBonusAdRewardCoinAmount,
+                                                         ui->SuccessBonusAdRewardGemAmount);
+        Common::MyAndroid::Report("passlevel_reward");
+    });
+}
+
+void GameUI::OnSkillLevelPressedDEBUG() {
+    if (GameManager* game = Game()) game->shouldShowStartShow = true;
+    RestartPressed();
+}
+
+void GameUI::OnSpeedLevelPressedDEBUG() { OnSkillLevelPressedDEBUG(); }
+
+void GameUI::OnRewardedAdStartOfLevelAppears(Car rewardCar) {
+    if (engine::Animator* a = adAtStartOfLevelAnimator.Get()) a->SetTrigger("appear");
+    if (TestDriveCarNameText) TestDriveCarNameText->text = CarExtensionMethods::GetName(rewardCar);
+}
+
+void GameUI::OnRewardedAdStartOfLevelInstaHides() {
+    MyLog::Info("---> 隐藏 test driver!");
+    if (engine::Animator* a = adAtStartOfLevelAnimator.Get()) a->SetTrigger("instaHide");
+}
+
+void GameUI::OnRewardedAdStartOfLevelDisappears() {
+    if (engine::Animator* a = adAtStartOfLevelAnimator.Get()) a->SetTrigger("disappear");
+}
+
+void GameUI::NotifyOnTaskCompleted(const std::string& text) {
+    if (currentNotificationTask) {
+        queueNotificationStrings.push_back(text);
+        return;
+    }
+    ShowNotification(text);
+}
+
+void GameUI::NotifyFromQueue() {
+    if (queueNotificationStrings.empty()) return;
+    std::string text = std::move(queueNotificationStrings.front());
+    queueNotificationStrings.pop_front();
+    ShowNotification(text);
+}
+
+void GameUI::ShowNotification(const std::string& text) {
+    const engine::Template* t = TaskCompletedNotification.Get();
+    if (!t || !t->Root()) return;
+    engine::GameObject* parent = TaskNotificationParent.Get();
+    engine::GameObject* copy = engine::World::Current().Instantiate(*t, parent ? &parent->transform() : &transform());
+    currentNotificationTask = copy;
+    if (engine::Text* label = copy ? copy->GetComponentInChildren<engine::Text>(true) : nullptr) label->text = text;
+}

@@ -1,39 +1,173 @@
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/Car.h"
+#include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+#include "ui/DataForEveryLevel.h"
+#include "ui/GameUIStatus.h"
 
-/// The in-game screen. Only the calls the level makes exist so far, and they
-/// show nothing yet; the screen itself comes with the user interface.
+namespace engine {
+template <class T>
+class Fields;
+class Animator;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+class AnimatedMessage;
+class DisplayTextUI;
+class GameSuccessUI;
+class KeysCollectedInLevelUI;
+class PedalHandlerUi;
+class SuccessAdBonus;
+
+/// The screen over a running level: pedals, flip and pause buttons, the race
+/// clock, counters, countdown, text feed and banner. One status value decides
+/// which big panel is up, whether game time runs, and which level dialog opens.
 class GameUI : public engine::Behaviour {
 public:
+    static void Describe(engine::Fields<GameUI>& f);
     static GameUI* Instance;
 
+    /// Seconds in the "00.00" form: at least two integer digits, two decimals,
+    /// halves rounded away from zero (5.5 -> "05.50", 123.456 -> "123.46").
+    static std::string FormatTime(float seconds);
+    /// The same into a buffer of at least 32 bytes, for the per-frame clock.
+    static void FormatTime(float seconds, char* out, std::size_t size);
+
+    // Scene references.
+    engine::Ref<engine::Text> CoinsText;
+    engine::Ref<engine::Text> GameTimeText;
+    engine::Ref<engine::Text> TimeToBeatTitleText;
+    engine::Ref<engine::Text> TimeToBeatTimeText;
+    engine::Ref<engine::Text> RacingPositionText;
+    engine::Ref<engine::Text> CountdownText;
+    engine::Ref<engine::GameObject> GameOnUI;
+    engine::Ref<engine::GameObject> GoalReachedUI;
+    /// The results screen in GoalReachedUI; its loader hands it over when it makes it.
+    engine::Ref<GameSuccessUI> gameSuccessUI;
+    engine::Ref<engine::GameObject> SuccessBonusAdButton;
+    engine::Ref<SuccessAdBonus> successAdBonusScript;
+    engine::Ref<engine::Animator> adAtStartOfLevelAnimator;
+    engine::Ref<engine::Text> TestDriveCarNameText;
+    engine::Ref<engine::Image> TestDriveCarImage;
+    engine::Ref<engine::GameObject> CoinsCollectedParent;
+    std::vector<engine::Ref<engine::GameObject>> activatedIfRacingLevel;
+    std::vector<engine::Ref<engine::GameObject>> dectivatedIfRacingLevel;
+    std::vector<engine::Ref<engine::GameObject>> deactivatedIfEventLevel;
+    engine::AssetRef<engine::Template> TaskCompletedNotification;
+    engine::Ref<engine::GameObject> TaskNotificationParent;
+    engine::Ref<AnimatedMessage> animatedMessageInGame;
+    engine::Ref<KeysCollectedInLevelUI> keysCollectedInLevelUI;
+    engine::Ref<PedalHandlerUi> pedalHandlerUi;
+    engine::Ref<engine::GameObject> DevWatermark;
+
+    // State.
+    engine::Ref<DisplayTextUI> textScript;
+    bool isCountdownOn = false;
+    float countDownTimer = 0;
+    int currentCountdownNumber = 0;
+    int SuccessBonusAdRewardCoinAmount = 0;
+    int SuccessBonusAdRewardGemAmount = 0;
+    bool successBonusAdIsAvailable = false;
+    bool alreadyShownDoubleRewardAd = false;
+    /// Set when a first three-star finish pays the level's gems; the results panel clears it.
+    bool showThreeStarPrizeAnimation = false;
     /// Set by the player's car at a checkpoint; cleared at every level reset.
     bool playerHasPassedACheckpointDUringLevel = false;
-    /// Set when a first three-star finish pays the level's gems.
-    bool showThreeStarPrizeAnimation = false;
+    Common::DataForEveryLevel m_DataForEveryLevel;
+    std::deque<std::string> queueNotificationStrings;
+    engine::Ref<engine::GameObject> currentNotificationTask;
 
-    void OnCarDied(const std::string& driverName, bool isPlayer);
-    void SetCheckpointText();
-    void RestartPressed();
+    Common::DataForEveryLevel& DataForEveryLevel() { return m_DataForEveryLevel; }
+    bool IsCheckointRewardedAdAvailable() const { return true; }
+
+    // Called by the level and the car.
     void SetEvent(bool isEvent);
     void ShowLevelNameAtStart();
     void CheckIfRacingLevelUiVisible();
-    void CheckIfCupLevelUiVisible();
+    void CheckIfCupLevelUiVisible() {}
     void CheckIfEndlessUiVisible();
     void StartCountdown(float length);
     void StopCountdown();
-    void SetTrainRaceText();
-    void ShowText(const std::string& text);
-    void SetFlipText(bool isBackFlip, int degree);
     void OnCarCrossesFinishLine(const std::string& driverName, float finishTime, int finishingedInPlace, bool isPlayer);
+    void OnCarDied(const std::string& driverName, bool isPlayer);
     void OnRecordTimeChecked(float timeOnThisTry, float recordTime, bool isNewRecord, bool wasFirstDrive);
     void OnEndlessModeDeath();
+    void SetFlipText(bool isBackFlip, int degree);
     void SetSuccessBonusAmounts(int coinsAmount, int gemsAmount);
+    void SetTrainRaceText();
+    void SetCheckpointText();
+    void ShowText(const std::string& text);
+    void SetGeneralText(const std::string& text) { ShowText(text); }
+    void ShowInGameAnimatedMessage(const std::string& title, const std::string& msg);
+    void SetTimeToBeatText();
+    void SetCoinsAndKeys();
+
+    // Buttons and dialogs.
+    void OnGasButton(bool down);
+    void OnBrakeButton(bool down);
+    void OnFlipForwardButton(bool down);
+    void OnFlipBackwardButton(bool down);
+    void PausePressed();
+    void ContinuePressed();
+    void RestartPressed();
+    void OnNextLevelPressed();
+    void OnMenuClicked();
+    void OnGarageButtonClicked();
+    /// A rewarded video; when watched, the callback (the calling dialog's close) runs, then the revive.
+    void CheckPointPressed(std::function<void()> callback = {});
+    void Revive();
+    void OnRewardedAdStartOfLevelPressed();
+    void OnRewardedAdForSuccessBonusPressed();
+    void HideGameUI() { SetStatus(GameUIStatus::Empty); }
+    void OnSkillLevelPressedDEBUG();
+    void OnSpeedLevelPressedDEBUG();
+    void OnEndlessModeExtraLifeActivated() { SetStatus(GameUIStatus::Controls); }
+
+    // Other callers.
+    void OnRewardedAdStartOfLevelAppears(Car rewardCar);
+    void OnRewardedAdStartOfLevelInstaHides();
+    void OnRewardedAdStartOfLevelDisappears();
+    void EventLevelFinished();
+    void NotifyOnTaskCompleted(const std::string& text);
+    void NotifyFromQueue();
+    void SetStatus(GameUIStatus status);
+
+    // Rarely used.
+    void SetReplay() { SetStatus(GameUIStatus::Replay); }
+    void CloseReplay() { SetStatus(GameUIStatus::Empty); }
+    void SetSuccessBonusAdButtonAvailable() { successBonusAdIsAvailable = !alreadyShownDoubleRewardAd; }
+    static const char* GetStarAnimatorTrigger(int numberOfStars);
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+private:
+    void OnPlayerCarSet();
+    void OnGameStarted();
+    void OnGameFinished();
+    /// For the key manager's collected event, subscribed once that manager exists.
+    void OnSecretCollectableCollected();
+    void CheckPointPressedByButton() { CheckPointPressed(); }
+    void CountdownStep(float dt);
+    void UpdateClock();
+    void SetClockText(float seconds);
+    void ShowNotification(const std::string& text);
+    void SetSuccessBonusButton(bool shown);
+    void ShowResults();
+    std::string CurrentLevelCode() const;
+
+    int shownPosition_ = -1;
 };

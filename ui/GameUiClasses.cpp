@@ -1,0 +1,20 @@
+#include "ui/GameUiClasses.h"
+
+#include "engine/scene/ClassRegistry.h"
+#include "ui/AnimatedMessage.h"
+#include "ui/DisplayTextUI.h"
+#include "ui/GameUILoader.h"
+#include "ui/KeysCollectedInLevelUI.h"
+#include "ui/PedalHandlerUi.h"
+#include "ui/SuccessAdBonus.h"
+
+void GameUiClasses::Register() {
+    using engine::ClassRegistry;
+    // GameUI itself is registered with the level's classes.
+    ClassRegistry::Register<GameUILoader>("GameUILoader");
+    ClassRegistry::Register<DisplayTextUI>("DisplayTextUI");
+    ClassRegistry::Register<AnimatedMessage>("AnimatedMessage");
+    ClassRegistry::Register<KeysCollectedInLevelUI>("KeysCollectedInLevelUI");
+    ClassRegistry::Register<PedalHandlerUi>("PedalHandlerUi");
+    ClassRegistry::Register<SuccessAdBonus>("SuccessAdBonus");
+}

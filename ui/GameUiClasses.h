@@ -1,0 +1,7 @@
+#pragma once
+
+/// Registers the in-game screen and its widgets with the class registry.
+class GameUiClasses {
+public:
+    static void Register();
+};
