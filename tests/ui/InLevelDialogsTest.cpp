@@ -1,0 +1,339 @@
+// The in-level dialogs over the game's real scenes, driven by their buttons
+// on the headless clock: the revive offer with its per-level counters,
+// countdown and tutorial, the pause and fail dialogs, and the settings.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameClasses.h"
+#include "core/GameManager.h"
+#include "core/LevelDataManager.h"
+#include "core/LocalDataManager.h"
+#include "core/OptionsHelper.h"
+#include "core/PlayfabDataManager.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/JsonSceneSource.h"
+#include "engine/io/TempDataFolder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiScreen.h"
+#include "level/LevelController.h"
+#include "services/NetChecker.h"
+#include "ui/DialogMgr.h"
+#include "ui/GameUI.h"
+#include "ui/PfRes.h"
+#include "ui/ReviveDialog1.h"
+#include "ui/SettingCanvas.h"
+#include "ui/TutorialDialog.h"
+#include "vehicles/CarController.h"
+#include "vehicles/InputController.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::UiAutomation;
+
+class InLevelDialogs : public ::testing::Test {
+protected:
+    InLevelDialogs() {
+        GameClasses::Register();
+        engine::UiScreen::Reset();
+        engine::UiScreen::SetSize(1280, 720);
+        world = std::make_unique<engine::World>();
+        physics = std::make_unique<engine::PhysicsWorld>(*world);
+        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
+        world->Scenes().LoadScene("Startup");
+        LocalDataManager::Instance->SetIsFirstStart(false);
+        Frames(20);
+        ui = GameUI::Instance;
+        game = GameManager::Instance;
+        profile = PlayfabDataManager::Instance;
+        OptionsHelper::SetHasReviveTutorialShowed(true);
+    }
+    ~InLevelDialogs() override {
+        if (game) game->IsCup = game->IsEvent = game->IsEndless = false;
+        InputController::ResetInput();
+        InputController::SetHeldByScript(false);
+        engine::Time::SetTimeScale(1);
+        assets.reset();
+        physics.reset();
+        world.reset();
+        engine::UiScreen::Reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    std::vector<std::string> Dialogs() const {
+        std::vector<std::string> names;
+        const engine::Transform& t = Common::DialogMgr::instance->transform();
+        for (int i = 0; i < t.ChildCount(); ++i) {
+            std::string name = t.GetChild(i)->gameObject().Name();
+            if (const auto clone = name.find("(Clone)"); clone != std::string::npos) name.erase(clone);
+            names.push_back(name);
+        }
+        return names;
+    }
+    GameObject* Open(engine::AssetRef<engine::Template> Common::PfRes::*which) {
+        GameObject* copy = Common::DialogMgr::instance->ShowDialog((Common::PfRes::Instance->*which).Get());
+        Frames(1);
+        return copy;
+    }
+    static bool Shown(GameObject& root, const char* name) {
+        engine::Transform* t = root.transform().Find(name);
+        return t && t->gameObject().ActiveInHierarchy();
+    }
+    void CloseAll() {
+        for (GameObject* d : DialogObjects()) world->Destroy(d);
+        Frames(1);
+    }
+    std::vector<GameObject*> DialogObjects() const {
+        std::vector<GameObject*> out;
+        const engine::Transform& t = Common::DialogMgr::instance->transform();
+        for (int i = 0; i < t.ChildCount(); ++i) out.push_back(&t.GetChild(i)->gameObject());
+        return out;
+    }
+
+    engine::test::TempDataFolder data;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::unique_ptr<engine::AssetDatabase> assets;
+    GameUI* ui = nullptr;
+    GameManager* game = nullptr;
+    PlayfabDataManager* profile = nullptr;
+};
+
+TEST_F(InLevelDialogs, FreeRevivesFollowTheLevelsDifficulty) {
+    ASSERT_TRUE(ui && Common::DialogMgr::instance && Common::PfRes::Instance);
+    struct Case {
+        int gon;
+        bool event;
+        int free;  // revives offered for free before the video and gem buttons
+    };
+    // Beginner 1, Medium 2, MediumHard 2, Hard 3, Extreme 5; a daily event none.
+    const Case cases[] = {{0, false, 1}, {7, false, 2}, {11, false, 2}, {15, false, 3}, {22, false, 5}, {7, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.gon) + (c.event ? " in an event" : ""));
+        game->SelectedGlobalOrderNumber = c.gon;
+        game->IsEvent = c.event;
+        ui->m_DataForEveryLevel.Reset();
+        for (int taken = 0; taken <= c.free; ++taken) {
+            GameObject* dialog = Open(&Common::PfRes::pf_ReviveDialog1);
+            ASSERT_NE(dialog, nullptr);
+            engine::Ref<GameObject> alive(dialog);
+            const bool free = taken < c.free;
+            EXPECT_EQ(Shown(*dialog, "Content/NormalState/Btn_FreeRevive"), free) << taken;
+            EXPECT_EQ(Shown(*dialog, "Content/NormalState/Btn_VideoRevive"), !free) << taken;
+            EXPECT_EQ(Shown(*dialog, "Content/NormalState/Btn_GemRevive"), !free) << taken;
+            if (!free) break;
+            EXPECT_EQ(dialog->GetComponent<Common::ReviveDialog1>()->m_lbRestFreeCount->text,
+                      "免费复活(" + std::to_string(c.free - taken) + ")");
+            ASSERT_TRUE(UiAutomation::Click("Btn_FreeRevive"));
+            Frames(1);
+            EXPECT_FALSE(alive);
+            EXPECT_EQ(ui->m_DataForEveryLevel.revivedCount, taken + 1);
+        }
+        CloseAll();
+    }
+}
+
+TEST_F(InLevelDialogs, GemReviveWithEnoughAndTooFewGems) {
+    struct Case {
+        int gems;
+        bool revived;
+        int gemsLeft;
+    };
+    const Case cases[] = {{5, true, 0}, {12, true, 7}, {4, false, 4}, {0, false, 0}};
+    game->SelectedGlobalOrderNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gems);
+        ui->m_DataForEveryLevel.Reset();
+        ui->m_DataForEveryLevel.revivedCount = 1;  // the free revive is used up
+        profile->SetGems(c.gems);
+        game->ToggleStore(false);
+        GameObject* dialog = Open(&Common::PfRes::pf_ReviveDialog1);
+        engine::Ref<GameObject> alive(dialog);
+        auto& revive = *dialog->GetComponent<Common::ReviveDialog1>();
+        Seconds(1.5);
+        ASSERT_TRUE(UiAutomation::Click("Btn_GemRevive"));
+        Frames(1);
+        EXPECT_EQ(profile->Gems(), c.gemsLeft);
+        EXPECT_EQ(ui->m_DataForEveryLevel.revivedCount, c.revived ? 2 : 1);
+        EXPECT_EQ(ui->m_DataForEveryLevel.usedGemCount, c.revived ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(alive), !c.revived);
+        if (c.revived) continue;
+        EXPECT_TRUE(game->Store->ActiveSelf()) << "too few gems open the store";
+        const std::string shown = revive.m_lbCountDownTime->text;
+        Seconds(3);
+        EXPECT_EQ(revive.m_lbCountDownTime->text, shown) << "the countdown waits for the store";
+        game->OnStoreClosed.Invoke();
+        Seconds(1.1);
+        EXPECT_NE(revive.m_lbCountDownTime->text, shown);
+        CloseAll();
+    }
+}
+
+TEST_F(InLevelDialogs, CountdownRunsFifteenSecondsThenOpensTheFailDialog) {
+    game->SelectedGlobalOrderNumber = 0;
+    ui->m_DataForEveryLevel.revivedCount = 5;
+    GameObject* dialog = Open(&Common::PfRes::pf_ReviveDialog1);
+    auto& revive = *dialog->GetComponent<Common::ReviveDialog1>();
+    EXPECT_EQ(revive.m_lbCountDownTime->text, "15");
+    const std::pair<double, const char*> samples[] = {{0.98, "15"}, {1.02, "14"}, {7.5, "8"}, {14.5, "1"}};
+    double now = 1.0 / 60;
+    for (const auto& [at, text] : samples) {
+        while (now + 1e-9 < at) {
+            Frames(1);
+            now += 1.0 / 60;
+        }
+        EXPECT_EQ(revive.m_lbCountDownTime->text, text) << at;
+        EXPECT_NEAR(revive.m_ImgFill->fillAmount, (15 - revive.m_ElapsedTime) / 15, 1e-5f);
+    }
+    Seconds(0.6);
+    EXPECT_EQ(Dialogs(), std::vector<std::string>{"FailDialog"});
+}
+
+TEST_F(InLevelDialogs, FirstReviveEverShowsTheSpotlightWhichRevivesWithoutCounting) {
+    OptionsHelper::SetHasReviveTutorialShowed(false);
+    game->SelectedGlobalOrderNumber = 0;
+    ui->m_DataForEveryLevel.Reset();
+    GameObject* dialog = Open(&Common::PfRes::pf_ReviveDialog1);
+    engine::Ref<GameObject> alive(dialog);
+    auto& revive = *dialog->GetComponent<Common::ReviveDialog1>();
+    EXPECT_EQ(Dialogs(), (std::vector<std::string>{"ReviveDialog1", "TutorialDialog"}));
+    EXPECT_TRUE(OptionsHelper::HasReviveTutorialShowed());
+    EXPECT_TRUE(revive.m_Stoped);
+    EXPECT_FALSE(Shown(*dialog, "Content/NormalState"));
+    ASSERT_TRUE(Shown(*dialog, "Content/Btn_Tutorial"));
+    // The spotlight sits on the tutorial button, a little larger.
+    auto* tutorial = DialogObjects()[1]->GetComponent<Common::TutorialDialog>();
+    engine::RectTransform& spot = *tutorial->m_rtUnmask;
+    const engine::Rect target = revive.m_rtBtnTutorial->BoundsIn(*spot.ParentRect());
+    const engine::Rect lit = spot.BoundsIn(*spot.ParentRect());
+    EXPECT_NEAR(lit.center().x, target.center().x, 0.5f);
+    EXPECT_NEAR(lit.center().y, target.center().y, 0.5f);
+    EXPECT_NEAR(lit.width, target.width * 1.15f, 0.5f);
+    Seconds(3);
+    EXPECT_EQ(revive.m_lbCountDownTime->text, "15");
+    ASSERT_TRUE(UiAutomation::Click("Unmask"));
+    Frames(1);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(ui->m_DataForEveryLevel.revivedCount, 0);
+}
+
+TEST_F(InLevelDialogs, PauseDialogButtonsByMode) {
+    for (bool cup : {false, true}) {
+        SCOPED_TRACE(cup ? "cup" : "campaign");
+        game->IsCup = cup;
+        GameObject* dialog = Open(&Common::PfRes::pf_PauseDialog);
+        EXPECT_FALSE(Shown(*dialog, "Content/BtnLayout/Btn_Revive"));
+        EXPECT_EQ(Shown(*dialog, "Content/BtnLayout/Btn_Replay"), !cup);
+        for (const char* always : {"Btn_Continue", "Btn_Garage", "Btn_Home"})
+            EXPECT_TRUE(Shown(*dialog, (std::string("Content/BtnLayout/") + always).c_str())) << always;
+        engine::Time::SetTimeScale(0);  // the buttons slide in on unscaled time
+        Seconds(0.6);
+        ASSERT_TRUE(UiAutomation::Click("Btn_Continue"));
+        Frames(1);
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+        EXPECT_TRUE(Dialogs().empty());
+    }
+}
+
+TEST_F(InLevelDialogs, GemSkipFromTheFailDialog) {
+    struct Case {
+        int gems;
+        bool skipped;
+    };
+    const Case cases[] = {{9, false}, {10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gems);
+        game->SelectedGlobalOrderNumber = 0;
+        OptionsHelper::SetColumnsUnlocked(0);
+        OptionsHelper::SetCurrentGlobalOrderNumber(0);
+        game->ToggleStore(false);
+        game->IsMainMenuOpen = false;
+        profile->SetGems(c.gems);
+        const int uploads = Common::NetChecker::Instance->UploadCount();
+        GameObject* dialog = Open(&Common::PfRes::pf_FailDialog);
+        engine::Ref<GameObject> alive(dialog);
+        EXPECT_TRUE(Shown(*dialog, "Content/BtnLayout/Btn_SkipByGem")) << "the next main level is still locked";
+        EXPECT_FALSE(Shown(*dialog, "Content/BtnLayout/Btn_Skip"));
+        Seconds(0.6);
+        ASSERT_TRUE(UiAutomation::Click("Btn_SkipByGem"));
+        Frames(1);
+        EXPECT_EQ(static_cast<bool>(alive), !c.skipped);
+        EXPECT_EQ(profile->Gems(), c.skipped ? 0 : c.gems);
+        EXPECT_EQ(OptionsHelper::ColumnsUnlocked(), c.skipped ? 1 : 0);
+        EXPECT_EQ(OptionsHelper::CurrentGlobalOrderNumber(), c.skipped ? 1 : 0);
+        EXPECT_EQ(game->IsMainMenuOpen, c.skipped);
+        EXPECT_EQ(Common::NetChecker::Instance->UploadCount(), uploads + (c.skipped ? 1 : 0));
+        EXPECT_EQ(game->Store->ActiveSelf(), !c.skipped);
+        CloseAll();
+    }
+}
+
+TEST_F(InLevelDialogs, SettingsShowTheStoredChoicesAndAShortenedId) {
+    OptionsHelper::SetBool("musicIsMuted", true);
+    OptionsHelper::SetBool("soundFxIsMuted", false);
+    OptionsHelper::SetLoginUserId("u_8f3a9c2d71<color=red>");
+    GameObject* dialog = Open(&Common::PfRes::pf_Setting);
+    auto& settings = *dialog->GetComponent<Common::SettingCanvas>();
+    EXPECT_FALSE(settings.m_MusicToggle->IsOn());
+    EXPECT_TRUE(settings.m_SoundToggle->IsOn());
+    EXPECT_EQ(settings.m_lbId->text, "用户id:u_8f****");
+    EXPECT_FALSE(settings.m_lbId->supportRichText);
+    Seconds(0.4);
+    settings.m_MusicToggle->SetIsOn(true);
+    EXPECT_FALSE(OptionsHelper::GetBool("musicIsMuted", true)) << "turning music on unmutes it";
+    ASSERT_TRUE(UiAutomation::Click("Btn_Close"));
+    Frames(1);
+    EXPECT_TRUE(Dialogs().empty());
+}
+
+TEST_F(InLevelDialogs, LoginIdIsNeverShownWhole) {
+    const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                         {"a", "****"},
+                                                         {"ab", "a****"},
+                                                         {"abcdefgh", "abcd****"},
+                                                         {"0123456789abcdef", "0123****"},
+                                                         {"玩家一二三四五六", "玩家一二****"}};
+    for (const auto& [id, shown] : cases) EXPECT_EQ(Common::SettingCanvas::MaskedId(id), shown) << id;
+}
+
+TEST_F(InLevelDialogs, DefeatAfterACheckpointOffersTheReviveAndAFreeReviveContinues) {
+    game->LoadLevel(2);
+    LevelController* level = LevelController::Instance;
+    for (int i = 0; i < 180 && !(level->PlayerCar && level->gameState == GameState::NotStarted); ++i) Frames(1);
+    ASSERT_TRUE(level->PlayerCar);
+    InputController::SetHeldByScript(true);  // the pedal stays down as a script holds it
+    InputController::SetGasInput(true);
+    for (int i = 0; i < 60 * 40 && !ui->playerHasPassedACheckpointDUringLevel; ++i) Frames(1);
+    ASSERT_TRUE(ui->playerHasPassedACheckpointDUringLevel)
+        << "the car reaches the level's first checkpoint; state " << static_cast<int>(level->gameState) << " at x "
+        << (level->PlayerCar ? level->PlayerCar->Position().x : -1) << " frames " << world->Loop().Clock().frameCount;
+    InputController::SetGasInput(false);
+    level->PlayerCar->SetDead(FailReason::Crash);
+    for (int i = 0; i < 240 && Dialogs().empty(); ++i) Frames(1);
+    ASSERT_EQ(Dialogs(), std::vector<std::string>{"ReviveDialog1"});
+    EXPECT_EQ(level->gameResult, GameResult::Defeat);
+    ASSERT_TRUE(UiAutomation::Click("Btn_FreeRevive"));
+    Frames(5);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(level->gameState, GameState::Running);
+    ASSERT_TRUE(level->PlayerCar);
+    EXPECT_TRUE(level->PlayerCar->IsAlive);
+    EXPECT_EQ(ui->m_DataForEveryLevel.revivedCount, 1);
+}
+
+}  // namespace

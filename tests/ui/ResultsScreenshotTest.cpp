@@ -1,0 +1,160 @@
+// The results and the revive offer as the player sees them: the game runs
+// windowed under its own X server, plays a level and its last frame shows the
+// victory panel with its lit stars, or the checkpoint revive dialog after a
+// crash past a checkpoint. Set SIDESTUNT_SHOT_DIR to keep the pictures.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/graphics/Texture2D.h"
+#include "engine/math/Color32.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/XvfbDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color32;
+
+bool IsGold(Color32 c) { return c.r > 225 && c.g > 165 && c.g < 225 && c.b < 110; }
+bool IsPanel(Color32 c) { return std::abs(c.r - 34) < 14 && std::abs(c.g - 48) < 14 && std::abs(c.b - 74) < 14; }
+bool IsOrange(Color32 c) { return std::abs(c.r - 242) < 16 && std::abs(c.g - 154) < 16 && std::abs(c.b - 31) < 20; }
+
+/// A screenshot in canvas units from the screen centre, y up (the 1920 x 1080 reference, grown to fit).
+struct Shot {
+    engine::Texture2D image;
+    float scale = 1;
+
+    Color32 At(float ux, float uy) const {
+        const int x = static_cast<int>(std::lround(image.Width() / 2.0f + ux * scale));
+        const int y = static_cast<int>(std::lround(image.Height() / 2.0f - uy * scale));
+        return image.GetPixel(x, image.Height() - 1 - y);
+    }
+    /// The share of pixels in the canvas box that pass the test.
+    template <class Test>
+    float Share(float x0, float y0, float x1, float y1, Test test) const {
+        int hits = 0, all = 0;
+        for (float uy = y0; uy <= y1; uy += 1 / scale)
+            for (float ux = x0; ux <= x1; ux += 1 / scale) {
+                hits += test(At(ux, uy)) ? 1 : 0;
+                ++all;
+            }
+        return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
+    }
+};
+
+class ResultsScreenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { status_ = engine::test::XvfbDisplay::Ensure(why_); }
+
+    void SetUp() override {
+        if (status_ != engine::test::XvfbDisplay::Status::Ready) GTEST_SKIP() << "no X display: " << why_;
+        dir_ = fs::temp_directory_path() / ("sidestunt-results-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    int Game(const std::string& args, std::string& output) {
+        const fs::path log = dir_ / "log.txt";
+        // GL drivers keep allocations to the end of the process: the leak checker would report them.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(SIDESTUNT_EXE) + " --data-dir " +
+                                    (dir_ / "data").string() + " " + args + " >" + log.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        output = Read(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    /// Plays windowed at 1280 x 720 and reads the last frame; false when no GL window opens.
+    bool Capture(const std::string& name, const std::string& args, Shot& shot, std::string& why) {
+        const fs::path png = dir_ / (name + ".png");
+        std::string output;
+        // Fixed steps: the windowed run then plays exactly as the headless one.
+        const int code = Game(args + " --fixed-step --width 1280 --height 720 --screenshot " + png.string(), output);
+        if (code == 2 && output.find("no window") != std::string::npos) {
+            why = "the game found no GL window: " + output.substr(output.find("no window"));
+            return false;
+        }
+        EXPECT_EQ(code, 0) << output;
+        std::string error;
+        EXPECT_TRUE(engine::PngFile::Read(png.string(), shot.image, error)) << error << "\n" << output;
+        shot.scale = std::min(1280 / 1920.0f, 720 / 1080.0f);
+        if (const char* keep = std::getenv("SIDESTUNT_SHOT_DIR")) {
+            std::error_code ec;
+            fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, ec);
+        }
+        return true;
+    }
+
+    fs::path dir_;
+    static inline engine::test::XvfbDisplay::Status status_ = engine::test::XvfbDisplay::Status::Failed;
+    static inline std::string why_;
+};
+
+TEST_F(ResultsScreenshot, VictoryPanelWithItsStarsAndButtons) {
+    // Level 0 is won with the gas held (about 20 s); 4 s later the timeline has settled.
+    Shot s;
+    std::string why;
+    if (!Capture("victory", "--level 0 --input 0:gas --frames 1500", s, why)) GTEST_SKIP() << why;
+    if (HasFailure()) return;
+    ASSERT_EQ(s.image.Width(), 1280);
+    // The panel (1500 x 900) in the middle; its left column holds the stars.
+    EXPECT_TRUE(IsPanel(s.At(-720, 0))) << "panel";
+    EXPECT_FALSE(IsPanel(s.At(-800, 0))) << "outside the panel";
+    // Two of the three stars are lit gold: star 1 and star 2, star 3 stays dark.
+    EXPECT_GT(s.Share(-590, 200, -490, 300, IsGold), 0.2f) << "star 1";
+    EXPECT_GT(s.Share(-400, 200, -300, 300, IsGold), 0.2f) << "star 2";
+    EXPECT_LT(s.Share(-210, 200, -110, 300, IsGold), 0.02f) << "star 3";
+    // The "next" button, orange, last of the slanted column on the right.
+    EXPECT_GT(s.Share(100, -305, 400, -270, IsOrange), 0.5f) << "next button";
+}
+
+TEST_F(ResultsScreenshot, ReviveDialogAfterACrashPastTheCheckpoint) {
+    // A player past the first start (level 0 won, back to the menu) crashes past level 2's
+    // first checkpoint with a held back flip; which start of the flip lands the car on its
+    // roof depends on its tuning, so a headless probe finds one. The probe also uses up
+    // the one-time spotlight tutorial; the windowed run, on fixed steps, plays the same.
+    std::string output;
+    ASSERT_EQ(Game("--headless --level 0 --input \"0:gas;25:click=btn_menu\" --frames 1560", output), 0) << output;
+    const fs::path primed = dir_ / "primed";
+    fs::rename(dir_ / "data", primed);
+    std::string crash;
+    for (const char* flipAt : {"7", "10", "12", "9", "8", "11", "6"}) {
+        fs::remove_all(dir_ / "data");
+        fs::copy(primed, dir_ / "data", fs::copy_options::recursive);
+        const std::string input = std::string("0:gas;") + flipAt + ":gas+flipb";
+        const fs::path report = dir_ / "probe.json";
+        ASSERT_EQ(Game("--headless --width 1280 --height 720 --level 2 --frames 1500 --input \"" + input +
+                           "\" --report " + report.string(),
+                       output),
+                  0)
+            << output;
+        if (Read(report).find("\"ReviveDialog1\"") != std::string::npos) {
+            crash = input;
+            break;
+        }
+    }
+    ASSERT_FALSE(crash.empty()) << "no back flip crashed the car past the checkpoint";
+    Shot s;
+    std::string why;
+    if (!Capture("revive", "--level 2 --frames 1500 --input \"" + crash + "\"", s, why)) GTEST_SKIP() << why;
+    if (HasFailure()) return;
+    // The dialog's panel (1100 x 680) over the dimmed level.
+    EXPECT_TRUE(IsPanel(s.At(-500, 0))) << "panel";
+    // The countdown ring, gold while time is left, above the buttons.
+    EXPECT_GT(s.Share(-95, 40, 95, 120, IsGold), 0.1f) << "countdown ring";
+    // An easy level offers one free revive: only its orange button shows.
+    EXPECT_GT(s.Share(-200, -190, 200, -120, IsOrange), 0.5f) << "free revive button";
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "ui/TutorialDialog.h"
+
+#include "core/MyLog.h"
+#include "engine/math/Rect.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/GameUI.h"
+
+namespace Common {
+
+void TutorialDialog::Describe(engine::Fields<TutorialDialog>& f) {
+    f("m_rtHand", &TutorialDialog::m_rtHand);
+    f("m_rtUnmask", &TutorialDialog::m_rtUnmask);
+    f("m_ObjDescText", &TutorialDialog::m_ObjDescText);
+    f.Method("Btn_Unmask", &TutorialDialog::Btn_Unmask);
+    f.Method("Btn_Close", &TutorialDialog::Btn_Close);
+}
+
+void TutorialDialog::ShowTutorial(TutorialType type, engine::RectTransform* posRectTransform,
+                                  std::function<void()> action) {
+    if (m_ObjDescText) m_ObjDescText->SetActive(false);
+    m_OnClickAction = std::move(action);
+    m_TutorialType = type;
+    // The garage's and the main menu's targets come with those screens; until
+    // then only the revive spotlight has a button to light.
+    if (type == TutorialType::Revive && posRectTransform) UpdateSizeAndPosByOtherRT(*posRectTransform, {});
+}
+
+void TutorialDialog::UpdateSizeAndPosByOtherRT(engine::RectTransform& target, const engine::Vector3& handOffset) {
+    engine::RectTransform* unmask = m_rtUnmask.Get();
+    engine::RectTransform* space = unmask ? unmask->ParentRect() : nullptr;
+    if (!space) return;
+    const engine::Rect box = target.BoundsIn(*space);
+    const engine::Vector2 origin = space->rect().center();
+    unmask->anchorMin = unmask->anchorMax = unmask->pivot = {0.5f, 0.5f};
+    unmask->sizeDelta = box.size();
+    unmask->anchoredPosition = box.center() - origin;
+    unmask->transform().SetLocalScale({kScale, kScale, 1});
+    engine::RectTransform* hand = m_rtHand.Get();
+    if (!hand) return;
+    hand->anchorMin = hand->anchorMax = {0.5f, 0.5f};
+    const engine::Vector2 start = unmask->anchoredPosition + engine::Vector2{handOffset.x, handOffset.y};
+    hand->anchoredPosition = start;
+    if (m_Seq.IsActive()) {
+        MyLog::Info("===> kill 掉!");
+        m_Seq.Kill();
+    }
+    auto get = [hand] { return engine::Vector3{hand->anchoredPosition.x, hand->anchoredPosition.y, 0}; };
+    auto set = [hand](const engine::Vector3& p) { hand->anchoredPosition = {p.x, p.y}; };
+    const engine::Vector3 rest{start.x, start.y, 0};
+    m_Seq = engine::Tweens::NewSequence();
+    m_Seq.Append(engine::Tweens::To(get, set, rest + engine::Vector3{-10, 10, 0}, 0.4f))
+        .Append(engine::Tweens::To(get, set, rest, 0.4f))
+        .SetLoops(-1)
+        .SetTarget(hand);
+}
+
+void TutorialDialog::OnDestroy() {
+    if (m_Seq.IsActive()) m_Seq.Kill();
+}
+
+void TutorialDialog::Close() { engine::World::Current().Destroy(&gameObject()); }
+
+void TutorialDialog::Btn_Unmask() {
+    MyLog::Info("clicked!");
+    switch (m_TutorialType) {
+        case TutorialType::Revive:
+            if (GameUI::Instance) GameUI::Instance->Revive();
+            if (m_OnClickAction) m_OnClickAction();
+            Close();
+            break;
+        case TutorialType::Upgrade_Begin:
+            break;
+        case TutorialType::Upgrade_End:
+        case TutorialType::Unlock_Cup:
+        case TutorialType::Unlock_Event:
+        case TutorialType::Unlock_Endless:
+            Close();
+            break;
+    }
+}
+
+void TutorialDialog::Btn_Close() { Close(); }
+
+}  // namespace Common
