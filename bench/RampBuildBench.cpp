@@ -1,6 +1,9 @@
 // Building the ramps of a large level: 30 ramps (kickers with coins and
 // stands, quarter-pipes with arrows, loops), each at least 10000 samples,
-// then the ramp test scene loaded until its ramps stand.
+// then the ramp test scene loaded until its ramps stand; then the campaign:
+// the ramps of its largest level, and every level loaded until its ramps stand
+// (the budget is 100 ms a level).
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
@@ -12,6 +15,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
+#include "level/CarSpot.h"
+#include "level/LevelController.h"
+#include "level/LevelMetaData.h"
 #include "level/RampCreator.h"
 
 namespace {
@@ -99,5 +105,97 @@ void BM_LoadRampTestScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadRampTestScene)->Unit(benchmark::kMillisecond);
+
+/// A campaign level scene loaded beside a bare level controller; its cars are
+/// left out (they are not the level's loading).
+struct CampaignLevel {
+    explicit CampaignLevel(int scene) {
+        world = std::make_unique<engine::World>();
+        physics = std::make_unique<engine::PhysicsWorld>(*world);
+        assets = std::make_unique<engine::AssetDatabase>(*world);
+        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>());
+        engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
+        world->Scenes().LoadScene(std::to_string(scene));
+        std::vector<CarSpot*> spots;
+        world->FindObjectsOfType<CarSpot>(spots, true);
+        for (CarSpot* spot : spots) spot->SetEnabled(false);
+        world->FindObjectsOfType<RampCreator>(ramps, true);
+    }
+    ~CampaignLevel() {
+        ramps.clear();
+        assets.reset();
+        physics.reset();
+        world.reset();
+    }
+    bool RampsStand() const {
+        return std::all_of(ramps.begin(), ramps.end(), [](const RampCreator* r) { return r->IsRampCreated; });
+    }
+
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::unique_ptr<engine::AssetDatabase> assets;
+    std::vector<RampCreator*> ramps;
+};
+
+constexpr int CampaignScenes = 26;  // resources/scenes/0.json .. 25.json
+
+int LargestCampaignLevel() {
+    int best = 0;
+    std::size_t most = 0;
+    for (int scene = 0; scene < CampaignScenes; ++scene) {
+        CampaignLevel level(scene);
+        if (level.ramps.size() > most) {
+            most = level.ramps.size();
+            best = scene;
+        }
+    }
+    return best;
+}
+
+// The ramps of the campaign level with the most of them, built one after another.
+void BM_BuildRampsOfTheLargestCampaignLevel(benchmark::State& state) {
+    GameClasses::Register();
+    const int scene = LargestCampaignLevel();
+    std::size_t ramps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto level = std::make_unique<CampaignLevel>(scene);
+        ramps = level->ramps.size();
+        state.ResumeTiming();
+
+        bool built = true;
+        for (RampCreator* ramp : level->ramps) built = ramp->CreateRamp() && built;
+        benchmark::DoNotOptimize(built);
+
+        state.PauseTiming();
+        level.reset();
+        state.ResumeTiming();
+    }
+    state.counters["scene"] = scene;
+    state.counters["ramps"] = static_cast<double>(ramps);
+}
+BENCHMARK(BM_BuildRampsOfTheLargestCampaignLevel)->Unit(benchmark::kMillisecond);
+
+// One campaign level from its file until every ramp of it stands (the ramps
+// build one a frame, nearest first, so the frames are part of the loading).
+void BM_LoadCampaignLevel(benchmark::State& state) {
+    GameClasses::Register();
+    const int scene = static_cast<int>(state.range(0));
+    int frames = 0;
+    for (auto _ : state) {
+        auto level = std::make_unique<CampaignLevel>(scene);
+        frames = 0;
+        while (!level->RampsStand() && frames < 200) {
+            level->world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
+            ++frames;
+        }
+        if (!level->RampsStand()) state.SkipWithError("the ramps did not build");
+        state.PauseTiming();
+        level.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_LoadCampaignLevel)->DenseRange(0, CampaignScenes - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

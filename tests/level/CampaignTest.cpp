@@ -1,0 +1,148 @@
+// The campaign as content: the level table's promises about its levels hold
+// in their scenes. Each scene is loaded on its own, its ramps are built, and
+// the coins it really holds are counted against the table.
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/GameClasses.h"
+#include "core/LevelData.h"
+#include "core/LevelDataBaker.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/JsonSceneSource.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/LogCapture.h"
+#include "engine/scene/World.h"
+#include "level/CarSpot.h"
+#include "level/Curve.h"
+#include "level/LevelController.h"
+#include "level/LevelMetaData.h"
+#include "level/RampCreator.h"
+#include "level_objects/Checkpoint.h"
+#include "level_objects/Coin.h"
+#include "level_objects/Goal.h"
+
+namespace {
+
+/// One level scene loaded beside a bare level controller, with its ramps built.
+class LoadedLevel {
+public:
+    explicit LoadedLevel(const std::string& scene) {
+        GameClasses::Register();
+        world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
+        engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
+        loaded = world.Scenes().LoadScene(scene);
+        if (!loaded) return;
+        world.FindObjectsOfType<LevelMetaData>(metas, true);
+        if (metas.size() != 1) return;
+        root = &metas[0]->gameObject();
+        // The cars are not what is counted here.
+        std::vector<CarSpot*> spots;
+        root->GetComponentsInChildren(spots, true);
+        for (CarSpot* spot : spots) spot->SetEnabled(false);
+        root->GetComponentsInChildren(ramps, true);
+        for (int i = 0; i < 200 && !AllBuilt(); ++i) world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    }
+    bool AllBuilt() const {
+        return std::all_of(ramps.begin(), ramps.end(), [](const RampCreator* r) { return r->IsRampCreated; });
+    }
+    template <class T>
+    int Count() const {
+        std::vector<T*> found;
+        root->GetComponentsInChildren(found, true);
+        return static_cast<int>(found.size());
+    }
+
+    engine::World world;
+    engine::PhysicsWorld physics{world};
+    engine::AssetDatabase assets{world, SIDESTUNT_RESOURCE_DIR};
+    bool loaded = false;
+    std::vector<LevelMetaData*> metas;
+    engine::GameObject* root = nullptr;
+    std::vector<RampCreator*> ramps;
+};
+
+std::vector<LevelData> Table() {
+    engine::Resources::SetRoot(SIDESTUNT_RESOURCE_DIR);
+    return LevelDataBaker::GetLevelDataFromJson();
+}
+
+/// The scene a level loads: its index, or the remap table's entry for a moved level.
+std::string SceneOf(const LevelData& row) {
+    if (row.Index < 10000) return std::to_string(row.Index);
+    std::ifstream in(std::string(SIDESTUNT_RESOURCE_DIR) + "/Json/changedIndexMap.json");
+    const nlohmann::json remap = nlohmann::json::parse(in, nullptr, false);
+    const std::string key = std::to_string(row.Index);
+    if (!remap.is_object() || !remap.contains(key) || !remap[key].is_number_integer()) return "?";
+    return std::to_string(remap[key].get<int>());
+}
+
+TEST(CampaignTest, TheTableSpansThemesGradesAndKindsOfLevel) {
+    const std::vector<LevelData> table = Table();
+    ASSERT_GE(table.size(), 24u);
+    std::set<int> themes, grades;
+    int bonus = 0, racing = 0;
+    for (const LevelData& row : table) {
+        themes.insert(static_cast<int>(row.Theme));
+        grades.insert(static_cast<int>(row.Difficulty));
+        bonus += row.IsBonusLevel ? 1 : 0;
+        racing += row.IsRacingLevel ? 1 : 0;
+        EXPECT_GT(row.TargetTime, 0) << row.Index;
+    }
+    EXPECT_GE(themes.size(), 4u);
+    EXPECT_EQ(grades.size(), 8u) << "every difficulty grade";
+    EXPECT_GE(bonus, 2);
+    EXPECT_GE(racing, 2);
+}
+
+TEST(CampaignTest, EveryLevelHoldsTheCoinsTheTableCountsAndItsRampsBuild) {
+    int curved = 0, rampsInAll = 0, withCheckpoints = 0;
+    for (const LevelData& row : Table()) {
+        const std::string scene = SceneOf(row);
+        SCOPED_TRACE("level index " + std::to_string(row.Index) + ", scene " + scene);
+        engine::LogCapture log;
+        LoadedLevel level(scene);
+        ASSERT_TRUE(level.loaded);
+        ASSERT_EQ(level.metas.size(), 1u);
+        EXPECT_TRUE(level.AllBuilt());
+        for (const auto& line : log.Lines()) EXPECT_LT(line.level, engine::LogLevel::Error) << line.text;
+
+        // Coins placed by hand and those the ramps placed (now under the level's RampCoins).
+        EXPECT_EQ(level.Count<Coin>(), row.NumberOfCoins);
+        const LevelMetaData& meta = *level.metas[0];
+        EXPECT_EQ(meta.IsRacingLevel, row.IsRacingLevel);
+        EXPECT_EQ(meta.IsBonusLevel, row.IsBonusLevel);
+        EXPECT_EQ(static_cast<int>(meta.Theme), static_cast<int>(row.Theme));
+        EXPECT_FLOAT_EQ(meta.TargetTime, row.TargetTime);
+        EXPECT_EQ(level.Count<Goal>(), 1);
+        // One player spot, and opponents exactly on racing levels.
+        EXPECT_EQ(level.Count<CarSpot>() > 1, row.IsRacingLevel);
+        curved += level.Count<Curve>() > 0 ? 1 : 0;
+        withCheckpoints += level.Count<Checkpoint>() > 0 ? 1 : 0;
+        rampsInAll += static_cast<int>(level.ramps.size());
+    }
+    EXPECT_GE(curved, 4);
+    EXPECT_GE(withCheckpoints, 4);
+    EXPECT_GE(rampsInAll, 50);
+}
+
+TEST(CampaignTest, TheFirstLevelIsStraightFlatAndWithoutPits) {
+    LoadedLevel level("0");
+    ASSERT_TRUE(level.loaded);
+    EXPECT_EQ(level.Count<Curve>(), 0);
+    std::vector<engine::Transform*> all;
+    level.root->GetComponentsInChildren(all, true);
+    for (const engine::Transform* t : all) {
+        EXPECT_EQ(t->gameObject().Name().find("Pit"), std::string::npos) << t->gameObject().Name();
+        EXPECT_EQ(t->gameObject().Name().find("Kicker"), std::string::npos) << t->gameObject().Name();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the level check found: one scripted run per campaign level.
+struct LevelCheckReport {
+    struct Level {
+        int gon = 0;
+        int index = 0;
+        std::string scene;
+        std::string code;
+        std::string script;
+        bool finished = false;  ///< the run ended in a victory
+        std::string result;     ///< "Victory", "Defeat", or "Timeout" when the run never ended
+        std::string failure;    ///< why it did not finish, "" when it did
+        double time = 0;        ///< the race clock at the end
+        double target = 0;      ///< the level table's time to beat
+        int stars = 0;
+        int flips = 0;  ///< flips the car completed in the run
+        int coinsCollected = 0;
+        int coinsInLevel = 0;         ///< the table's count
+        double endX = 0;              ///< where the player's car was at the end
+        double furthestProgress = 0;  ///< 0..1 along the level path
+
+        bool BeatTarget() const { return finished && time <= target; }
+    };
+    std::vector<Level> levels;
+
+    int Finished() const;
+    int BeatTargets() const;
+    /// Every level finished and beat its target time.
+    bool AllPassed() const;
+
+    std::string ToJson() const;
+    /// Reads what ToJson wrote; nullopt with `error` for anything else.
+    static std::optional<LevelCheckReport> FromJson(const std::string& text, std::string& error);
+    /// One line per level and a closing count, for people.
+    std::string ToText() const;
+    /// Through a temporary file and a rename; false with `error` on failure.
+    bool Write(const std::string& path, std::string& error) const;
+};

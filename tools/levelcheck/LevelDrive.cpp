@@ -1,0 +1,138 @@
+#include "tools/levelcheck/LevelDrive.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/GameSession.h"
+#include "app/LevelLauncher.h"
+#include "core/LevelDataManager.h"
+#include "core/SceneController.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/FrameLoop.h"
+#include "level/LevelController.h"
+#include "level/LevelPath.h"
+#include "vehicles/CarController.h"
+#include "vehicles/InputController.h"
+
+namespace {
+
+void Hold(const DriveScript::Step& s) {
+    InputController::SetGasInput(s.gas);
+    InputController::SetBrakeInput(s.brake);
+    InputController::SetFlipForwardInput(s.flipForward);
+    InputController::SetFlipBackwardInput(s.flipBackward);
+}
+
+const char* FailName(FailReason r) {
+    switch (r) {
+        case FailReason::Crash:
+            return "crash";
+        case FailReason::TrainDefeat:
+            return "beaten by the train";
+        case FailReason::RaceDefeat:
+            return "beaten in the race";
+        default:
+            return "killed by a hazard";
+    }
+}
+
+}  // namespace
+
+LevelCheckReport::Level LevelDrive::Run(int gon, const DriveScript* script, const Options& options) {
+    LevelCheckReport::Level out;
+    out.gon = gon;
+    out.result = "Timeout";
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    engine::Application::SetPersistentDataPath(options.dataDir);
+    engine::Random::InitState(options.seed);  // opponents and effects draw the same numbers every check
+    std::string error;
+    auto session = app::GameSession::Start(options.resourceDir, engine::AudioOutput::None, error);
+    if (!session) {
+        out.failure = "the game did not start: " + error;
+        return out;
+    }
+    engine::World& world = session->World();
+    app::LevelLauncher launcher(std::to_string(gon));
+    InputController::SetHeldByScript(true);
+    Hold({});
+
+    const double frame = engine::FrameLoop::HeadlessFrameSeconds;
+    // Start-up and loading take a few seconds of frames at most.
+    const long maxFrames = static_cast<long>((options.maxSeconds + 30) / frame);
+    bool ready = false;
+    double runTime = 0;  // seconds since the level was ready
+    double nextTrace = 0;
+    for (long f = 0; f < maxFrames; ++f) {
+        engine::Input::BeginFrame();
+        LevelController* level = LevelController::Instance;
+        if (!ready && level && level->PlayerCar && SceneController::Instance &&
+            SceneController::Instance->IsLevelLoaded() && level->gameState == GameState::NotStarted &&
+            level->currentGlobalOrderNumber == gon) {
+            ready = true;
+            if (const LevelDataManager* table = LevelDataManager::Instance) {
+                const LevelData* row = table->GetLevelData(gon);
+                if (row) {
+                    out.index = row->Index;
+                    out.code = row->LevelCode;
+                    out.target = row->TargetTime;
+                    out.coinsInLevel = row->NumberOfCoins;
+                    out.scene = std::to_string(table->GetRealIndex(row->Index));
+                }
+            }
+            if (!script) {
+                out.failure = "no script for this level";
+                break;
+            }
+        }
+        if (ready) Hold(script->At(static_cast<float>(runTime)));
+        world.Tick(frame);
+        if (!launcher.Update()) {
+            out.failure = "the level could not be launched";
+            break;
+        }
+        if (!ready) continue;
+        runTime += frame;
+        level = LevelController::Instance;
+        if (!level) break;
+        const CarController* car = level->PlayerCar.Get();
+        if (car) {
+            out.endX = car->Position().x;
+            out.flips = car->NumberOfFlips();
+            if (LevelPath* path = LevelPath::Instance)
+                out.furthestProgress =
+                    std::max<double>(out.furthestProgress, path->GetPercentageOnPath(car->Position(), true));
+        }
+        if (options.trace && car && runTime >= nextTrace) {
+            const engine::Vector3 p = car->Position();
+            std::fprintf(options.trace, "t %6.2f clock %6.2f  x %8.2f y %7.2f z %7.2f  %6.1f km/h  flips %d\n", runTime,
+                         level->GameTime, p.x, p.y, p.z, car->SpeedKMH(), car->NumberOfFlips());
+            nextTrace += 0.25;
+        }
+        if (level->gameState == GameState::GameOver) {
+            out.finished = level->gameResult == GameResult::Victory;
+            out.result = out.finished ? "Victory" : "Defeat";
+            if (!out.finished) out.failure = FailName(level->failReason);
+            break;
+        }
+        if (level->gameState == GameState::Running && level->GameTime > options.maxSeconds) {
+            out.failure = "still running after " + std::to_string(static_cast<int>(options.maxSeconds)) + " s";
+            break;
+        }
+    }
+    if (!ready && out.failure.empty()) out.failure = "the level never became ready";
+    if (const LevelController* level = LevelController::Instance) {
+        out.time = level->GameTime;
+        out.stars = level->StarResult;
+        out.coinsCollected = level->CoinsCollected;
+    }
+    Hold({});
+    InputController::SetHeldByScript(false);
+    InputController::ResetInput();
+    session.reset();
+    std::filesystem::remove_all(options.dataDir, ec);
+    return out;
+}

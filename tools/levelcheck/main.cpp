@@ -1,0 +1,138 @@
+// The level check: plays every campaign level headless with its scripted good
+// run and reports, per level, whether it finished, in what time and with how
+// many stars. Exits 0 only when every level finished and beat its target time.
+//
+//   sidestunt_levelcheck [--resources DIR] [--scripts FILE] [--level GON]...
+//                        [--report FILE] [--trace]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/LevelDataBaker.h"
+#include "engine/data/Resources.h"
+#include "engine/runtime/Log.h"
+#include "tools/levelcheck/LevelCheckReport.h"
+#include "tools/levelcheck/LevelDrive.h"
+#include "tools/levelcheck/ScriptBook.h"
+
+namespace {
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr,
+                 "sidestunt_levelcheck: %s\nusage: sidestunt_levelcheck [--resources DIR] [--scripts FILE] "
+                 "[--level GON]... [--report FILE] [--trace]\n",
+                 why.c_str());
+    return 2;
+}
+
+/// Plays one level in a child process: every run starts from a fresh game,
+/// with none of the single instances and statics a run before it left.
+LevelCheckReport::Level RunApart(int gon, const DriveScript* script, const LevelDrive::Options& options) {
+    const std::string resultPath = options.dataDir + ".json";
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        LevelCheckReport one;
+        one.levels.push_back(LevelDrive::Run(gon, script, options));
+        std::string error;
+        std::fflush(stdout);
+        _exit(one.Write(resultPath, error) ? 0 : 3);
+    }
+    LevelCheckReport::Level failed;
+    failed.gon = gon;
+    failed.result = "Crashed";
+    if (child < 0) {
+        failed.failure = "could not start a process for the run";
+        return failed;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    // The child's one-level report: small, and read no further than a bound.
+    std::string text(1 << 16, '\0');
+    std::ifstream in(resultPath, std::ios::binary);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    in.close();
+    std::error_code ec;
+    std::filesystem::remove(resultPath, ec);
+    std::string error;
+    auto one = LevelCheckReport::FromJson(text, error);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !one || one->levels.size() != 1) {
+        failed.failure = WIFSIGNALED(status) ? "the run crashed with signal " + std::to_string(WTERMSIG(status))
+                                             : "the run left no result";
+        return failed;
+    }
+    return one->levels[0];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string resources = SIDESTUNT_RESOURCE_DIR;
+    std::string scriptsPath;
+    std::string reportPath;
+    std::vector<int> only;
+    bool trace = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--resources" || a == "--scripts" || a == "--report" || a == "--level") {
+            const char* v = value();
+            if (!v) return Usage(a + " needs a value");
+            if (a == "--resources") {
+                resources = v;
+            } else if (a == "--scripts") {
+                scriptsPath = v;
+            } else if (a == "--report") {
+                reportPath = v;
+            } else {
+                char* end = nullptr;
+                const long gon = std::strtol(v, &end, 10);
+                if (!*v || *end || gon < 0 || gon > 100000) return Usage("--level needs a level number");
+                only.push_back(static_cast<int>(gon));
+            }
+        } else if (a == "--trace") {
+            trace = true;
+        } else {
+            return Usage("unknown option " + a);
+        }
+    }
+    if (scriptsPath.empty()) scriptsPath = resources + "/levelcheck/scripts.json";
+    std::string error;
+    const auto book = ScriptBook::Load(scriptsPath, error);
+    if (!book) return Usage(error);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+
+    engine::Resources::SetRoot(resources);
+    const std::vector<LevelData> table = LevelDataBaker::GetLevelDataFromJson();
+    if (table.empty()) return Usage("no level table under " + resources);
+    std::vector<int> gons = only;
+    if (gons.empty())
+        for (int gon = 0; gon < static_cast<int>(table.size()); ++gon) gons.push_back(gon);
+
+    LevelCheckReport report;
+    const std::string stem =
+        (std::filesystem::temp_directory_path() / ("sidestunt-levelcheck-" + std::to_string(getpid()) + "-")).string();
+    for (const int gon : gons) {
+        if (gon >= static_cast<int>(table.size())) return Usage("no level " + std::to_string(gon) + " in the table");
+        LevelDrive::Options options;
+        options.resourceDir = resources;
+        options.dataDir = stem + std::to_string(gon);
+        options.trace = trace ? stdout : nullptr;
+        const int index = table[gon].Index;
+        report.levels.push_back(RunApart(gon, book->Find(index), options));
+        if (const std::string* text = book->Text(index)) report.levels.back().script = *text;
+    }
+    const std::string text = report.ToText();
+    std::fputs(text.c_str(), stdout);
+    if (!reportPath.empty() && !report.Write(reportPath, error)) {
+        std::fprintf(stderr, "sidestunt_levelcheck: %s\n", error.c_str());
+        return 1;
+    }
+    return report.AllPassed() ? 0 : 1;
+}

@@ -1,0 +1,94 @@
+"""The campaign's courses, one per level scene (named as the scene file).
+
+Each course is a list of pieces, laid along the level from the start spot:
+    ("flat", length, {coins, spacing})      flat road, coins in a row above it
+    ("hill", length, height, {coins})       a hump of the shared ramp curve
+    ("jump", height, length, gap, {land, coins, ramp_coins, stands, arrows})
+    ("kicker", radius, angle, {land, ramp_coins})   a short circle ramp
+    ("loop", radius, {drop, out})           a loop over a pit, out under itself
+    ("arc", radius, angle, {coins})         a bend of the level path
+    ("checkpoint",)
+"target" is the level's time to beat, "countdown" asks for a countdown,
+"opponents" lists (car, name, lane z) of a racing level.
+"""
+
+# A kicker jump of (height, length, gap) with its landing and a few coins on the deck.
+def J(h, l, gap, land=230, coins=0, ramp_coins=3, arrows=False):
+    return ("jump", h, l, gap, {"land": land, "coins": coins, "ramp_coins": ramp_coins, "arrows": arrows})
+
+
+def K(radius, angle, land=230, ramp_coins=3):
+    return ("kicker", radius, angle, {"land": land, "ramp_coins": ramp_coins})
+
+
+def S(radius=300, angle=6, coins=2):
+    """A gentle S-bend of the path on a wide road."""
+    return [("arc", radius, angle, {"coins": coins}), ("arc", radius, -angle, {"coins": coins})]
+
+
+def F(length, coins=0, spacing=5):
+    return ("flat", length, {"coins": coins, "spacing": spacing})
+
+
+def H(length, height, coins=3):
+    return ("hill", length, height, {"coins": coins})
+
+
+CP = ("checkpoint",)
+# A loop right after the start, taken at about 105 km/h (the script lifts off
+# the gas at 1.9 s and goes on at 5 s, out of the pit under it).
+LOOP = [F(20), ("loop", 12, {})]
+RIVALS2 = [(1, "Eetu", 3.5), (2, "Sanni", -3.5)]
+RIVALS3 = [(1, "Eetu", 3.5), (2, "Sanni", -3.5), (4, "Kalle", 5.0)]
+
+COURSES = {
+    # Arizona, beginner: straight, gas only, small humps
+    "0": {"course": [F(120, 6), H(40, 1.0, 2), F(300, 4, 8), H(40, 1.0, 0), F(600)], "target": 25.0},
+    "1": {"course": [F(100, 5), H(40, 1.2), F(200), J(1.5, 12, 0, 300, 0, 0), F(150, 4), H(50, 1.5), F(200)]},
+    # Port
+    "2": {"course": [F(100, 4), J(2.0, 12, 12, 260, 3), CP, F(60, 3), J(2.0, 14, 16, 260, 3), CP, F(150)]},
+    "3": {"course": [F(120, 4)] + S(300, 6, 2) + [F(100), J(1.8, 12, 0, 280, 0, 3), F(100)]},
+    # LA, racing
+    "4": {"course": [F(150, 5), H(50, 1.5, 0), F(200), J(2.0, 14, 0, 280, 0, 4), F(200)], "opponents": RIVALS2},
+    "5": {"course": [F(100, 4), K(40, 18, 280, 3), F(80, 3), J(2.2, 14, 14, 280, 3), F(150)], "countdown": True},
+    # City
+    "6": {"course": LOOP + [F(100, 4), J(2.5, 14, 14, 260, 4), CP, H(50, 1.5), F(150), K(40, 20, 280), CP, F(150)]},
+    "7": {"course": [F(120, 5)] + S(320, 6, 2) + [F(80), K(40, 16, 260, 3), F(120)]},
+    # Arizona road, racing and a bonus
+    "8": {"course": [F(150, 5), J(2.0, 14, 0, 280, 0, 4), F(100), H(60, 1.8, 0), F(250)], "opponents": RIVALS3},
+    "9": {"course": [F(120, 6), K(45, 18, 280, 4), F(100, 4), J(2.5, 16, 18, 280, 4), F(150)]},
+    # Beach
+    "10": {"course": [F(100, 4), J(2.5, 14, 16, 260, 3), CP, F(80), K(40, 22, 280, 3), CP, F(60), H(60, 2.0), F(150)]},
+    "11": {"course": [F(120, 5)] + S(300, 6, 3) + [F(100), J(2.2, 14, 0, 280, 0, 4), F(100)]},
+    # Industrial
+    "25": {"course": LOOP + [F(100, 4), J(2.8, 16, 18, 270, 4), CP, K(40, 22, 280, 3), CP, J(2.5, 14, 16, 270, 3), F(120)]},
+    "12": {"course": LOOP + [F(100, 4), K(35, 22, 280, 4), CP, J(3.0, 16, 20, 280, 4), CP, H(60, 2.0), F(150)]},
+    "13": {"course": [F(120, 6), J(3.0, 16, 20, 280, 5), F(60), K(40, 24, 280, 4), F(60), H(60, 2.2), F(150)],
+           "countdown": True},
+    # Rocky mountains
+    "14": {"course": [F(120, 6)] + S(300, 6, 3) + [F(100), K(40, 20, 280, 4), F(100)]},
+    "15": {"course": [F(150, 5), J(2.5, 16, 0, 280, 0, 4), F(80), K(45, 18, 280, 3), F(200)], "opponents": RIVALS3},
+    # Ancient ruins
+    "16": {"course": LOOP + [F(100, 4), J(3.0, 16, 20, 270, 4, 4, True), CP, K(35, 24, 280, 4), CP, H(70, 2.5), F(150)]},
+    "17": {"course": [F(100, 4), K(35, 25, 280, 4), CP, J(3.2, 16, 22, 280, 5), CP, J(2.8, 16, 18, 280, 4), F(120)]},
+    # Sky fleet
+    "18": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), J(2.5, 16, 0, 280, 0, 4), F(100)]},
+    "19": {"course": LOOP + [F(120, 6), J(3.2, 16, 22, 280, 5), CP, K(35, 26, 300, 5), CP, J(3.0, 16, 20, 280, 5), F(60),
+                      H(70, 2.5), F(150)]},
+    # Ocean
+    "20": {"course": [F(120, 6), K(40, 24, 280, 4), F(80, 4), J(3.0, 16, 22, 280, 4), F(60), H(60, 2.5), F(150)]},
+    "21": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), K(40, 22, 280, 4), F(100)]},
+    # Spanish town, racing
+    "22": {"course": [F(150, 5), J(2.8, 16, 0, 280, 0, 4), F(80), K(45, 20, 280, 4), F(60), H(60, 2.0, 0),
+                      F(200)], "opponents": RIVALS3},
+    # Spanish countryside
+    "23": {"course": LOOP + [F(100, 5), J(3.5, 18, 24, 290, 5, 4, True), CP, K(35, 26, 300, 5), CP, J(3.2, 16, 22, 280, 5),
+                      F(150)]},
+    "24": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), J(3.0, 16, 0, 280, 0, 5), F(60), K(40, 22, 280, 4),
+                      F(100)]},
+}
+
+# Times to beat: a good run with the level check's script beats each by about a sixth.
+TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 15.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 15.5, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 16.0, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
+for _scene, _target in TARGETS.items():
+    COURSES[_scene].setdefault("target", _target)
