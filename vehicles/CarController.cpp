@@ -474,7 +474,32 @@ void CarController::HoldStill() {
 
 // The level path keeps a car in its plane on curved and straight levels;
 // without one the body's constraints do, and only the swing runs here.
-void CarController::StraightenCar() { UpdateBurnoutAngle(); }
+void CarController::StraightenCar() {
+    UpdateBurnoutAngle();
+    const LevelPath* path = LevelPath::Instance;
+    if (!path) return;
+    Transform& t = transform();
+    if (path->IsCurvedLevel()) {
+        // Pull the car halfway back into the vertical plane of its stretch of
+        // path each step, so a curve can't throw it sideways off the road.
+        const Vector3 along = Quaternion::Euler(0, currentYRotation, 0) * Vector3::forward();
+        const Vector3 normal = Vector3::Cross(Vector3::up(), along);
+        const Vector3 p = t.Position();
+        const Vector3 onPlane = p - normal * Vector3::Dot(p - originalPostion, normal);
+        t.SetPosition(Vector3::Lerp(p, onPlane, 0.5f));
+        const float pitch = Vector3::SignedAngle(along, t.Forward(), normal);
+        t.SetRotation(Quaternion::Lerp(t.Rotation(), Quaternion::Euler(pitch, currentYRotation, 0), 0.5f));
+        if (Rigidbody* rb = RB.Get()) {
+            const Vector3 right = t.Right();
+            const Vector3 v = rb->Velocity();
+            rb->SetVelocity(v - right * Vector3::Dot(v, right));
+        }
+        return;
+    }
+    if (path->LevelPlane.normal.SqrMagnitude() == 0) return;  // no plane until the path is set up
+    const float off = Vector3::Angle(t.Right(), path->LevelPlane.normal);
+    if (off > 5 && off < 175) KeepOnlyPitch(t);
+}
 
 void CarController::AiTesti() {
     if (IsPlayer || isCop) return;

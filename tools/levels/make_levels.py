@@ -21,6 +21,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no cache files beside the courses
 import courses  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
