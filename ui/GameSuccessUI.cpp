@@ -113,6 +113,9 @@ void GameSuccessUI::OnDisable() {
     firstCarFinishTime = 0;
     arePlayersLeft = false;
     numberOfDeadPlayers = 0;
+    // The next race starts from an empty table.
+    for (const auto& t : driverNameTexts) SetText(t, std::string());
+    for (const auto& t : driverFinishTimeTexts) SetText(t, std::string());
     ResetAnimators();
 }
 
@@ -214,6 +217,14 @@ void GameSuccessUI::OnGameSuccess() {
     }
     if (LevelSuccess* panel = CurrentPanel()) panel->OnGameSuccessStart();
 
+    if (racing) {
+        // Rows below the race's last place stay out of sight.
+        for (std::size_t i = 0; i < driverNameTexts.size(); ++i) {
+            engine::Text* name = driverNameTexts[i].Get();
+            engine::Transform* row = name ? name->transform().Parent() : nullptr;
+            if (row) row->gameObject().SetActive(static_cast<int>(i) < LastPlace());
+        }
+    }
     for (const auto& go : RacingLevelUiParts) SetActive(go, racing);
     for (const auto& go : NonRacingLevelUiParts) SetActive(go, !racing);
     arePlayersLeft = racing;
@@ -253,9 +264,17 @@ void GameSuccessUI::OnCarReachesGoal(const std::string& driverName, float finish
     if (isPlayer) SetHighlighted(racingPositionAnimators1stTo4th, static_cast<int>(row));
 }
 
+int GameSuccessUI::LastPlace() {
+    // A race of fewer than four cars leaves the rows below its last place empty,
+    // so that a live entry and the same car's final place share one row.
+    const LevelController* level = LevelController::Instance;
+    const int cars = level ? 1 + static_cast<int>(level->EnemyCars().size()) : 4;
+    return std::clamp(cars, 1, 4);
+}
+
 void GameSuccessUI::SetTextForDeadCar(const std::string& driverName, bool isPlayer) {
-    // Beyond the fourth dead car every entry lands in the first row.
-    const int row = std::max(0, 3 - numberOfDeadPlayers);
+    // Beyond the last place every dead car lands in the first row.
+    const int row = std::max(0, LastPlace() - 1 - numberOfDeadPlayers);
     const auto r = static_cast<std::size_t>(row);
     if (r < driverNameTexts.size()) SetText(driverNameTexts[r], driverName);
     if (r < driverFinishTimeTexts.size()) SetText(driverFinishTimeTexts[r], "-");
@@ -280,7 +299,7 @@ void GameSuccessUI::ListUnfinishedDrivers() {
         return;
     }
     const auto& cars = level->EnemyCars();
-    int place = 4 - numberOfDeadPlayers;
+    int place = LastPlace() - numberOfDeadPlayers;
     bool any = false;
     for (auto it = cars.rbegin(); it != cars.rend(); ++it) {
         const CarController* car = it->Get();

@@ -113,6 +113,8 @@ private:
     LevelSuccess* CurrentPanel() const;
     void SkipLevel();
     void ResetAnimators();
+    /// The table's bottom place: the number of cars in the race, at most 4.
+    static int LastPlace();
     void ListUnfinishedDrivers();
     void StartCurrencyWindow();
     void SetHighlighted(const std::vector<engine::Ref<engine::Animator>>& animators, int row);

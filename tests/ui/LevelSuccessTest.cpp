@@ -88,6 +88,20 @@ protected:
         level->targetTimeInLevel = target;
         level->StarResult = 1 + (time <= target ? 1 : 0) + (coins == coinsInLevel ? 1 : 0);
     }
+    /// Registers bare opponents (driver records without a car body) with the level.
+    std::vector<CarController*> Opponents(std::initializer_list<const char*> names) {
+        std::vector<CarController*> cars;
+        for (const char* name : names) {
+            GameObject* go = GameObject::Create(name);
+            go->SetActive(false);
+            auto* car = go->AddComponent<CarController>();
+            car->IsPlayer = false;
+            car->PlayerName = name;
+            level->SetCar(car);
+            cars.push_back(car);
+        }
+        return cars;
+    }
     GameObject* Find(const std::string& path) const {
         engine::Transform* t = screen->transform().Find(path);
         return t ? &t->gameObject() : nullptr;
@@ -273,6 +287,7 @@ TEST_F(LevelSuccessTest, CurrencyCountsFireOnceInsideTheWindow) {
 
 TEST_F(LevelSuccessTest, RaceStandingsFillFromTheTopAndDeadCarsFromTheBottom) {
     meta->IsRacingLevel = true;
+    for (CarController* car : Opponents({"Rival", "Crash", "Wreck"})) car->IsGoalReached = true;
     level->StarResult = 2;
     level->GameTime = 52.5f;
     screen->OnCarReachesGoal("Rival", 50.0f, 1, false, true);
@@ -302,16 +317,7 @@ TEST_F(LevelSuccessTest, RaceStandingsFillFromTheTopAndDeadCarsFromTheBottom) {
 TEST_F(LevelSuccessTest, UnfinishedOpponentsRunOnTheRaceClockFromTheBottom) {
     meta->IsRacingLevel = true;
     level->StarResult = 3;
-    CarController* cars[3];
-    const char* names[] = {"Ann", "Bob", "Cid"};
-    for (int i = 0; i < 3; ++i) {
-        GameObject* go = GameObject::Create(names[i]);
-        go->SetActive(false);  // a bare driver record: no car body around it
-        cars[i] = go->AddComponent<CarController>();
-        cars[i]->IsPlayer = false;
-        cars[i]->PlayerName = names[i];
-        level->SetCar(cars[i]);
-    }
+    const std::vector<CarController*> cars = Opponents({"Ann", "Bob", "Cid"});
     cars[2]->IsAlive = false;
     screen->SetTextForDeadCar("Cid", false);
     level->GameTime = 40;
@@ -339,6 +345,7 @@ TEST_F(LevelSuccessTest, UnfinishedOpponentsRunOnTheRaceClockFromTheBottom) {
 
 TEST_F(LevelSuccessTest, DeadCarsBeyondTheTableAllLandInTheFirstRow) {
     meta->IsRacingLevel = true;
+    Opponents({"X", "Y", "Z"});
     const char* dead[] = {"A", "B", "C", "D", "E", "F"};
     for (const char* name : dead) screen->SetTextForDeadCar(name, false);
     const char* rows[] = {"F", "C", "B", "A"};
@@ -347,8 +354,38 @@ TEST_F(LevelSuccessTest, DeadCarsBeyondTheTableAllLandInTheFirstRow) {
     EXPECT_EQ(screen->numberOfDeadPlayers, 6);
 }
 
+TEST_F(LevelSuccessTest, ThreeCarRaceKeepsOneRowPerCar) {
+    meta->IsRacingLevel = true;
+    level->StarResult = 3;
+    const std::vector<CarController*> cars = Opponents({"Ann", "Bob"});
+    level->GameTime = 30;
+    screen->OnCarReachesGoal("Me", 30, 1, true, true);
+    Open();
+    level->GameFinishedTime = 1;
+    Frames(1);
+    EXPECT_EQ(TextAt("Panel/Standings/Row3/Name"), "Bob") << "the last opponent's live entry takes the last place";
+    EXPECT_EQ(TextAt("Panel/Standings/Row2/Name"), "Ann");
+    EXPECT_FALSE(Find("Panel/Standings/Row4")->ActiveSelf());
+    screen->OnCarReachesGoal("Bob", 31.5f, 2, false, true);
+    cars[1]->IsGoalReached = true;
+    Frames(1);
+    screen->OnCarReachesGoal("Ann", 32, 3, false, true);
+    cars[0]->IsGoalReached = true;
+    Frames(1);
+    const char* rows[][2] = {{"Me", "30.00"}, {"Bob", "+01.50"}, {"Ann", "+02.00"}};
+    for (int row = 0; row < 3; ++row) {
+        const std::string path = "Panel/Standings/Row" + std::to_string(row + 1);
+        EXPECT_EQ(TextAt(path + "/Name"), rows[row][0]) << row;
+        EXPECT_EQ(TextAt(path + "/TimeBox/Time"), rows[row][1]) << row;
+    }
+    // Hiding the results empties the table for the next race.
+    Reopen();
+    EXPECT_EQ(TextAt("Panel/Standings/Row1/Name"), "");
+}
+
 TEST_F(LevelSuccessTest, LostRaceShowsNoStarsAndNoNextButton) {
     meta->IsRacingLevel = true;
+    Opponents({"A", "B", "C"});
     level->StarResult = 0;
     screen->SetTextForDeadCar("Me", true);
     EXPECT_TRUE(screen->racingPositionAnimators1stTo4th[3]->GetBool("isHighlighted"));

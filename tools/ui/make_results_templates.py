@@ -262,7 +262,7 @@ def write_results():
         star_anims.append(animator(doc, s, "settings/ui/ResultStar"))
         text(doc, "Dark", s, stretch(), "★", 130, "#3A4A66", overflow=True)
         text(doc, "Lit", s, stretch(), "★", 130, GOLD, active=False, overflow=True)
-    prize = doc.obj("ThreeStarPrize", stars, at((0.5, 0), (600, 50), (0, -10), (0.5, 1)))
+    prize = doc.obj("ThreeStarPrize", stars, at((0.5, 0), (600, 50), (0, 0), (0.5, 1)))
     prize_anim = animator(doc, prize, "settings/ui/ResultPrize")
     text(doc, "Glow", prize, stretch(), "三星奖励!", 36, GOLD, active=False)
     handler = doc.comp(stars, "LevelSuccessStarHandler", {
@@ -320,10 +320,10 @@ def write_results():
         _, title = text(doc, "Title", p, at((1, 1), (640, 70), (-40, -110), (1, 1)), "", 50, GOLD)
         fields["TitleText"] = title["id"]
         if label in row_kinds:
-            _, general = text(doc, "TimeCounter", p, at((0, 1), (700, 60), (60, -300), (0, 1)), "", 44, WHITE)
+            _, general = text(doc, "TimeCounter", p, at((0, 1), (700, 60), (60, -325), (0, 1)), "", 44, WHITE)
             fields["TimeCounterGeneralText"] = general["id"]
             fields["FlipCoinBonusAmountText"] = flip_text["id"]
-            lines = doc.obj("Lines", p, at((0, 1), (700, 200), (60, -370), (0, 1)))
+            lines = doc.obj("Lines", p, at((0, 1), (700, 200), (60, -390), (0, 1)))
             marks = []
             for j, (row_name, caption, anim_field, counter_field) in enumerate(row_kinds[label]):
                 r = doc.obj(row_name, lines, at((0, 1), (700, 60), (0, -j * 66), (0, 1)))
