@@ -99,7 +99,8 @@ TEST_F(ScreenshotRunTest, LevelZeroShowsSkyGroundAndTheCarWithItsWheels) {
     std::string why;
     if (engine::test::XvfbDisplay::Ensure(why) == engine::test::XvfbDisplay::Status::NoXvfb) GTEST_SKIP() << why;
     const fs::path shot = dir / "s.png", report = dir / "r.json";
-    const int code = Run("--level 0 --input 0:gas --frames 300 --width 1280 --height 720 --data-dir " +
+    // Fixed steps: 300 frames are 5 s of game time however slowly this machine draws them.
+    const int code = Run("--level 0 --input 0:gas --fixed-step --frames 300 --width 1280 --height 720 --data-dir " +
                          (dir / "data").string() + " --screenshot " + shot.string() + " --report " + report.string());
     const std::string err = Read(dir / "err.txt");
     if (code != 0 && err.find("needs a window") != std::string::npos) GTEST_SKIP() << "no GL window: " << err;
@@ -153,7 +154,7 @@ TEST_F(ScreenshotRunTest, CampaignLevelsDrawInAtMostAHundredCalls) {
     for (const char* level : {"4", "8", "21"}) {
         SCOPED_TRACE(level);
         const fs::path report = dir / (std::string(level) + ".json");
-        const int code = Run(std::string("--level ") + level + " --input 0:gas --frames 240 --width 320 --height 180" +
+        const int code = Run(std::string("--level ") + level + " --input 0:gas --fixed-step --frames 240 --width 320 --height 180" +
                              " --data-dir " + (dir / level).string() + " --report " + report.string());
         const std::string err = Read(dir / "err.txt");
         if (code != 0 && err.find("no window") != std::string::npos) GTEST_SKIP() << "no GL window: " << err;

@@ -112,6 +112,7 @@ TEST_F(MusicControllerTest, ShuffleTable) {
 
 TEST_F(MusicControllerTest, GameTracksStartAtZeroAndNeverRepeat) {
     for (int count : {1, 2, 3, 4}) {
+        assets.reset();  // a database goes before its world
         world = std::make_unique<engine::World>();
         assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
         tracks.clear();
@@ -177,6 +178,7 @@ TEST_F(MusicControllerTest, RepeatedRequestsDoNotRestartTheMusic) {
         {"menu switch over game", true, [](MusicController& m) { m.OnMainMenuSwitch(); }, -1, true},
     };
     for (const Case& c : cases) {
+        assets.reset();  // a database goes before its world
         world = std::make_unique<engine::World>();
         assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
         engine::GameObject::Create("LevelController")->AddComponent<LevelController>();

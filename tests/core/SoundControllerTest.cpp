@@ -189,6 +189,7 @@ TEST_F(SoundControllerTest, RisingPitchFamilies) {
         {"rewards", [](S& s, bool) { s.PlayRewardClaimSound(); }, {{2.0, 1.0f}, {2.75, 1.05f}}},
     };
     for (const Case& c : cases) {
+        assets.reset();  // a database goes before its world
         world = std::make_unique<engine::World>();
         assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
         SoundController* sc = MakeRig();
@@ -249,6 +250,7 @@ TEST_F(SoundControllerTest, StoredMuteFlagsAreAppliedAtCreationAndWrittenBack) {
         PreferencesStore& prefs = PreferencesStore::Current();
         if (c.storedSfx >= 0) prefs.SetInt("soundFxIsMuted", c.storedSfx);
         if (c.storedMusic >= 0) prefs.SetInt("musicIsMuted", c.storedMusic);
+        assets.reset();  // a database goes before its world
         world = std::make_unique<engine::World>();
         assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
         SoundController* sc = MakeRig();

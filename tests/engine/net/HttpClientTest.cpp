@@ -1,3 +1,4 @@
+#include <cctype>
 #include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -143,7 +144,11 @@ TEST(HttpClientTest, AServerThatNeverAcceptsEndsAtTheConnectTimeOut) {
     ASSERT_TRUE(Finish(client, request));
     EXPECT_FALSE(request->Succeeded());
     EXPECT_EQ(request->StatusCode(), 0);
-    EXPECT_NE(request->Error().find("Timeout"), std::string::npos) << request->Error();
+    // curl words it "Connection timeout after" or "Connection timed out after" depending on where it stopped.
+    std::string error = request->Error();
+    for (char& ch : error) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_TRUE(error.find("timeout") != std::string::npos || error.find("timed out") != std::string::npos)
+        << request->Error();
 }
 
 TEST(HttpClientTest, AnErrorStatusIsNamedInTheError) {
