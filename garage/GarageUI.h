@@ -3,19 +3,42 @@
 #include <array>
 
 #include "core/Car.h"
+#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 
-/// The garage screen. Only what the start-up flow reads exists so far.
+namespace engine {
+template <class T>
+class Fields;
+}
+
+/// The garage screen: shows a car and leaves either for the level (Play) or
+/// back to the main menu.
 class GarageUI : public engine::Behaviour {
 public:
+    static void Describe(engine::Fields<GarageUI>& f);
+
     static GarageUI* Instance;
     /// The garage's car list in display order: every car but the police car,
     /// the motorbike and the monster pickup.
     static const std::array<Car, 31> CarTypes;
 
     bool IsLoadingCar = false;
+    /// List position of the shown car; -1 until the list picks one.
+    int currentCarIndex = -1;
+
+    /// The car on show: the list car at currentCarIndex, else the saved current car.
+    Car CarType() const;
+
+    /// Play: an owned car starts the selected level at the end of the frame;
+    /// a car not owned only sounds the shortage.
+    void OnPlayClicked();
+    /// Back to the main menu.
+    void OnBackClicked();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    engine::Routine BeginLevelAtEndOfFrame();
 };

@@ -1,11 +1,25 @@
 #include "garage/MainMenuUI.h"
 
+#include "core/GameManager.h"
+#include "core/OptionsHelper.h"
 #include "core/SceneController.h"
+#include "core/SoundController.h"
+#include "engine/scene/Fields.h"
 
 MainMenuUI* MainMenuUI::Instance = nullptr;
 
+void MainMenuUI::Describe(engine::Fields<MainMenuUI>& f) {
+    f("selectedGlobalOrderNumber", &MainMenuUI::selectedGlobalOrderNumber);
+    f.Method("OnStartButtonClicked", &MainMenuUI::OnStartButtonClicked);
+}
+
 void MainMenuUI::Awake() {
     if (!Instance) Instance = this;
+}
+
+void MainMenuUI::Start() {
+    selectedGlobalOrderNumber = OptionsHelper::CurrentGlobalOrderNumber();
+    ToggleSceneLights(false);
 }
 
 void MainMenuUI::OnDestroy() {
@@ -13,6 +27,14 @@ void MainMenuUI::OnDestroy() {
 }
 
 void MainMenuUI::SetMenu() {
+    // The saved choice is the game manager's: "next" after a won level stores the level it picked.
+    selectedGlobalOrderNumber = OptionsHelper::CurrentGlobalOrderNumber();
     ToggleSceneLights(false);
     if (SceneController::Instance) SceneController::Instance->UnloadCurrentLevel();
+}
+
+void MainMenuUI::OnStartButtonClicked() {
+    if (SoundController::Instance) SoundController::Instance->PlayGeneralButtonClickSound();
+    OpenGarageLoadingScreen();
+    if (GameManager::Instance) GameManager::Instance->OnLevelButtonClicked(selectedGlobalOrderNumber);
 }

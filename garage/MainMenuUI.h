@@ -2,13 +2,26 @@
 
 #include "engine/scene/Behaviour.h"
 
-/// The main menu screen. Only the calls of the start-up flow exist so far.
+namespace engine {
+template <class T>
+class Fields;
+}
+
+/// The main menu screen: rebuilt each time it opens, it starts the selected
+/// level by way of the garage.
 class MainMenuUI : public engine::Behaviour {
 public:
+    static void Describe(engine::Fields<MainMenuUI>& f);
+
     static MainMenuUI* Instance;
+
+    /// The selected campaign level (global order number).
+    int selectedGlobalOrderNumber = 0;
 
     /// Sets the menu up each time it opens; among other things it unloads the level scene.
     void SetMenu();
+    /// The start button: opens the garage for the selected level.
+    void OnStartButtonClicked();
     void ToggleSceneLights(bool enabled) { sceneLightsOn = enabled; }
     void OpenGarageLoadingScreen() {}
     bool CheckShouldShowRateMeDialog() { return false; }
@@ -17,5 +30,6 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 };

@@ -61,6 +61,27 @@ TEST_F(NextLevelRunTest, NextButtonOfTheResultsLeadsToTheNextLevel) {
     EXPECT_EQ(b["results"][0]["result"], "Victory");
 }
 
+TEST_F(NextLevelRunTest, NextThenStartThenPlayPlaysTheNextLevelInTheSameRun) {
+    // Gas held all along. Level 0 is won at about 20 s and its results offer "next" from
+    // about 24 s; the menu is open at once, the garage one frame after the start button.
+    // Level 1 is won at about 47 s.
+    const fs::path report = dir / "run.json";
+    ASSERT_EQ(Run("--level 0 --input \"0:gas;26:click=btn_continue;27:click=BtnStart;28:click=BtnPlay\" "
+                  "--frames 3300 --report " +
+                  report.string()),
+              0)
+        << Read(dir / "err.txt");
+    EXPECT_EQ(Read(dir / "err.txt").find("no button"), std::string::npos) << Read(dir / "err.txt");
+    const auto r = Report(report);
+    ASSERT_EQ(r["results"].size(), 2u) << r.dump();
+    EXPECT_EQ(r["results"][0]["result"], "Victory");
+    EXPECT_EQ(r["results"][1]["result"], "Victory");
+    // The second result is the level the run ends in: level 1, with level 0 unloaded.
+    EXPECT_EQ(r["results"][1], r["levelState"]);
+    EXPECT_EQ(r["level"], "1");
+    EXPECT_EQ(r["scenes"], nlohmann::json::array({"Base", "1"}));
+}
+
 TEST_F(NextLevelRunTest, CrashPastACheckpointOffersTheReviveAndReviveContinues) {
     // A player past the first start: level 0 won, back to the menu.
     ASSERT_EQ(Run("--level 0 --input \"0:gas;25:click=btn_menu\" --frames 1560", "primed"), 0) << Read(dir / "err.txt");
