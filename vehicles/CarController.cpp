@@ -487,7 +487,12 @@ void CarController::StraightenCar() {
         const Vector3 p = t.Position();
         const Vector3 onPlane = p - normal * Vector3::Dot(p - originalPostion, normal);
         t.SetPosition(Vector3::Lerp(p, onPlane, 0.5f));
-        const float pitch = Vector3::SignedAngle(along, t.Forward(), normal);
+        // The pitch is the nose's height alone (past the vertical in a flip): a
+        // heading that lags the bend must not count as pitch, or it ratchets the
+        // nose up round every bend and throws the car off a climbing road.
+        const Vector3 f = t.Forward();
+        const float flat = Mathf::Sqrt(f.x * f.x + f.z * f.z);
+        const float pitch = Mathf::Atan2(-f.y, Vector3::Dot(f, along) < 0 ? -flat : flat) * Mathf::Rad2Deg;
         t.SetRotation(Quaternion::Lerp(t.Rotation(), Quaternion::Euler(pitch, currentYRotation, 0), 0.5f));
         if (Rigidbody* rb = RB.Get()) {
             const Vector3 right = t.Right();

@@ -21,6 +21,7 @@
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
+#include "level/CreateLoopMesh.h"
 #include "level/Curve.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
@@ -103,7 +104,7 @@ TEST(CampaignTest, TheTableSpansThemesGradesAndKindsOfLevel) {
 }
 
 TEST(CampaignTest, EveryLevelHoldsTheCoinsTheTableCountsAndItsRampsBuild) {
-    int curved = 0, rampsInAll = 0, withCheckpoints = 0;
+    int curved = 0, rampsInAll = 0, withCheckpoints = 0, helixes = 0;
     for (const LevelData& row : Table()) {
         const std::string scene = SceneOf(row);
         SCOPED_TRACE("level index " + std::to_string(row.Index) + ", scene " + scene);
@@ -125,10 +126,28 @@ TEST(CampaignTest, EveryLevelHoldsTheCoinsTheTableCountsAndItsRampsBuild) {
         // One player spot, and opponents exactly on racing levels.
         EXPECT_EQ(level.Count<CarSpot>() > 1, row.IsRacingLevel);
         curved += level.Count<Curve>() > 0 ? 1 : 0;
+        std::vector<CreateLoopMesh*> helixRoads;
+        level.root->GetComponentsInChildren(helixRoads, true);
+        for (const CreateLoopMesh* helix : helixRoads) {
+            ++helixes;
+            // Driven along its path: the points under its curve run from the road's
+            // start up to its top, right above it, and the level's curves are in order.
+            EXPECT_FALSE(meta.CurveOrderListOrNull.empty());
+            const engine::GameObject* points = helix->CurveTransform.Get();
+            ASSERT_NE(points, nullptr);
+            ASSERT_GE(points->transform().ChildCount(), 3);
+            const engine::Vector3 from = helix->transform().Position();
+            const engine::Vector3 first = points->transform().GetChild(0)->Position();
+            const engine::Vector3 last = points->transform().GetChild(points->transform().ChildCount() - 1)->Position();
+            EXPECT_LT(engine::Vector3::Distance(first, from), 0.01f);
+            EXPECT_LT(engine::Vector3::Distance(last, from + engine::Vector3::up() * (helix->LoopRaise * helix->Loops)),
+                      0.01f);
+        }
         withCheckpoints += level.Count<Checkpoint>() > 0 ? 1 : 0;
         rampsInAll += static_cast<int>(level.ramps.size());
     }
     EXPECT_GE(curved, 4);
+    EXPECT_GE(helixes, 1) << "some level winds up a helix road";
     EXPECT_GE(withCheckpoints, 4);
     EXPECT_GE(rampsInAll, 50);
 }

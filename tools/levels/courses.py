@@ -7,6 +7,7 @@ Each course is a list of pieces, laid along the level from the start spot:
     ("kicker", radius, angle, {land, ramp_coins})   a short circle ramp
     ("loop", radius, {drop, out})           a loop over a pit, out under itself
     ("arc", radius, angle, {coins})         a bend of the level path
+    ("helix", radius, rise, loops, {width, coins})  a road winding up `loops` turns, the path on it
     ("checkpoint",)
 "target" is the level's time to beat, "countdown" asks for a countdown,
 "opponents" lists (car, name, lane z) of a racing level.
@@ -77,18 +78,19 @@ COURSES = {
                       H(70, 2.5), F(150)]},
     # Ocean
     "20": {"course": [F(120, 6), K(40, 24, 280, 4), F(80, 4), J(3.0, 16, 22, 280, 4), F(60), H(60, 2.5), F(150)]},
-    "21": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), K(40, 22, 280, 4), F(100)]},
+    # up a helix of three turns round a sea stack, and on along its top
+    "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(100, 4)]},
     # Spanish town, racing
     "22": {"course": [F(150, 5), J(2.8, 16, 0, 280, 0, 4), F(80), K(45, 20, 280, 4), F(60), H(60, 2.0, 0),
                       F(200)], "opponents": RIVALS3},
     # Spanish countryside
     "23": {"course": LOOP + [F(100, 5), J(3.5, 18, 24, 290, 5, 4, True), CP, K(35, 26, 300, 5), CP, J(3.2, 16, 22, 280, 5),
                       F(150)]},
-    "24": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), J(3.0, 16, 0, 280, 0, 5), F(60), K(40, 22, 280, 4),
+    "24": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), J(3.0, 16, 0, 280, 0, 5), F(80), K(40, 22, 280, 4),
                       F(100)]},
 }
 
 # Times to beat: a good run with the level check's script beats each by about a sixth.
-TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 15.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 15.5, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 16.0, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
+TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 15.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 15.5, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 15.5, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
 for _scene, _target in TARGETS.items():
     COURSES[_scene].setdefault("target", _target)

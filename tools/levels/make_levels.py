@@ -5,7 +5,8 @@ resources/Json/Levels.json (every other field of the table is kept).
 
 A course is a list of pieces laid one after another along the level's
 forward direction: flat ground, hills, kicker jumps and landings, circle
-kickers and loops made by the ramp builder, and bends of the level path.
+kickers and loops made by the ramp builder, bends of the level path, and
+helix roads that wind upwards with the level path laid on them.
 Coins are either placed by hand above the road or left to the ramps.
 
     python3 tools/levels/make_levels.py [--no-visuals] [--check]
@@ -41,6 +42,9 @@ MIN_DECK_RADIUS = 75.0
 MAX_KICKER_ANGLE = 16.0
 THICKNESS = 1.0
 RAMP_DATA = "templates/ramps/RampData"
+# Rows per turn of a helix road, as its mesh builder makes them.
+HELIX_ROWS = 1000
+HELIX_MATERIAL = "settings/ramps/materials/Steel"
 
 # Ground look and ramp deck material (RampData.MaterialType) per theme.
 THEME_LOOK = {
@@ -320,6 +324,38 @@ class Course:
         self.x, self.z = prev
         self.heading = heading0 - angle
         self.width = width
+
+    def helix(self, radius, rise, loops, width=6.0, coins=0, points=100):
+        """A helix road that winds up to the left from here, `loops` turns of `rise`
+        metres each, with the level path laid on its centre line: one curve whose
+        control points sit on the centre line every 1/`points` of the climb. It
+        ends right above where it starts, heading the same way."""
+        rows = loops * HELIX_ROWS
+        step = rows // points
+        fx, fz = self.forward()
+        rx, rz = fz, -fx  # the helix's right axis
+        cx, cz = self.x - rx * radius, self.z - rz * radius
+        lift = rise / HELIX_ROWS
+
+        def centre(j):
+            a = math.radians((j % HELIX_ROWS) * (-360.0 / HELIX_ROWS))
+            dx = rx * math.cos(a) + rz * math.sin(a)
+            dz = -rx * math.sin(a) + rz * math.cos(a)
+            return (cx + dx * radius, self.y + lift * j, cz + dz * radius)
+
+        curve = self.scene.add(self.name("HelixPath"), self.curve_parent, components=[{"type": "Curve"}])
+        for k in range(points + 1):
+            self.scene.add("point", curve, position=centre(k * step))
+        self.curves.append(curve["components"][0]["id"])
+        fields = {"Material": HELIX_MATERIAL, "CurveTransform": curve["id"], "CurvePointAmount": points,
+                  "LoopRaise": rise, "Radius": radius, "Width": width, "Loops": loops}
+        self.scene.add(self.name("Helix"), self.ground_parent, position=(self.x, self.y, self.z),
+                       rotation=(0, self.heading, 0), components=[{"type": "CreateLoopMesh", "fields": fields}])
+        # coins spread over the climb, past the first quarter turn
+        for i in range(coins):
+            p = centre(HELIX_ROWS // 4 + (rows - HELIX_ROWS // 2) * i // max(1, coins - 1))
+            self.coin((p[0], p[1] + 1.0, p[2]))
+        self.y += rise * loops
 
     # ---- the whole level ------------------------------------------------------
     def build(self, spec):
