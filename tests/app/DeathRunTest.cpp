@@ -1,43 +1,28 @@
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
-#include <sys/wait.h>
+
+#include "support/GameProcess.h"
 
 // The kill-zone level: the start road runs under a deck, through a
 // checkpoint as tall as both, and ends over a pit with a kill zone; the goal
 // lies on the deck, where the checkpoint puts a revived car.
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::GameProcess;
 
 class DeathRunTest : public ::testing::Test {
 protected:
-    DeathRunTest() {
-        dir = fs::temp_directory_path() / ("sidestunt-death-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    ~DeathRunTest() override { fs::remove_all(dir); }
-
     /// Plays the kill-zone level with `input` for `frames` frames; the report.
     nlohmann::json Play(const std::string& input, int frames) {
-        const fs::path report = dir / "r.json";
-        const std::string command = std::string(SIDESTUNT_EXE) + " --headless --level KillZoneTest --input \"" + input +
-                                    "\" --frames " + std::to_string(frames) + " --data-dir " + (dir / "data").string() +
-                                    " --report " + report.string() + " >" + (dir / "out.txt").string() + " 2>" +
-                                    (dir / "err.txt").string();
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "err.txt");
-        return nlohmann::json::parse(Read(report), nullptr, false);
+        const auto report = game.Path("r.json");
+        const int code = game.Run("--headless --level KillZoneTest --input \"" + input + "\" --frames " +
+                                  std::to_string(frames) + " --data-dir " + game.Path("data").string() + " --report " +
+                                  report.string());
+        EXPECT_EQ(code, 0) << game.Err();
+        return GameProcess::ReadJson(report);
     }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path dir;
+    GameProcess game{"death"};
 };
 
 TEST_F(DeathRunTest, DrivingIntoTheKillZoneEndsTheRunInDefeat) {

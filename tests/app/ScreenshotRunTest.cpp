@@ -1,24 +1,21 @@
 // The windowed game under a private X server: a level's picture shows sky,
 // ground, and the player's car with its wheels where the camera sees it.
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
-#include "../engine/render/XvfbDisplay.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/render/PngFile.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Color32;
+using test_support::GameProcess;
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -38,15 +35,10 @@ bool SameHue(Color32 c, Rgb albedo, double tolerance = 0.07) {
            std::fabs(c.b / sum - albedo.b / ref) < tolerance;
 }
 
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
 // The body colour the car model's template gives it.
 std::string BodyColourOfModel(int model) {
     for (const auto& entry : fs::directory_iterator(fs::path(SIDESTUNT_RESOURCE_DIR) / "templates" / "cars")) {
-        const nlohmann::json t = ReadJson(entry.path());
+        const nlohmann::json t = GameProcess::ReadJson(entry.path());
         if (!t.is_object()) continue;
         std::string colour;
         bool isModel = false;
@@ -63,23 +55,6 @@ std::string BodyColourOfModel(int model) {
 
 class ScreenshotRunTest : public ::testing::Test {
 protected:
-    ScreenshotRunTest() {
-        dir = fs::temp_directory_path() / ("sidestunt-shot-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    ~ScreenshotRunTest() override { fs::remove_all(dir); }
-
-    int Run(const std::string& args) {
-        // Software GL keeps driver allocations the leak checker cannot see freed.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(SIDESTUNT_EXE) + " " + args + " >" +
-                                    (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // Share of the pixels in a region (0..1 of the width and height, from the bottom left) that pass.
     static double Share(const engine::Texture2D& image, double x0, double y0, double x1, double y1,
                         const std::function<bool(Color32)>& pass) {
@@ -92,26 +67,26 @@ protected:
             }
         return total ? static_cast<double>(passed) / total : 0.0;
     }
-    fs::path dir;
+    GameProcess game{"shot"};
 };
 
 TEST_F(ScreenshotRunTest, LevelZeroShowsSkyGroundAndTheCarWithItsWheels) {
     std::string why;
-    if (engine::test::XvfbDisplay::Ensure(why) == engine::test::XvfbDisplay::Status::NoXvfb) GTEST_SKIP() << why;
-    const fs::path shot = dir / "s.png", report = dir / "r.json";
+    if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
+    const fs::path shot = game.Path("s.png"), report = game.Path("r.json");
     // Fixed steps: 300 frames are 5 s of game time however slowly this machine draws them.
-    const int code = Run("--level 0 --input 0:gas --fixed-step --frames 300 --width 1280 --height 720 --data-dir " +
-                         (dir / "data").string() + " --screenshot " + shot.string() + " --report " + report.string());
-    const std::string err = Read(dir / "err.txt");
-    if (code != 0 && err.find("needs a window") != std::string::npos) GTEST_SKIP() << "no GL window: " << err;
-    ASSERT_EQ(code, 0) << err;
+    const int code =
+        game.RunWindowed("--level 0 --input 0:gas --fixed-step --frames 300 --width 1280 --height 720 --data-dir " +
+                         game.Path("data").string() + " --screenshot " + shot.string() + " --report " + report.string());
+    if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
+    ASSERT_EQ(code, 0) << game.Err();
 
     engine::Texture2D image;
     std::string error;
     ASSERT_TRUE(engine::PngFile::Read(shot.string(), image, error)) << error;
     ASSERT_EQ(image.Width(), 1280);
     ASSERT_EQ(image.Height(), 720);
-    const nlohmann::json r = ReadJson(report);
+    const nlohmann::json r = GameProcess::ReadJson(report);
     ASSERT_TRUE(r.contains("car") && r["car"].contains("viewport")) << r.dump();
     const double cx = r["car"]["viewport"][0], cy = r["car"]["viewport"][1];
     ASSERT_GT(cx, 0.1);
@@ -124,8 +99,8 @@ TEST_F(ScreenshotRunTest, LevelZeroShowsSkyGroundAndTheCarWithItsWheels) {
     EXPECT_GT(sky, 0.9) << "sky share";
 
     // Ground: level 0's sand and earth fill much of the lower part.
-    const Rgb sand = FromHex(ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials/Sand.json")["fields"]["color"]);
-    const Rgb earth = FromHex(ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials/Ground.json")["fields"]["color"]);
+    const Rgb sand = FromHex(GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials/Sand.json")["fields"]["color"]);
+    const Rgb earth = FromHex(GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials/Ground.json")["fields"]["color"]);
     const double ground = Share(image, 0.0, 0.0, 1.0, 0.35,
                                 [&](Color32 c) { return SameHue(c, sand) || SameHue(c, earth); });
     EXPECT_GT(ground, 0.15) << "ground share";
@@ -149,17 +124,19 @@ TEST_F(ScreenshotRunTest, LevelZeroShowsSkyGroundAndTheCarWithItsWheels) {
 
 TEST_F(ScreenshotRunTest, CampaignLevelsDrawInAtMostAHundredCalls) {
     std::string why;
-    if (engine::test::XvfbDisplay::Ensure(why) == engine::test::XvfbDisplay::Status::NoXvfb) GTEST_SKIP() << why;
+    if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
     // The busiest levels, one with an opponent: statics of one material share a batch.
     for (const char* level : {"4", "8", "21"}) {
         SCOPED_TRACE(level);
-        const fs::path report = dir / (std::string(level) + ".json");
-        const int code = Run(std::string("--level ") + level + " --input 0:gas --fixed-step --frames 240 --width 320 --height 180" +
-                             " --data-dir " + (dir / level).string() + " --report " + report.string());
-        const std::string err = Read(dir / "err.txt");
-        if (code != 0 && err.find("no window") != std::string::npos) GTEST_SKIP() << "no GL window: " << err;
-        ASSERT_EQ(code, 0) << err;
-        const nlohmann::json r = ReadJson(report);
+        const fs::path report = game.Path(std::string(level) + ".json");
+        const int code = game.RunWindowed(std::string("--level ") + level +
+                                          " --input 0:gas --fixed-step --frames 240 --width 320 --height 180" +
+                                          " --data-dir " + game.Path(level).string() + " --report " + report.string() +
+                                          // a screenshot needs the window, so without GL the run ends in status 2
+                                          " --screenshot " + game.Path(std::string(level) + ".png").string());
+        if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
+        ASSERT_EQ(code, 0) << game.Err();
+        const nlohmann::json r = GameProcess::ReadJson(report);
         ASSERT_TRUE(r.contains("drawCalls")) << r.dump();
         EXPECT_FALSE(r["level"].is_null()) << r.dump();
         EXPECT_GT(r["drawCalls"].get<int>(), 10);  // the level and its car were drawn

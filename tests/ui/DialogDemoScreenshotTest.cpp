@@ -7,11 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "core/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
@@ -19,7 +16,6 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Color32.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/XvfbDisplay.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
@@ -28,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiScreen.h"
+#include "support/GameProcess.h"
 #include "ui/DialogDemo.h"
 #include "ui/DialogMgr.h"
 #include "ui/ToastMgr.h"
@@ -36,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Color32;
+using test_support::GameProcess;
 
 // The demo's colours as authored: panel #22304A (95 % opaque), title #FFC83D,
 // buttons #4A6A9A and #F29A1F.
@@ -76,48 +74,29 @@ struct Shot {
 
 class DialogDemoScreenshot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { status_ = engine::test::XvfbDisplay::Ensure(why_); }
+    static void SetUpTestSuite() { display_ = GameProcess::EnsureDisplay(why_); }
 
     void SetUp() override {
-        if (status_ != engine::test::XvfbDisplay::Status::Ready) GTEST_SKIP() << "no X display: " << why_;
-        dir_ = fs::temp_directory_path() / ("sidestunt-demo-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        if (!display_) GTEST_SKIP() << "no X display: " << why_;
     }
 
     /// Runs the demo for 210 frames (it stands still once dialog and toast are
     /// fully in) and reads the last frame; false when the game could not open a window.
     bool Capture(int width, int height, Shot& shot, std::string& why) {
-        const fs::path png = dir_ / "shot.png";
-        const fs::path log = dir_ / "log.txt";
-        // GL drivers keep allocations to the end of the process: the leak checker would report them.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(SIDESTUNT_EXE) +
-                                    " --level DialogDemo --frames 210 --width " + std::to_string(width) +
-                                    " --height " + std::to_string(height) + " --screenshot " + png.string() +
-                                    " --data-dir " + (dir_ / "data").string() + " >" + log.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const std::string output = Read(log);
-        if (code == 2 && output.find("no window") != std::string::npos) {
-            why = "the game found no GL window: " + output.substr(output.find("no window"));
-            return false;
-        }
-        EXPECT_EQ(code, 0) << output;
+        const fs::path png = game_.Path("shot.png");
+        const int code = game_.RunWindowed("--level DialogDemo --frames 210 --width " + std::to_string(width) +
+                                           " --height " + std::to_string(height) + " --screenshot " + png.string() +
+                                           " --data-dir " + game_.Path("data").string());
+        if (game_.FoundNoWindow(code, why)) return false;
+        EXPECT_EQ(code, 0) << game_.Output();
         std::string error;
-        EXPECT_TRUE(engine::PngFile::Read(png.string(), shot.image, error)) << error << "\n" << output;
+        EXPECT_TRUE(engine::PngFile::Read(png.string(), shot.image, error)) << error << "\n" << game_.Output();
         shot.scale = std::min(width / 1920.0f, height / 1080.0f);
         return true;
     }
 
-    fs::path dir_;
-    static inline engine::test::XvfbDisplay::Status status_ = engine::test::XvfbDisplay::Status::Failed;
+    GameProcess game_{"demo"};
+    static inline bool display_ = false;
     static inline std::string why_;
 };
 

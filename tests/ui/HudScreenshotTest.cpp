@@ -6,23 +6,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Color32.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/XvfbDisplay.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Color32;
+using test_support::GameProcess;
 
 constexpr int kWidth = 1280, kHeight = 720;
 // The screen's canvas is 1920 x 1080 units, scaled to the window.
@@ -59,53 +57,34 @@ struct Shot {
 
 class HudScreenshot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { status_ = engine::test::XvfbDisplay::Ensure(why_); }
+    static void SetUpTestSuite() { display_ = GameProcess::EnsureDisplay(why_); }
 
     void SetUp() override {
-        if (status_ != engine::test::XvfbDisplay::Status::Ready) GTEST_SKIP() << "no X display: " << why_;
-        dir_ = fs::temp_directory_path() / ("sidestunt-hud-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        if (!display_) GTEST_SKIP() << "no X display: " << why_;
     }
 
     /// Runs a fresh game on `level` for `frames` frames and reads its last
     /// frame and report; false (with `why`) when no GL window opened.
     bool Capture(const std::string& level, int frames, const std::string& input, Shot& shot, std::string& why) {
-        const fs::path png = dir_ / "shot.png";
-        const fs::path report = dir_ / "report.json";
-        const fs::path log = dir_ / "log.txt";
-        fs::remove_all(dir_ / "data");
-        // GL drivers keep allocations to the end of the process: the leak checker would report them.
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(SIDESTUNT_EXE) + " --level " + level +
-                              " --fixed-step --frames " + std::to_string(frames) + " --width " + std::to_string(kWidth) +
-                              " --height " + std::to_string(kHeight) + " --screenshot " + png.string() +
-                              " --report " + report.string() + " --data-dir " + (dir_ / "data").string();
-        if (!input.empty()) command += " --input \"" + input + "\"";
-        command += " >" + log.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const std::string output = Read(log);
-        if (code == 2 && output.find("no window") != std::string::npos) {
-            why = "the game found no GL window: " + output.substr(output.find("no window"));
-            return false;
-        }
-        EXPECT_EQ(code, 0) << output;
+        const fs::path png = game_.Path("shot.png");
+        const fs::path report = game_.Path("report.json");
+        fs::remove_all(game_.Path("data"));
+        std::string args = "--level " + level + " --fixed-step --frames " + std::to_string(frames) + " --width " +
+                           std::to_string(kWidth) + " --height " + std::to_string(kHeight) + " --screenshot " +
+                           png.string() + " --report " + report.string() + " --data-dir " + game_.Path("data").string();
+        if (!input.empty()) args += " --input \"" + input + "\"";
+        const int code = game_.RunWindowed(args);
+        if (game_.FoundNoWindow(code, why)) return false;
+        EXPECT_EQ(code, 0) << game_.Output();
         std::string error;
-        EXPECT_TRUE(engine::PngFile::Read(png.string(), shot.image, error)) << error << "\n" << output;
-        shot.report = nlohmann::json::parse(Read(report), nullptr, false);
-        EXPECT_FALSE(shot.report.is_discarded()) << output;
+        EXPECT_TRUE(engine::PngFile::Read(png.string(), shot.image, error)) << error << "\n" << game_.Output();
+        shot.report = GameProcess::ReadJson(report);
+        EXPECT_FALSE(shot.report.is_discarded()) << game_.Output();
         return !HasFailure();
     }
 
-    fs::path dir_;
-    static inline engine::test::XvfbDisplay::Status status_ = engine::test::XvfbDisplay::Status::Failed;
+    GameProcess game_{"hud"};
+    static inline bool display_ = false;
     static inline std::string why_;
 };
 
@@ -176,17 +155,13 @@ TEST_F(HudScreenshot, PauseButtonOpensThePauseDialog) {
 
 // Headless too: the scripted click pauses the game and the report lists the dialog.
 TEST(HudHeadless, PauseClickIsReported) {
-    const fs::path dir = fs::temp_directory_path() / ("sidestunt-hud-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-    const fs::path report = dir / "report.json";
-    const std::string command = std::string(SIDESTUNT_EXE) + " --headless --level 5 --frames 240 --input " +
-                                "\"2:click=BtnPause\" --report " + report.string() + " --data-dir " +
-                                (dir / "data").string() + " >" + (dir / "log.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream in(report);
-    const auto j = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
-    fs::remove_all(dir);
+    const GameProcess game("hud");
+    const fs::path report = game.Path("report.json");
+    ASSERT_EQ(game.Run("--headless --level 5 --frames 240 --input \"2:click=BtnPause\" --report " + report.string() +
+                       " --data-dir " + game.Path("data").string()),
+              0)
+        << game.Err();
+    const auto j = GameProcess::ReadJson(report);
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["dialogs"], nlohmann::json::array({"PauseDialog"}));
     EXPECT_NEAR(j["gameTime"].get<double>(), 2.0, 0.05) << "game time stops at the click";

@@ -6,21 +6,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
-#include <sys/wait.h>
+#include <system_error>
 
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Color32.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/XvfbDisplay.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Color32;
+using test_support::GameProcess;
 
 bool IsGold(Color32 c) { return c.r > 225 && c.g > 165 && c.g < 225 && c.b < 110; }
 bool IsPanel(Color32 c) { return std::abs(c.r - 34) < 14 && std::abs(c.g - 48) < 14 && std::abs(c.b - 74) < 14; }
@@ -51,43 +50,26 @@ struct Shot {
 
 class ResultsScreenshot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { status_ = engine::test::XvfbDisplay::Ensure(why_); }
+    static void SetUpTestSuite() { display_ = GameProcess::EnsureDisplay(why_); }
 
     void SetUp() override {
-        if (status_ != engine::test::XvfbDisplay::Status::Ready) GTEST_SKIP() << "no X display: " << why_;
-        dir_ = fs::temp_directory_path() / ("sidestunt-results-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!display_) GTEST_SKIP() << "no X display: " << why_;
     }
 
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    int Game(const std::string& args, std::string& output) {
-        const fs::path log = dir_ / "log.txt";
-        // GL drivers keep allocations to the end of the process: the leak checker would report them.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(SIDESTUNT_EXE) + " --data-dir " +
-                                    (dir_ / "data").string() + " " + args + " >" + log.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        output = Read(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    /// A headless run on the test's data folder; its exit status.
+    int Headless(const std::string& args) {
+        return game_.Run("--headless --data-dir " + game_.Path("data").string() + " " + args);
     }
     /// Plays windowed at 1280 x 720 and reads the last frame; false when no GL window opens.
     bool Capture(const std::string& name, const std::string& args, Shot& shot, std::string& why) {
-        const fs::path png = dir_ / (name + ".png");
-        std::string output;
+        const fs::path png = game_.Path(name + ".png");
         // Fixed steps: the windowed run then plays exactly as the headless one.
-        const int code = Game(args + " --fixed-step --width 1280 --height 720 --screenshot " + png.string(), output);
-        if (code == 2 && output.find("no window") != std::string::npos) {
-            why = "the game found no GL window: " + output.substr(output.find("no window"));
-            return false;
-        }
-        EXPECT_EQ(code, 0) << output;
+        const int code = game_.RunWindowed("--data-dir " + game_.Path("data").string() + " " + args +
+                                           " --fixed-step --width 1280 --height 720 --screenshot " + png.string());
+        if (game_.FoundNoWindow(code, why)) return false;
+        EXPECT_EQ(code, 0) << game_.Output();
         std::string error;
-        EXPECT_TRUE(engine::PngFile::Read(png.string(), shot.image, error)) << error << "\n" << output;
+        EXPECT_TRUE(engine::PngFile::Read(png.string(), shot.image, error)) << error << "\n" << game_.Output();
         shot.scale = std::min(1280 / 1920.0f, 720 / 1080.0f);
         if (const char* keep = std::getenv("SIDESTUNT_SHOT_DIR")) {
             std::error_code ec;
@@ -96,8 +78,8 @@ protected:
         return true;
     }
 
-    fs::path dir_;
-    static inline engine::test::XvfbDisplay::Status status_ = engine::test::XvfbDisplay::Status::Failed;
+    GameProcess game_{"results"};
+    static inline bool display_ = false;
     static inline std::string why_;
 };
 
@@ -124,22 +106,20 @@ TEST_F(ResultsScreenshot, ReviveDialogAfterACrashPastTheCheckpoint) {
     // first checkpoint with a held back flip; which start of the flip lands the car on its
     // roof depends on its tuning, so a headless probe finds one. The probe also uses up
     // the one-time spotlight tutorial; the windowed run, on fixed steps, plays the same.
-    std::string output;
-    ASSERT_EQ(Game("--headless --level 0 --input \"0:gas;25:click=btn_menu\" --frames 1560", output), 0) << output;
-    const fs::path primed = dir_ / "primed";
-    fs::rename(dir_ / "data", primed);
+    ASSERT_EQ(Headless("--level 0 --input \"0:gas;25:click=btn_menu\" --frames 1560"), 0) << game_.Output();
+    const fs::path primed = game_.Path("primed");
+    fs::rename(game_.Path("data"), primed);
     std::string crash;
     for (const char* flipAt : {"7", "10", "12", "9", "8", "11", "6"}) {
-        fs::remove_all(dir_ / "data");
-        fs::copy(primed, dir_ / "data", fs::copy_options::recursive);
+        fs::remove_all(game_.Path("data"));
+        fs::copy(primed, game_.Path("data"), fs::copy_options::recursive);
         const std::string input = std::string("0:gas;") + flipAt + ":gas+flipb";
-        const fs::path report = dir_ / "probe.json";
-        ASSERT_EQ(Game("--headless --width 1280 --height 720 --level 2 --frames 1500 --input \"" + input +
-                           "\" --report " + report.string(),
-                       output),
+        const fs::path report = game_.Path("probe.json");
+        ASSERT_EQ(Headless("--width 1280 --height 720 --level 2 --frames 1500 --input \"" + input + "\" --report " +
+                           report.string()),
                   0)
-            << output;
-        if (Read(report).find("\"ReviveDialog1\"") != std::string::npos) {
+            << game_.Output();
+        if (GameProcess::Read(report).find("\"ReviveDialog1\"") != std::string::npos) {
             crash = input;
             break;
         }
