@@ -44,7 +44,8 @@ std::string RunReport::ToJson() const {
         c["deaths"] = car->deaths;
         c["respawns"] = car->respawns;
         if (car->viewport)
-            c["viewport"] = {std::round(car->viewport->first * 1e4) / 1e4, std::round(car->viewport->second * 1e4) / 1e4};
+            c["viewport"] = {std::round(car->viewport->first * 1e4) / 1e4,
+                             std::round(car->viewport->second * 1e4) / 1e4};
         j["car"] = c;
     }
     j["frameRate"] = std::round(frameRate * 10) / 10;

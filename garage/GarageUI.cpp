@@ -55,7 +55,8 @@ void GarageUI::OnDestroy() {
 }
 
 Car GarageUI::CarType() const {
-    if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(CarTypes.size())) return CarDataManager::CurrentCar();
+    if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(CarTypes.size()))
+        return CarDataManager::CurrentCar();
     return CarTypes[static_cast<std::size_t>(currentCarIndex)];
 }
 

@@ -27,8 +27,7 @@ struct Builder {
     // Cross(b - a, c - a) points along the normal; flipped here where the
     // generating loops happen to run the other way round.
     void Triangle(int a, int b, int c) {
-        const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b),
-                   ic = static_cast<std::size_t>(c);
+        const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b), ic = static_cast<std::size_t>(c);
         const Vector3 face = Vector3::Cross(vertices[ib] - vertices[ia], vertices[ic] - vertices[ia]);
         const Vector3 outward = normals[ia] + normals[ib] + normals[ic];
         if (Vector3::Dot(face, outward) < 0.0f) std::swap(b, c);
@@ -160,12 +159,23 @@ void AddQuad(Builder& b) {
 std::shared_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type) {
     Builder b;
     switch (type) {
-        case PrimitiveType::Cube: AddCube(b); break;
-        case PrimitiveType::Sphere: AddSphere(b); break;
-        case PrimitiveType::Cylinder: AddCylinder(b); break;
-        case PrimitiveType::Quad: AddQuad(b); break;
-        case PrimitiveType::Capsule: AddCapsule(b); break;
-        default: return nullptr;
+        case PrimitiveType::Cube:
+            AddCube(b);
+            break;
+        case PrimitiveType::Sphere:
+            AddSphere(b);
+            break;
+        case PrimitiveType::Cylinder:
+            AddCylinder(b);
+            break;
+        case PrimitiveType::Quad:
+            AddQuad(b);
+            break;
+        case PrimitiveType::Capsule:
+            AddCapsule(b);
+            break;
+        default:
+            return nullptr;
     }
     return b.Finish();
 }

@@ -329,7 +329,8 @@ void World::SetActive(GameObject& object, bool active) {
 class World::ScratchLease {
 public:
     explicit ScratchLease(World& world) : world_(world) {
-        if (world_.treeDepth_ == world_.treeScratch_.size()) world_.treeScratch_.push_back(std::make_unique<TreeScratch>());
+        if (world_.treeDepth_ == world_.treeScratch_.size())
+            world_.treeScratch_.push_back(std::make_unique<TreeScratch>());
         scratch_ = world_.treeScratch_[world_.treeDepth_++].get();
         scratch_->order.clear();
         scratch_->stack.clear();

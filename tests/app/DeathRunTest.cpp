@@ -16,9 +16,9 @@ protected:
     /// Plays the kill-zone level with `input` for `frames` frames; the report.
     nlohmann::json Play(const std::string& input, int frames) {
         const auto report = game.Path("r.json");
-        const int code = game.Run("--headless --level KillZoneTest --input \"" + input + "\" --frames " +
-                                  std::to_string(frames) + " --data-dir " + game.Path("data").string() + " --report " +
-                                  report.string());
+        const int code =
+            game.Run("--headless --level KillZoneTest --input \"" + input + "\" --frames " + std::to_string(frames) +
+                     " --data-dir " + game.Path("data").string() + " --report " + report.string());
         EXPECT_EQ(code, 0) << game.Err();
         return GameProcess::ReadJson(report);
     }

@@ -17,7 +17,9 @@ protected:
 
 TEST_F(GameRunTest, HeadlessRunWritesItsReport) {
     const fs::path report = game.Path("r.json");
-    ASSERT_EQ(game.Run("--headless --frames 120 --data-dir " + game.Path("data").string() + " --report " + report.string()), 0)
+    ASSERT_EQ(
+        game.Run("--headless --frames 120 --data-dir " + game.Path("data").string() + " --report " + report.string()),
+        0)
         << game.Err();
     const auto j = nlohmann::json::parse(GameProcess::Read(report));
     EXPECT_EQ(j["frames"], 120);

@@ -75,9 +75,9 @@ TEST_F(ScreenshotRunTest, LevelZeroShowsSkyGroundAndTheCarWithItsWheels) {
     if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
     const fs::path shot = game.Path("s.png"), report = game.Path("r.json");
     // Fixed steps: 300 frames are 5 s of game time however slowly this machine draws them.
-    const int code =
-        game.RunWindowed("--level 0 --input 0:gas --fixed-step --frames 300 --width 1280 --height 720 --data-dir " +
-                         game.Path("data").string() + " --screenshot " + shot.string() + " --report " + report.string());
+    const int code = game.RunWindowed(
+        "--level 0 --input 0:gas --fixed-step --frames 300 --width 1280 --height 720 --data-dir " +
+        game.Path("data").string() + " --screenshot " + shot.string() + " --report " + report.string());
     if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
     ASSERT_EQ(code, 0) << game.Err();
 
@@ -99,10 +99,12 @@ TEST_F(ScreenshotRunTest, LevelZeroShowsSkyGroundAndTheCarWithItsWheels) {
     EXPECT_GT(sky, 0.9) << "sky share";
 
     // Ground: level 0's sand and earth fill much of the lower part.
-    const Rgb sand = FromHex(GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials/Sand.json")["fields"]["color"]);
-    const Rgb earth = FromHex(GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials/Ground.json")["fields"]["color"]);
-    const double ground = Share(image, 0.0, 0.0, 1.0, 0.35,
-                                [&](Color32 c) { return SameHue(c, sand) || SameHue(c, earth); });
+    const Rgb sand =
+        FromHex(GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials/Sand.json")["fields"]["color"]);
+    const Rgb earth =
+        FromHex(GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials/Ground.json")["fields"]["color"]);
+    const double ground =
+        Share(image, 0.0, 0.0, 1.0, 0.35, [&](Color32 c) { return SameHue(c, sand) || SameHue(c, earth); });
     EXPECT_GT(ground, 0.15) << "ground share";
 
     // The car: its model's body colour around where the camera shows it,
@@ -113,12 +115,12 @@ TEST_F(ScreenshotRunTest, LevelZeroShowsSkyGroundAndTheCarWithItsWheels) {
     const double bodyShare =
         Share(image, cx - 0.05, cy - 0.04, cx + 0.05, cy + 0.06, [&](Color32 c) { return SameHue(c, body, 0.05); });
     EXPECT_GT(bodyShare, 0.05) << "body colour " << bodyHex;
-    const double tyres = Share(image, cx - 0.06, cy - 0.07, cx + 0.06, cy,
-                               [](Color32 c) { return c.r < 45 && c.g < 45 && c.b < 45; });
+    const double tyres =
+        Share(image, cx - 0.06, cy - 0.07, cx + 0.06, cy, [](Color32 c) { return c.r < 45 && c.g < 45 && c.b < 45; });
     EXPECT_GT(tyres, 0.015) << "tyre share";
     // Nowhere near the car is the sky's blue the only colour: the car is drawn over it.
-    const double blank = Share(image, cx - 0.05, cy - 0.05, cx + 0.05, cy + 0.05,
-                               [](Color32 c) { return c.b > c.r + 25 && c.b > 120; });
+    const double blank =
+        Share(image, cx - 0.05, cy - 0.05, cx + 0.05, cy + 0.05, [](Color32 c) { return c.b > c.r + 25 && c.b > 120; });
     EXPECT_LT(blank, 0.5);
 }
 

@@ -75,12 +75,14 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     /// A JSON file; discarded when missing or malformed.
-    static nlohmann::json ReadJson(const std::filesystem::path& p) { return nlohmann::json::parse(Read(p), nullptr, false); }
+    static nlohmann::json ReadJson(const std::filesystem::path& p) {
+        return nlohmann::json::parse(Read(p), nullptr, false);
+    }
 
 private:
     int System(const std::string& command) const {
-        const int status = std::system(
-            (command + " >" + (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string()).c_str());
+        const int status =
+            std::system((command + " >" + (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string()).c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

@@ -58,8 +58,8 @@ TEST(MeshCopyTest, BadTrianglesAreRefusedAndTheOldOnesKept) {
     const std::array<int, 3> outside{0, 1, 3};
     const std::array<int, 3> negative{0, -1, 2};
     const std::array<int, 2> partial{0, 1};
-    for (const std::span<const int> bad : {std::span<const int>(outside), std::span<const int>(negative),
-                                           std::span<const int>(partial)}) {
+    for (const std::span<const int> bad :
+         {std::span<const int>(outside), std::span<const int>(negative), std::span<const int>(partial)}) {
         const std::uint64_t version = mesh.Version();
         EXPECT_FALSE(mesh.CopyTriangles(bad));
         EXPECT_EQ(mesh.Triangles(), (std::vector<int>{0, 1, 2}));

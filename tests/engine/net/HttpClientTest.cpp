@@ -1,5 +1,5 @@
-#include <cctype>
 #include <arpa/inet.h>
+#include <cctype>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
