@@ -248,8 +248,7 @@ void GameUI::SetStatus(GameUIStatus status) {
         engine::Time::SetTimeScale(status == GameUIStatus::Pause ? 0.f : 1.f);
     }
     SetActive(GameOnUI, status == GameUIStatus::Controls);
-    const bool results =
-        status == GameUIStatus::Victory || (status == GameUIStatus::Defeat && IsRacingLevel());
+    const bool results = status == GameUIStatus::Victory || (status == GameUIStatus::Defeat && IsRacingLevel());
     SetActive(GoalReachedUI, results);
 
     switch (status) {
@@ -331,7 +330,8 @@ void GameUI::SetTimeToBeatText() {
     std::string value;
     if (IsEndless()) {
         title = "最高分:";
-        value = std::to_string(PlayfabDataManager::Instance ? PlayfabDataManager::Instance->PlayerData.endlessBestScore : 0);
+        value = std::to_string(PlayfabDataManager::Instance ? PlayfabDataManager::Instance->PlayerData.endlessBestScore
+                                                            : 0);
     } else if (level && level->IsTrainRacing()) {
         value = "-";
     } else {

@@ -98,8 +98,7 @@ void LevelSuccess::ShowNavigationButtons() {
     const GameManager* game = GameManager::Instance;
     const LevelController* level = LevelController::Instance;
     const bool endless = game && game->IsEndless;
-    const bool lostRace =
-        level && level->IsRacingLevel() && !(game && game->IsCup) && starAmountToAchieve <= 0;
+    const bool lostRace = level && level->IsRacingLevel() && !(game && game->IsCup) && starAmountToAchieve <= 0;
     std::vector<engine::GameObject*> shown{m_ObjBtnMenu.Get(), m_ObjBtnReplay.Get()};
     if (endless) {
     } else if (lostRace) {

@@ -1,8 +1,8 @@
 #include "ui/SafeAreaHandler.h"
 
-#include "engine/scene/Transform.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
 #include "ui/UIExtensions.h"

@@ -60,7 +60,8 @@ protected:
         return host ? world.Instantiate(*host) : nullptr;
     }
     void Seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
+        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i)
+            world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
     }
     static engine::Rect ScreenBox(RectTransform& rt) {
         engine::Vector3 c[4];
@@ -76,7 +77,8 @@ protected:
     void ExpectInsideScreen(GameObject& root, const std::string& what) {
         std::vector<RectTransform*> rects;
         root.GetComponentsInChildren(rects);
-        const float w = static_cast<float>(engine::UiScreen::Width()), h = static_cast<float>(engine::UiScreen::Height());
+        const float w = static_cast<float>(engine::UiScreen::Width()),
+                    h = static_cast<float>(engine::UiScreen::Height());
         const bool font = engine::Font::Default() != nullptr;
         for (RectTransform* rt : rects) {
             const engine::Rect box = ScreenBox(*rt);
@@ -89,7 +91,8 @@ protected:
             EXPECT_LE(box.yMax(), h + 0.5f) << name;
             auto* text = rt->gameObject().GetComponent<engine::Text>();
             if (!font || !text || text->text.empty()) continue;
-            EXPECT_LE(text->PreferredHeight(), rt->rect().height + 0.5f) << name << " \"" << text->text << "\" overflows";
+            EXPECT_LE(text->PreferredHeight(), rt->rect().height + 0.5f)
+                << name << " \"" << text->text << "\" overflows";
         }
     }
 
@@ -197,8 +200,11 @@ TEST_F(DialogTemplates, ANewTextToastReplacesTheRunningOne) {
             bool shown;
             float scale, y;
         };
-        const Sample samples[] = {
-            {0.0, true, 0, -300}, {0.5, true, 1, -220}, {0.85, true, 1, -220}, {1.05, true, 1, -220}, {1.15, false, 1, -220}};
+        const Sample samples[] = {{0.0, true, 0, -300},
+                                  {0.5, true, 1, -220},
+                                  {0.85, true, 1, -220},
+                                  {1.05, true, 1, -220},
+                                  {1.15, false, 1, -220}};
         double now = 0;
         for (const Sample& s : samples) {
             Seconds(s.at - now);

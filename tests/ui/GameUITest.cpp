@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/SoundController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/AssetDatabase.h"
@@ -17,9 +18,8 @@
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiScreen.h"
 #include "level/LevelFixture.h"
-#include "support/CountingAllocator.h"
-#include "core/SoundController.h"
 #include "modes/events/EventManager.h"
+#include "support/CountingAllocator.h"
 #include "ui/DialogMgr.h"
 #include "ui/DisplayTextUI.h"
 #include "ui/GameUI.h"
@@ -139,15 +139,43 @@ TEST_F(GameUITest, GameFinishedLeadsToTheModesPanelsAndDialogs) {
     const Case cases[] = {
         {"campaign win", false, false, false, false, false, GameResult::Victory, true, true, {}, false},
         {"campaign loss", false, false, false, false, false, GameResult::Defeat, false, false, {"FailDialog"}, false},
-        {"campaign loss after a checkpoint", false, false, false, false, true, GameResult::Defeat, false, false,
-         {"ReviveDialog1"}, false},
+        {"campaign loss after a checkpoint",
+         false,
+         false,
+         false,
+         false,
+         true,
+         GameResult::Defeat,
+         false,
+         false,
+         {"ReviveDialog1"},
+         false},
         {"race lost", false, false, false, true, true, GameResult::Defeat, true, false, {}, false},
         {"cup race", false, true, false, true, false, GameResult::Victory, true, false, {}, false},
         {"endless run", false, false, true, false, false, GameResult::Victory, true, false, {}, false},
         {"event win", true, false, false, false, false, GameResult::Victory, false, false, {"EventFinishDialog"}, true},
-        {"event loss", true, false, false, false, false, GameResult::Defeat, false, false, {"EventFinishDialog"}, false},
-        {"event loss after a checkpoint", true, false, false, false, true, GameResult::Defeat, false, false,
-         {"ReviveDialog1"}, true},
+        {"event loss",
+         true,
+         false,
+         false,
+         false,
+         false,
+         GameResult::Defeat,
+         false,
+         false,
+         {"EventFinishDialog"},
+         false},
+        {"event loss after a checkpoint",
+         true,
+         false,
+         false,
+         false,
+         true,
+         GameResult::Defeat,
+         false,
+         false,
+         {"ReviveDialog1"},
+         true},
     };
     GameObject::Create("EventManager")->AddComponent<EventManager>();
     for (const Case& c : cases) {
@@ -195,7 +223,7 @@ TEST_F(GameUITest, DoubleRewardPaysOncePerGameStart) {
 
 TEST_F(GameUITest, ClockTextUsesTheTwoDigitTwoDecimalForm) {
     const std::pair<float, const char*> cases[] = {
-        {0.f, "00.00"},     {5.5f, "05.50"},   {7.456f, "07.46"},  {61.2f, "61.20"},
+        {0.f, "00.00"},       {5.5f, "05.50"},   {7.456f, "07.46"}, {61.2f, "61.20"},
         {123.456f, "123.46"}, {0.125f, "00.13"}, {9.999f, "10.00"}, {99.995f, "100.00"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(GameUI::FormatTime(seconds), text) << seconds;
@@ -296,8 +324,8 @@ TEST_F(GameUITest, CountdownShowsEachNumberOnceWithABeepThenGo) {
     };
     // Full for the first half of each second, then fading.
     const Step steps[] = {
-        {0.1, "3", {1, 0}, 1},    {0.75, "3", {1, 0}, 0.5}, {1.1, "2", {2, 0}, 1},   {2.1, "1", {3, 0}, 1},
-        {3.1, "GO!", {3, 1}, 1},  {3.8, "GO!", {3, 1}, 0.4}, {4.1, "", {3, 1}, -1},
+        {0.1, "3", {1, 0}, 1},   {0.75, "3", {1, 0}, 0.5},  {1.1, "2", {2, 0}, 1}, {2.1, "1", {3, 0}, 1},
+        {3.1, "GO!", {3, 1}, 1}, {3.8, "GO!", {3, 1}, 0.4}, {4.1, "", {3, 1}, -1},
     };
     double now = 0;
     for (const Step& s : steps) {
@@ -352,7 +380,7 @@ TEST_F(GameUITest, FlipLinesGoToTheFeed) {
         const char* line;
     };
     const Case cases[] = {
-        {false, false, 1, "前空翻"},  {false, true, 2, "后空翻 X2"}, {false, false, 3, "前空翻 X3"},
+        {false, false, 1, "前空翻"},   {false, true, 2, "后空翻 X2"},  {false, false, 3, "前空翻 X3"},
         {true, true, 1, "后空翻 +10"}, {true, false, 2, "前空翻 +15"},
     };
     auto* top = GameObject::Find("Line0")->GetComponent<engine::Text>();

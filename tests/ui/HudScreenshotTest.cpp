@@ -52,7 +52,9 @@ struct Shot {
             for (float ux = left; ux <= right; ux += 1 / kScale) n += test(At(ux, down));
         return n;
     }
-    std::string State() const { return report["levelState"].is_object() ? report["levelState"].value("state", "") : ""; }
+    std::string State() const {
+        return report["levelState"].is_object() ? report["levelState"].value("state", "") : "";
+    }
 };
 
 class HudScreenshot : public ::testing::Test {

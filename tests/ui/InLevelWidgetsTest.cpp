@@ -207,7 +207,7 @@ TEST_F(InLevelWidgetsTest, FlipHintsPointAtTheWantedButton) {
     auto state = [](engine::Animator* a) {
         return a->GetCurrentAnimatorStateInfo().IsName("getAttention") ? "getAttention"
                : a->GetCurrentAnimatorStateInfo().IsName("default")    ? "default"
-                                                                        : "?";
+                                                                       : "?";
     };
     const struct {
         bool backward;

@@ -135,7 +135,8 @@ TEST_F(UiKit, BackButtonWaitsOutALevelButTheNavigatorStepsAnywhere) {
     };
     const Case cases[] = {
         {false, false, false, false},  // in a level
-        {true, false, false, true},    {false, true, false, true},
+        {true, false, false, true},
+        {false, true, false, true},
         {false, false, true, true},  // in a level, through the navigator
     };
     for (const Case& c : cases) {
@@ -183,11 +184,10 @@ TEST_F(UiKit, CentringATargetMovesTheListAndClampsAtBothEnds) {
     };
     // With 800 of 1200 hidden, an item centred at x sits mid-view at (x - 200) / 800.
     const Case cases[] = {
-        {1200, 0.5f, 600, 0.5f},  // already centred: unchanged
-        {1200, 0.0f, 600, 0.5f},  {1200, 0.2f, 400, 0.25f},
-        {1200, 0.3f, 100, 0.0f},  // near the left end
-        {1200, 0.3f, 1150, 1.0f}, // near the right end
-        {400, 0.0f, 350, 0.0f},   // nothing hidden: the list cannot move
+        {1200, 0.5f, 600, 0.5f},                                                      // already centred: unchanged
+        {1200, 0.0f, 600, 0.5f},  {1200, 0.2f, 400, 0.25f}, {1200, 0.3f, 100, 0.0f},  // near the left end
+        {1200, 0.3f, 1150, 1.0f},                                                     // near the right end
+        {400, 0.0f, 350, 0.0f},  // nothing hidden: the list cannot move
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.contentWidth << " " << c.start << " " << c.itemCentre);
@@ -219,7 +219,8 @@ TEST_F(UiKit, EdgeOffsetsReadBackWhatWasSet) {
         edges[i].set(rt, edges[i].value);
         expected[i] = edges[i].value;
         for (int j = 0; j < 4; ++j)
-            EXPECT_FLOAT_EQ(edges[j].get(rt), expected[j]) << "after setting " << edges[i].name << ": " << edges[j].name;
+            EXPECT_FLOAT_EQ(edges[j].get(rt), expected[j])
+                << "after setting " << edges[i].name << ": " << edges[j].name;
     }
     Frames(1);  // the canvas takes the screen's size when the layout runs
     EXPECT_FLOAT_EQ(rt.rect().width, 1280 - 30);
@@ -271,9 +272,12 @@ TEST_F(UiKit, WideScreensScaleUpBetweenTheirAspectBounds) {
         int width, height;
         float scale;
     };
-    const Case cases[] = {
-        // 2340 / 1080 = 2.1667 stays a hair under the upper bound 2.167.
-        {1024, 768, 1.0f}, {1400, 1000, 1.0f}, {1920, 1080, 1.2463f}, {2340, 1080, 1.4998f}, {2560, 1080, 1.5f}};
+    const Case cases[] = {// 2340 / 1080 = 2.1667 stays a hair under the upper bound 2.167.
+                          {1024, 768, 1.0f},
+                          {1400, 1000, 1.0f},
+                          {1920, 1080, 1.2463f},
+                          {2340, 1080, 1.4998f},
+                          {2560, 1080, 1.5f}};
     for (const Case& c : cases) {
         UiScreen::SetSize(c.width, c.height);
         GameObject* go = GameObject::Create("Scaled");
@@ -338,8 +342,8 @@ TEST_F(UiKit, ImageColourByIndexIgnoresIndicesOutsideTheList) {
         Color expected;
     };
     image->color = Color::white();
-    for (const Case& c : {Case{1, Color::green()}, Case{2, Color::green()}, Case{-1, Color::green()},
-                          Case{0, Color::red()}}) {
+    for (const Case& c :
+         {Case{1, Color::green()}, Case{2, Color::green()}, Case{-1, Color::green()}, Case{0, Color::red()}}) {
         helper->SetImageColorIndex(c.index);
         EXPECT_TRUE(image->color == c.expected) << c.index;
     }
@@ -375,9 +379,9 @@ TEST_F(UiKit, InfoDialogRunsItsCallbackAndClosesWhenAskedTo) {
 TEST_F(UiKit, LogoHoldsThenFadesOutAndFromBlackFadesSlower) {
     struct Case {
         bool fromBlack;
-        double opaqueUntil;   // still fully opaque
-        double visibleAt;     // still shown, partly faded
-        double goneBy;        // switched off
+        double opaqueUntil;  // still fully opaque
+        double visibleAt;    // still shown, partly faded
+        double goneBy;       // switched off
     };
     // Fade: 0.01 per sixtieth -> 1.67 s after a 0.5 s hold; from black 0.005 -> 3.33 s at once.
     const Case cases[] = {{false, 0.45, 2.1, 2.25}, {true, 0.0, 3.25, 3.4}};
@@ -527,14 +531,14 @@ TEST_F(UiKit, ScrollHiderShowsItemsReachingIntoTheVisibleStretch) {
         bool visible;
     };
     const Case cases[] = {
-        {300, 100, true},    // wholly inside
-        {150, 100, true},    // its end reaches in
-        {550, 100, true},    // its start lies inside
-        {-300, 100, true},   // positions count by their size
-        {100, 50, false},    // left of the stretch
-        {650, 100, false},   // right of it
-        {100, 600, false},   // spans the stretch: neither end inside
-        {200, 0, false},     // the edges themselves are outside
+        {300, 100, true},   // wholly inside
+        {150, 100, true},   // its end reaches in
+        {550, 100, true},   // its start lies inside
+        {-300, 100, true},  // positions count by their size
+        {100, 50, false},   // left of the stretch
+        {650, 100, false},  // right of it
+        {100, 600, false},  // spans the stretch: neither end inside
+        {200, 0, false},    // the edges themselves are outside
     };
     GameObject* go = GameObject::Create("Item");
     auto* group = go->AddComponent<CanvasGroup>();

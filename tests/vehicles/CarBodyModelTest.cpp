@@ -45,7 +45,7 @@ TEST(CarBodyModelTest, EveryModelIsBuiltToItsSizeInItsOwnColours) {
         const engine::Mesh* body = MeshOf(visual->Find("BodyShapes/Body"));
         ASSERT_NE(body, nullptr);
         const engine::Vector3 size = body->GetBounds().size();
-        EXPECT_GE(size.z, model->length);         // bumpers stand out at both ends
+        EXPECT_GE(size.z, model->length);  // bumpers stand out at both ends
         EXPECT_LT(size.z, model->length + 0.3f);
         EXPECT_NEAR(size.x, model->width * 1.02f, 1e-3f);
         EXPECT_GE(body->GetBounds().max().y, model->chassisBottom + model->chassisHeight);

@@ -82,9 +82,9 @@ protected:
 
 struct CurvedCase {
     const char* what;
-    float side;          // metres off the path's plane (world z)
-    Vector3 local;       // the body's turn within its root, which faces +x
-    Vector3 expected;    // its turn after one step
+    float side;        // metres off the path's plane (world z)
+    Vector3 local;     // the body's turn within its root, which faces +x
+    Vector3 expected;  // its turn after one step
 };
 
 TEST_F(Straighten, OnACurvedLevelTheCarComesHalfwayBackIntoThePathsPlaneWithItsPitchKept) {
