@@ -48,7 +48,7 @@ BENCHMARK(BM_SkidmarksFrameWithNewSections)->Unit(benchmark::kMicrosecond);
 void BM_PooledExplosion(benchmark::State& state) {
     GameClasses::Register();
     engine::World world;
-    engine::AssetDatabase assets(world, SIDESTUNT_BENCH_RESOURCE_DIR);
+    engine::AssetDatabase assets(world, SIDESTUNT_RESOURCE_DIR);
     std::string error;
     auto rig = assets.Load<engine::Template>("templates/effects/ObjectPool", error);
     if (!rig) {
