@@ -14,32 +14,14 @@
 #include "engine/scene/World.h"
 #include "garage/MainMenuUI.h"
 #include "services/NetChecker.h"
+#include "support/StartedGame.h"
 
 namespace {
 
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public ::testing::Test, protected test_support::StartedGame {
 protected:
-    GameManagerTest() {
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-        world->Scenes().LoadScene("Startup");
-        LocalDataManager::Instance->SetIsFirstStart(false);
-        Frames(20);
-        gm = GameManager::Instance;
-    }
-    ~GameManagerTest() override {
-        assets.reset();
-        world.reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
-    }
+    GameManagerTest() { gm = GameManager::Instance; }
 
-    engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::AssetDatabase> assets;
     GameManager* gm = nullptr;
 };
 

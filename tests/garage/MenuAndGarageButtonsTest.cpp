@@ -16,30 +16,15 @@
 #include "engine/ui/UiAutomation.h"
 #include "garage/GarageUI.h"
 #include "garage/MainMenuUI.h"
+#include "support/StartedGame.h"
 
 namespace {
 
 using engine::UiAutomation;
 
-class MenuAndGarageButtonsTest : public ::testing::Test {
+class MenuAndGarageButtonsTest : public ::testing::Test, protected test_support::StartedGame {
 protected:
-    MenuAndGarageButtonsTest() {
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-        world->Scenes().LoadScene("Startup");
-        LocalDataManager::Instance->SetIsFirstStart(false);
-        Frames(20);
-        gm = GameManager::Instance;
-    }
-    ~MenuAndGarageButtonsTest() override {
-        assets.reset();
-        world.reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
-    }
+    MenuAndGarageButtonsTest() { gm = GameManager::Instance; }
     // Which of the three buttons a player could press now.
     void ExpectClickable(bool start, bool play, bool back) {
         EXPECT_EQ(UiAutomation::IsClickable("BtnStart"), start);
@@ -52,9 +37,6 @@ protected:
         ASSERT_TRUE(gm->IsGarageOpen);
     }
 
-    engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::AssetDatabase> assets;
     GameManager* gm = nullptr;
 };
 

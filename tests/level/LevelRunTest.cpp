@@ -26,6 +26,7 @@
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
 #include "level_objects/Goal.h"
+#include "support/StartedGame.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 #include "vehicles/TrackDataManager.h"
@@ -33,16 +34,9 @@
 namespace leveltest {
 namespace {
 
-class LevelRun : public ::testing::Test {
+class LevelRun : public ::testing::Test, protected test_support::StartedGame {
 protected:
     LevelRun() {
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-        world->Scenes().LoadScene("Startup");
-        LocalDataManager::Instance->SetIsFirstStart(false);
-        Frames(20);
         level = LevelController::Instance;
         profile = PlayfabDataManager::Instance;
     }
@@ -50,11 +44,6 @@ protected:
         TestDrive::IsTestDriving = false;
         GameManager::Instance->IsCup = GameManager::Instance->IsEvent = GameManager::Instance->IsEndless = false;
         InputController::ResetInput();
-        assets.reset();
-        world.reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
     }
     /// Loads a level by its global order number and waits for its player car.
     void Load(int gon) {
@@ -74,9 +63,6 @@ protected:
         return carTemplate ? carTemplate->Root()->GetComponentInChildren<CarController>(true)->EngineForce : -1;
     }
 
-    engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::AssetDatabase> assets;
     LevelController* level = nullptr;
     PlayfabDataManager* profile = nullptr;
 };
