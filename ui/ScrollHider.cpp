@@ -21,7 +21,8 @@ void ScrollHider::Setup(engine::ScrollRect& scroll) {
 
 bool ScrollHider::HideObject(engine::CanvasGroup& group, float position, float length) {
     const float p = std::fabs(position);
-    const bool visible = (contentLeft < p + length && p + length < contentRight) || (contentLeft < p && p < contentRight);
+    const bool visible =
+        (contentLeft < p + length && p + length < contentRight) || (contentLeft < p && p < contentRight);
     const float alpha = visible ? 1.0f : 0.0f;
     if (group.alpha != alpha) group.alpha = alpha;
     return visible;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/scene/Transform.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/UIExtensions.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -68,16 +68,10 @@ void UIExtensions::ScrollToPosition(engine::ScrollRect& scroll, const engine::Ve
     scroll.SetNormalizedPosition(CentreGoal(scroll, targetPosition, axis), axis);
 }
 
-void UIExtensions::SetLeft(engine::RectTransform& rt, float left) {
-    rt.SetOffsetMin({left, rt.offsetMin().y});
-}
-void UIExtensions::SetRight(engine::RectTransform& rt, float right) {
-    rt.SetOffsetMax({-right, rt.offsetMax().y});
-}
+void UIExtensions::SetLeft(engine::RectTransform& rt, float left) { rt.SetOffsetMin({left, rt.offsetMin().y}); }
+void UIExtensions::SetRight(engine::RectTransform& rt, float right) { rt.SetOffsetMax({-right, rt.offsetMax().y}); }
 void UIExtensions::SetTop(engine::RectTransform& rt, float top) { rt.SetOffsetMax({rt.offsetMax().x, -top}); }
-void UIExtensions::SetBottom(engine::RectTransform& rt, float bottom) {
-    rt.SetOffsetMin({rt.offsetMin().x, bottom});
-}
+void UIExtensions::SetBottom(engine::RectTransform& rt, float bottom) { rt.SetOffsetMin({rt.offsetMin().x, bottom}); }
 float UIExtensions::GetLeft(const engine::RectTransform& rt) { return rt.offsetMin().x; }
 float UIExtensions::GetRight(const engine::RectTransform& rt) { return -rt.offsetMax().x; }
 float UIExtensions::GetTop(const engine::RectTransform& rt) { return -rt.offsetMax().y; }
