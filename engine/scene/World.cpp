@@ -579,6 +579,23 @@ void World::AddSystem(WorldSystem& system) {
 
 void World::RemoveSystem(WorldSystem& system) { std::erase(systems_, &system); }
 
+void* World::FindSystemSlot(const void* key) const {
+    for (const auto& [k, system] : systemSlots_) {
+        if (k == key) return system;
+    }
+    return nullptr;
+}
+
+void World::SetSystemSlot(const void* key, void* system) {
+    for (auto& slot : systemSlots_) {
+        if (slot.first == key) {
+            slot.second = system;
+            return;
+        }
+    }
+    if (system) systemSlots_.emplace_back(key, system);
+}
+
 void World::Broadcast(void (*deliver)(Behaviour&, bool), bool value) {
     std::vector<ObjectId> ids;
     ForEachObject(

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -96,6 +97,24 @@ public:
     void AddSystem(WorldSystem& system);
     void RemoveSystem(WorldSystem& system);
 
+    /// The world's own instance of a system type (physics, UI, animators,
+    /// tweens, assets, ...), or null. Whoever makes the system (the game
+    /// session, a test) owns it and attaches it for its lifetime, so lookups
+    /// never go through a static map keyed by world.
+    template <class T>
+    T* System() const {
+        return static_cast<T*>(FindSystemSlot(&SystemKey<T>::key));
+    }
+    template <class T>
+    void AttachSystem(T& system) {
+        SetSystemSlot(&SystemKey<T>::key, &system);
+    }
+    /// Detaches `system` only if it is the one attached.
+    template <class T>
+    void DetachSystem(T& system) {
+        if (System<T>() == &system) SetSystemSlot(&SystemKey<T>::key, nullptr);
+    }
+
     /// How many behaviours each per-frame list calls (for tests and benchmarks).
     std::size_t DispatchCount(int list) const;
 
@@ -108,6 +127,13 @@ public:
     RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
 
 private:
+    template <class T>
+    struct SystemKey {
+        static inline const char key = 0;
+    };
+    void* FindSystemSlot(const void* key) const;
+    void SetSystemSlot(const void* key, void* system);
+
     struct SceneRecord {
         std::uint32_t handle;
         std::string name;
@@ -187,6 +213,7 @@ private:
     std::vector<ObjectId> pendingStarts_;
     std::vector<ObjectId> destroyQueue_;
     std::vector<WorldSystem*> systems_;
+    std::vector<std::pair<const void*, void*>> systemSlots_;
     std::vector<Subscription> appSubscriptions_;
     std::vector<std::unique_ptr<TreeScratch>> treeScratch_;
     std::size_t treeDepth_ = 0;
