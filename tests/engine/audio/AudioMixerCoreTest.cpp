@@ -1,4 +1,6 @@
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioMixerCore.h"
@@ -146,6 +148,30 @@ TEST(AudioMixerCoreTest, AFullRingRefusesInsteadOfBlocking) {
     EXPECT_EQ(accepted, 4);
     MixFrames(core, 1);
     EXPECT_NE(core.Submit(Start(5, *clip)), 0u);
+}
+
+// The device pulls Mix on its own thread while the game thread submits: the
+// ring is the only thing they share (the thread-sanitizer run checks this).
+TEST(AudioMixerCoreTest, MixOnAnotherThreadWhileTheGameSubmits) {
+    const auto sine = SineClip(480);
+    AudioMixerCore core(48000, 2, 64);
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        std::vector<float> block(512);
+        while (!done.load(std::memory_order_acquire)) core.Mix(block.data(), 256);
+        core.Mix(block.data(), 256);
+    });
+    std::uint64_t last = 0;
+    for (int i = 0; i < 2000; ++i) {
+        AudioVoiceCommand c = Start(i % AudioMixerCore::kMaxVoices, *sine, 0.1f, 1.0f + 0.001f * (i % 7), i % 3 == 0);
+        if (i % 5 == 4) c.kind = AudioVoiceCommand::Kind::Stop;
+        if (const std::uint64_t seq = core.Submit(c)) last = seq;
+        if (i % 64 == 0) std::this_thread::yield();
+    }
+    while (core.Processed() < last) std::this_thread::yield();
+    done.store(true, std::memory_order_release);
+    device.join();
+    EXPECT_EQ(core.Processed(), last);
 }
 
 }  // namespace
