@@ -1,6 +1,6 @@
 #include "app/GameSession.h"
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"

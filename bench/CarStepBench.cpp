@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameClasses.h"
 #include "core/CarExtensionMethods.h"
-#include "core/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"

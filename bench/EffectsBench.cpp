@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <string>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "engine/data/AssetDatabase.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/physics/PhysicsWorld.h"

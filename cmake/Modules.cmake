@@ -52,8 +52,12 @@ function(sidestunt_module folder)
 endfunction()
 
 # Every quoted include that names a project folder must lie in the closure.
+# Declared modules, every engine folder and every folder of the game order are
+# checked (a folder declared later is caught too); other includes are external.
 function(sidestunt_check_includes folder closure)
   get_property(modules GLOBAL PROPERTY SIDESTUNT_MODULES)
+  get_property(game_order GLOBAL PROPERTY SIDESTUNT_GAME_ORDER)
+  set(checked ${modules} engine ${game_order})
   foreach(file IN LISTS ARGN)
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)
@@ -70,15 +74,8 @@ function(sidestunt_check_includes folder closure)
         endif()
       endforeach()
       if(NOT allowed)
-        # Only folders that are modules are checked; other includes are external.
-        foreach(mod IN LISTS modules)
+        foreach(mod IN LISTS checked)
           string(FIND "${inc_dir}/" "${mod}/" pos)
-          if(pos EQUAL 0)
-            message(FATAL_ERROR "${file}: ${folder} may not include \"${inc}\" (not among its dependencies)")
-          endif()
-        endforeach()
-        foreach(top engine core vehicles level level_objects services ui garage modes)
-          string(FIND "${inc_dir}/" "${top}/" pos)
           if(pos EQUAL 0)
             message(FATAL_ERROR "${file}: ${folder} may not include \"${inc}\" (not among its dependencies)")
           endif()
@@ -88,37 +85,37 @@ function(sidestunt_check_includes folder closure)
   endforeach()
 endfunction()
 
-# The game's subsystems form one layer above the engine. They reach each
-# other through the single instances the game's design names, so within the
-# layer any subsystem may use another; none may be used by the engine (the
-# engine's include check refuses game folders). `game` links them all.
-set(SIDESTUNT_GAME_FOLDERS core vehicles level level_objects services ui garage modes)
+# sidestunt_game_order(<folder>...)
+#
+# The game folders, bottom to top, chosen once (the README's layout shows the
+# same line). Call it before any module, so that the engine's include check
+# refuses game folders too. A game folder may depend only on folders below it;
+# calls that go upward travel on events or on a small interface owned by the
+# lower folder. `game` links every game folder, for the tests and tools.
+function(sidestunt_game_order)
+  set_property(GLOBAL PROPERTY SIDESTUNT_GAME_ORDER "${ARGN}")
+  add_library(game INTERFACE)
+endfunction()
 
-function(sidestunt_game_layer)
-  cmake_parse_arguments(ARG "" "" "ENGINE" ${ARGN})
-  set(closure ${ARG_ENGINE} ${SIDESTUNT_GAME_FOLDERS})
-  set(engine_targets "")
-  foreach(mod IN LISTS ARG_ENGINE)
-    _sidestunt_target_name(t "${mod}")
-    list(APPEND engine_targets ${t})
-  endforeach()
-  set(game_targets "")
-  foreach(folder IN LISTS SIDESTUNT_GAME_FOLDERS)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.h")
-    sidestunt_check_includes("${folder}" "${closure}" ${sources} ${headers})
-    if(sources)
-      add_library(${folder} STATIC ${sources} ${headers})
-      target_include_directories(${folder} PUBLIC "${CMAKE_SOURCE_DIR}")
-      target_link_libraries(${folder} PUBLIC ${engine_targets})
-      list(APPEND game_targets ${folder})
+# sidestunt_game_folder(<folder> [DEPS <lower game folder>...])
+#
+# One game folder as a module: it uses the engine modules listed in
+# SIDESTUNT_GAME_ENGINE and the game folders it names, each of which must lie
+# below it in the game order.
+function(sidestunt_game_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_property(game_order GLOBAL PROPERTY SIDESTUNT_GAME_ORDER)
+  list(FIND game_order "${folder}" own)
+  if(own EQUAL -1)
+    message(FATAL_ERROR "${folder} is not in the game order (${game_order})")
+  endif()
+  foreach(dep IN LISTS ARG_DEPS)
+    list(FIND game_order "${dep}" at)
+    if(at EQUAL -1 OR NOT at LESS own)
+      message(FATAL_ERROR "${folder} may not depend on ${dep}: only folders below it in the game order (${game_order})")
     endif()
   endforeach()
-  add_library(game INTERFACE)
-  if(game_targets)
-    string(REPLACE ";" "," group "${game_targets}")
-    target_link_libraries(game INTERFACE "$<LINK_GROUP:RESCAN,${group}>" ${engine_targets})
-  else()
-    target_link_libraries(game INTERFACE ${engine_targets})
-  endif()
+  sidestunt_module(${folder} DEPS ${ARG_DEPS} ${SIDESTUNT_GAME_ENGINE})
+  _sidestunt_target_name(target "${folder}")
+  target_link_libraries(game INTERFACE ${target})
 endfunction()

@@ -7,13 +7,13 @@
 #include "core/CarExtensionMethods.h"
 #include "core/CarPartMethods.h"
 #include "core/CarPartTierExtensionMethods.h"
+#include "core/GarageCarTypes.h"
 #include "core/ItemDataManager.h"
 #include "core/LocalDataManager.h"
 #include "core/MyLog.h"
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"
-#include "garage/GarageUI.h"
-#include "garage/TestDrive.h"
+#include "core/TestDriveState.h"
 
 CarDataManager* CarDataManager::Instance = nullptr;
 
@@ -158,10 +158,10 @@ Car CarDataManager::ChosenCar() {
     return LocalDataManager::Instance ? static_cast<Car>(LocalDataManager::Instance->CurrentCar()) : Car::Charger;
 }
 
-Car CarDataManager::CurrentCar() { return TestDrive::IsTestDriving ? TestDrive::TestDriveCar : ChosenCar(); }
+Car CarDataManager::CurrentCar() { return TestDriveState::IsTestDriving ? TestDriveState::TestDriveCar : ChosenCar(); }
 
 std::optional<std::vector<int>> CarDataManager::CurrentCarParts() const {
-    if (TestDrive::IsTestDriving) return std::nullopt;
+    if (TestDriveState::IsTestDriving) return std::nullopt;
     const Car car = ChosenCar();
     std::vector<int> ids;
     for (int category = 0; category < static_cast<int>(PartArrays.size()); ++category) {
@@ -310,7 +310,7 @@ bool CarDataManager::GetCarIsHidden(Car car) {
 
 void CarDataManager::CheckShouldOpenKeyCars() const {
     const int total = TotalNumberOfSecretsCollected();
-    for (const Car car : GarageUI::CarTypes) {
+    for (const Car car : GarageCarTypes) {
         const int threshold = GetCarKeyOpenAmount(car);
         if (threshold <= 0 || GetIsCarOpen(car)) continue;
         if (total >= threshold) SetCarOpen(car);

@@ -4,8 +4,14 @@
 #include <ctime>
 #include <string>
 
+#include "core/BackStack.h"
 #include "core/Car.h"
+#include "core/EventData.h"
 #include "core/GameData.h"
+#include "core/GarageCarTypes.h"
+#include "core/ILevelRun.h"
+#include "core/IMenus.h"
+#include "core/IOnlineServices.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
 #include "core/MusicController.h"
@@ -17,16 +23,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/World.h"
-#include "garage/GarageUI.h"
-#include "garage/MainMenuUI.h"
-#include "garage/Shop.h"
-#include "level/CameraController.h"
-#include "level/LevelController.h"
-#include "level/MenuEnvironment.h"
-#include "level/SkyboxManager.h"
-#include "services/EventRankManager.h"
-#include "services/NetChecker.h"
-#include "ui/BackStack.h"
 
 GameManager* GameManager::Instance = nullptr;
 
@@ -61,9 +57,10 @@ void GameManager::Describe(engine::Fields<GameManager>& f) {
 
 namespace {
 
-void SetActiveIfAny(engine::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
+// The menus and the level runtime sit above the game manager: it reaches them
+// through the interfaces they fill, asked anew at every step.
+IMenus* Menus() { return IMenus::Instance; }
+ILevelRun* LevelRun() { return ILevelRun::Instance; }
 
 }  // namespace
 
@@ -111,7 +108,7 @@ void GameManager::OnApplicationPause(bool paused) {
     if (now - lastEnterBgTime > 60000) {
         engine::Log::Info("上传游戏数据.....");
         lastEnterBgTime = now;
-        if (Common::NetChecker::Instance) Common::NetChecker::Instance->Upload(false);
+        if (IOnlineServices::Instance) IOnlineServices::Instance->Upload(false);
     }
 }
 
@@ -121,19 +118,19 @@ UiState GameManager::GetCurrentUiState() const {
     return UiState::InGame;
 }
 
-Common::Shop* GameManager::Shop() {
-    if (!m_Shop && Store) m_Shop = Store->GetComponent<Common::Shop>();
-    return m_Shop.Get();
+IStorePanel* GameManager::Shop() {
+    if (!m_Shop && Store) m_Shop = dynamic_cast<engine::Component*>(Store->GetComponent<IStorePanel>());
+    return dynamic_cast<IStorePanel*>(m_Shop.Get());
 }
 
 void GameManager::OpenMenu() {
     SetNoLongerFirstStart();
     if (MusicController::Instance) MusicController::Instance->SetFullVolume();
-    SetActiveIfAny(MainMenuUI::Instance, true);
-    SetActiveIfAny(MenuEnvironment::Instance, true);
-    if (MainMenuUI::Instance) MainMenuUI::Instance->SetMenu();
-    SetActiveIfAny(CameraController::Instance, !Enabled());
-    if (LevelController::Instance) LevelController::Instance->ResetData();
+    if (Menus()) Menus()->SetMainMenuActive(true);
+    if (LevelRun()) LevelRun()->SetMenuEnvironmentActive(true);
+    if (Menus()) Menus()->SetMenu();
+    if (LevelRun()) LevelRun()->SetCameraControllerActive(!Enabled());
+    if (LevelRun()) LevelRun()->ResetData();
     IsMainMenuOpen = true;
     OnMainMenuOpened.Invoke();
     OnCheckForUncountedExperience.Invoke();
@@ -159,17 +156,15 @@ void GameManager::ToggleGarage(bool enabled) {
     if (enabled == IsGarageOpen) return;
     IsGarageOpen = enabled;
     IsMainMenuOpen = !enabled;
-    SetActiveIfAny(MainMenuUI::Instance, IsMainMenuOpen);
-    SetActiveIfAny(MenuEnvironment::Instance, true);
-    if (IsMainMenuOpen && MainMenuUI::Instance) MainMenuUI::Instance->SetMenu();
-    SetActiveIfAny(CameraController::Instance, false);
+    if (Menus()) Menus()->SetMainMenuActive(IsMainMenuOpen);
+    if (LevelRun()) LevelRun()->SetMenuEnvironmentActive(true);
+    if (IsMainMenuOpen && Menus()) Menus()->SetMenu();
+    if (LevelRun()) LevelRun()->SetCameraControllerActive(false);
     if (Garage) Garage->SetActive(enabled);
     if (enabled) {
-        if (BackStack::Instance && GarageUI::Instance) {
-            engine::Transform* parent = GarageUI::Instance->transform().Parent();
-            BackStack::Instance->AddToBackStack(parent ? &parent->gameObject() : &GarageUI::Instance->gameObject());
-        }
-        if (MainMenuUI::Instance) MainMenuUI::Instance->CheckShouldShowRateMeDialog();
+        engine::GameObject* garageScreen = Menus() ? Menus()->GarageScreen() : nullptr;
+        if (BackStack::Instance && garageScreen) BackStack::Instance->AddToBackStack(garageScreen);
+        if (Menus()) Menus()->CheckShouldShowRateMeDialog();
     }
     OnCheckForUncountedExperience.Invoke();
 }
@@ -177,18 +172,15 @@ void GameManager::ToggleGarage(bool enabled) {
 void GameManager::CloseMenuAndGarage() {
     IsGarageOpen = false;
     IsMainMenuOpen = false;
-    if (GarageUI::Instance) {
-        engine::Transform* parent = GarageUI::Instance->transform().Parent();
-        (parent ? parent->gameObject() : GarageUI::Instance->gameObject()).SetActive(false);
-    }
-    SetActiveIfAny(MainMenuUI::Instance, false);
-    SetActiveIfAny(MenuEnvironment::Instance, false);
+    if (engine::GameObject* garageScreen = Menus() ? Menus()->GarageScreen() : nullptr) garageScreen->SetActive(false);
+    if (Menus()) Menus()->SetMainMenuActive(false);
+    if (LevelRun()) LevelRun()->SetMenuEnvironmentActive(false);
     ForceClearGarbage();
 }
 
 void GameManager::ToggleStore(bool enabled) {
     if (Store) Store->SetActive(enabled);
-    if (Common::Shop* shop = Shop()) shop->SetBgVisible(!IsMainMenuOpen);
+    if (IStorePanel* shop = Shop()) shop->SetBgVisible(!IsMainMenuOpen);
 }
 
 void GameManager::TriggerOnMainMenuOpenedEvent() { OnMainMenuOpened.Invoke(); }
@@ -229,14 +221,14 @@ void GameManager::OnNextCupRaceStartPressed() {
 }
 
 void GameManager::LoadLevel() {
-    SetActiveIfAny(CameraController::Instance, true);
+    if (LevelRun()) LevelRun()->SetCameraControllerActive(true);
     LoadLevel(SelectedGlobalOrderNumber);
 }
 
 void GameManager::LoadLevel(int globalLevelNumber) {
-    if (SkyboxManager::Instance) SkyboxManager::Instance->isSkyboxSet = false;
-    SetActiveIfAny(MainMenuUI::Instance, false);
-    SetActiveIfAny(MenuEnvironment::Instance, false);
+    if (LevelRun()) LevelRun()->ClearSkyboxSet();
+    if (Menus()) Menus()->SetMainMenuActive(false);
+    if (LevelRun()) LevelRun()->SetMenuEnvironmentActive(false);
     IsMainMenuOpen = false;
     if (!SceneController::Instance) {
         engine::Log::Error("No scene controller: the level cannot be loaded");
@@ -288,9 +280,8 @@ void GameManager::StartEventRace(int globalOrderNumber, bool openGarage) {
     IsEndless = false;
     IsEvent = true;
     IsCup = false;
-    if (Common::EventRankManager::Instance) {
-        Common::EventRankManager::Instance->PlayingMatchId =
-            Common::EventRankManager::GetEventMatchId(globalOrderNumber);
+    if (IOnlineServices::Instance) {
+        IOnlineServices::Instance->SetPlayingMatchId(EventData::GetEventMatchId(globalOrderNumber));
     }
     if (LevelDataManager::Instance) SelectedScene = LevelDataManager::Instance->GetSceneIndex(globalOrderNumber);
     SelectedGlobalOrderNumber = globalOrderNumber;
@@ -298,7 +289,7 @@ void GameManager::StartEventRace(int globalOrderNumber, bool openGarage) {
         LoadLevel();
         return;
     }
-    if (MainMenuUI::Instance) MainMenuUI::Instance->OpenGarageLoadingScreen();
+    if (Menus()) Menus()->OpenGarageLoadingScreen();
     ToggleGarageAfterOneFrame(true);
 }
 
@@ -366,12 +357,12 @@ engine::Routine GameManager::PreloadCarTemplatesAsync() {
     const Car current =
         LocalDataManager::Instance ? static_cast<Car>(LocalDataManager::Instance->CurrentCar()) : Car::Charger;
     cars.push_back(current);
-    for (Car car : GarageUI::CarTypes) {
+    for (Car car : GarageCarTypes) {
         if (car != current) cars.push_back(car);
     }
     for (Car car : cars) {
-        while (isLoading || (LevelController::Instance && LevelController::Instance->gameState != GameState::Null) ||
-               (GarageUI::Instance && GarageUI::Instance->IsLoadingCar)) {
+        while (isLoading || (LevelRun() && LevelRun()->GetGameState() != GameState::Null) ||
+               (Menus() && Menus()->IsGarageLoadingCar())) {
             co_await engine::WaitForNextFrame{};
         }
         if (!GameData::Instance) co_return;

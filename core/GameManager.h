@@ -3,17 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/CupDataHandlerSO.h"
+#include "core/IStorePanel.h"
 #include "core/UiState.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
-#include "modes/CupDataHandlerSO.h"
-
-namespace Common {
-class Shop;
-}
 
 /// The one persistent controller of the game flow: the mode and level being
 /// chosen or played, whether the menu or the garage is open, the time scale,
@@ -64,7 +61,7 @@ public:
     bool IsGameOn() const { return !IsGarageOpen && !IsMainMenuOpen; }
     UiState uiState() const { return GetCurrentUiState(); }
     UiState GetCurrentUiState() const;
-    Common::Shop* Shop();
+    IStorePanel* Shop();
     const std::vector<engine::Ref<engine::GameObject>>& GetGameLights() const { return gameLights; }
 
     void OpenMenu();
@@ -114,5 +111,5 @@ private:
     engine::Routine PreloadCarTemplatesAsync();
     void StartPreload();
 
-    engine::Ref<Common::Shop> m_Shop;
+    engine::Ref<engine::Component> m_Shop;
 };

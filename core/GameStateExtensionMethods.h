@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/GameState.h"
+#include "core/GameState.h"
 
 class GameStateExtensionMethods {
 public:

@@ -11,7 +11,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "vehicles/CarController.h"
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -27,14 +26,6 @@ constexpr int MaxRaceTimeDecimals = 99;
 
 // Enough fixed decimals to write any float exactly (the smallest one has 149).
 constexpr int ExactFloatDecimals = 160;
-
-bool IsBeingDestroyed(const CarController& car) {
-    if (car.IsDestroyPending()) return true;
-    for (const engine::Transform* t = &car.transform(); t; t = t->Parent()) {
-        if (t->gameObject().IsDestroyPending()) return true;
-    }
-    return false;
-}
 
 // Adds one to the last digit of a digit string, carrying to the left.
 void IncrementDigits(std::string& digits) {
@@ -52,22 +43,12 @@ bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-bool Helpers::IsPlayerCar(const engine::Collider* collider) {
-    const CarController* car = GetCar(collider);
-    return car && car->IsPlayer;
-}
-
-bool Helpers::IsAnyCar(const engine::Collider* collider) { return GetCar(collider) != nullptr; }
-
-CarController* Helpers::GetCar(const engine::Collider* collider) {
-    if (!collider) return nullptr;
-    const engine::Rigidbody* body = collider->AttachedRigidbody();
-    if (!body) return nullptr;
-    // Upwards only: a platform that carries a car holds it as a child, and its
-    // own colliders must not pass for the car.
-    CarController* car = body->GetComponentInParent<CarController>(true);
-    if (!car || IsBeingDestroyed(*car)) return nullptr;
-    return car;
+bool Helpers::IsBeingDestroyed(const engine::Component& component) {
+    if (component.IsDestroyPending()) return true;
+    for (const engine::Transform* t = &component.transform(); t; t = t->Parent()) {
+        if (t->gameObject().IsDestroyPending()) return true;
+    }
+    return false;
 }
 
 std::string Helpers::FormatRaceTime(float time, int decimalAmount) {

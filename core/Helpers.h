@@ -9,10 +9,10 @@
 #include "core/Platform.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 
-namespace engine {
-class Collider;
-}
 class CarController;
 
 /// Helpers the whole game calls: which car a collider belongs to, race-time
@@ -24,17 +24,47 @@ public:
     // rigid body is the car body (or a body below the car object), and the car
     // is the nearest CarController on that body's object or above it. A car
     // whose object is being destroyed is no car any more. A missing collider
-    // belongs to no car.
+    // belongs to no car. The car lives above core, so the lookup is a template
+    // on the car's class: it is compiled where its callers know the car, and
+    // core itself needs none of it.
 
     /// The collider belongs to the player's car.
-    static bool IsPlayerCar(const engine::Collider* collider);
-    static bool IsPlayerCar(const engine::Collider& collider) { return IsPlayerCar(&collider); }
+    template <class TCar = CarController>
+    static bool IsPlayerCar(const engine::Collider* collider) {
+        const TCar* car = GetCar<TCar>(collider);
+        return car && car->IsPlayer;
+    }
+    template <class TCar = CarController>
+    static bool IsPlayerCar(const engine::Collider& collider) {
+        return IsPlayerCar<TCar>(&collider);
+    }
     /// The collider belongs to any car: player, computer-driven or police.
-    static bool IsAnyCar(const engine::Collider* collider);
-    static bool IsAnyCar(const engine::Collider& collider) { return IsAnyCar(&collider); }
+    template <class TCar = CarController>
+    static bool IsAnyCar(const engine::Collider* collider) {
+        return GetCar<TCar>(collider) != nullptr;
+    }
+    template <class TCar = CarController>
+    static bool IsAnyCar(const engine::Collider& collider) {
+        return IsAnyCar<TCar>(&collider);
+    }
     /// The car the collider belongs to, or none.
-    static CarController* GetCar(const engine::Collider* collider);
-    static CarController* GetCar(const engine::Collider& collider) { return GetCar(&collider); }
+    template <class TCar = CarController>
+    static TCar* GetCar(const engine::Collider* collider) {
+        if (!collider) return nullptr;
+        const engine::Rigidbody* body = collider->AttachedRigidbody();
+        if (!body) return nullptr;
+        // Upwards only: a platform that carries a car holds it as a child, and its
+        // own colliders must not pass for the car.
+        TCar* car = body->GetComponentInParent<TCar>(true);
+        if (!car || IsBeingDestroyed(*car)) return nullptr;
+        return car;
+    }
+    template <class TCar = CarController>
+    static TCar* GetCar(const engine::Collider& collider) {
+        return GetCar<TCar>(&collider);
+    }
+    /// The component or one of its parents is to be destroyed at the end of the frame.
+    static bool IsBeingDestroyed(const engine::Component& component);
 
     /// Seconds as decimal text with exactly decimalAmount decimals (none for 0 or
     /// less, at most 99), halves rounded away from zero, never split into

@@ -15,13 +15,13 @@
 #include "core/GeneralNumberFormat.h"
 #include "core/MyLog.h"
 #include "core/MyTimeUtils.h"
+#include "core/MyUtils.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DeviceIdentity.h"
 #include "engine/io/NrbfReader.h"
 #include "engine/io/NrbfWriter.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
-#include "services/DonotDestroy.h"
 
 LocalDataManager* LocalDataManager::Instance = nullptr;
 
@@ -193,14 +193,14 @@ void LocalDataManager::FlushPending() {
 
 // ---- file -------------------------------------------------------------------------
 
-std::string LocalDataManager::SaveFilePath() { return Common::DonotDestroy::FolerPath() + "/" + std::string(FileName); }
+std::string LocalDataManager::SaveFilePath() { return Pellawin::MyUtils::DataFolder() + "/" + std::string(FileName); }
 
 void LocalDataManager::Load() {
     entries_.clear();
     index_.clear();
     dirty_ = false;
     blockedReason_.clear();
-    if (Common::DonotDestroy::FolerPath().empty()) {
+    if (Pellawin::MyUtils::DataFolder().empty()) {
         engine::Log::Warning("No data folder: the save store is kept in memory only");
         return;
     }
@@ -238,7 +238,7 @@ void LocalDataManager::Load() {
 }
 
 bool LocalDataManager::Save() {
-    const std::string folder = Common::DonotDestroy::FolerPath();
+    const std::string folder = Pellawin::MyUtils::DataFolder();
     if (folder.empty()) return false;
     if (!blockedReason_.empty()) {
         engine::Log::Error("Save file not written: " + blockedReason_);

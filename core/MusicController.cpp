@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/ILevelRun.h"
 #include "core/LocalDataManager.h"
 #include "engine/math/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "level/LevelController.h"
 
 MusicController* MusicController::Instance = nullptr;
 
@@ -44,7 +44,7 @@ void MusicController::Start() {
         PlayMenuMusic(true);
     }
     if (GameManager::Instance) Listen(GameManager::Instance->OnTimeScaleChanged, [this] { OnTimeScaleChanged(); });
-    if (LevelController::Instance) Listen(LevelController::Instance->OnLevelLoaded, [this] { PlayGameMusic(); });
+    if (ILevelRun::Instance) Listen(ILevelRun::Instance->LevelLoadedEvent(), [this] { PlayGameMusic(); });
 }
 
 void MusicController::OnDestroy() {
@@ -70,8 +70,8 @@ void MusicController::PlayMenuMusic(bool forcePlay) {
 }
 
 void MusicController::OnTimeScaleChanged() {
-    LevelController* level = LevelController::Instance;
-    if (!level || level->gameState != GameState::Running) return;
+    const ILevelRun* level = ILevelRun::Instance;
+    if (!level || level->GetGameState() != GameState::Running) return;
     SetVolume(engine::Time::TimeScale() < 0.9f ? 1.0f : GameVolume);
 }
 

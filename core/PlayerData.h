@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/Car.h"
+#include "core/EndlessData.h"
+#include "core/EventData.h"
 #include "core/Level.h"
 #include "core/XpData.h"
-#include "modes/endless/EndlessData.h"
-#include "modes/events/EventData.h"
 
 /// The player's progress record, saved inside the profile snapshot. The
 /// member order is the snapshot's member order.

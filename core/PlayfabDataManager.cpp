@@ -10,20 +10,19 @@
 #include <vector>
 
 #include "core/CarDataManager.h"
+#include "core/ExperienceHelpers.h"
+#include "core/IOnlineServices.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
+#include "core/MyDebugComp.h"
 #include "core/MyLog.h"
 #include "core/MyTimeUtils.h"
+#include "core/MyUtils.h"
 #include "core/OptionsHelper.h"
 #include "core/SnapShot.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/PreferencesStore.h"
 #include "engine/scene/World.h"
-#include "services/DonotDestroy.h"
-#include "services/MyAndroid.h"
-#include "services/MyDebugComp.h"
-#include "services/NetChecker.h"
-#include "ui/ExperienceHelpers.h"
 
 PlayfabDataManager* PlayfabDataManager::Instance = nullptr;
 
@@ -227,7 +226,7 @@ void PlayfabDataManager::GiveDefaultOpenItems() {
 // ---- load and save ----------------------------------------------------------------
 
 void PlayfabDataManager::DeserializeSnapshotJson() {
-    const bool overlap = Common::NetChecker::Instance && Common::NetChecker::Instance->CheckOverlapData();
+    const bool overlap = IOnlineServices::Instance && IOnlineServices::Instance->CheckOverlapData();
     LocalDataManager* store = LocalDataManager::Instance;
     if (!store) MyLog::Error("PlayfabDataManager: no save store; the profile is kept in memory only");
     const std::optional<std::string> json = store ? store->SnapshotJson() : std::nullopt;
@@ -260,17 +259,19 @@ void PlayfabDataManager::DeserializeSnapshotJson() {
     }
 
     if (store && store->PlayerName() == DefaultPlayerName) {
-        const std::string hostName = Common::MyAndroid::GetPlayerName();
+        // Without the login gate there is no host to ask: its answer would be the default.
+        const std::string hostName =
+            IOnlineServices::Instance ? IOnlineServices::Instance->HostPlayerName() : std::string(DefaultPlayerName);
         if (hostName != DefaultPlayerName) store->SetPlayerName(hostName);
     }
     GiveDefaultOpenItems();
     if (overlap && !damaged) SavePlayfabdataLocally(false);
-    const bool release = Common::NetChecker::Instance && Common::NetChecker::Instance->CheckFirstEnterReleaseGame();
-    if (release) Common::NetChecker::Instance->Upload(true);
+    const bool release = IOnlineServices::Instance && IOnlineServices::Instance->CheckFirstEnterReleaseGame();
+    if (release) IOnlineServices::Instance->Upload(true);
 }
 
 bool PlayfabDataManager::KeepDamagedSnapshotAside(const std::string& json, const std::string& reason) {
-    const std::string folder = Common::DonotDestroy::FolerPath();
+    const std::string folder = Pellawin::MyUtils::DataFolder();
     if (folder.empty()) {
         MyLog::Error("The profile snapshot could not be read (" + reason +
                      "); there is no data folder to keep it in, so it is not written over in this run");
@@ -320,7 +321,7 @@ void PlayfabDataManager::ClearBetaData() {
     MyLog::GreenInfo("====> ClearBetaData!");
     std::error_code ec;
     const std::filesystem::path saveFile = LocalDataManager::SaveFilePath();
-    const std::filesystem::path ghosts = Common::DonotDestroy::DriverFolder();
+    const std::filesystem::path ghosts = Pellawin::MyUtils::DriversFolder();
     const auto deleteFiles = [&]() -> bool {
         if (std::filesystem::exists(saveFile, ec) && !std::filesystem::remove(saveFile, ec)) return false;
         if (ec || !std::filesystem::is_directory(ghosts, ec)) return !ec;

@@ -6,14 +6,14 @@
 
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
+#include "core/EventData.h"
+#include "core/ExperienceHelpers.h"
 #include "core/GameData.h"
+#include "core/IDailyEvent.h"
+#include "core/ILevelRun.h"
 #include "core/LevelDataManager.h"
 #include "core/MyLog.h"
 #include "core/PlayfabDataManager.h"
-#include "level/LevelController.h"
-#include "modes/events/EventManager.h"
-#include "services/EventRankManager.h"
-#include "ui/ExperienceHelpers.h"
 
 PlayfabManager* PlayfabManager::Instance = nullptr;
 
@@ -33,7 +33,7 @@ PlayfabDataManager* Profile(const char* operation) {
 // The profile's record of today's race on a level; made when the event manager has not made it.
 EventData& EventRecord(PlayfabDataManager& profile, int level, const char* operation) {
     const int gon = LevelDataManager::Instance ? LevelDataManager::Instance->GetGlobalOrderNumber(level) : level;
-    const std::string id = Common::EventRankManager::GetEventMatchId(gon);
+    const std::string id = EventData::GetEventMatchId(gon);
     auto& records = profile.PlayerData.EventData;
     if (!records.contains(id)) MyLog::Warn(std::string(operation) + ": no event record for " + id + ", made one");
     return records[id];
@@ -49,15 +49,15 @@ void PlayfabManager::OnDestroy() {
 
 void PlayfabManager::SetLevelFinished(int xp) {
     PlayfabDataManager* profile = Profile("SetLevelFinished");
-    const LevelController* run = LevelController::Instance;
+    const ILevelRun* run = ILevelRun::Instance;
     if (!profile) return;
     if (!run || !LevelDataManager::Instance) {
         MyLog::Error("SetLevelFinished: no level controller or level catalogue");
         return;
     }
     const std::string key = std::to_string(LevelDataManager::Instance->GetUniqueCurrentLevelNumber());
-    const float time = run->GameTime;
-    const int stars = run->StarResult;
+    const float time = run->GetGameTime();
+    const int stars = run->GetStarResult();
     const int carItem = CarExtensionMethods::GetItemID(CarDataManager::CurrentCar());
 
     Level& record = profile->PlayerData.LevelData[key];
@@ -142,7 +142,7 @@ void PlayfabManager::FinishEventRace(int, int level, float time, bool result, in
     if (!profile) return;
     EventData& record = EventRecord(*profile, level, "FinishEventRace");
     record.hasWon = record.hasWon || result;
-    const bool goalReached = LevelController::Instance && LevelController::Instance->IsGoalReached;
+    const bool goalReached = ILevelRun::Instance && ILevelRun::Instance->GetIsGoalReached();
     if ((result || goalReached) && (record.bestTime < 1 || time < record.bestTime)) record.bestTime = time;
     profile->SetCoins(Add(profile->Coins(), coins));
     if (result) profile->AddXP(ExperiencePerEventWin);
@@ -150,9 +150,9 @@ void PlayfabManager::FinishEventRace(int, int level, float time, bool result, in
 }
 
 void PlayfabManager::GetEventData() {
-    if (!EventManager::Instance) {
+    if (!IDailyEvent::Instance) {
         MyLog::Error("GetEventData: there is no event manager");
         return;
     }
-    EventManager::Instance->OnPlayfabDataReceived();
+    IDailyEvent::Instance->OnPlayfabDataReceived();
 }

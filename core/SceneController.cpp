@@ -1,16 +1,15 @@
 #include "core/SceneController.h"
 
 #include "core/GameManager.h"
+#include "core/ILevelRun.h"
+#include "core/IMenus.h"
+#include "core/IOnlineServices.h"
 #include "core/LevelDataManager.h"
 #include "core/LoadingScreenUI.h"
 #include "core/LocalDataManager.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/World.h"
-#include "garage/MainMenuUI.h"
-#include "level/LevelController.h"
-#include "level/MenuEnvironment.h"
-#include "services/NetChecker.h"
 
 SceneController* SceneController::Instance = nullptr;
 
@@ -37,7 +36,7 @@ engine::Routine SceneController::StartupRoutine() {
     load->SetAllowSceneActivation(false);
     while (!load->IsDone()) {
         LoadinStatus01 = load->Progress() / 0.9f;
-        const bool loggedIn = Common::NetChecker::Instance && Common::NetChecker::Instance->loginSuccess;
+        const bool loggedIn = IOnlineServices::Instance && IOnlineServices::Instance->LoginSucceeded();
         if (load->Progress() >= 0.9f && !load->AllowSceneActivation() && loggedIn) {
             engine::Log::Info("===>BaseScene 准备跳转....");
             load->SetAllowSceneActivation(true);
@@ -52,25 +51,23 @@ engine::Routine SceneController::StartupRoutine() {
     // The base scene's first frame (the profile load among it) runs before the steps below.
     co_await engine::WaitForNextFrame{};
 
-    if (Common::NetChecker::Instance) Common::NetChecker::Instance->CheckUpload();
+    if (IOnlineServices::Instance) IOnlineServices::Instance->CheckUpload();
     const bool firstStart = LocalDataManager::Instance && LocalDataManager::Instance->IsFirstStart();
     const bool firstLevelUnplayed = LevelDataManager::Instance && LevelDataManager::Instance->GetStarsFromLevel(0) == 0;
     isInitialFirstLevelForNewPlayer = firstStart && firstLevelUnplayed;
     startedAsFirstStart_ = isInitialFirstLevelForNewPlayer;
     if (isInitialFirstLevelForNewPlayer) {
         LoadScene("0");
-        if (MainMenuUI::Instance) {
-            MainMenuUI::Instance->gameObject().SetActive(false);
-            MainMenuUI::Instance->ToggleSceneLights(true);
+        if (IMenus* menus = IMenus::Instance) {
+            menus->SetMainMenuActive(false);
+            menus->ToggleSceneLights(true);
         }
         if (GameManager::Instance) {
             engine::Log::Info(std::string("===> GameManager.Instance.IsMainMenuOpen:") +
                               (GameManager::Instance->IsMainMenuOpen ? "True" : "False"));
             GameManager::Instance->SetMainMenuOpen(false);
         }
-        if (auto* environment = engine::World::Current().FindObjectOfType<MenuEnvironment>(true)) {
-            environment->gameObject().SetActive(false);
-        }
+        if (ILevelRun::Instance) ILevelRun::Instance->HideMenuEnvironment();
     } else {
         engine::Log::Info("============>First Open Menu");
         if (GameManager::Instance) GameManager::Instance->OpenMenu();
@@ -84,7 +81,7 @@ void SceneController::LoadScene(const std::string& sceneName) {
     UnloadCurrentLevel();
     ToggleLoadingScreen(true);
     currentlyLoadedSceneName = sceneName;
-    if (LevelController::Instance) LevelController::Instance->ResetData();
+    if (ILevelRun::Instance) ILevelRun::Instance->ResetData();
     if (GameManager::Instance) GameManager::Instance->StartTriangleDataCounting();
     StartRoutine(LoadRoutine(sceneName));
 }
@@ -131,18 +128,18 @@ bool SceneController::IsLoadingScreenActive() const {
 
 bool SceneController::IsEventStart() const {
     if (!GameManager::Instance || !GameManager::Instance->IsEvent) return false;
-    const GameState state = LevelController::Instance ? LevelController::Instance->gameState : GameState::Null;
+    const GameState state = ILevelRun::Instance ? ILevelRun::Instance->GetGameState() : GameState::Null;
     return state == GameState::Null || state == GameState::NotStarted;
 }
 
 void SceneController::ListenGameStart() {
-    if (listening_ || !LevelController::Instance) return;
+    if (listening_ || !ILevelRun::Instance) return;
     listening_ = true;
-    Listen(LevelController::Instance->OnPlayerCarSet, [this] { OnPlayerCarLoaded(); });
+    Listen(ILevelRun::Instance->PlayerCarSetEvent(), [this] { OnPlayerCarLoaded(); });
 }
 
 void SceneController::OnPlayerCarLoaded() {
     if (!IsLoadingScreenActive() && !IsEventStart()) return;
     ToggleLoadingScreen(false);
-    if (LevelController::Instance) LevelController::Instance->StartLevel(false);
+    if (ILevelRun::Instance) ILevelRun::Instance->StartLevel(false);
 }

@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "core/MyLog.h"
+#include "core/MyUtils.h"
 #include "core/OptionsHelper.h"
 #include "engine/io/PreferencesStore.h"
 #include "engine/math/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "services/MyUtils.h"
 
 SoundController* SoundController::Instance = nullptr;
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Car.h"
-#include "modes/events/EventInfo.h"
-#include "modes/events/EventTimeLimitData.h"
+#include "core/EventInfo.h"
+#include "core/EventTimeLimitData.h"
 
 /// The day's event information, held in memory only.
 struct TitleData {

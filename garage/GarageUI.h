@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/Car.h"
+#include "core/GarageCarTypes.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 
@@ -18,9 +19,8 @@ public:
     static void Describe(engine::Fields<GarageUI>& f);
 
     static GarageUI* Instance;
-    /// The garage's car list in display order: every car but the police car,
-    /// the motorbike and the monster pickup.
-    static const std::array<Car, 31> CarTypes;
+    /// The garage's car list in display order (core/GarageCarTypes.h).
+    static constexpr const std::array<Car, 31>& CarTypes = GarageCarTypes;
 
     bool IsLoadingCar = false;
     /// List position of the shown car; -1 until the list picks one.

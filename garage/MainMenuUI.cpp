@@ -5,6 +5,9 @@
 #include "core/SceneController.h"
 #include "core/SoundController.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "garage/GarageUI.h"
 
 MainMenuUI* MainMenuUI::Instance = nullptr;
 
@@ -15,6 +18,7 @@ void MainMenuUI::Describe(engine::Fields<MainMenuUI>& f) {
 
 void MainMenuUI::Awake() {
     if (!Instance) Instance = this;
+    if (!IMenus::Instance) IMenus::Instance = this;
 }
 
 void MainMenuUI::Start() {
@@ -24,7 +28,19 @@ void MainMenuUI::Start() {
 
 void MainMenuUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (IMenus::Instance == this) IMenus::Instance = nullptr;
 }
+
+void MainMenuUI::SetMainMenuActive(bool active) { gameObject().SetActive(active); }
+
+engine::GameObject* MainMenuUI::GarageScreen() {
+    GarageUI* garage = GarageUI::Instance;
+    if (!garage) return nullptr;
+    engine::Transform* parent = garage->transform().Parent();
+    return parent ? &parent->gameObject() : &garage->gameObject();
+}
+
+bool MainMenuUI::IsGarageLoadingCar() const { return GarageUI::Instance && GarageUI::Instance->IsLoadingCar; }
 
 void MainMenuUI::SetMenu() {
     // The saved choice is the game manager's: "next" after a won level stores the level it picked.

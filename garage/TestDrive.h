@@ -1,13 +1,9 @@
 #pragma once
 
-#include "core/Car.h"
+#include "core/TestDriveState.h"
 #include "engine/scene/Behaviour.h"
 
 /// The test drive of a car the player does not own. Only the state the car
-/// catalogue reads exists so far.
-class TestDrive : public engine::Behaviour {
-public:
-    static bool IsTestDriving;
-    static Car TestDriveCar;
-    static int TestDrivePaintjob;
-};
+/// catalogue reads exists so far: IsTestDriving, TestDriveCar and
+/// TestDrivePaintjob, which live in core with the catalogue that reads them.
+class TestDrive : public engine::Behaviour, public TestDriveState {};

@@ -4,21 +4,21 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/IDailyEvent.h"
 #include "core/LocalDataManager.h"
 #include "core/MyLog.h"
 #include "core/SceneController.h"
+#include "core/TestDriveState.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
-#include "garage/TestDrive.h"
-#include "modes/events/EventManager.h"
-#include "ui/GameUI.h"
 #include "vehicles/CarController.h"
+#include "vehicles/IInGameScreen.h"
 
 namespace {
 
 bool IsEvent() { return GameManager::Instance && GameManager::Instance->IsEvent; }
-bool IsEventRaceOn() { return EventManager::Instance && EventManager::Instance->IsRaceOn; }
+bool IsEventRaceOn() { return IDailyEvent::Instance && IDailyEvent::Instance->GetIsRaceOn(); }
 
 void TagRecursively(engine::GameObject& object, const std::string& tag) {
     object.SetTag(tag);
@@ -46,7 +46,7 @@ void CarSpot::Start() {
         CreateCar(true);
         return;
     }
-    if (GameUI::Instance) GameUI::Instance->SetEvent(true);
+    if (IInGameScreen::Instance) IInGameScreen::Instance->SetEvent(true);
     StartRoutine(WaitForEventRace());
 }
 
@@ -58,7 +58,7 @@ engine::Routine CarSpot::WaitForEventRace() {
 
 Car CarSpot::CarModel() const {
     if (IsPlayerCar) {
-        if (TestDrive::IsTestDriving) return TestDrive::TestDriveCar;
+        if (TestDriveState::IsTestDriving) return TestDriveState::TestDriveCar;
         return LocalDataManager::Instance ? static_cast<Car>(LocalDataManager::Instance->CurrentCar()) : Car::Camaro;
     }
     return OverrideCar ? OverrideCarType

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Car.h"
+#include "core/GameLayers.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Fields.h"
@@ -21,7 +22,7 @@ class Template;
 class CarSpot : public engine::Behaviour {
 public:
     /// The layer of every car.
-    static constexpr int CarLayer = 10;
+    static constexpr int CarLayer = GameLayers::Car;
     /// The name an opponent gets when the spot names none.
     static constexpr const char* DefaultAiName = "LISÄÄ NIMI";
 

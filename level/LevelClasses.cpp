@@ -2,14 +2,13 @@
 
 #include "engine/scene/ClassRegistry.h"
 #include "level/CarSpot.h"
+#include "level/Checkpoint.h"
 #include "level/Curve.h"
 #include "level/CustomDistanceToGround.h"
+#include "level/Goal.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
 #include "level/LevelPathToShortTermGoal.h"
-#include "level_objects/Checkpoint.h"
-#include "level_objects/Goal.h"
-#include "ui/GameUI.h"
 #include "vehicles/TrackDataManager.h"
 
 void LevelClasses::Register() {
@@ -20,9 +19,8 @@ void LevelClasses::Register() {
     ClassRegistry::Register<Curve>("Curve");
     ClassRegistry::Register<CarSpot>("CarSpot");
     ClassRegistry::Register<CustomDistanceToGround>("CustomDistanceToGround");
-    // Markers and screens the level needs before their own subsystems list them.
+    // The markers of a level and the ghost manager it starts.
     ClassRegistry::Register<Goal>("Goal");
     ClassRegistry::Register<Checkpoint>("Checkpoint");
-    ClassRegistry::Register<GameUI>("GameUI");
     ClassRegistry::Register<TrackDataManager>("TrackDataManager");
 }

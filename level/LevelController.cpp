@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/ExperienceHelpers.h"
 #include "core/GameManager.h"
+#include "core/IDailyEvent.h"
+#include "core/IMenus.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
 #include "core/MusicController.h"
@@ -14,19 +17,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "garage/MainMenuUI.h"
 #include "level/CameraController.h"
+#include "level/Checkpoint.h"
 #include "level/CustomDistanceToGround.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
+#include "level/MenuEnvironment.h"
 #include "level/RampCreator.h"
-#include "level_objects/Checkpoint.h"
-#include "modes/events/EventManager.h"
+#include "level/SkyboxManager.h"
 #include "services/MyAndroid.h"
-#include "ui/ExperienceHelpers.h"
-#include "ui/GameUI.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarFlips.h"
+#include "vehicles/IInGameScreen.h"
 #include "vehicles/InputController.h"
 #include "vehicles/TrackDataManager.h"
 
@@ -61,12 +63,36 @@ void LevelController::Describe(engine::Fields<LevelController>& f) {
 void LevelController::Awake() {
     MyLog::Info("===> [LevelController] Awake");
     Instance = this;
+    ILevelRun::Instance = this;
+    ICarLevel::Instance = this;
 }
 
 void LevelController::Start() { MyLog::Info("===> [LevelController] Start"); }
 
 void LevelController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (ILevelRun::Instance == this) ILevelRun::Instance = nullptr;
+    if (ICarLevel::Instance == this) ICarLevel::Instance = nullptr;
+}
+
+// ---- the level runtime's parts of the base scene ------------------------------
+
+void LevelController::SetMenuEnvironmentActive(bool active) {
+    if (MenuEnvironment::Instance) MenuEnvironment::Instance->gameObject().SetActive(active);
+}
+
+void LevelController::HideMenuEnvironment() {
+    if (auto* environment = engine::World::Current().FindObjectOfType<MenuEnvironment>(true)) {
+        environment->gameObject().SetActive(false);
+    }
+}
+
+void LevelController::SetCameraControllerActive(bool active) {
+    if (CameraController::Instance) CameraController::Instance->gameObject().SetActive(active);
+}
+
+void LevelController::ClearSkyboxSet() {
+    if (SkyboxManager::Instance) SkyboxManager::Instance->isSkyboxSet = false;
 }
 
 // ---- level metadata -------------------------------------------------------
@@ -238,7 +264,7 @@ void LevelController::ResetData() {
     }
     currentLevelTemplate.Reset();
     metaData.Reset();
-    if (GameUI::Instance) GameUI::Instance->playerHasPassedACheckpointDUringLevel = false;
+    if (IInGameScreen::Instance) IInGameScreen::Instance->SetPlayerHasPassedACheckpoint(false);
     checkpointsReached.clear();
     hasSetTheQuality = false;
     timeSinceStart = 0;
@@ -246,7 +272,7 @@ void LevelController::ResetData() {
 }
 
 void LevelController::StartLevel(bool isEventStart) {
-    GameUI* ui = GameUI::Instance;
+    IInGameScreen* ui = IInGameScreen::Instance;
     if (ui) {
         ui->SetEvent(IsEvent());
         ui->ShowLevelNameAtStart();
@@ -266,7 +292,7 @@ void LevelController::StartLevel(bool isEventStart) {
         ui->CheckIfCupLevelUiVisible();
         ui->CheckIfEndlessUiVisible();
     }
-    if (ShouldUseCountdown() && (!IsEvent() || (EventManager::Instance && EventManager::Instance->IsRaceOn))) {
+    if (ShouldUseCountdown() && (!IsEvent() || (IDailyEvent::Instance && IDailyEvent::Instance->GetIsRaceOn()))) {
         StartCountdown();
     }
     if (TrackDataManager* ghosts = TrackDataManager::Instance) {
@@ -277,7 +303,7 @@ void LevelController::StartLevel(bool isEventStart) {
         }
     }
     OnLevelLoaded();
-    if (MainMenuUI::Instance) MainMenuUI::Instance->ToggleSceneLights(true);
+    if (IMenus::Instance) IMenus::Instance->ToggleSceneLights(true);
 }
 
 void LevelController::ActivateLevelTemplateFromScene() {
@@ -323,14 +349,14 @@ void LevelController::SetMusicVolume(bool inGame) {
 
 engine::Routine LevelController::TrainRaceTextRoutine() {
     co_await engine::WaitForSeconds{0.1f};
-    if (GameUI::Instance) GameUI::Instance->SetTrainRaceText();
+    if (IInGameScreen::Instance) IInGameScreen::Instance->SetTrainRaceText();
 }
 
 void LevelController::StartCountdown() {
     // One countdown at a time: a second start replaces the first, which would
     // otherwise start the run again when it ends.
     if (countdownRoutine.IsRunning()) countdownRoutine.Stop();
-    if (GameUI::Instance) GameUI::Instance->StartCountdown(CountdownLength);
+    if (IInGameScreen::Instance) IInGameScreen::Instance->StartCountdown(CountdownLength);
     countdownRoutine = StartRoutine(CountdownRoutine(CountdownLength));
     isCountdownOn = countdownRoutine.IsRunning();
 }
@@ -344,7 +370,7 @@ engine::Routine LevelController::CountdownRoutine(float length) {
 
 void LevelController::StopCountdown() {
     if (countdownRoutine.Scheduler() == nullptr) return;  // none ever started
-    if (GameUI::Instance) GameUI::Instance->StopCountdown();
+    if (IInGameScreen::Instance) IInGameScreen::Instance->StopCountdown();
     countdownRoutine.Stop();
     isCountdownOn = false;
 }
@@ -446,7 +472,7 @@ void LevelController::SetCoinCollected() {
 }
 
 void LevelController::OnFlipDone(bool wasBackflip, int degree) {
-    if (GameUI::Instance) GameUI::Instance->SetFlipText(wasBackflip, degree);
+    if (IInGameScreen::Instance) IInGameScreen::Instance->SetFlipText(wasBackflip, degree);
     if (!IsEndless()) {
         (wasBackflip ? BackflipsDone : FrontflipsDone) += CarFlips::GetCoinRewardFromFlip(degree);
         OnCoinCollected();
@@ -491,7 +517,8 @@ void LevelController::CalculateAllRemainingCarPositionsForCupLevel() {}
 
 void LevelController::DoRacingLevelStuffAtGoal(CarController& car, bool isDebug, int place,
                                                const std::string& driverName) {
-    if (GameUI::Instance) GameUI::Instance->OnCarCrossesFinishLine(driverName, GhostTime(), place, car.IsPlayer);
+    if (IInGameScreen::Instance)
+        IInGameScreen::Instance->OnCarCrossesFinishLine(driverName, GhostTime(), place, car.IsPlayer);
     if (!car.IsPlayer) {
         OpponentsInGoal += 1;
         // The third opponent in ends the race once; later arrivals only take their places.
@@ -529,7 +556,8 @@ void LevelController::CheckForRecordTime(bool isDebug) {
         ShouldSaveGhost = WasNewRecord || !ghostFound;
         WasFirstDrive = record < 0 && !ghostFound;
     }
-    if (GameUI::Instance) GameUI::Instance->OnRecordTimeChecked(GameTime, record, WasNewRecord, WasFirstDrive);
+    if (IInGameScreen::Instance)
+        IInGameScreen::Instance->OnRecordTimeChecked(GameTime, record, WasNewRecord, WasFirstDrive);
 }
 
 void LevelController::SetPlayerDead(FailReason reason) {
@@ -541,11 +569,11 @@ void LevelController::SetPlayerDead(FailReason reason) {
         SetGameFinished(GameResult::Victory);
         return;
     }
-    if (IsRacingLevel() && GameUI::Instance) GameUI::Instance->OnCarDied(ProfilePlayerName(), true);
+    if (IsRacingLevel() && IInGameScreen::Instance) IInGameScreen::Instance->OnCarDied(ProfilePlayerName(), true);
     if (!IsEndless()) {
         SetGameFinished(GameResult::Defeat);
-    } else if (GameUI::Instance) {
-        GameUI::Instance->OnEndlessModeDeath();
+    } else if (IInGameScreen::Instance) {
+        IInGameScreen::Instance->OnEndlessModeDeath();
     }
 }
 
@@ -598,14 +626,14 @@ void LevelController::GiveCampaignVictoryRewards() {
         if (PlayfabDataManager* profile = PlayfabDataManager::Instance) {
             profile->SetGems(profile->Gems() + GemBonusFromLevel);
         }
-        if (GameUI::Instance) GameUI::Instance->showThreeStarPrizeAnimation = true;
+        if (IInGameScreen::Instance) IInGameScreen::Instance->SetShowThreeStarPrizeAnimation(true);
         changed = true;
         experience += ExperienceHelpers::experiencePerLevelFinishedForTheFirstTimeWithThreeStars;
     }
     if (LocalDataManager::Instance && LocalDataManager::Instance->IsFirstStart() && Game()) {
         Game()->SetNoLongerFirstStart();
     }
-    if (GameUI::Instance) GameUI::Instance->SetSuccessBonusAmounts(SuccessBonusCoins, SuccessBonusGems);
+    if (IInGameScreen::Instance) IInGameScreen::Instance->SetSuccessBonusAmounts(SuccessBonusCoins, SuccessBonusGems);
     if (changed && PlayfabManager::Instance) PlayfabManager::Instance->SetLevelFinished(static_cast<int>(experience));
     RequestProfileSave();
 }

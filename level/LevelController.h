@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/FailReason.h"
+#include "core/GameResult.h"
+#include "core/GameState.h"
 #include "core/Theme.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -11,9 +14,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
-#include "level/GameResult.h"
-#include "level/GameState.h"
-#include "vehicles/FailReason.h"
+#include "vehicles/ICarLevel.h"
 
 class CarController;
 class LevelMetaData;
@@ -24,8 +25,9 @@ class GameObject;
 /// The hub of a level: its state, race clock, player car and opponents, the
 /// countdown and the start on the first input, checkpoints, places, the end
 /// of a run with its stars, records and rewards, and the events through which
-/// everything else follows the level.
-class LevelController : public engine::Behaviour {
+/// everything else follows the level. The folders below reach it as the level
+/// run (core) and as the car's level (vehicles).
+class LevelController : public engine::Behaviour, public ICarLevel {
 public:
     static void Describe(engine::Fields<LevelController>& f);
 
@@ -80,7 +82,7 @@ public:
     int currentScene = 0;
 
     /// The coins a finished run credits.
-    int CoinsCombined() const { return CoinsCollected + BackflipsDone + FrontflipsDone; }
+    int CoinsCombined() const override { return CoinsCollected + BackflipsDone + FrontflipsDone; }
 
     /// Raised each time a player car registers (first spawn and every revive).
     engine::Event<> OnPlayerCarSet;
@@ -96,18 +98,34 @@ public:
     engine::Event<bool> OnPlayerCarParentedStatusChanged;
     engine::Event<> OnDataReset;
 
+    // The level run as the folders below see it.
+    GameState GetGameState() const override { return gameState; }
+    GameResult GetGameResult() const override { return gameResult; }
+    float GetGameTime() const override { return GameTime; }
+    int GetStarResult() const override { return StarResult; }
+    bool GetIsGoalReached() const override { return IsGoalReached; }
+    engine::Event<>& PlayerCarSetEvent() override { return OnPlayerCarSet; }
+    engine::Event<>& LevelLoadedEvent() override { return OnLevelLoaded; }
+    engine::Event<>& CheckpointActivatedEvent() override { return OnCheckpointActivated; }
+    engine::Event<>& GameResetedEvent() override { return OnGameReseted; }
+    engine::Event<>& DataResetEvent() override { return OnDataReset; }
+    void SetMenuEnvironmentActive(bool active) override;
+    void HideMenuEnvironment() override;
+    void SetCameraControllerActive(bool active) override;
+    void ClearSkyboxSet() override;
+
     /// The loaded level's metadata, looked up and cached; null without a level.
     LevelMetaData* MetaData();
     const LevelMetaData* MetaData() const;
     /// The level's speed limit in km/h (250 when unset or below 10).
-    float MaxSpeed() const;
-    bool IsStartBurnoutEnabled() const;
-    bool ShouldUseCountdown() const;
+    float MaxSpeed() const override;
+    bool IsStartBurnoutEnabled() const override;
+    bool ShouldUseCountdown() const override;
     bool IsRacingLevel() const;
     bool IsTrainRacing() const;
-    ::Theme Theme() const;
+    ::Theme Theme() const override;
     /// The level's root object (the controller's own without a level).
-    engine::GameObject* LevelTransform();
+    engine::GameObject* LevelTransform() override;
     /// The player's place in a race, from 1.
     int PlayerPositionInRacingLevel() const;
     bool IsCountdownOn() const { return isCountdownOn; }
@@ -116,22 +134,22 @@ public:
     const std::vector<int>& CheckpointsReached() const { return checkpointsReached; }
 
     /// Registers a spawned car: the player car or an opponent.
-    void SetCar(CarController* car);
-    void SetPlayerDead(FailReason reason);
-    void SetNonPlayerCarDead(CarController* car);
-    void SetGoalReached(CarController* car, bool isForced);
+    void SetCar(CarController* car) override;
+    void SetPlayerDead(FailReason reason) override;
+    void SetNonPlayerCarDead(CarController* car) override;
+    void SetGoalReached(CarController* car, bool isForced) override;
     void SetGameFinished(GameResult result);
     void CheckForRecordTime(bool isDebug);
-    void SetCheckointReachedForAnalytics(engine::Vector3 position);
+    void SetCheckointReachedForAnalytics(engine::Vector3 position) override;
     int GetCheckpointIndex(engine::Vector3 position);
     void SetCoinCollected();
-    void OnFlipDone(bool wasBackflip, int degree);
+    void OnFlipDone(bool wasBackflip, int degree) override;
     void OnFlameWheelThrough();
 
     /// Forgets the previous level before a new one loads.
-    void ResetData();
+    void ResetData() override;
     /// Prepares the loaded level once its first car is in.
-    void StartLevel(bool isEventStart);
+    void StartLevel(bool isEventStart) override;
     /// Leaves the level without a result (menu, garage, next level).
     void SetGameAborted();
     /// The restart button: raised before the level loads again.

@@ -10,10 +10,10 @@
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
 #include "level/Curve.h"
+#include "level/Goal.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/RampCreator.h"
-#include "level_objects/Goal.h"
 #include "vehicles/CarController.h"
 
 using engine::Vector3;
@@ -107,6 +107,7 @@ engine::GameObject* LevelPath::GatherCurves(std::vector<Curve*>& curves) {
 void LevelPath::Awake() {
     MyLog::Info("===> [LevelPath] Awake");
     Instance = this;
+    ILevelPath::Instance = this;
 }
 
 void LevelPath::Start() {
@@ -120,6 +121,7 @@ void LevelPath::Start() {
 
 void LevelPath::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (ILevelPath::Instance == this) ILevelPath::Instance = nullptr;
 }
 
 void LevelPath::OnCheckpoint() {

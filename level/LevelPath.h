@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "vehicles/ILevelPath.h"
 
 class Curve;
 class RampCreator;
@@ -16,8 +17,8 @@ class GameObject;
 /// the player's spot to the goal, in a vertical plane; a curved level on a
 /// polyline sampled from its curves and joined by straight fillers. Answers
 /// progress, distance to the goal and snapping, and hands the player car its
-/// path heading every frame of a curved run.
-class LevelPath : public engine::Behaviour {
+/// path heading every frame of a curved run. The cars follow it as the level path.
+class LevelPath : public engine::Behaviour, public ILevelPath {
 public:
     struct Plane {
         engine::Vector3 normal = engine::Vector3::zero();
@@ -52,7 +53,8 @@ public:
     float checkpointPercentage01 = 0;
     bool IsInitialized = false;
 
-    bool IsCurvedLevel() const { return !Curves.empty(); }
+    bool IsCurvedLevel() const override { return !Curves.empty(); }
+    engine::Vector3 LevelPlaneNormal() const override { return LevelPlane.normal; }
     engine::Vector3 StartPosition() const;
     engine::Vector3 GoalPosition() const;
     /// The player car's progress 0..1.
@@ -64,7 +66,7 @@ public:
     float GetPercentageOnPath(engine::Vector3 position, bool isPlayer);
     /// Distance to the goal measured along the straight start-goal line, on every level.
     float GetDistanceToGoal(engine::Vector3 position) const;
-    engine::Vector3 PutPointToPath(engine::Vector3 position, bool isCheckpoint);
+    engine::Vector3 PutPointToPath(engine::Vector3 position, bool isCheckpoint) override;
     std::vector<engine::Vector3> GetPathStartingFromPosition(engine::Vector3 position, float distance) const;
     int GetClosestIndexBinary(float percentage01) const;
     /// The order in which the level's ramp builders make their meshes: by distance from the start.

@@ -1,7 +1,9 @@
 #include "level/RampClasses.h"
 
 #include "engine/scene/ClassRegistry.h"
+#include "level/Coin.h"
 #include "level/CreateLoopMesh.h"
+#include "level/RampCoins.h"
 #include "level/RampCreator.h"
 #include "level/RampData.h"
 #include "level/RampMaterialSO.h"
@@ -9,8 +11,6 @@
 #include "level/RoadCreatorReplacer.h"
 #include "level/TerrainCreator.h"
 #include "level/TriangleStatisticWriter.h"
-#include "level_objects/Coin.h"
-#include "level_objects/RampCoins.h"
 
 void RampClasses::Register() {
     engine::ClassRegistry::Register<RampCreator>("RampCreator");

@@ -13,12 +13,12 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
+#include "level/Coin.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
+#include "level/RampCoins.h"
 #include "level/RampData.h"
-#include "level_objects/Coin.h"
-#include "level_objects/RampCoins.h"
 
 using engine::Quaternion;
 using engine::Vector2;

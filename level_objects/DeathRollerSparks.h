@@ -5,6 +5,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "vehicles/IDeathRoller.h"
 
 namespace engine {
 class GameObject;
@@ -15,8 +16,8 @@ class Fields;
 
 /// A spiked roller. A car that dies on its spikes hands over its visible
 /// body, which is drawn onto the roller's surface among sparks; the player's
-/// car also gets the death camera.
-class DeathRollerSparks : public engine::Behaviour {
+/// car also gets the death camera. A car killed on its spikes finds it as a death roller.
+class DeathRollerSparks : public engine::Behaviour, public IDeathRoller {
 public:
     static void Describe(engine::Fields<DeathRollerSparks>& f);
 
@@ -39,7 +40,7 @@ public:
 
     /// Takes `body` (the car's drift centre, which carries its visible body)
     /// onto the roller from the first contact point.
-    void AddCar(engine::Transform* body, engine::Vector3 contactPoint, bool isPlayer);
+    void AddCar(engine::Transform* body, engine::Vector3 contactPoint, bool isPlayer) override;
     void SetVirutalCameraEnabled(bool enabled);
     void OnCheckpoint();
 

@@ -115,6 +115,7 @@ void ObjectPool::Describe(engine::Fields<ObjectPool>& f) {
 void ObjectPool::Awake() {
     if (Instance) return;
     Instance = this;
+    IEffectPool::Instance = this;
     explosionPool = Pool(explosionTemplate.Shared(), ExplosionCount, "Explosions");
     explosion2Pool = Pool(explosion2Template.Shared(), Explosion2Count, "Explosions2");
     sparkPool = Pool(sparkTemplate.Shared(), SparkCount, "Sparks");
@@ -127,6 +128,7 @@ void ObjectPool::Awake() {
 
 void ObjectPool::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (IEffectPool::Instance == this) IEffectPool::Instance = nullptr;
 }
 
 void ObjectPool::SetExplosion(engine::Vector3 position, float scale) {

@@ -12,6 +12,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "vehicles/IEffectPool.h"
 
 namespace engine {
 template <class T>
@@ -22,8 +23,9 @@ class Transform;
 /// The shared source of short-lived effects. Each kind keeps copies of its
 /// template under a holder object and hands them out in turn; copies are made
 /// only at start and during bursts, never beyond the kind's maximum, and none
-/// is ever destroyed, so steady play allocates nothing here.
-class ObjectPool : public engine::Behaviour {
+/// is ever destroyed, so steady play allocates nothing here. The cars reach it
+/// as the effect pool.
+class ObjectPool : public engine::Behaviour, public IEffectPool {
 public:
     /// Copies of one template, reused round robin; grows while requests come
     /// less than a second apart.
@@ -95,10 +97,10 @@ public:
     Pool collectPool;
 
     /// Explosion at twice `scale`, with its sound.
-    void SetExplosion(engine::Vector3 position, float scale);
+    void SetExplosion(engine::Vector3 position, float scale) override;
     /// The second explosion style at `scale`, with the explosion sound.
     void SetExplosion2(engine::Vector3 position, float scale);
-    void SetSparks(engine::Vector3 position);
+    void SetSparks(engine::Vector3 position) override;
     /// A scale of (nearly) 1 keeps the copy's present scale.
     void SetPlankBreaks(engine::Vector3 position, float scale, bool playsound);
     void SetCrashBreaks(engine::Vector3 position, float scale, bool playsound);

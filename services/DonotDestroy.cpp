@@ -5,32 +5,24 @@
 #include <utility>
 
 #include "core/GameManager.h"
+#include "core/MyUtils.h"
 #include "core/OptionsHelper.h"
 #include "engine/input/Input.h"
 #include "engine/io/PreferencesStore.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "services/MyAndroid.h"
-#include "ui/ToastMgr.h"
 
 namespace Common {
 
 DonotDestroy* DonotDestroy::Instance = nullptr;
 bool DonotDestroy::PreventQuickClickBtnStatus = true;
 
-std::string DonotDestroy::FolerPath() {
-    std::string folder = engine::Application::PersistentDataPath();
-    // "/" itself stays: stripping it would turn the root into the working folder.
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
+std::string DonotDestroy::FolerPath() { return Pellawin::MyUtils::DataFolder(); }
 
-std::string DonotDestroy::DriverFolder() {
-    return (std::filesystem::path(engine::Application::PersistentDataPath()) / "Drives").string();
-}
+std::string DonotDestroy::DriverFolder() { return Pellawin::MyUtils::DriversFolder(); }
 
 void DonotDestroy::Awake() {
     if (Instance && Instance != this) {
@@ -39,8 +31,6 @@ void DonotDestroy::Awake() {
     }
     Instance = this;
     engine::World::Current().DontDestroyOnLoad(gameObject());
-    // The toast host of the base scene comes later and shows its start notice by this.
-    ToastMgr::showStartNotice = m_ShowEightTip;
     if (!m_ClearData) return;
     engine::PreferencesStore& preferences = engine::PreferencesStore::Current();
     preferences.DeleteAll();

@@ -1,6 +1,6 @@
 #include "services/EventRankManager.h"
 
-#include <ctime>
+#include "core/EventData.h"
 
 namespace Common {
 
@@ -14,13 +14,6 @@ void EventRankManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::string EventRankManager::GetEventMatchId(int globalLevelNum) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[16];
-    std::strftime(date, sizeof date, "%Y%m%d", &local);
-    return std::string(date) + "@" + std::to_string(globalLevelNum);
-}
+std::string EventRankManager::GetEventMatchId(int globalLevelNum) { return EventData::GetEventMatchId(globalLevelNum); }
 
 }  // namespace Common

@@ -1,8 +1,8 @@
 #include "ui/BackStackNavigator.h"
 
+#include "core/BackStack.h"
 #include "core/SoundController.h"
 #include "engine/scene/Fields.h"
-#include "ui/BackStack.h"
 
 void BackStackNavigator::Describe(engine::Fields<BackStackNavigator>& f) {
     f.Method("GoBackOneStepOnBackStack", &BackStackNavigator::GoBackOneStepOnBackStack);

@@ -1,9 +1,9 @@
 #include "ui/DialogClasses.h"
 
+#include "core/BackStack.h"
 #include "engine/scene/ClassRegistry.h"
 #include "ui/AnimatedInfoUIText.h"
 #include "ui/AutoRotate.h"
-#include "ui/BackStack.h"
 #include "ui/BackStackNavigator.h"
 #include "ui/BasicDialog.h"
 #include "ui/ButtonActiveAndInactiveController.h"

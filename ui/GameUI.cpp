@@ -7,6 +7,7 @@
 #include "core/CarExtensionMethods.h"
 #include "core/GameManager.h"
 #include "core/Helpers.h"
+#include "core/IDailyEvent.h"
 #include "core/LevelData.h"
 #include "core/LevelDataManager.h"
 #include "core/MyComponentExt.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelController.h"
-#include "modes/events/EventManager.h"
 #include "services/DonotDestroy.h"
 #include "services/MyAndroid.h"
 #include "services/NetChecker.h"
@@ -147,6 +147,7 @@ const char* GameUI::GetStarAnimatorTrigger(int numberOfStars) {
 
 void GameUI::Awake() {
     Instance = this;
+    IInGameScreen::Instance = this;
     MyLog::Info("===> [GameUI] Awake");
 }
 
@@ -173,6 +174,7 @@ void GameUI::Start() {
 
 void GameUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (IInGameScreen::Instance == this) IInGameScreen::Instance = nullptr;
 }
 
 void GameUI::Update() {
@@ -288,9 +290,9 @@ void GameUI::SetStatus(GameUIStatus status) {
 
 void GameUI::SetEvent(bool isEvent) {
     if (SceneController::Instance) SceneController::Instance->OnEventLoaded();
-    EventManager* events = EventManager::Instance;
+    IDailyEvent* events = IDailyEvent::Instance;
     // The event race itself comes with the event mode; until then the race is simply on.
-    if (isEvent && events && !events->IsRaceOn) events->IsRaceOn = true;
+    if (isEvent && events && !events->GetIsRaceOn()) events->SetIsRaceOn(true);
 }
 
 void GameUI::ShowLevelNameAtStart() {
@@ -388,7 +390,7 @@ void GameUI::OnGameFinished() {
             SetStatus(GameUIStatus::Empty);
             OpenDialog(&Common::PfRes::pf_ReviveDialog1);
         } else {
-            if (result == GameResult::Defeat && EventManager::Instance) EventManager::Instance->IsRaceOn = false;
+            if (result == GameResult::Defeat && IDailyEvent::Instance) IDailyEvent::Instance->SetIsRaceOn(false);
             EventLevelFinished();
         }
     } else if (result == GameResult::Victory) {
@@ -548,7 +550,7 @@ void GameUI::OnMenuClicked() {
         game->OpenMenu();
     }
     // Leaving an event aborts its race.
-    if (event && EventManager::Instance) EventManager::Instance->IsRaceOn = false;
+    if (event && IDailyEvent::Instance) IDailyEvent::Instance->SetIsRaceOn(false);
 }
 
 void GameUI::OnGarageButtonClicked() {

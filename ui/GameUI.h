@@ -12,6 +12,7 @@
 #include "engine/scene/Template.h"
 #include "ui/DataForEveryLevel.h"
 #include "ui/GameUIStatus.h"
+#include "vehicles/IInGameScreen.h"
 
 namespace engine {
 template <class T>
@@ -31,7 +32,8 @@ class SuccessAdBonus;
 /// The screen over a running level: pedals, flip and pause buttons, the race
 /// clock, counters, countdown, text feed and banner. One status value decides
 /// which big panel is up, whether game time runs, and which level dialog opens.
-class GameUI : public engine::Behaviour {
+/// The level runtime and the cars below reach it as the in-game screen.
+class GameUI : public engine::Behaviour, public IInGameScreen {
 public:
     static void Describe(engine::Fields<GameUI>& f);
     static GameUI* Instance;
@@ -90,21 +92,24 @@ public:
     bool IsCheckointRewardedAdAvailable() const { return true; }
 
     // Called by the level and the car.
-    void SetEvent(bool isEvent);
-    void ShowLevelNameAtStart();
-    void CheckIfRacingLevelUiVisible();
-    void CheckIfCupLevelUiVisible() {}
-    void CheckIfEndlessUiVisible();
-    void StartCountdown(float length);
-    void StopCountdown();
-    void OnCarCrossesFinishLine(const std::string& driverName, float finishTime, int finishingedInPlace, bool isPlayer);
-    void OnCarDied(const std::string& driverName, bool isPlayer);
-    void OnRecordTimeChecked(float timeOnThisTry, float recordTime, bool isNewRecord, bool wasFirstDrive);
-    void OnEndlessModeDeath();
-    void SetFlipText(bool isBackFlip, int degree);
-    void SetSuccessBonusAmounts(int coinsAmount, int gemsAmount);
-    void SetTrainRaceText();
-    void SetCheckpointText();
+    void SetEvent(bool isEvent) override;
+    void ShowLevelNameAtStart() override;
+    void CheckIfRacingLevelUiVisible() override;
+    void CheckIfCupLevelUiVisible() override {}
+    void CheckIfEndlessUiVisible() override;
+    void StartCountdown(float length) override;
+    void StopCountdown() override;
+    void OnCarCrossesFinishLine(const std::string& driverName, float finishTime, int finishingedInPlace,
+                                bool isPlayer) override;
+    void OnCarDied(const std::string& driverName, bool isPlayer) override;
+    void OnRecordTimeChecked(float timeOnThisTry, float recordTime, bool isNewRecord, bool wasFirstDrive) override;
+    void OnEndlessModeDeath() override;
+    void SetFlipText(bool isBackFlip, int degree) override;
+    void SetSuccessBonusAmounts(int coinsAmount, int gemsAmount) override;
+    void SetTrainRaceText() override;
+    void SetCheckpointText() override;
+    void SetPlayerHasPassedACheckpoint(bool passed) override { playerHasPassedACheckpointDUringLevel = passed; }
+    void SetShowThreeStarPrizeAnimation(bool show) override { showThreeStarPrizeAnimation = show; }
     void ShowText(const std::string& text);
     void SetGeneralText(const std::string& text) { ShowText(text); }
     void ShowInGameAnimatedMessage(const std::string& title, const std::string& msg);

@@ -3,6 +3,7 @@
 #include "engine/scene/ClassRegistry.h"
 #include "ui/AnimatedMessage.h"
 #include "ui/DisplayTextUI.h"
+#include "ui/GameUI.h"
 #include "ui/GameUILoader.h"
 #include "ui/KeysCollectedInLevelUI.h"
 #include "ui/PedalHandlerUi.h"
@@ -10,7 +11,7 @@
 
 void GameUiClasses::Register() {
     using engine::ClassRegistry;
-    // GameUI itself is registered with the level's classes.
+    ClassRegistry::Register<GameUI>("GameUI");
     ClassRegistry::Register<GameUILoader>("GameUILoader");
     ClassRegistry::Register<DisplayTextUI>("DisplayTextUI");
     ClassRegistry::Register<AnimatedMessage>("AnimatedMessage");

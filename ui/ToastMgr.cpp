@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/DonotDestroy.h"
 
 namespace Common {
 
@@ -54,6 +55,7 @@ void ToastMgr::OnDestroy() {
 }
 
 void ToastMgr::Start() {
+    if (DonotDestroy::Instance) showStartNotice = DonotDestroy::Instance->m_ShowEightTip;
     engine::GameObject* notice = m_ObjJkyxzg.Get();
     if (!showStartNotice || FirstInited) {
         if (notice) notice->SetActive(false);

@@ -27,7 +27,7 @@ class ToastMgr : public engine::Behaviour {
 public:
     static void Describe(engine::Fields<ToastMgr>& f);
     static ToastMgr* instance;
-    /// Whether the host asks for the start notice; the host-services object sets it.
+    /// Whether the host asks for the start notice; taken from the host-services object when the toasts start.
     static bool showStartNotice;
     /// The start notice has been shown (once per run).
     static bool FirstInited;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/GameLayers.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
@@ -19,7 +20,7 @@ public:
     static void Describe(engine::Fields<CarCollisionHandler>& f);
 
     /// A roof contact on the layer of carrying surfaces does not count.
-    static constexpr int RoofIgnoredLayer = 17;
+    static constexpr int RoofIgnoredLayer = GameLayers::RoofIgnored;
     /// Contacts older than this no longer count as touching.
     static constexpr float TouchMemorySeconds = 0.1f;
 

@@ -22,13 +22,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
-#include "level/LevelController.h"
-#include "level/LevelPath.h"
-#include "level_objects/DeathRollerSparks.h"
-#include "level_objects/ObjectPool.h"
-#include "ui/GameUI.h"
 #include "vehicles/CarCollisionHandler.h"
 #include "vehicles/CarFlips.h"
+#include "vehicles/ICarLevel.h"
+#include "vehicles/IDeathRoller.h"
+#include "vehicles/IEffectPool.h"
+#include "vehicles/IInGameScreen.h"
+#include "vehicles/ILevelPath.h"
 #include "vehicles/InputController.h"
 #include "vehicles/Skidmarks.h"
 
@@ -65,14 +65,15 @@ constexpr float AiDownRay = 200.0f;
 constexpr float OverrideMinSeconds = 1.0f;
 constexpr float OverrideTurnBackSpeed = 500.0f;
 constexpr float OverrideDoneAngle = 10.0f;
-constexpr int PlatformLayers[] = {12, 15, 16, 17};
-constexpr int SandLayer = 13;
+constexpr int PlatformLayers[] = {GameLayers::Platform, GameLayers::Pushable, GameLayers::Crushable,
+                                  GameLayers::RoofIgnored};
+constexpr int SandLayer = GameLayers::Sand;
 
 bool IsMonster(Car car, bool flagged) {
     return flagged || car == Car::Monster || car == Car::Schoolbus || car == Car::MonsterPickup;
 }
 
-LevelController* Level() { return LevelController::Instance; }
+ICarLevel* Level() { return ICarLevel::Instance; }
 
 }  // namespace
 
@@ -146,12 +147,12 @@ void CarController::Start() {
         rb->SetCenterOfMass(centred && CenterOfMass ? CenterOfMass->LocalPosition() : Vector3::zero());
     }
 
-    LevelController* level = Level();
+    ICarLevel* level = Level();
     if (!level || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
         isGarageCar = true;
         return;
     }
-    Listen(level->OnCheckpointActivated, [this] { GotoCheckPoint(); });
+    Listen(level->CheckpointActivatedEvent(), [this] { GotoCheckPoint(); });
     SetSkidmarkVisibility();
     if (level->IsStartBurnoutEnabled()) isChangingBurnoutAngle = true;
     if (IsPlayer) {
@@ -162,7 +163,7 @@ void CarController::Start() {
     }
     level->SetCar(this);
     if (Skidmarks* marks = Skidmarks::Instance) marks->MARK_WIDTH = WheelWidth;
-    if (LevelPath::Instance && LevelPath::Instance->IsCurvedLevel()) SetCurveConstraints();
+    if (ILevelPath::Instance && ILevelPath::Instance->IsCurvedLevel()) SetCurveConstraints();
     if (engine::GameObject* frame = wobblyFrame.Get())
         carCapsuleCollider = frame->GetComponentInChildren<engine::CapsuleCollider>(true);
 }
@@ -227,7 +228,7 @@ void CarController::UpdateDailyTaskCounters() {
 
 // ---- pedals and properties ------------------------------------------------
 
-bool CarController::IsLevelOver() const { return Level() && Level()->gameState == GameState::GameOver; }
+bool CarController::IsLevelOver() const { return Level() && Level()->GetGameState() == GameState::GameOver; }
 
 bool CarController::IsGasDown() const {
     if (!IsPlayer) return aiGas;
@@ -255,7 +256,7 @@ engine::Rigidbody* CarController::wobblyBody() const {
 }
 
 Vector3 CarController::Velocity() const {
-    if (Level() && Level()->gameState != GameState::Running) return Vector3::zero();
+    if (Level() && Level()->GetGameState() != GameState::Running) return Vector3::zero();
     const Rigidbody* rb = RB.Get();
     return rb ? rb->Velocity() : Vector3::zero();
 }
@@ -275,8 +276,8 @@ bool CarController::IsTouchingSomething() const {
 
 bool CarController::ShouldHoldStill() const {
     if (isGarageCar) return true;
-    const LevelController* level = Level();
-    return level && (level->gameState == GameState::Null || level->gameState == GameState::NotStarted);
+    const ICarLevel* level = Level();
+    return level && (level->GetGameState() == GameState::Null || level->GetGameState() == GameState::NotStarted);
 }
 
 // Themes belong to the level data; until the level exposes its theme no
@@ -476,7 +477,7 @@ void CarController::HoldStill() {
 // without one the body's constraints do, and only the swing runs here.
 void CarController::StraightenCar() {
     UpdateBurnoutAngle();
-    const LevelPath* path = LevelPath::Instance;
+    const ILevelPath* path = ILevelPath::Instance;
     if (!path) return;
     Transform& t = transform();
     if (path->IsCurvedLevel()) {
@@ -501,8 +502,8 @@ void CarController::StraightenCar() {
         }
         return;
     }
-    if (path->LevelPlane.normal.SqrMagnitude() == 0) return;  // no plane until the path is set up
-    const float off = Vector3::Angle(t.Right(), path->LevelPlane.normal);
+    if (path->LevelPlaneNormal().SqrMagnitude() == 0) return;  // no plane until the path is set up
+    const float off = Vector3::Angle(t.Right(), path->LevelPlaneNormal());
     if (off > 5 && off < 175) KeepOnlyPitch(t);
 }
 
@@ -751,7 +752,7 @@ void CarController::RaycastWheels() {
             }
             // Loose bodies feel the wheel's reaction; crushable props are
             // dented by the prop itself once it exists.
-            if (collider && collider->gameObject().Layer() == 15) {
+            if (collider && collider->gameObject().Layer() == GameLayers::Pushable) {
                 if (Rigidbody* other = collider->gameObject().GetComponentInChildren<Rigidbody>())
                     other->AddForceAtPosition(-force, hit.point, engine::ForceMode::Force);
             }
@@ -1046,16 +1047,16 @@ void CarController::CorrectOverridedAngle() {
 
 void CarController::SetDead(FailReason theReasonWhy) {
     if (!IsAlive) return;
-    LevelController* level = Level();
+    ICarLevel* level = Level();
     // A player who has won cannot die.
-    if (IsPlayer && level && level->gameResult == GameResult::Victory) return;
+    if (IsPlayer && level && level->GetGameResult() == GameResult::Victory) return;
     IsAlive = false;
     if (level) {
         if (IsPlayer) {
             level->SetPlayerDead(theReasonWhy);
         } else {
             level->SetNonPlayerCarDead(this);
-            if (GameUI::Instance) GameUI::Instance->OnCarDied(PlayerName, false);
+            if (IInGameScreen::Instance) IInGameScreen::Instance->OnCarDied(PlayerName, false);
         }
     }
     SoundController* sound = SoundController::Instance;
@@ -1100,7 +1101,7 @@ void CarController::ReleaseBody() {
 
 void CarController::PlayExplosion() {
     if (!started_) return;
-    if (ObjectPool::Instance) ObjectPool::Instance->SetExplosion(Position(), 1.5f);
+    if (IEffectPool::Instance) IEffectPool::Instance->SetExplosion(Position(), 1.5f);
     SeverTires();
     if (SoundController::Instance) SoundController::Instance->PlayCarExplosionSound();
 }
@@ -1108,7 +1109,7 @@ void CarController::PlayExplosion() {
 void CarController::SeverTires() {
     if (tiresRemoved) return;
     tiresRemoved = true;
-    LevelController* level = Level();
+    ICarLevel* level = Level();
     Transform* levelRoot = level ? &level->LevelTransform()->transform() : nullptr;
     std::vector<engine::MeshRenderer*> renderers;
     for (const auto& ref : WheelModels) {
@@ -1179,7 +1180,7 @@ void CarController::HandleCollision(const engine::Collision& collision) {
         if (IsAlive && !IsPlayer) {
             canTakeManyHits -= 1;
             if (canTakeManyHits <= 0) {
-                if (ObjectPool::Instance) ObjectPool::Instance->SetExplosion(Position(), 1);
+                if (IEffectPool::Instance) IEffectPool::Instance->SetExplosion(Position(), 1);
                 SetDead(FailReason::Crash);
             }
         }
@@ -1191,19 +1192,19 @@ void CarController::HandleCollision(const engine::Collision& collision) {
     }
     if (other && other->CompareTag("circlesaw") && IsAlive) {
         SetDead(FailReason::CircleSaw);
-        if (ObjectPool::Instance) ObjectPool::Instance->SetSparks(p);
+        if (IEffectPool::Instance) IEffectPool::Instance->SetSparks(p);
     }
     if (other && other->CompareTag("spikes") && IsAlive) {
         SetDead(FailReason::Spikes);
         StopAllEffects();
         StealBody();
-        if (auto* roller = other->GetComponentInParent<DeathRollerSparks>()) {
+        if (auto* roller = other->GetComponentInParent<IDeathRoller>()) {
             roller->AddCar(DriftCenterPoint.Get(), p, IsPlayer);
             CarRoot().gameObject().SetActive(false);
         }
     }
     if (sinceLastSparks > SparksInterval) {
-        if (ObjectPool::Instance) ObjectPool::Instance->SetSparks(p);
+        if (IEffectPool::Instance) IEffectPool::Instance->SetSparks(p);
         sinceLastSparks = 0;
     }
     if (!IsAlive && isKillZoned) {
@@ -1221,7 +1222,7 @@ void CarController::OnTriggerEnter(engine::Collider& other) {
     } else if (zone.CompareTag("goal")) {
         if (IsAlive && !IsGoalReached) {
             IsGoalReached = true;
-            if (LevelController* level = Level()) level->SetGoalReached(this, false);
+            if (ICarLevel* level = Level()) level->SetGoalReached(this, false);
         }
     } else if (zone.CompareTag("killzone")) {
         SetDead(FailReason::KillZoned);
@@ -1247,9 +1248,9 @@ void CarController::TakeCheckpoint(engine::Collider& trigger) {
     // keeps its own respawn pose and leaves the trigger for the player.
     if (IsPlayer) zone.SetTag("Untagged");
     const bool near = checkpointreached && Vector3::Distance(at, checkpointPosition) < CheckpointNearDistance;
-    if (IsPlayer && GameUI::Instance) GameUI::Instance->playerHasPassedACheckpointDUringLevel = true;
+    if (IsPlayer && IInGameScreen::Instance) IInGameScreen::Instance->SetPlayerHasPassedACheckpoint(true);
     checkpointreached = true;
-    LevelPath* path = LevelPath::Instance;
+    ILevelPath* path = ILevelPath::Instance;
     if (path && path->IsCurvedLevel()) {
         Vector3 onPath = path->PutPointToPath(at, true);
         onPath.y = at.y;
@@ -1260,9 +1261,9 @@ void CarController::TakeCheckpoint(engine::Collider& trigger) {
     }
     checkpointAngle = currentYRotation;
     if (near || !IsPlayer) return;
-    if (GameUI::Instance) GameUI::Instance->SetCheckpointText();
+    if (IInGameScreen::Instance) IInGameScreen::Instance->SetCheckpointText();
     if (auto* effect = zone.GetComponentInChildren<engine::ParticleSystem>()) effect->Play();
-    if (LevelController* level = Level()) level->SetCheckointReachedForAnalytics(at);
+    if (ICarLevel* level = Level()) level->SetCheckointReachedForAnalytics(at);
     if (SoundController::Instance) SoundController::Instance->PlayCheckpointSound();
 }
 
@@ -1300,7 +1301,7 @@ void CarController::RespawnFrom(const engine::Template& carTemplate) {
     if (!fresh) return;
     if (endless && Level()) Level()->SetCar(fresh);
     fresh->InitializeCar(IsPlayer, CarType);
-    LevelPath* path = LevelPath::Instance;
+    ILevelPath* path = ILevelPath::Instance;
     if (path && path->IsCurvedLevel()) {
         fresh->currentYRotation = checkpointAngle;
         fresh->originalPostion = checkpointPosition;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/Car.h"
+#include "core/FailReason.h"
+#include "core/GameLayers.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -18,7 +20,6 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "vehicles/DriverDataSO.h"
-#include "vehicles/FailReason.h"
 #include "vehicles/GroundMaterial.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ public:
     /// Rays per wheel of the player's car.
     static constexpr int NumberOfRaycasts = 7;
     /// The layer of every car's colliders; the wheel rays ignore it.
-    static constexpr int CarLayer = 10;
+    static constexpr int CarLayer = GameLayers::Car;
 
     // ---- tuning, per template ---------------------------------------------
     float FrontWheelRadius = 0.5f;
@@ -263,7 +264,7 @@ public:
     static constexpr float CheckpointNearDistance = 7.0f;
     static constexpr float SparksInterval = 0.1f;
     /// Severed tyres fall on their own layer.
-    static constexpr int SeveredTyreLayer = 14;
+    static constexpr int SeveredTyreLayer = GameLayers::SeveredTyre;
     /// Lays one section per grounded wheel while skidding; ends each mark otherwise.
     void SetSkidMarks();
     /// No marks on the lowest quality or in a level with an object "NoSkidmarks".

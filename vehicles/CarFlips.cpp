@@ -3,8 +3,8 @@
 #include "core/GameManager.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/World.h"
-#include "level/LevelController.h"
 #include "vehicles/CarController.h"
+#include "vehicles/ICarLevel.h"
 
 namespace {
 constexpr float StartAngle = 45.0f;
@@ -20,7 +20,7 @@ int CarFlips::GetCoinRewardFromFlip(int degree) {
 }
 
 void CarFlips::Start() {
-    if (!LevelController::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
+    if (!ICarLevel::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
         SetEnabled(false);
         return;
     }
@@ -30,8 +30,8 @@ void CarFlips::Start() {
 
 void CarFlips::Update() {
     CarController* controller = car.Get();
-    if (!controller || !controller->IsPlayer || !LevelController::Instance ||
-        LevelController::Instance->gameState != GameState::Running)
+    if (!controller || !controller->IsPlayer || !ICarLevel::Instance ||
+        ICarLevel::Instance->GetGameState() != GameState::Running)
         return;
     if (controller->IsAnyWheelOnGround()) {
         flipStatus = 0;
@@ -75,7 +75,6 @@ void CarFlips::TrackPitch(float a) {
 void CarFlips::SetFlip(bool isBackflip) {
     ++degree;
     CarController* controller = car.Get();
-    if (controller && controller->IsPlayer && LevelController::Instance)
-        LevelController::Instance->OnFlipDone(isBackflip, degree);
+    if (controller && controller->IsPlayer && ICarLevel::Instance) ICarLevel::Instance->OnFlipDone(isBackflip, degree);
     OnFlip(isBackflip, degree);
 }

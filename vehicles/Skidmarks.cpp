@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "core/ILevelRun.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/math/Bounds.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "level/LevelController.h"
 
 Skidmarks* Skidmarks::Instance = nullptr;
 
@@ -54,9 +54,9 @@ void Skidmarks::Start() {
     renderer->receiveShadows = ReceiveShadows;
     renderer->sharedMaterials.clear();
     renderer->sharedMaterials.push_back(skidmarksMaterial);
-    if (LevelController* level = LevelController::Instance) {
-        Listen(level->OnPlayerCarSet, [this] { ResetSkidmarks(); });
-        Listen(level->OnCheckpointActivated, [this] { ResetSkidmarks(); });
+    if (ILevelRun* level = ILevelRun::Instance) {
+        Listen(level->PlayerCarSetEvent(), [this] { ResetSkidmarks(); });
+        Listen(level->CheckpointActivatedEvent(), [this] { ResetSkidmarks(); });
     }
 }
 

@@ -1,15 +1,15 @@
 #include "vehicles/TrackDataManager.h"
 
-#include "level/LevelController.h"
+#include "core/ILevelRun.h"
 
 TrackDataManager* TrackDataManager::Instance = nullptr;
 
 void TrackDataManager::Awake() { Instance = this; }
 
 void TrackDataManager::Start() {
-    if (LevelController* level = LevelController::Instance) {
-        Listen(level->OnDataReset, [this] { Clear(); });
-        Listen(level->OnGameReseted, [this] { Clear(); });
+    if (ILevelRun* level = ILevelRun::Instance) {
+        Listen(level->DataResetEvent(), [this] { Clear(); });
+        Listen(level->GameResetedEvent(), [this] { Clear(); });
     }
 }
 

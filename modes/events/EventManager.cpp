@@ -4,10 +4,14 @@
 
 EventManager* EventManager::Instance = nullptr;
 
-void EventManager::Awake() { Instance = this; }
+void EventManager::Awake() {
+    Instance = this;
+    IDailyEvent::Instance = this;
+}
 
 void EventManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (IDailyEvent::Instance == this) IDailyEvent::Instance = nullptr;
 }
 
 void EventManager::OnPlayfabDataReceived() {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/GameClasses.h"
 #include "core/AssetReferenceManager.h"
-#include "core/GameClasses.h"
 #include "core/GameData.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/runtime/LogCapture.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameClasses.h"
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
-#include "core/GameClasses.h"
 #include "core/LocalDataManager.h"
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/GameClasses.h"
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
 #include "core/CarPartInfoAsset.h"
 #include "core/CarPartMethods.h"
 #include "core/CarPartStorageSO.h"
-#include "core/GameClasses.h"
 #include "core/ItemDataManager.h"
 #include "core/LevelDataBaker.h"
 #include "core/LevelDataManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"

@@ -2,7 +2,7 @@
 // reference resolved, once the game's classes are registered.
 #include <gtest/gtest.h>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/data/DataValidator.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "core/MusicController.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/LocalDataManager.h"
 #include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"

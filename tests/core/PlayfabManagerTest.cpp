@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameClasses.h"
 #include "core/CarPartStorageSO.h"
-#include "core/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameClasses.h"
 #include "core/AudioClipListSO.h"
-#include "core/GameClasses.h"
 #include "core/SoundController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LoadingScreenTipsHandler.h"
 #include "core/LoadingScreenUI.h"

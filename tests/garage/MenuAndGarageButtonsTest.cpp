@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/GameClasses.h"
 #include "core/CarDataManager.h"
-#include "core/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "core/OptionsHelper.h"

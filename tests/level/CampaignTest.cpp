@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/LevelData.h"
 #include "core/LevelDataBaker.h"
 #include "engine/data/AssetDatabase.h"
@@ -21,14 +21,14 @@
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
+#include "level/Checkpoint.h"
+#include "level/Coin.h"
 #include "level/CreateLoopMesh.h"
 #include "level/Curve.h"
+#include "level/Goal.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/RampCreator.h"
-#include "level_objects/Checkpoint.h"
-#include "level_objects/Coin.h"
-#include "level_objects/Goal.h"
 
 namespace {
 

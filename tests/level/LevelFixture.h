@@ -6,18 +6,18 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
+#include "level/Checkpoint.h"
+#include "level/Goal.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
-#include "level_objects/Checkpoint.h"
-#include "level_objects/Goal.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 

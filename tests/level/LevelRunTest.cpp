@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
@@ -22,10 +22,10 @@
 #include "engine/scene/World.h"
 #include "garage/TestDrive.h"
 #include "level/CarSpot.h"
+#include "level/Goal.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
-#include "level_objects/Goal.h"
 #include "support/StartedGame.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/LODGroup.h"
 #include "engine/graphics/MeshFilter.h"

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
+#include "level/Coin.h"
+#include "level/RampCoins.h"
 #include "level/RampCreator.h"
-#include "level_objects/Coin.h"
-#include "level_objects/RampCoins.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,9 +12,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
+#include "level/Coin.h"
+#include "level/RampCoins.h"
 #include "level/RampCreator.h"
-#include "level_objects/Coin.h"
-#include "level_objects/RampCoins.h"
 
 namespace {
 

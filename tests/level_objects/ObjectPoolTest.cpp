@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/SoundController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/AssetDatabase.h"

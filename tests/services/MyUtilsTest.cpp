@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "core/MyUtils.h"
 #include "engine/data/Resources.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
-#include "services/MyUtils.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // test target.
 #include <memory>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/LocalDataManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/graphics/Texture2D.h"

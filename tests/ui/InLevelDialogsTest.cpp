@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
+#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/Helpers.h"
 #include "engine/anim/Animator.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BackStack.h"
 #include "core/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Bounds.h"
@@ -29,7 +30,6 @@
 #include "engine/ui/UiClasses.h"
 #include "engine/ui/UiScreen.h"
 #include "ui/AnimatedInfoUIText.h"
-#include "ui/BackStack.h"
 #include "ui/BackStackNavigator.h"
 #include "ui/ButtonActiveAndInactiveController.h"
 #include "ui/ButtonController.h"

@@ -7,7 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
-#include "level_objects/Checkpoint.h"
+#include "level/Checkpoint.h"
 
 namespace vehicles_test {
 namespace {

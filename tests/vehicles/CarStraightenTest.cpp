@@ -9,9 +9,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "level/CarSpot.h"
 #include "level/Curve.h"
+#include "level/Goal.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
-#include "level_objects/Goal.h"
 #include "tests/vehicles/CarTestWorld.h"
 
 namespace vehicles_test {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/GameClasses.h"
 #include "core/Car.h"
 #include "core/CarExtensionMethods.h"
-#include "core/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/input/Input.h"

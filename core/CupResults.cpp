@@ -1,6 +1,6 @@
-#include "modes/CupResults.h"
+#include "core/CupResults.h"
 
-#include "modes/CupDataSO.h"
+#include "core/CupDataSO.h"
 
 void CupResults::ResetCupResultsForNewRace(const CupDataSO* cupData) {
     races_ = cupData ? cupData->levelIDsInCup.size() : 0;

@@ -1,4 +1,4 @@
-#include "ui/ExperienceHelpers.h"
+#include "core/ExperienceHelpers.h"
 
 #include <cmath>
 

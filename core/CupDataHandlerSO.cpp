@@ -1,4 +1,4 @@
-#include "modes/CupDataHandlerSO.h"
+#include "core/CupDataHandlerSO.h"
 
 const CupDataSO* CupDataHandlerSO::GetCupData(int cupIndex) const {
     if (cupIndex < 0 || cupIndex >= static_cast<int>(cups.size())) return nullptr;

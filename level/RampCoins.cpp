@@ -1,8 +1,8 @@
-#include "level_objects/RampCoins.h"
+#include "level/RampCoins.h"
 
 #include "engine/scene/World.h"
+#include "level/Coin.h"
 #include "level/RampCreator.h"
-#include "level_objects/Coin.h"
 
 void RampCoins::AddCoins(RampCreator* ramp, std::shared_ptr<CoinList> coins) {
     RampCoinData.push_back({ramp, std::move(coins)});

@@ -1,4 +1,4 @@
-#include "level_objects/Coin.h"
+#include "level/Coin.h"
 
 #include "engine/graphics/Camera.h"
 #include "engine/math/Quaternion.h"

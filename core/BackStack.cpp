@@ -1,4 +1,4 @@
-#include "ui/BackStack.h"
+#include "core/BackStack.h"
 
 #include "core/GameManager.h"
 #include "core/SoundController.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 /// The player's record of one daily-event race, kept in the profile under the race's match id.
 struct EventData {
     /// Races started.
@@ -10,4 +12,7 @@ struct EventData {
     float bestTime = 0;
 
     bool operator==(const EventData&) const = default;
+
+    /// Today's match id of the event race on a level: "yyyyMMdd@level", local date.
+    static std::string GetEventMatchId(int globalLevelNum);
 };

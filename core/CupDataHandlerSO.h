@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "core/CupDataSO.h"
+#include "core/CupResults.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SettingsAsset.h"
-#include "modes/CupDataSO.h"
-#include "modes/CupResults.h"
 
 /// The cup definitions and the running cup. Until cups keep their places,
 /// only the first cup is open.

@@ -1,4 +1,4 @@
-#include "services/MyUtils.h"
+#include "core/MyUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/data/Resources.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -90,6 +91,17 @@ std::string MyUtils::GetPathFromAssets(std::string_view relative) {
 
 std::string MyUtils::GetAbsoulePath(std::string_view relative) {
     return (engine::Resources::Root() / relative).string();
+}
+
+std::string MyUtils::DataFolder() {
+    std::string folder = engine::Application::PersistentDataPath();
+    // "/" itself stays: stripping it would turn the root into the working folder.
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string MyUtils::DriversFolder() {
+    return (std::filesystem::path(engine::Application::PersistentDataPath()) / "Drives").string();
 }
 
 }  // namespace Pellawin

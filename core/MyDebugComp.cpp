@@ -1,4 +1,4 @@
-#include "services/MyDebugComp.h"
+#include "core/MyDebugComp.h"
 
 namespace Common {
 

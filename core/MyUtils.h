@@ -33,6 +33,10 @@ public:
     static std::string GetPathFromAssets(std::string_view relative);
     /// The game's data folder (its resources) joined with `relative`.
     static std::string GetAbsoulePath(std::string_view relative);
+    /// The persistent data folder, without a trailing separator; the save file is this + "/data.dat".
+    static std::string DataFolder();
+    /// The folder of the ghost files: the persistent data folder joined with "Drives".
+    static std::string DriversFolder();
 
     static void Debug_PauseEditor() {}
 };

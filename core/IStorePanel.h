@@ -1,0 +1,11 @@
+#pragma once
+
+/// The store panel, found on the game manager's Store object at first use.
+class IStorePanel {
+public:
+    /// The store shows its own background and close button only when opened outside the main menu.
+    virtual void SetBgVisible(bool visible) = 0;
+
+protected:
+    ~IStorePanel() = default;
+};

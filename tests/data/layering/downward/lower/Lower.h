@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+struct Lower {
+    std::string name;
+};

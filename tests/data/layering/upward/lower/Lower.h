@@ -1,0 +1,7 @@
+#pragma once
+
+#include "upper/Upper.h"
+
+struct Lower {
+    Upper above;
+};
