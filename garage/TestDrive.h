@@ -10,4 +10,6 @@ public:
     static bool IsTestDriving;
     static Car TestDriveCar;
     static int TestDrivePaintjob;
+    /// No test drive, as in a fresh process.
+    static void ResetStatics();
 };

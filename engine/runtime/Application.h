@@ -39,6 +39,11 @@ public:
 
     static bool IsHeadless();
     static void SetHeadless(bool headless);
+
+    /// Back to the state of a fresh process: focused, not paused, 60 frames
+    /// per second, no vsync, no data folder, no quit request, headless. The
+    /// callbacks keep their listeners: each subscription ends with its owner.
+    static void Reset();
 };
 
 }  // namespace engine

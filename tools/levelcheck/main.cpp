@@ -1,9 +1,11 @@
 // The level check: plays every campaign level headless with its scripted good
 // run and reports, per level, whether it finished, in what time and with how
 // many stars. Exits 0 only when every level finished and beat its target time.
+// Each level is a game session of its own, one after another in this process;
+// --apart plays each in a child process instead (the same results, slower).
 //
 //   sidestunt_levelcheck [--resources DIR] [--scripts FILE] [--level GON]...
-//                        [--report FILE] [--trace]
+//                        [--report FILE] [--trace] [--apart]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,13 +27,12 @@ namespace {
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "sidestunt_levelcheck: %s\nusage: sidestunt_levelcheck [--resources DIR] [--scripts FILE] "
-                 "[--level GON]... [--report FILE] [--trace]\n",
+                 "[--level GON]... [--report FILE] [--trace] [--apart]\n",
                  why.c_str());
     return 2;
 }
 
-/// Plays one level in a child process: every run starts from a fresh game,
-/// with none of the single instances and statics a run before it left.
+/// Plays one level in a child process, as a fresh process would.
 LevelCheckReport::Level RunApart(int gon, const DriveScript* script, const LevelDrive::Options& options) {
     const std::string resultPath = options.dataDir + ".json";
     std::fflush(stdout);
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     std::string reportPath;
     std::vector<int> only;
     bool trace = false;
+    bool apart = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--trace") {
             trace = true;
+        } else if (a == "--apart") {
+            apart = true;
         } else {
             return Usage("unknown option " + a);
         }
@@ -125,7 +129,8 @@ int main(int argc, char** argv) {
         options.dataDir = stem + std::to_string(gon);
         options.trace = trace ? stdout : nullptr;
         const int index = table[gon].Index;
-        report.levels.push_back(RunApart(gon, book->Find(index), options));
+        const DriveScript* script = book->Find(index);
+        report.levels.push_back(apart ? RunApart(gon, script, options) : LevelDrive::Run(gon, script, options));
         if (const std::string* text = book->Text(index)) report.levels.back().script = *text;
     }
     const std::string text = report.ToText();
