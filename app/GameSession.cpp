@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <SDL.h>
+#include <cassert>
 #include <system_error>
 
 #include "app/SessionStatics.h"
@@ -21,11 +22,22 @@
 #include "engine/ui/UiSystem.h"
 
 namespace app {
+namespace {
 
-GameSession::GameSession(const Options& options)
-    : previousDataPath_(engine::Application::PersistentDataPath()), previousResourceRoot_(engine::Resources::Root()) {
+#ifndef NDEBUG
+bool sessionRunning = false;  // one game session at a time: an end puts back what the next one reads
+#endif
+
+}  // namespace
+
+GameSession::GameSession(const Options& options) : previousResourceRoot_(engine::Resources::Root()) {
+#ifndef NDEBUG
+    assert(!sessionRunning && "a game session starts while another runs");
+    sessionRunning = true;
+#endif
     const std::string resources = options.resourceDir.empty() ? SIDESTUNT_RESOURCE_DIR : options.resourceDir;
     if (!options.dataDir.empty()) {
+        previousDataPath_ = engine::Application::PersistentDataPath();
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
         if (ec) Fail(Failure::NoDataFolder, "cannot create the data folder " + options.dataDir + ": " + ec.message());
@@ -69,8 +81,11 @@ GameSession::~GameSession() {
     window_.reset();
     input_.reset();
     SessionStatics::Reset();
-    engine::Application::SetPersistentDataPath(previousDataPath_);
+    if (previousDataPath_) engine::Application::SetPersistentDataPath(*previousDataPath_);
     engine::Resources::SetRoot(previousResourceRoot_);
+#ifndef NDEBUG
+    sessionRunning = false;
+#endif
 }
 
 bool GameSession::Fail(Failure failure, std::string error) {

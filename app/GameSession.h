@@ -96,7 +96,7 @@ private:
     std::string error_;
     std::string windowError_;
     // What the session sets from its options and gives back at its end.
-    std::string previousDataPath_;
+    std::optional<std::string> previousDataPath_;
     std::filesystem::path previousResourceRoot_;
 
     std::unique_ptr<engine::SdlInputBackend> input_;

@@ -62,7 +62,6 @@ void Application::Reset() {
     s.paused = false;
     s.targetFrameRate = 60;
     s.vSyncCount = 0;
-    s.persistentDataPath.clear();
     s.quitRequested = false;
     s.headless = true;
 }

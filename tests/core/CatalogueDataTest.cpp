@@ -16,7 +16,6 @@
 #include "core/CarPartInfoAsset.h"
 #include "core/CarPartMethods.h"
 #include "core/CarPartStorageSO.h"
-#include "core/GameClasses.h"
 #include "core/ItemDataManager.h"
 #include "core/LevelDataBaker.h"
 #include "core/LevelDataManager.h"
@@ -24,6 +23,7 @@
 #include "engine/data/JsonFile.h"
 #include "engine/scene/World.h"
 #include "garage/GarageUI.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -113,7 +113,6 @@ TEST_F(LevelTableTest, TheRemapTableNamesOnlyRemappedLevels) {
 class ItemCatalogueTest : public ::testing::Test {
 protected:
     ItemCatalogueTest() {
-        GameClasses::Register();
         std::string error;
         storage = assets.Load<CarPartStorageSO>("settings/CarPartStorage", error);
         EXPECT_TRUE(storage) << error;
@@ -132,8 +131,9 @@ protected:
         root->SetActive(true);
     }
 
-    engine::World world;
-    engine::AssetDatabase assets{world, Root};
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     std::shared_ptr<CarPartStorageSO> storage;
     std::vector<engine::AssetRef<CarPartInfoAsset>> partAssets;
     CarDataManager* cars = nullptr;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/CarDataManager.h"
-#include "core/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "core/OptionsHelper.h"

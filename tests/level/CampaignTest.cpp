@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
 #include "core/LevelData.h"
 #include "core/LevelDataBaker.h"
 #include "engine/data/AssetDatabase.h"
@@ -29,6 +28,7 @@
 #include "level_objects/Checkpoint.h"
 #include "level_objects/Coin.h"
 #include "level_objects/Goal.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -36,8 +36,6 @@ namespace {
 class LoadedLevel {
 public:
     explicit LoadedLevel(const std::string& scene) {
-        GameClasses::Register();
-        world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
         engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
         loaded = world.Scenes().LoadScene(scene);
         if (!loaded) return;
@@ -61,9 +59,9 @@ public:
         return static_cast<int>(found.size());
     }
 
-    engine::World world;
-    engine::PhysicsWorld physics{world};
-    engine::AssetDatabase assets{world, SIDESTUNT_RESOURCE_DIR};
+    app::GameSession session{test_support::TestSession{.physics = true}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     bool loaded = false;
     std::vector<LevelMetaData*> metas;
     engine::GameObject* root = nullptr;

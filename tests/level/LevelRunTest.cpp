@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameClasses.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
@@ -39,11 +38,6 @@ protected:
     LevelRun() {
         level = LevelController::Instance;
         profile = PlayfabDataManager::Instance;
-    }
-    ~LevelRun() override {
-        TestDrive::IsTestDriving = false;
-        GameManager::Instance->IsCup = GameManager::Instance->IsEvent = GameManager::Instance->IsEndless = false;
-        InputController::ResetInput();
     }
     /// Loads a level by its global order number and waits for its player car.
     void Load(int gon) {

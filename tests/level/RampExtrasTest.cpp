@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/FrameLoop.h"
@@ -11,6 +10,7 @@
 #include "level/RampCreator.h"
 #include "level_objects/Coin.h"
 #include "level_objects/RampCoins.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ using engine::Vector3;
 class RampExtrasTest : public ::testing::Test {
 protected:
     RampExtrasTest() {
-        GameClasses::Register();
         std::string error;
         data = assets.Load<engine::Template>("templates/ramps/RampData", error);
         EXPECT_TRUE(data) << error;
@@ -46,9 +45,9 @@ protected:
         return -1;
     }
 
-    engine::World world;
-    engine::PhysicsWorld physics{world};
-    engine::AssetDatabase assets{world, SIDESTUNT_RESOURCE_DIR};
+    app::GameSession session{test_support::TestSession{.physics = true}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     std::shared_ptr<engine::Template> data;
     engine::GameObject* level = nullptr;
 };
