@@ -2,88 +2,19 @@
 
 #include <SDL.h>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 
-#include "app/GameSession.h"
-#include "app/InputScript.h"
-#include "app/LevelLauncher.h"
-#include "core/LevelDataManager.h"
-#include "core/SceneController.h"
-#include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/input/SdlInputBackend.h"
-#include "engine/math/Random.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/FramePacer.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiAutomation.h"
-#include "engine/ui/UiScreen.h"
-#include "engine/ui/UiSystem.h"
-#include "level/LevelController.h"
-#include "ui/DialogMgr.h"
-#include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 
 namespace app {
 namespace {
-
-const char* StateName(GameState s) {
-    switch (s) {
-        case GameState::Null:
-            return "Null";
-        case GameState::NotStarted:
-            return "NotStarted";
-        case GameState::Running:
-            return "Running";
-        case GameState::GameOver:
-            return "GameOver";
-    }
-    return "?";
-}
-
-const char* ResultName(GameResult r) {
-    switch (r) {
-        case GameResult::Victory:
-            return "Victory";
-        case GameResult::Defeat:
-            return "Defeat";
-        case GameResult::Tie:
-            return "Tie";
-    }
-    return "?";
-}
-
-RunReport::LevelState LevelStateOf(const LevelController& level) {
-    RunReport::LevelState l;
-    l.state = StateName(level.gameState);
-    l.result = ResultName(level.gameResult);
-    l.stars = level.StarResult;
-    l.time = level.GameTime;
-    l.coins = level.CoinsCombined();
-    l.place = level.IsRacingLevel() ? level.PlayerPositionInRacingLevel() : 0;
-    l.newRecord = level.WasNewRecord;
-    if (LevelDataManager::Instance) l.record = LevelDataManager::Instance->GetLevelRecordTime();
-    return l;
-}
-
-RunReport::CarState CarStateOf(const CarController& car) {
-    RunReport::CarState c;
-    const engine::Vector3 p = car.Position();
-    c.x = p.x;
-    c.y = p.y;
-    c.z = p.z;
-    c.model = static_cast<int>(car.CarType);
-    c.speedKmh = car.SpeedKMH();
-    c.flips = car.NumberOfFlips();
-    c.landings = car.NumberOfLandings();
-    return c;
-}
 
 /// The script holds the pedals as the on-screen buttons would.
 void ApplyControls(const HeldControls& held) {
@@ -106,171 +37,117 @@ std::string GameRunner::DataFolder() const {
 }
 
 int GameRunner::Run() {
-    using engine::Application;
-    const std::string dataFolder = DataFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(dataFolder, ec);
-    if (ec) {
-        engine::Log::Error("Cannot create the data folder " + dataFolder + ": " + ec.message());
-        return 1;
-    }
-    Application::SetPersistentDataPath(dataFolder);
-    if (options_.seed) engine::Random::InitState(static_cast<int>(*options_.seed));
+    const engine::LogLevel logLevel = engine::Log::MinimumLevel();
     if (options_.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
-
-    std::unique_ptr<engine::GlWindow> window;
-    engine::SdlInputBackend input;
-    if (!options_.headless) {
-        std::string error;
-        window = engine::GlWindow::Open("SideStunt", options_.width, options_.height, error);
-        if (!window) {
-            std::fprintf(stderr, "sidestunt: no window (%s); running headless\n", error.c_str());
-        } else {
-            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-            window->SetEventHook([&input](const SDL_Event& e) { input.Handle(e); });
-            input.SetViewportSize(window->DrawableWidth(), window->DrawableHeight());
+    int status = SetUp();
+    if (status == 0) {
+        while (Step() && (!session_->Window() || Present())) {
+            const auto frame = session_->World().Loop().Clock().frameCount;
+            if (options_.verbose && frame % 60 == 0) {
+                std::printf("frame %lld, game time %.2f s, %zu scene(s)\n", static_cast<long long>(frame),
+                            engine::Time::GameTime(), session_->World().LoadedScenes().size());
+            }
         }
+        status = failure_ != 0 ? failure_ : Finish();
     }
-    if (!options_.screenshot.empty() && !window) {
+    recorder_.reset();
+    session_.reset();
+    engine::Log::SetMinimumLevel(logLevel);
+    return status;
+}
+
+int GameRunner::SetUp() {
+    if (options_.headless && !options_.screenshot.empty()) {
         engine::Log::Error("--screenshot needs a window");
         return 2;
     }
-    Application::SetHeadless(window == nullptr);
-    // Headless the UI still lays out, at the size a window would have.
-    engine::UiScreen::SetSize(window ? window->DrawableWidth() : options_.width,
-                              window ? window->DrawableHeight() : options_.height);
-
-    const std::string resources = options_.resourceDir.empty() ? SIDESTUNT_RESOURCE_DIR : options_.resourceDir;
-    std::string startError;
-    auto session =
-        GameSession::Start(resources, window ? engine::AudioOutput::Device : engine::AudioOutput::None, startError);
-    if (!session) {
-        engine::Log::Error("The game cannot start: " + startError);
-        return 1;
+    GameSession::Options o;
+    o.display = options_.headless              ? GameSession::Display::Headless
+                : !options_.screenshot.empty() ? GameSession::Display::Window
+                                               : GameSession::Display::WindowOrHeadless;
+    o.width = options_.width;
+    o.height = options_.height;
+    o.resourceDir = options_.resourceDir;
+    o.dataDir = DataFolder();
+    o.seed = options_.seed;
+    session_ = std::make_unique<GameSession>(o);
+    switch (session_->Failed()) {
+        case GameSession::Failure::None:
+            break;
+        case GameSession::Failure::NoWindow:
+            std::fprintf(stderr, "sidestunt: %s\n", session_->Error().c_str());
+            engine::Log::Error("--screenshot needs a window");
+            return 2;
+        case GameSession::Failure::NoDataFolder:
+        case GameSession::Failure::NoFirstScene:
+            engine::Log::Error("The game cannot start: " + session_->Error());
+            return 1;
     }
-    engine::World& world = session->World();
+    if (!session_->WindowError().empty())
+        std::fprintf(stderr, "sidestunt: no window (%s); running headless\n", session_->WindowError().c_str());
 
     std::string scriptError;
-    auto script = InputScript::Parse(options_.input, scriptError);
-    if (!script) {
+    script_ = InputScript::Parse(options_.input, scriptError);
+    if (!script_) {
         engine::Log::Error("--input: " + scriptError);
         return 2;
     }
-    std::optional<LevelLauncher> launcher;
-    if (!options_.level.empty()) launcher.emplace(options_.level);
-    bool wasOver = false;
-    const bool scripted = !options_.input.empty();
-    InputController::SetHeldByScript(scripted);
-    std::vector<std::string> clicks;
-    // Deaths and checkpoint respawns of the player's car, for the report.
-    int deaths = 0;
-    int respawns = 0;
-    bool revived = false;
-    engine::Ref<LevelController> watchedLevel;
-    engine::Ref<CarController> watchedCar;
-    engine::Subscription reviveWatch;
-    engine::Subscription deathWatch;
+    if (!options_.level.empty()) launcher_.emplace(options_.level);
+    // The session starts with nothing held; a script holds the pedals as the on-screen buttons would.
+    if (!options_.input.empty()) InputController::SetHeldByScript(true);
+    recorder_.emplace(report_);
+    frameSeconds_ = engine::FrameLoop::HeadlessFrameSeconds;
+    return 0;
+}
 
-    engine::FramePacer pacer;
-    double frameSeconds = engine::FrameLoop::HeadlessFrameSeconds;
-    double realSeconds = 0;
-    std::int64_t pacedFrames = 0;
-    while (!Application::QuitRequested()) {
-        if (options_.frames && world.Loop().Clock().frameCount >= *options_.frames) break;
-        engine::Input::BeginFrame();
-        if (window && !window->PumpEvents()) break;
-        if (scripted) ApplyControls(script->ControlsAt(engine::Time::GameTime()));
-        world.Tick(frameSeconds);
-        script->TakeDueClicks(engine::Time::GameTime(), clicks);
-        for (const std::string& name : clicks) {
-            if (!engine::UiAutomation::Click(name))
-                engine::Log::Warning("--input: no button \"" + name + "\" to press");
-        }
-        if (launcher && !launcher->Update()) return 1;
-        if (LevelController* level = LevelController::Instance) {
-            if (!(watchedLevel == level)) {
-                watchedLevel = level;
-                reviveWatch = level->OnCheckpointActivated.Add([&revived] { revived = true; });
-            }
-            CarController* player = level->PlayerCar.Get();
-            if (player && !(watchedCar == player)) {
-                // A new player car after a revive is a respawn; after a load it is a new run.
-                if (revived) ++respawns;
-                revived = false;
-                watchedCar = player;
-                deathWatch = player->OnCarDied.Add([&deaths] { ++deaths; });
-            }
-        }
-        if (const LevelController* level = LevelController::Instance) {
-            const bool over = level->gameState == GameState::GameOver;
-            if (over && !wasOver) report_.results.push_back(LevelStateOf(*level));
-            wasOver = over;
-        }
-        if (window) {
-            const int w = window->DrawableWidth(), h = window->DrawableHeight();
-            engine::UiScreen::SetSize(w, h);
-            engine::Renderer& renderer = window->GetRenderer();
-            renderer.BeginFrame(w, h);
-            renderer.RenderWorld(world);
-            if (const engine::UiSystem* ui = engine::UiSystem::TryOf(world)) renderer.DrawUi(ui->DrawList());
-            report_.drawCalls = renderer.Stats().drawCalls;
-            const bool last = options_.frames && world.Loop().Clock().frameCount >= *options_.frames;
-            if (last && !options_.screenshot.empty()) {
-                std::string error;
-                if (!renderer.SaveScreenshot(options_.screenshot, error)) {
-                    engine::Log::Error("--screenshot: " + error);
-                    return 1;
-                }
-            }
-            window->Swap();
-            frameSeconds = pacer.EndFrame(Application::TargetFrameRate());
-            // The first frame includes start-up; the rate is of the frames after it.
-            if (world.Loop().Clock().frameCount > 1) {
-                realSeconds += frameSeconds;
-                ++pacedFrames;
-            }
-            if (options_.fixedStep) frameSeconds = engine::FrameLoop::HeadlessFrameSeconds;
-        }
-        const auto frame = world.Loop().Clock().frameCount;
-        if (options_.verbose && frame % 60 == 0) {
-            std::printf("frame %lld, game time %.2f s, %zu scene(s)\n", static_cast<long long>(frame),
-                        engine::Time::GameTime(), world.LoadedScenes().size());
-        }
-    }
-    Application::ReportQuitting();
+bool GameRunner::LastFrameDone() const {
+    return options_.frames && session_->World().Loop().Clock().frameCount >= *options_.frames;
+}
 
-    report_.frames = world.Loop().Clock().frameCount;
-    report_.gameTime = world.Loop().Clock().time;
-    report_.frameRate = realSeconds > 0 ? static_cast<double>(pacedFrames) / realSeconds : 0;
-    for (const engine::Scene scene : world.LoadedScenes()) report_.scenes.push_back(world.SceneName(scene));
-    if (const SceneController* flow = SceneController::Instance) {
-        report_.firstStart = flow->StartedAsFirstStart();
-        report_.level = flow->currentlyLoadedSceneName;
+bool GameRunner::Step() {
+    if (engine::Application::QuitRequested() || LastFrameDone()) return false;
+    engine::Input::BeginFrame();
+    if (engine::GlWindow* window = session_->Window(); window && !window->PumpEvents()) return false;
+    if (!options_.input.empty()) ApplyControls(script_->ControlsAt(engine::Time::GameTime()));
+    session_->World().Tick(frameSeconds_);
+    script_->TakeDueClicks(engine::Time::GameTime(), clicks_);
+    for (const std::string& name : clicks_) {
+        if (!engine::UiAutomation::Click(name)) engine::Log::Warning("--input: no button \"" + name + "\" to press");
     }
-    if (const LevelController* level = LevelController::Instance) {
-        report_.levelState = LevelStateOf(*level);
-        if (const CarController* car = level->PlayerCar.Get()) {
-            report_.car = CarStateOf(*car);
-            report_.car->deaths = deaths;
-            report_.car->respawns = respawns;
-            const engine::Camera* camera = engine::Camera::main();
-            if (window && camera && window->DrawableHeight() > 0) {
-                const float aspect = static_cast<float>(window->DrawableWidth()) / window->DrawableHeight();
-                const engine::Vector3 v = camera->WorldToViewportPoint(car->Position(), aspect);
-                report_.car->viewport = std::make_pair(v.x, v.y);
-            }
+    if (launcher_ && !launcher_->Update()) {
+        failure_ = 1;
+        return false;
+    }
+    recorder_->AfterFrame();
+    return true;
+}
+
+bool GameRunner::Present() {
+    engine::GlWindow& window = *session_->Window();
+    report_.drawCalls = session_->Draw();
+    if (LastFrameDone() && !options_.screenshot.empty()) {
+        std::string error;
+        if (!window.GetRenderer().SaveScreenshot(options_.screenshot, error)) {
+            engine::Log::Error("--screenshot: " + error);
+            failure_ = 1;
+            return false;
         }
     }
-    if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
-        const engine::Transform& t = host->transform();
-        for (int i = 0; i < t.ChildCount(); ++i)
-            if (const engine::Transform* child = t.GetChild(i); child && child->gameObject().ActiveSelf()) {
-                // Dialogs are copies of their templates: report the template's name.
-                std::string name = child->gameObject().Name();
-                if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
-                report_.dialogs.push_back(std::move(name));
-            }
+    window.Swap();
+    frameSeconds_ = pacer_.EndFrame(engine::Application::TargetFrameRate());
+    // The first frame includes start-up; the rate is of the frames after it.
+    if (session_->World().Loop().Clock().frameCount > 1) {
+        realSeconds_ += frameSeconds_;
+        ++pacedFrames_;
     }
+    if (options_.fixedStep) frameSeconds_ = engine::FrameLoop::HeadlessFrameSeconds;
+    return true;
+}
+
+int GameRunner::Finish() {
+    engine::Application::ReportQuitting();
+    report_.frameRate = realSeconds_ > 0 ? static_cast<double>(pacedFrames_) / realSeconds_ : 0;
+    recorder_->Finish(session_->World(), session_->Window());
     if (!options_.reportPath.empty() && !report_.Write(options_.reportPath)) return 1;
     return 0;
 }

@@ -1,28 +1,60 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameOptions.h"
+#include "app/GameSession.h"
+#include "app/InputScript.h"
+#include "app/LevelLauncher.h"
+#include "app/RunRecorder.h"
 #include "app/RunReport.h"
+#include "engine/runtime/FramePacer.h"
 
 namespace app {
 
-/// Starts the game from its first scene and runs the frame loop: headless
-/// with frames of exactly 1/60 s, or in a window paced to the target rate.
+/// Runs the game as its command line says: a game session started from its
+/// first scene, then frames (headless of exactly 1/60 s, or in a window
+/// paced to the target rate) until the frame limit, a quit request or the
+/// window closing, then the report. Each Run is a session of its own.
 class GameRunner {
 public:
     explicit GameRunner(GameOptions options) : options_(std::move(options)) {}
 
-    /// Runs until the frame limit, a quit request or the window closing.
     /// Returns the process exit status.
     int Run();
     const RunReport& Report() const { return report_; }
 
 private:
+    /// The session, the input script and the level to start; an exit status
+    /// when the run cannot begin.
+    int SetUp();
+    /// One frame: input, the script's controls, the world's tick, the
+    /// script's clicks, the level launcher. False when the run ends here.
+    bool Step();
+    /// Draws the frame into the window, writes the screenshot of the last
+    /// frame and paces to the target rate. False when the run fails here.
+    bool Present();
+    /// Quitting, then the report at exit.
+    int Finish();
+    bool LastFrameDone() const;
     std::string DataFolder() const;
 
     GameOptions options_;
     RunReport report_;
+    std::unique_ptr<GameSession> session_;
+    std::optional<InputScript> script_;
+    std::optional<LevelLauncher> launcher_;
+    std::optional<RunRecorder> recorder_;
+    std::vector<std::string> clicks_;
+    engine::FramePacer pacer_;
+    double frameSeconds_ = 0;
+    double realSeconds_ = 0;  // of the paced frames after the first
+    std::int64_t pacedFrames_ = 0;
+    int failure_ = 0;  // the exit status of a run that stopped on an error
 };
 
 }  // namespace app

@@ -1,30 +1,120 @@
 #include "app/GameSession.h"
 
+#include <SDL.h>
+#include <cassert>
+#include <system_error>
+
+#include "app/SessionStatics.h"
 #include "app/GameClasses.h"
 #include "engine/audio/AudioClipLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/math/Random.h"
+#include "engine/particles/ParticleSystemManager.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/GlWindow.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
+namespace {
 
-GameSession::GameSession(const std::string& resourceDir, engine::AudioOutput audio)
-    : world_(), assets_(world_, resourceDir), audio_(world_, audio), particles_(world_), physics_(world_) {
-    engine::AudioClipLoader::Register(assets_);
+#ifndef NDEBUG
+bool sessionRunning = false;  // one game session at a time: an end puts back what the next one reads
+#endif
+
+}  // namespace
+
+GameSession::GameSession(const Options& options) : previousResourceRoot_(engine::Resources::Root()) {
+#ifndef NDEBUG
+    assert(!sessionRunning && "a game session starts while another runs");
+    sessionRunning = true;
+#endif
+    const std::string resources = options.resourceDir.empty() ? SIDESTUNT_RESOURCE_DIR : options.resourceDir;
+    if (!options.dataDir.empty()) {
+        previousDataPath_ = engine::Application::PersistentDataPath();
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec) Fail(Failure::NoDataFolder, "cannot create the data folder " + options.dataDir + ": " + ec.message());
+        engine::Application::SetPersistentDataPath(options.dataDir);
+    }
+    if (Started() && options.display != Display::Headless && !OpenWindow(options) && options.display == Display::Window)
+        Fail(Failure::NoWindow, "no window (" + windowError_ + ")");
+    engine::Application::SetHeadless(window_ == nullptr);
+    // Headless the UI still lays out, at the size a window would have.
+    engine::UiScreen::SetSize(window_ ? window_->DrawableWidth() : options.width,
+                              window_ ? window_->DrawableHeight() : options.height);
+    if (options.seed) engine::Random::InitState(static_cast<int>(*options.seed));
+
+    engine::Resources::SetRoot(resources);
+    GameClasses::Register();
+    world_ = std::make_unique<engine::World>();
+    if (options.assets) {
+        assets_ = std::make_unique<engine::AssetDatabase>(*world_, resources);
+        engine::AudioClipLoader::Register(*assets_);
+    }
+    if (options.audio) audio_ = std::make_unique<engine::AudioSystem>(*world_, *options.audio);
+    if (options.particles) particles_ = std::make_unique<engine::ParticleSystemManager>(*world_);
+    if (options.physics) physics_ = std::make_unique<engine::PhysicsWorld>(*world_);
+    world_->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(resources));
+    if (!Started()) return;
+    const std::string first = options.scene ? *options.scene : world_->Scenes().Source()->NameOfBuildIndex(0);
+    if (options.scene && first.empty()) return;
+    if (first.empty() || !world_->Scenes().LoadScene(first))
+        Fail(Failure::NoFirstScene, "the scene \"" + first + "\" could not be loaded from " + resources);
 }
 
-std::unique_ptr<GameSession> GameSession::Start(const std::string& resourceDir, engine::AudioOutput audio,
-                                                std::string& error) {
-    engine::Resources::SetRoot(resourceDir);
-    GameClasses::Register();
-    std::unique_ptr<GameSession> session(new GameSession(resourceDir, audio));
-    engine::World& world = session->world_;
-    world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(resourceDir));
-    const std::string first = world.Scenes().Source()->NameOfBuildIndex(0);
-    if (first.empty() || !world.Scenes().LoadScene(first)) {
-        error = "the first scene could not be loaded from " + resourceDir;
-        return nullptr;
+GameSession::~GameSession() {
+    // A database goes before its world; the world's objects get their destroy
+    // calls (which clear the single instances and flush the saves) before the
+    // statics are put back.
+    physics_.reset();
+    particles_.reset();
+    audio_.reset();
+    assets_.reset();
+    world_.reset();
+    window_.reset();
+    input_.reset();
+    SessionStatics::Reset();
+    if (previousDataPath_) engine::Application::SetPersistentDataPath(*previousDataPath_);
+    engine::Resources::SetRoot(previousResourceRoot_);
+#ifndef NDEBUG
+    sessionRunning = false;
+#endif
+}
+
+bool GameSession::Fail(Failure failure, std::string error) {
+    if (failure_ == Failure::None) {
+        failure_ = failure;
+        error_ = std::move(error);
     }
-    return session;
+    return false;
+}
+
+bool GameSession::OpenWindow(const Options& options) {
+    window_ = engine::GlWindow::Open("SideStunt", options.width, options.height, windowError_, options.showWindow);
+    if (!window_) return false;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    input_ = std::make_unique<engine::SdlInputBackend>();
+    window_->SetEventHook([input = input_.get()](const SDL_Event& e) { input->Handle(e); });
+    input_->SetViewportSize(window_->DrawableWidth(), window_->DrawableHeight());
+    return true;
+}
+
+int GameSession::Draw() {
+    if (!window_) return 0;
+    const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
+    engine::UiScreen::SetSize(w, h);
+    engine::Renderer& renderer = window_->GetRenderer();
+    renderer.BeginFrame(w, h);
+    renderer.RenderWorld(*world_);
+    if (const engine::UiSystem* ui = engine::UiSystem::TryOf(*world_)) renderer.DrawUi(ui->DrawList());
+    return renderer.Stats().drawCalls;
 }
 
 }  // namespace app

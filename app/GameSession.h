@@ -1,37 +1,111 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioOutput.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/particles/ParticleSystemManager.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/World.h"
+
+namespace engine {
+class AssetDatabase;
+class AudioSystem;
+class GlWindow;
+class ParticleSystemManager;
+class PhysicsWorld;
+class SdlInputBackend;
+class World;
+}  // namespace engine
 
 namespace app {
 
-/// One running game: the world with its asset database, sound, particles
-/// and physics, started from the first scene of the build list. The game
-/// executable, the benchmarks and the tests start the game the same way.
+/// One run of the game, and the one way to start it: the executable, the
+/// tools, the benchmarks and the tests that boot the game all make one. It
+/// registers the game's classes, owns what lives for the run (the window,
+/// the world with its asset database, sound, particles and physics) and
+/// starts the world from the first scene of the build list.
+///
+/// Ending the session destroys the world and then puts every static the run
+/// may have changed back as a fresh process has it (SessionStatics::Reset),
+/// so a second session in the same process plays exactly as the first.
 class GameSession {
 public:
-    /// Null (with the reason) when the first scene cannot be loaded.
-    static std::unique_ptr<GameSession> Start(const std::string& resourceDir, engine::AudioOutput audio,
-                                              std::string& error);
+    enum class Display {
+        Headless,          ///< no window; frames are whatever the caller ticks
+        Window,            ///< a window, or no session (Failure::NoWindow)
+        WindowOrHeadless,  ///< a window when one opens, else headless (WindowError says why)
+    };
 
-    engine::World& World() { return world_; }
-    engine::AssetDatabase& Assets() { return assets_; }
+    struct Options {
+        Display display = Display::Headless;
+        /// The window's size; headless, the size the UI lays out at.
+        int width = 1280;
+        int height = 720;
+        /// A hidden window still renders (benchmarks).
+        bool showWindow = true;
+        /// The sound system and where it plays (Device is silent when headless); none without.
+        std::optional<engine::AudioOutput> audio = engine::AudioOutput::Device;
+        bool physics = true;
+        bool particles = true;
+        /// An asset database over the resources (templates, settings assets, sounds).
+        bool assets = true;
+        /// The resources/ folder; the built-in one when empty.
+        std::string resourceDir;
+        /// The persistent data folder, made when missing; empty keeps the one the process has set.
+        std::string dataDir;
+        /// Seeds the game's random generator; unseeded it runs on from where it is.
+        std::optional<std::uint32_t> seed;
+        /// The scene to start from: the build list's first when unset; "" starts an empty world
+        /// (tests that build their own objects or load a scene later).
+        std::optional<std::string> scene;
+    };
+
+    enum class Failure { None, NoDataFolder, NoWindow, NoFirstScene };
+
+    /// Starts at once; Started() tells whether it could. The world exists either way.
+    explicit GameSession(const Options& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    bool Started() const { return failure_ == Failure::None; }
+    Failure Failed() const { return failure_; }
+    /// Why the session did not start; "" when it did.
+    const std::string& Error() const { return error_; }
+
+    engine::World& World() { return *world_; }
+    /// Null when the options leave it out.
+    engine::AssetDatabase* Assets() { return assets_.get(); }
+    engine::PhysicsWorld* Physics() { return physics_.get(); }
+    /// Null when headless.
+    engine::GlWindow* Window() { return window_.get(); }
+    /// Why a WindowOrHeadless session has no window; "" otherwise.
+    const std::string& WindowError() const { return windowError_; }
+
+    /// Draws the world and its UI into the window's back buffer at the
+    /// window's size (which the UI then lays out at); the draw calls it took.
+    /// 0 headless.
+    int Draw();
 
 private:
-    GameSession(const std::string& resourceDir, engine::AudioOutput audio);
+    bool Fail(Failure failure, std::string error);
+    bool OpenWindow(const Options& options);
 
-    engine::World world_;
-    engine::AssetDatabase assets_;
-    engine::AudioSystem audio_;
-    engine::ParticleSystemManager particles_;
-    engine::PhysicsWorld physics_;
+    Failure failure_ = Failure::None;
+    std::string error_;
+    std::string windowError_;
+    // What the session sets from its options and gives back at its end.
+    std::optional<std::string> previousDataPath_;
+    std::filesystem::path previousResourceRoot_;
+
+    std::unique_ptr<engine::SdlInputBackend> input_;
+    std::unique_ptr<engine::GlWindow> window_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::AssetDatabase> assets_;
+    std::unique_ptr<engine::AudioSystem> audio_;
+    std::unique_ptr<engine::ParticleSystemManager> particles_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
 };
 
 }  // namespace app

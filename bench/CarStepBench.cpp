@@ -9,17 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
+#include "app/GameSession.h"
 #include "core/CarExtensionMethods.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/JsonSceneSource.h"
-#include "engine/data/Resources.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/TestSession.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 
@@ -35,12 +33,6 @@ const Car Models[] = {Car::Camaro, Car::Monster, Car::Viper,  Car::Schoolbus,
 
 struct Track {
     explicit Track(int cars) {
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
-        physics = std::make_unique<engine::PhysicsWorld>(*world);
-        assets = std::make_unique<engine::AssetDatabase>(*world, engine::Resources::Root());
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(engine::Resources::Root()));
-        world->Scenes().LoadScene("TestTrack");
         level = engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
         level->gameState = GameState::NotStarted;
         const engine::Transform& start = engine::GameObject::Find("CarStart")->transform();
@@ -61,18 +53,11 @@ struct Track {
         level->gameState = GameState::Running;
         for (int i = 0; i < WarmUpSteps; ++i) StepOnce();  // driving, buffers grown
     }
-    ~Track() {
-        InputController::ResetInput();
-        InputController::SetHeldByScript(false);
-        assets.reset();
-        physics.reset();
-        world.reset();
-    }
     void StepOnce() { world->Tick(Step); }
 
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    app::GameSession session{test_support::TestSession{.scene = "TestTrack", .physics = true}};
+    engine::World* world = &session.World();
+    engine::AssetDatabase* assets = session.Assets();
     LevelController* level = nullptr;
 };
 

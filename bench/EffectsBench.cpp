@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "app/GameClasses.h"
+#include "app/GameSession.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "level_objects/ObjectPool.h"
+#include "tests/support/TestSession.h"
 #include "vehicles/Skidmarks.h"
 
 namespace {
@@ -46,11 +47,10 @@ void BM_SkidmarksFrameWithNewSections(benchmark::State& state) {
 BENCHMARK(BM_SkidmarksFrameWithNewSections)->Unit(benchmark::kMicrosecond);
 
 void BM_PooledExplosion(benchmark::State& state) {
-    GameClasses::Register();
-    engine::World world;
-    engine::AssetDatabase assets(world, SIDESTUNT_RESOURCE_DIR);
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
     std::string error;
-    auto rig = assets.Load<engine::Template>("templates/effects/ObjectPool", error);
+    auto rig = session.Assets()->Load<engine::Template>("templates/effects/ObjectPool", error);
     if (!rig) {
         state.SkipWithError(error.c_str());
         return;

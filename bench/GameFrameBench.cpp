@@ -11,10 +11,8 @@
 
 #include "app/GameSession.h"
 #include "engine/render/GlWindow.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
-#include "engine/ui/UiScreen.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "vehicles/CarController.h"
 
@@ -31,12 +29,16 @@ bool Playable() {
 }
 
 /// A first start goes straight into the first level.
-std::unique_ptr<app::GameSession> StartToFirstLevel(const std::string& folder, int& frames) {
-    engine::Application::SetPersistentDataPath(folder);
-    std::string error;
-    auto session = app::GameSession::Start(SIDESTUNT_RESOURCE_DIR, engine::AudioOutput::None, error);
+std::unique_ptr<app::GameSession> StartToFirstLevel(const std::string& folder, int& frames,
+                                                    app::GameSession::Display display) {
+    app::GameSession::Options options;
+    options.display = display;
+    options.showWindow = false;
+    options.audio = engine::AudioOutput::None;
+    options.dataDir = folder;
+    auto session = std::make_unique<app::GameSession>(options);
     frames = 0;
-    while (session && frames < 600 && !Playable()) {
+    while (session->Started() && frames < 600 && !Playable()) {
         session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
         ++frames;
     }
@@ -47,7 +49,7 @@ void BM_StartToFirstPlayableFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         const std::string folder = FreshDataFolder();
-        auto session = StartToFirstLevel(folder, frames);
+        auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Headless);
         if (!Playable()) state.SkipWithError("the first level never became playable");
         state.PauseTiming();
         session.reset();
@@ -60,30 +62,23 @@ void BM_StartToFirstPlayableFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstPlayableFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RenderedFrameOfFirstLevel(benchmark::State& state) {
-    std::string error;
-    auto window = engine::GlWindow::Open("bench", 1280, 720, error, false);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    engine::UiScreen::SetSize(1280, 720);
     const std::string folder = FreshDataFolder();
     int frames = 0;
-    auto session = StartToFirstLevel(folder, frames);
+    auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Window);
+    if (session->Failed() == app::GameSession::Failure::NoWindow) {
+        state.SkipWithError(session->Error().c_str());
+        return;
+    }
     if (!Playable()) {
         state.SkipWithError("the first level never became playable");
         return;
     }
     engine::World& world = session->World();
-    engine::Renderer& renderer = window->GetRenderer();
     int drawCalls = 0;
     for (auto _ : state) {
         world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
-        renderer.BeginFrame(1280, 720);
-        renderer.RenderWorld(world);
-        if (const engine::UiSystem* ui = engine::UiSystem::TryOf(world)) renderer.DrawUi(ui->DrawList());
-        drawCalls = renderer.Stats().drawCalls;
-        window->Swap();
+        drawCalls = session->Draw();
+        session->Window()->Swap();
     }
     state.counters["drawCalls"] = drawCalls;
     session.reset();

@@ -7,13 +7,9 @@
 #include <stdlib.h>
 #include <string>
 
-#include "app/GameClasses.h"
+#include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/JsonSceneSource.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
@@ -30,22 +26,18 @@ public:
     BootedGame() {
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder_ = pattern;
-        engine::Application::SetPersistentDataPath(folder_.string());
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
-        physics = std::make_unique<engine::PhysicsWorld>(*world);
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-        world->Scenes().LoadScene("Startup");
+        app::GameSession::Options options;
+        options.resourceDir = SIDESTUNT_RESOURCE_DIR;
+        options.dataDir = folder_.string();
+        options.audio = std::nullopt;
+        options.particles = false;
+        session = std::make_unique<app::GameSession>(options);
+        world = &session->World();
         LocalDataManager::Instance->SetIsFirstStart(false);
         Frames(20);
     }
     ~BootedGame() {
-        InputController::ResetInput();
-        InputController::SetHeldByScript(false);
-        assets.reset();
-        physics.reset();
-        world.reset();
+        session.reset();
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     }
@@ -64,9 +56,8 @@ public:
         return frames;
     }
 
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    std::unique_ptr<app::GameSession> session;
+    engine::World* world = nullptr;
 
 private:
     std::filesystem::path folder_;

@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
+#include "app/GameSession.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/JsonSceneSource.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/RampCreator.h"
+#include "tests/support/TestSession.h"
 
 namespace {
 
@@ -57,14 +56,11 @@ RampCreator* AddRamp(engine::GameObject& level, const std::shared_ptr<engine::Te
 }
 
 void BM_BuildRampsOfALargeLevel(benchmark::State& state) {
-    GameClasses::Register();
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<engine::World>();
-        auto physics = std::make_unique<engine::PhysicsWorld>(*world);
-        auto assets = std::make_unique<engine::AssetDatabase>(*world);
+        auto session = std::make_unique<app::GameSession>(test_support::TestSession{.physics = true});
         std::string error;
-        auto data = assets->Load<engine::Template>("templates/ramps/RampData", error);
+        auto data = session->Assets()->Load<engine::Template>("templates/ramps/RampData", error);
         engine::GameObject* level = engine::GameObject::Create("Level");
         std::vector<RampCreator*> ramps;
         for (int i = 0; i < RampsInLevel; ++i) ramps.push_back(AddRamp(*level, data, i));
@@ -75,9 +71,7 @@ void BM_BuildRampsOfALargeLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(built);
 
         state.PauseTiming();
-        assets.reset();
-        physics.reset();
-        world.reset();
+        session.reset();
         state.ResumeTiming();
     }
     state.counters["ramps"] = RampsInLevel;
@@ -89,18 +83,12 @@ BENCHMARK(BM_BuildRampsOfALargeLevel)->Unit(benchmark::kMillisecond);
 
 // Loading the test scene and running frames until its three ramps stand.
 void BM_LoadRampTestScene(benchmark::State& state) {
-    GameClasses::Register();
     for (auto _ : state) {
-        auto world = std::make_unique<engine::World>();
-        auto physics = std::make_unique<engine::PhysicsWorld>(*world);
-        auto assets = std::make_unique<engine::AssetDatabase>(*world);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>());
-        world->Scenes().LoadScene("RampTest");
-        for (int frame = 0; frame < 5; ++frame) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
+        auto session =
+            std::make_unique<app::GameSession>(test_support::TestSession{.scene = "RampTest", .physics = true});
+        for (int frame = 0; frame < 5; ++frame) session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
         state.PauseTiming();
-        assets.reset();
-        physics.reset();
-        world.reset();
+        session.reset();
         state.ResumeTiming();
     }
 }
@@ -110,10 +98,6 @@ BENCHMARK(BM_LoadRampTestScene)->Unit(benchmark::kMillisecond);
 /// left out (they are not the level's loading).
 struct CampaignLevel {
     explicit CampaignLevel(int scene) {
-        world = std::make_unique<engine::World>();
-        physics = std::make_unique<engine::PhysicsWorld>(*world);
-        assets = std::make_unique<engine::AssetDatabase>(*world);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>());
         engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
         world->Scenes().LoadScene(std::to_string(scene));
         std::vector<CarSpot*> spots;
@@ -121,19 +105,13 @@ struct CampaignLevel {
         for (CarSpot* spot : spots) spot->SetEnabled(false);
         world->FindObjectsOfType<RampCreator>(ramps, true);
     }
-    ~CampaignLevel() {
-        ramps.clear();
-        assets.reset();
-        physics.reset();
-        world.reset();
-    }
+    ~CampaignLevel() { ramps.clear(); }
     bool RampsStand() const {
         return std::all_of(ramps.begin(), ramps.end(), [](const RampCreator* r) { return r->IsRampCreated; });
     }
 
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    app::GameSession session{test_support::TestSession{.physics = true}};
+    engine::World* world = &session.World();
     std::vector<RampCreator*> ramps;
 };
 
@@ -154,7 +132,6 @@ int LargestCampaignLevel() {
 
 // The ramps of the campaign level with the most of them, built one after another.
 void BM_BuildRampsOfTheLargestCampaignLevel(benchmark::State& state) {
-    GameClasses::Register();
     const int scene = LargestCampaignLevel();
     std::size_t ramps = 0;
     for (auto _ : state) {
@@ -179,7 +156,6 @@ BENCHMARK(BM_BuildRampsOfTheLargestCampaignLevel)->Unit(benchmark::kMillisecond)
 // One campaign level from its file until every ramp of it stands (the ramps
 // build one a frame, nearest first, so the frames are part of the loading).
 void BM_LoadCampaignLevel(benchmark::State& state) {
-    GameClasses::Register();
     const int scene = static_cast<int>(state.range(0));
     int frames = 0;
     for (auto _ : state) {

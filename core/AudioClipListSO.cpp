@@ -8,6 +8,16 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/World.h"
 
+namespace {
+
+// Clips never change once decoded, so every holder may share one.
+std::map<std::string, std::weak_ptr<engine::AudioClip>>& DecodedClips() {
+    static std::map<std::string, std::weak_ptr<engine::AudioClip>> cache;
+    return cache;
+}
+
+}  // namespace
+
 void AudioClipListSO::Entry::Describe(engine::Fields<Entry>& f) {
     f("name", &Entry::name);
     f("files", &Entry::files);
@@ -43,8 +53,7 @@ std::shared_ptr<engine::AudioClip> AudioClipListSO::LoadShared(const std::filesy
         error = "\"" + file + "\" is not a path inside the resource folder";
         return nullptr;
     }
-    // Clips never change once decoded, so every holder may share one.
-    static std::map<std::string, std::weak_ptr<engine::AudioClip>> cache;
+    std::map<std::string, std::weak_ptr<engine::AudioClip>>& cache = DecodedClips();
     const std::string key = (root / file).lexically_normal().string();
     if (auto it = cache.find(key); it != cache.end()) {
         if (auto clip = it->second.lock()) return clip;
@@ -55,6 +64,8 @@ std::shared_ptr<engine::AudioClip> AudioClipListSO::LoadShared(const std::filesy
     cache[key] = clip;
     return clip;
 }
+
+void AudioClipListSO::ResetStatics() { DecodedClips().clear(); }
 
 std::shared_ptr<engine::AudioClip> AudioClipListSO::Get(std::string_view name, std::size_t index) {
     if (loaded_.size() != clips.size()) OnLoaded();  // filled in code rather than read from a file

@@ -44,6 +44,8 @@ public:
     /// A file under `root`, through the shared cache of decoded clips.
     static std::shared_ptr<engine::AudioClip> LoadShared(const std::filesystem::path& root, const std::string& file,
                                                          std::string& error);
+    /// Forgets the cache of decoded clips; holders keep theirs.
+    static void ResetStatics();
 
 private:
     const Entry* Find(std::string_view name) const;

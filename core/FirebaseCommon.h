@@ -5,7 +5,6 @@
 /// Kept from the online layer so that scenes naming it still load; analytics go through the host.
 class FirebaseCommon : public engine::Behaviour {
 public:
-    static inline bool IsInitialized = false;
     static void Initialize() {}
 
     bool isInitializing = false;

@@ -4,8 +4,6 @@
 #include "core/MyLog.h"
 
 GameData* GameData::Instance = nullptr;
-int GameData::PhysicsVersionNumber = 0;
-int GameData::GemsToGoldExchangeRate = 100;
 
 void GameData::Awake() { Instance = this; }
 

@@ -37,8 +37,8 @@ public:
     }
 
     static GameData* Instance;
-    static int PhysicsVersionNumber;
-    static int GemsToGoldExchangeRate;
+    /// Coins per gem in every gem-to-coin exchange.
+    static constexpr int GemsToGoldExchangeRate = 100;
 
     CarEffectsReferences CarEffects;
     CarPartReferences CarParts;

@@ -8,6 +8,8 @@ namespace Common {
 class MyDebugComp : public engine::Behaviour {
 public:
     static int FrameIdx;
+    /// Back to -1, before any first frame.
+    static void ResetStatics() { FrameIdx = -1; }
 
 protected:
     void Start() override { FrameIdx = 0; }

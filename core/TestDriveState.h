@@ -9,4 +9,10 @@ struct TestDriveState {
     static inline bool IsTestDriving = false;
     static inline Car TestDriveCar = Car::None;
     static inline int TestDrivePaintjob = 0;
+    /// No test drive, as in a fresh process.
+    static void ResetStatics() {
+        IsTestDriving = false;
+        TestDriveCar = Car::None;
+        TestDrivePaintjob = 0;
+    }
 };

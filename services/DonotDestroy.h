@@ -30,6 +30,8 @@ public:
     static DonotDestroy* Instance;
     /// The rewarded-video guard: true while a video may be requested.
     static bool PreventQuickClickBtnStatus;
+    /// The guard open, as in a fresh process.
+    static void ResetStatics() { PreventQuickClickBtnStatus = true; }
 
     static void Describe(engine::Fields<DonotDestroy>& f) {
         f("m_IgnoreAndroid", &DonotDestroy::m_IgnoreAndroid);

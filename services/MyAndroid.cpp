@@ -57,6 +57,11 @@ std::shared_ptr<HostActivity> MyAndroid::GetActivity() { return Activity(); }
 
 void MyAndroid::SetActivity(std::shared_ptr<HostActivity> activity) { Activity() = std::move(activity); }
 
+void MyAndroid::ResetStatics() {
+    Activity().reset();
+    mVideoCallbackDict.clear();
+}
+
 void MyAndroid::RegistAndroid(const std::string& name, const std::string& methodName) {
     Call("setHostInfo", {name, methodName});
 }

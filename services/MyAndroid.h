@@ -31,6 +31,8 @@ public:
     static std::shared_ptr<HostActivity> GetActivity();
     /// Attaches the host's activity (null detaches it).
     static void SetActivity(std::shared_ptr<HostActivity> activity);
+    /// No host and no reward waiting, as in a fresh process.
+    static void ResetStatics();
 
     static void RegistAndroid(const std::string& name, const std::string& methodName);
     static void InitAds();

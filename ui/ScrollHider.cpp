@@ -10,6 +10,11 @@
 float ScrollHider::contentLeft = 0;
 float ScrollHider::contentRight = 0;
 
+void ScrollHider::ResetStatics() {
+    contentLeft = 0;
+    contentRight = 0;
+}
+
 void ScrollHider::Setup(engine::ScrollRect& scroll) {
     engine::RectTransform* view = scroll.ViewRect();
     engine::RectTransform* content = scroll.content.Get();

@@ -10,6 +10,8 @@ class ScrollHider {
 public:
     static float contentLeft;
     static float contentRight;
+    /// Both back to 0, as in a fresh process.
+    static void ResetStatics();
 
     static void Setup(engine::ScrollRect& scroll);
     /// True (alpha 1) when the item's start or end lies within the visible stretch, else false (alpha 0).

@@ -19,6 +19,11 @@ ToastMgr* ToastMgr::instance = nullptr;
 bool ToastMgr::showStartNotice = false;
 bool ToastMgr::FirstInited = false;
 
+void ToastMgr::ResetStatics() {
+    showStartNotice = false;
+    FirstInited = false;
+}
+
 namespace {
 
 /// A relative rise of the anchored y, for as long as the rectangle exists.

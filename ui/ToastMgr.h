@@ -31,6 +31,8 @@ public:
     static bool showStartNotice;
     /// The start notice has been shown (once per run).
     static bool FirstInited;
+    /// The start notice unasked and not shown, as in a fresh process.
+    static void ResetStatics();
 
     engine::AssetRef<engine::Template> pf_CoinOrGemToast;
     engine::Ref<engine::RectTransform> m_BgTransform;

@@ -17,6 +17,11 @@ void InputController::ResetInput() {
     isFlipBackwardDown = false;
 }
 
+void InputController::ResetStatics() {
+    ResetInput();
+    heldByScript = false;
+}
+
 bool InputController::Held(bool& flag) {
     if (flag && !heldByScript && !IsTouching()) flag = false;
     return flag;

@@ -24,6 +24,8 @@ public:
     /// automation, tests) hold the pedals this way. Off by default.
     static void SetHeldByScript(bool held) { heldByScript = held; }
     static bool IsHeldByScript() { return heldByScript; }
+    /// The four flags and the script hold off, as in a fresh process.
+    static void ResetStatics();
 
     static inline bool isGasDown = false;
     static inline bool isBrakeDown = false;

@@ -23,6 +23,11 @@ void AudioListener::SetVolume(float v) { masterVolume = std::clamp(v, 0.0f, 1.0f
 bool AudioListener::pause() { return paused; }
 void AudioListener::SetPause(bool p) { paused = p; }
 
+void AudioListener::Reset() {
+    masterVolume = 1.0f;
+    paused = false;
+}
+
 void AudioListener::OnActivated() {
     if (registered_) return;
     Listeners().push_back(this);

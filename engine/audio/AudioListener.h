@@ -18,6 +18,8 @@ public:
     /// While paused, no source advances or sounds.
     static bool pause();
     static void SetPause(bool paused);
+    /// Full volume, not paused.
+    static void Reset();
 
 protected:
     void OnActivated() override;

@@ -10,9 +10,11 @@ const std::vector<QualitySettings::Level>& QualitySettings::Levels() {
 }
 
 int& QualitySettings::Current() {
-    static int current = 2;  // the highest until the player picks
+    static int current = static_cast<int>(Levels().size()) - 1;  // the highest until the player picks
     return current;
 }
+
+void QualitySettings::Reset() { Current() = static_cast<int>(Levels().size()) - 1; }
 
 int QualitySettings::GetQualityLevel() { return Current(); }
 

@@ -23,6 +23,8 @@ public:
     /// Clamped to the presets.
     static void SetQualityLevel(int index);
     static float LodBias();
+    /// Back to the highest level, as before the player picks.
+    static void Reset();
 
 private:
     static int& Current();

@@ -37,12 +37,17 @@ struct Cache {
     std::string id;
 };
 
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
 }  // namespace
 
 std::string DeviceIdentity::UniqueIdentifier() { return UniqueIdentifier(Application::PersistentDataPath()); }
 
 std::string DeviceIdentity::UniqueIdentifier(const std::filesystem::path& folder) {
-    static Cache cache;
+    Cache& cache = TheCache();
     if (!cache.id.empty() && cache.folder == folder) return cache.id;
     cache.folder = folder;
     cache.id.clear();
@@ -82,5 +87,7 @@ std::string DeviceIdentity::UniqueIdentifier(const std::filesystem::path& folder
     }
     return cache.id;
 }
+
+void DeviceIdentity::Reset() { TheCache() = Cache{}; }
 
 }  // namespace engine

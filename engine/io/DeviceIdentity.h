@@ -17,6 +17,9 @@ public:
     static std::string UniqueIdentifier();
     /// The identifier kept in `folder`; an empty folder gives one identifier per run.
     static std::string UniqueIdentifier(const std::filesystem::path& folder);
+    /// Forgets the identifier read last: the next call reads the folder again
+    /// (and one kept for an empty folder is drawn anew).
+    static void Reset();
 };
 
 }  // namespace engine

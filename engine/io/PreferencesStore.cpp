@@ -108,6 +108,15 @@ PreferencesStore& PreferencesStore::Current() {
     return *shared.store;
 }
 
+void PreferencesStore::Reset() {
+    Shared& shared = SharedState();
+    std::error_code ec;
+    if (shared.store && std::filesystem::is_directory(shared.store->folder_, ec)) shared.store->Save();
+    shared.store.reset();
+    shared.quit.Reset();
+    shared.pause.Reset();
+}
+
 PreferencesStore::PreferencesStore(std::filesystem::path folder) : folder_(std::move(folder)) {
     if (!folder_.empty()) Load();
 }

@@ -27,6 +27,9 @@ public:
     /// The store of Application::PersistentDataPath(), made (and loaded) at
     /// first use and again when that folder changes.
     static PreferencesStore& Current();
+    /// Saves the current store (when its folder still exists) and lets it go,
+    /// so that the next use reads the file again as a fresh process would.
+    static void Reset();
 
     /// Loads the store of `folder`; an empty folder gives a store that never writes.
     explicit PreferencesStore(std::filesystem::path folder);

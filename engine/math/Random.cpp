@@ -114,6 +114,7 @@ Random& Random::Shared() {
     return shared;
 }
 
+void Random::Reset() { Shared() = Random(); }
 void Random::InitState(int seed) { Shared().Seed(seed); }
 Random::State Random::GetState() { return Shared().SaveState(); }
 void Random::SetState(const State& state) { Shared().RestoreState(state); }

@@ -49,6 +49,8 @@ public:
     static Quaternion rotation();
     /// The generator behind the static functions.
     static Random& Shared();
+    /// The shared generator starts again from an unpredictable seed, as in a fresh process.
+    static void Reset();
 
     /// Restarts the stream as if constructed with seed.
     void Seed(int seed);

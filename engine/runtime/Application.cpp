@@ -56,4 +56,14 @@ void Application::ResetQuitRequest() { State().quitRequested = false; }
 bool Application::IsHeadless() { return State().headless; }
 void Application::SetHeadless(bool headless) { State().headless = headless; }
 
+void Application::Reset() {
+    AppState& s = State();
+    s.focused = true;
+    s.paused = false;
+    s.targetFrameRate = 60;
+    s.vSyncCount = 0;
+    s.quitRequested = false;
+    s.headless = true;
+}
+
 }  // namespace engine

@@ -39,6 +39,12 @@ public:
 
     static bool IsHeadless();
     static void SetHeadless(bool headless);
+
+    /// Back to the state of a fresh process: focused, not paused, 60 frames
+    /// per second, no vsync, no quit request, headless. The data folder stays:
+    /// it is the choice of whoever runs the game. The callbacks keep their
+    /// listeners: each subscription ends with its owner.
+    static void Reset();
 };
 
 }  // namespace engine

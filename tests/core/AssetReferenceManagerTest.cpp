@@ -7,27 +7,26 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
+#include "support/TestSession.h"
 
 namespace {
 
 class AssetReferenceManagerTest : public ::testing::Test {
 protected:
     AssetReferenceManagerTest() {
-        GameClasses::Register();
-        assets = std::make_unique<engine::AssetDatabase>(world, SIDESTUNT_RESOURCE_DIR);
         engine::GameObject* holder = engine::GameObject::Create("Data");
         manager = holder->AddComponent<AssetReferenceManager>();
         data = holder->AddComponent<GameData>();
         for (int i = 0; i < 34; ++i) data->CarReferences.push_back("templates/cars/Car" + std::to_string(i));
         data->CarReferences[1] = "templates/cars/Charger";
     }
-    ~AssetReferenceManagerTest() override { assets.reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
     }
 
-    engine::World world;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
+    engine::AssetDatabase* assets = session.Assets();
     AssetReferenceManager* manager = nullptr;
     GameData* data = nullptr;
 };

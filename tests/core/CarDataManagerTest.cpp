@@ -15,6 +15,7 @@
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
 #include "garage/TestDrive.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ namespace {
 class CarDataManagerTest : public ::testing::Test {
 protected:
     CarDataManagerTest() {
-        GameClasses::Register();
         std::string error;
         storage = assets.Load<CarPartStorageSO>("settings/CarPartStorage", error);
         EXPECT_TRUE(storage) << error;
@@ -36,10 +36,6 @@ protected:
         cars->CarPartStorageSO.Set(storage);
         root->SetActive(true);
     }
-    ~CarDataManagerTest() override {
-        TestDrive::IsTestDriving = false;
-        TestDrive::TestDriveCar = Car::None;
-    }
 
     void CollectKeys(int count) {
         std::vector<int>& keys = profile->PlayerData.SecretCollectibles["0"];
@@ -52,8 +48,9 @@ protected:
     }
 
     engine::test::TempDataFolder folder;
-    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
-    engine::AssetDatabase assets{*world, SIDESTUNT_RESOURCE_DIR};
+    app::GameSession session{test_support::TestSession{}};
+    engine::World* world = &session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     std::shared_ptr<CarPartStorageSO> storage;
     LocalDataManager* store = nullptr;
     PlayfabDataManager* profile = nullptr;

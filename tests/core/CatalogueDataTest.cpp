@@ -24,6 +24,7 @@
 #include "engine/data/JsonFile.h"
 #include "engine/scene/World.h"
 #include "garage/GarageUI.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -113,7 +114,6 @@ TEST_F(LevelTableTest, TheRemapTableNamesOnlyRemappedLevels) {
 class ItemCatalogueTest : public ::testing::Test {
 protected:
     ItemCatalogueTest() {
-        GameClasses::Register();
         std::string error;
         storage = assets.Load<CarPartStorageSO>("settings/CarPartStorage", error);
         EXPECT_TRUE(storage) << error;
@@ -132,8 +132,9 @@ protected:
         root->SetActive(true);
     }
 
-    engine::World world;
-    engine::AssetDatabase assets{world, Root};
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     std::shared_ptr<CarPartStorageSO> storage;
     std::vector<engine::AssetRef<CarPartInfoAsset>> partAssets;
     CarDataManager* cars = nullptr;

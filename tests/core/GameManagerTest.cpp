@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"

@@ -2,13 +2,13 @@
 // reference resolved, once the game's classes are registered.
 #include <gtest/gtest.h>
 
-#include "app/GameClasses.h"
 #include "engine/data/DataValidator.h"
+#include "support/TestSession.h"
 
 namespace {
 
 TEST(GameResourcesTest, EveryFileUnderResourcesLoads) {
-    GameClasses::Register();
+    const app::GameSession session{test_support::TestSession{.assets = false}};  // names the game's classes
     engine::DataValidator validator(SIDESTUNT_RESOURCE_DIR);
     const std::vector<std::string> errors = validator.Run();
     std::string all;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "core/MusicController.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -34,19 +34,20 @@ std::shared_ptr<engine::AudioClip> Track(float value, float seconds = kTrackSeco
 class MusicControllerTest : public ::testing::Test {
 protected:
     MusicControllerTest() {
-        GameClasses::Register();
-        engine::Random::InitState(11);
         std::string error;
         mixer = assets->Load<engine::AudioMixer>("settings/audio/Mixer", error);
         EXPECT_TRUE(mixer) << error;
         musicGroup = assets->Load<engine::AudioMixerGroup>("settings/audio/groups/Music", error);
         engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
     }
-    ~MusicControllerTest() override {
-        engine::Time::SetTimeScale(1);
-        assets.reset();
-        world.reset();
+    /// A fresh start of the game, the mixer and tracks kept.
+    void NewSession() {
+        session.reset();
+        session = std::make_unique<app::GameSession>(Session());
+        world = &session->World();
+        assets = session->Assets();
     }
+    static test_support::TestSession Session() { return {.seed = 11}; }
 
     /// Made now; its first frame (Start) is the next Tick.
     MusicController* Make(int trackCount) {
@@ -80,9 +81,9 @@ protected:
     }
 
     engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
-    std::unique_ptr<engine::AssetDatabase> assets =
-        std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+    std::unique_ptr<app::GameSession> session = std::make_unique<app::GameSession>(Session());
+    engine::World* world = &session->World();
+    engine::AssetDatabase* assets = session->Assets();
     std::shared_ptr<engine::AudioMixer> mixer;
     std::shared_ptr<engine::AudioMixerGroup> musicGroup;
     std::shared_ptr<engine::AudioClip> menu = Track(0.9f);
@@ -112,9 +113,7 @@ TEST_F(MusicControllerTest, ShuffleTable) {
 
 TEST_F(MusicControllerTest, GameTracksStartAtZeroAndNeverRepeat) {
     for (int count : {1, 2, 3, 4}) {
-        assets.reset();  // a database goes before its world
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+        NewSession();
         tracks.clear();
         MusicController* mc = Make(count);
         Frames(1);
@@ -178,9 +177,7 @@ TEST_F(MusicControllerTest, RepeatedRequestsDoNotRestartTheMusic) {
         {"menu switch over game", true, [](MusicController& m) { m.OnMainMenuSwitch(); }, -1, true},
     };
     for (const Case& c : cases) {
-        assets.reset();  // a database goes before its world
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+        NewSession();
         engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
         tracks.clear();
         MusicController* mc = Make(2);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "core/LocalDataManager.h"
 #include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"
@@ -24,6 +23,7 @@
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
 #include "services/DonotDestroy.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -31,9 +31,6 @@ using engine::test::TempDataFolder;
 
 class PlayfabDataManagerTest : public ::testing::Test {
 protected:
-    PlayfabDataManagerTest() { GameClasses::Register(); }
-    ~PlayfabDataManagerTest() override { Stop(); }
-
     /// Boots the game up to its menu; `beforeBase` runs while only the start-up scene is in.
     void Start(bool returningPlayer = true, const std::function<void()>& beforeBase = {}) {
         Boot();
@@ -44,14 +41,14 @@ protected:
         ASSERT_NE(profile, nullptr);
     }
     void Boot() {
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-        ASSERT_TRUE(world->Scenes().LoadScene("Startup"));
+        session.reset();
+        session = std::make_unique<app::GameSession>(test_support::TestSession{.scene = "Startup"});
+        world = &session->World();
+        ASSERT_TRUE(session->Started()) << session->Error();
     }
     void Stop() {
-        assets.reset();
-        world.reset();
+        session.reset();
+        world = nullptr;
         profile = nullptr;
     }
     void Frames(int n) {
@@ -83,8 +80,8 @@ protected:
     }
 
     TempDataFolder data;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    std::unique_ptr<app::GameSession> session;
+    engine::World* world = nullptr;
     PlayfabDataManager* profile = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "services/EventRankManager.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -38,9 +39,6 @@ constexpr int kMonsterForKeys = 105;
 class PlayfabManagerTest : public ::testing::Test {
 protected:
     PlayfabManagerTest() {
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
         std::string error;
         auto storage = assets->Load<CarPartStorageSO>("settings/CarPartStorage", error);
         const std::pair<int, ItemData> extra[] = {{kCoins2500, {ItemType::CarPart, Currency::Coin, 2500}},
@@ -51,7 +49,7 @@ protected:
             storage->KeysItems.push_back(id);
             storage->ValuesItems.push_back(item);
         }
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
+        // The start-up scene finds the extended catalogue already loaded.
         world->Scenes().LoadScene("Startup");
         LocalDataManager::Instance->SetIsFirstStart(false);
         Frames(20);
@@ -60,10 +58,6 @@ protected:
         run = LevelController::Instance;
         GameManager::Instance->SelectedGlobalOrderNumber = kGon;
     }
-    ~PlayfabManagerTest() override {
-        assets.reset();
-        world.reset();
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
     }
@@ -71,8 +65,9 @@ protected:
     void Settle() { Frames(1); }
 
     engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    app::GameSession session{test_support::TestSession{}};
+    engine::World* world = &session.World();
+    engine::AssetDatabase* assets = session.Assets();
     PlayfabDataManager* profile = nullptr;
     PlayfabManager* manager = nullptr;
     LevelController* run = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -27,14 +28,14 @@ using engine::PreferencesStore;
 /// The authored sound rig in a fresh world with its own preferences.
 class SoundControllerTest : public ::testing::Test {
 protected:
-    SoundControllerTest() {
-        GameClasses::Register();
-        engine::Random::InitState(7);
+    /// A fresh start of the game.
+    void NewSession() {
+        session.reset();
+        session = std::make_unique<app::GameSession>(Session());
+        world = &session->World();
+        assets = session->Assets();
     }
-    ~SoundControllerTest() override {
-        assets.reset();
-        world.reset();
-    }
+    static test_support::TestSession Session() { return {.seed = 7}; }
 
     SoundController* MakeRig() {
         std::string error;
@@ -70,9 +71,9 @@ protected:
     }
 
     engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
-    std::unique_ptr<engine::AssetDatabase> assets =
-        std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+    std::unique_ptr<app::GameSession> session = std::make_unique<app::GameSession>(Session());
+    engine::World* world = &session->World();
+    engine::AssetDatabase* assets = session->Assets();
 };
 
 TEST_F(SoundControllerTest, ElevenSoundsGoRoundTheTenSlots) {
@@ -189,9 +190,7 @@ TEST_F(SoundControllerTest, RisingPitchFamilies) {
         {"rewards", [](S& s, bool) { s.PlayRewardClaimSound(); }, {{2.0, 1.0f}, {2.75, 1.05f}}},
     };
     for (const Case& c : cases) {
-        assets.reset();  // a database goes before its world
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+        NewSession();
         SoundController* sc = MakeRig();
         ASSERT_NE(sc, nullptr);
         for (const Shot& shot : c.shots) {
@@ -247,12 +246,10 @@ TEST_F(SoundControllerTest, StoredMuteFlagsAreAppliedAtCreationAndWrittenBack) {
     const Case cases[] = {{-1, -1, 0, 0}, {1, -1, -80, 0}, {-1, 1, 0, -80}, {1, 1, -80, -80}, {2, 0, 0, 0}};
     for (const Case& c : cases) {
         engine::test::TempDataFolder folder;
+        NewSession();
         PreferencesStore& prefs = PreferencesStore::Current();
         if (c.storedSfx >= 0) prefs.SetInt("soundFxIsMuted", c.storedSfx);
         if (c.storedMusic >= 0) prefs.SetInt("musicIsMuted", c.storedMusic);
-        assets.reset();  // a database goes before its world
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
         SoundController* sc = MakeRig();
         ASSERT_NE(sc, nullptr);
         EXPECT_EQ(Parameter(sc, "SoundFxMuteVolume"), c.sfxDb) << c.storedSfx;
@@ -352,9 +349,8 @@ TEST_F(SoundControllerTest, CreatedSourcesAreRoutedQuietAndFadeWithDistance) {
 }
 
 TEST(SoundDataTest, EveryListedSoundFileDecodes) {
-    GameClasses::Register();
-    engine::World world;
-    engine::AssetDatabase assets(world, SIDESTUNT_RESOURCE_DIR);
+    app::GameSession session{test_support::TestSession{}};
+    engine::AssetDatabase& assets = *session.Assets();
     for (const char* path : {"settings/audio/SoundClips", "settings/audio/MusicClips", "settings/audio/CarClips",
                              "settings/audio/ObjectClips"}) {
         std::string error;

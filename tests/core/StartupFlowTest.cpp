@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LoadingScreenTipsHandler.h"
 #include "core/LoadingScreenUI.h"
@@ -19,6 +18,7 @@
 #include "garage/MainMenuUI.h"
 #include "level/LevelController.h"
 #include "services/NetChecker.h"
+#include "support/TestSession.h"
 #include "vehicles/CarController.h"
 
 namespace {
@@ -27,15 +27,12 @@ using engine::test::TempDataFolder;
 
 class StartupFlowTest : public ::testing::Test {
 protected:
-    StartupFlowTest() {
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-    }
-    ~StartupFlowTest() override {
-        assets.reset();
-        world.reset();
+    StartupFlowTest() { NewSession(); }
+    /// A new start of the game over the same data folder.
+    void NewSession() {
+        session.reset();
+        session = std::make_unique<app::GameSession>(test_support::TestSession{});
+        world = &session->World();
     }
     void Boot() { ASSERT_TRUE(world->Scenes().LoadScene("Startup")); }
     void Frames(int n) {
@@ -49,8 +46,8 @@ protected:
     bool LoadingScreenUp() { return SceneController::Instance->IsLoadingScreenActive(); }
 
     TempDataFolder data;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    std::unique_ptr<app::GameSession> session;
+    engine::World* world = nullptr;
 };
 
 TEST_F(StartupFlowTest, NewPlayerGoesStraightIntoTheFirstLevel) {
@@ -106,10 +103,7 @@ TEST_F(StartupFlowTest, SaveWithStarsOnTheFirstLevelLandsInTheMenu) {
     ASSERT_TRUE(LocalDataManager::Instance->IsFirstStart());  // the menu was never opened
 
     // The next start, from the same data folder: stars on the first level mean a returning player.
-    assets.reset();
-    world = std::make_unique<engine::World>();
-    assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-    world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
+    NewSession();
     Boot();
     Frames(20);
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"Base"}));

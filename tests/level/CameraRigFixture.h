@@ -4,21 +4,19 @@
 #include <memory>
 #include <string>
 
-#include "engine/camera/CameraClasses.h"
 #include "engine/camera/CameraDirector.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/GraphicsClasses.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "level/CameraController.h"
-#include "level/CameraRigClasses.h"
 #include "level/LevelController.h"
+#include "support/TestSession.h"
 #include "vehicles/CarController.h"
 
 /// A level controller and the shipped camera rig, with a stand-in player car:
@@ -29,10 +27,6 @@ protected:
     static constexpr double Frame = 1.0 / 60.0;
 
     CameraRigFixture() {
-        engine::Input::Reset();
-        engine::GraphicsClasses::Register();
-        engine::CameraClasses::Register();
-        CameraRigClasses::Register();
         level = engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
         std::string error;
         rigTemplate = assets.Load<engine::Template>("templates/CameraRig", error);
@@ -81,8 +75,9 @@ protected:
         for (int i = 0; i < count; ++i) world.Tick(Frame);
     }
 
-    engine::World world;
-    engine::AssetDatabase assets{world, SIDESTUNT_RESOURCE_DIR};
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     std::shared_ptr<engine::Template> rigTemplate;
     LevelController* level = nullptr;
     engine::GameObject* rig = nullptr;

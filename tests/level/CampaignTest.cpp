@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "core/LevelData.h"
 #include "core/LevelDataBaker.h"
 #include "engine/data/AssetDatabase.h"
@@ -21,14 +20,15 @@
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
-#include "level/Checkpoint.h"
-#include "level/Coin.h"
 #include "level/CreateLoopMesh.h"
 #include "level/Curve.h"
-#include "level/Goal.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/RampCreator.h"
+#include "level/Checkpoint.h"
+#include "level/Coin.h"
+#include "level/Goal.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -36,8 +36,6 @@ namespace {
 class LoadedLevel {
 public:
     explicit LoadedLevel(const std::string& scene) {
-        GameClasses::Register();
-        world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
         engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
         loaded = world.Scenes().LoadScene(scene);
         if (!loaded) return;
@@ -61,9 +59,9 @@ public:
         return static_cast<int>(found.size());
     }
 
-    engine::World world;
-    engine::PhysicsWorld physics{world};
-    engine::AssetDatabase assets{world, SIDESTUNT_RESOURCE_DIR};
+    app::GameSession session{test_support::TestSession{.physics = true}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     bool loaded = false;
     std::vector<LevelMetaData*> metas;
     engine::GameObject* root = nullptr;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonValues.h"
 #include "engine/data/LoadContext.h"
@@ -15,6 +14,7 @@
 #include "level/CreateLoopMesh.h"
 #include "level/RoadCreator.h"
 #include "level/TerrainCreator.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -22,12 +22,11 @@ using engine::Vector3;
 
 class HelixRoadTest : public ::testing::Test {
 protected:
-    HelixRoadTest() { GameClasses::Register(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
     }
-    engine::World world;
-    engine::PhysicsWorld physics{world};
+    app::GameSession session{test_support::TestSession{.physics = true, .assets = false}};
+    engine::World& world = session.World();
 };
 
 TEST_F(HelixRoadTest, EveryTurnHasAThousandRowsAndClimbsItsRaise) {

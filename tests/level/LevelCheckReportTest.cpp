@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/io/TempDataFolder.h"
 #include "tools/levelcheck/DriveScript.h"
@@ -113,6 +114,41 @@ TEST(LevelCheckReportTest, TheReportListsEveryLevelAndItsTotalsAndIsWrittenWhole
     EXPECT_EQ(nlohmann::json::parse(in), j);
     EXPECT_FALSE(report.Write((fs::path(dir.Path()) / "no" / "such" / "dir.json").string(), error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(LevelCheckReportTest, TwoReportsDifferWhereTheirWrittenFieldsDo) {
+    LevelCheckReport a;
+    LevelCheckReport::Level l;
+    l.gon = 3;
+    l.result = "Victory";
+    l.finished = true;
+    l.time = 12.75;
+    a.levels = {l};
+    const struct {
+        const char* label;
+        void (*change)(LevelCheckReport::Level&);
+        const char* difference;  ///< "" for none
+    } cases[] = {
+        {"the same", [](LevelCheckReport::Level&) {}, ""},
+        {"below the rounding", [](LevelCheckReport::Level& x) { x.time += 1e-5; }, ""},
+        {"another time", [](LevelCheckReport::Level& x) { x.time = 12.8; }, "level 3: time 12.75 against 12.8"},
+        {"a failure only on one side", [](LevelCheckReport::Level& x) { x.failure = "crash"; },
+         "level 3: failure missing against \"crash\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LevelCheckReport b = a;
+        c.change(b.levels[0]);
+        const std::vector<std::string> d = LevelCheckReport::Differences(a, b);
+        if (*c.difference) {
+            ASSERT_EQ(d.size(), 1u);
+            EXPECT_EQ(d[0], c.difference);
+        } else {
+            EXPECT_TRUE(d.empty()) << d[0];
+        }
+    }
+    LevelCheckReport none;
+    EXPECT_EQ(LevelCheckReport::Differences(a, none), std::vector<std::string>{"1 levels against 0"});
 }
 
 #ifdef SIDESTUNT_LEVELCHECK_EXE

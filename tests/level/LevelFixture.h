@@ -6,18 +6,18 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
-#include "level/Checkpoint.h"
-#include "level/Goal.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
+#include "level/Checkpoint.h"
+#include "level/Goal.h"
+#include "support/TestSession.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 
@@ -25,17 +25,11 @@ namespace leveltest {
 
 class LevelFixture : public ::testing::Test {
 protected:
-    LevelFixture() {
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
+    /// Without an asset database unless asked: a revived stand-in car then has no template to come back from.
+    explicit LevelFixture(const test_support::TestSession& options = test_support::TestSession{.assets = false})
+        : session(options) {
         BuildLevel();
         level = engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
-    }
-    ~LevelFixture() override {
-        InputController::ResetInput();
-        InputController::SetHeldByScript(false);
-        engine::Time::SetTimeScale(1);
-        world.reset();
     }
 
     /// The level scene's root: metadata and path, the player's spot, the goal.
@@ -102,7 +96,8 @@ protected:
         ASSERT_EQ(level->gameState, GameState::Running);
     }
 
-    std::unique_ptr<engine::World> world;
+    app::GameSession session;
+    engine::World* world = &session.World();
     engine::GameObject* root = nullptr;
     engine::Ref<engine::GameObject> rootRef;
     engine::GameObject* goal = nullptr;

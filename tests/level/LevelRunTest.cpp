@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
@@ -22,10 +21,10 @@
 #include "engine/scene/World.h"
 #include "garage/TestDrive.h"
 #include "level/CarSpot.h"
-#include "level/Goal.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
+#include "level/Goal.h"
 #include "support/StartedGame.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
@@ -39,11 +38,6 @@ protected:
     LevelRun() {
         level = LevelController::Instance;
         profile = PlayfabDataManager::Instance;
-    }
-    ~LevelRun() override {
-        TestDrive::IsTestDriving = false;
-        GameManager::Instance->IsCup = GameManager::Instance->IsEvent = GameManager::Instance->IsEndless = false;
-        InputController::ResetInput();
     }
     /// Loads a level by its global order number and waits for its player car.
     void Load(int gon) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/LODGroup.h"
 #include "engine/graphics/MeshFilter.h"
@@ -16,6 +15,7 @@
 #include "level/Curve.h"
 #include "level/LevelPath.h"
 #include "level/RampCreator.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ using engine::Vector3;
 class RampCreatorTest : public ::testing::Test {
 protected:
     RampCreatorTest() {
-        GameClasses::Register();
         std::string error;
         data = assets.Load<engine::Template>("templates/ramps/RampData", error);
         EXPECT_TRUE(data) << error;
@@ -63,9 +62,9 @@ protected:
         for (int i = 0; i < n; ++i) world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
     }
 
-    engine::World world;
-    engine::PhysicsWorld physics{world};
-    engine::AssetDatabase assets{world, SIDESTUNT_RESOURCE_DIR};
+    app::GameSession session{test_support::TestSession{.physics = true}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     std::shared_ptr<engine::Template> data;
 };
 

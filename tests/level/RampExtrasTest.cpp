@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
+#include "level/RampCreator.h"
 #include "level/Coin.h"
 #include "level/RampCoins.h"
-#include "level/RampCreator.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ using engine::Vector3;
 class RampExtrasTest : public ::testing::Test {
 protected:
     RampExtrasTest() {
-        GameClasses::Register();
         std::string error;
         data = assets.Load<engine::Template>("templates/ramps/RampData", error);
         EXPECT_TRUE(data) << error;
@@ -46,9 +45,9 @@ protected:
         return -1;
     }
 
-    engine::World world;
-    engine::PhysicsWorld physics{world};
-    engine::AssetDatabase assets{world, SIDESTUNT_RESOURCE_DIR};
+    app::GameSession session{test_support::TestSession{.physics = true}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     std::shared_ptr<engine::Template> data;
     engine::GameObject* level = nullptr;
 };

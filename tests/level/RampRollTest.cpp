@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,9 +11,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
+#include "level/RampCreator.h"
 #include "level/Coin.h"
 #include "level/RampCoins.h"
-#include "level/RampCreator.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -23,8 +23,6 @@ using engine::Vector3;
 class RampRollTest : public ::testing::Test {
 protected:
     RampRollTest() {
-        GameClasses::Register();
-        world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
         EXPECT_TRUE(world.Scenes().LoadScene("RampTest"));
         Frames(1);
         world.FindObjectsOfType<RampCreator>(ramps, true);
@@ -53,9 +51,9 @@ protected:
         return body;
     }
 
-    engine::World world;
-    engine::PhysicsWorld physics{world};
-    engine::AssetDatabase assets{world, SIDESTUNT_RESOURCE_DIR};
+    app::GameSession session{test_support::TestSession{.physics = true}};
+    engine::World& world = session.World();
+    engine::AssetDatabase& assets = *session.Assets();
     std::vector<RampCreator*> ramps;
 };
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "level_objects/ObjectPool.h"
 #include "support/CountingAllocator.h"
+#include "support/TestSession.h"
 #include "vehicles/Skidmarks.h"
 
 namespace {
@@ -57,11 +57,10 @@ TEST(EffectAllocationTest, RefillingTheSkidMarkMeshAllocatesNothing) {
 }
 
 TEST(EffectAllocationTest, AFullPoolCreatesNoMoreObjects) {
-    GameClasses::Register();
-    engine::World world;
-    engine::AssetDatabase assets(world, SIDESTUNT_RESOURCE_DIR);
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
     std::string error;
-    auto rig = assets.Load<engine::Template>("templates/effects/ObjectPool", error);
+    auto rig = session.Assets()->Load<engine::Template>("templates/effects/ObjectPool", error);
     ASSERT_TRUE(rig) << error;
     ObjectPool* pool = world.Instantiate(*rig)->GetComponent<ObjectPool>();
     const auto countObjects = [&] {

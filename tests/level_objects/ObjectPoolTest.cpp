@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "core/SoundController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/AssetDatabase.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "level_objects/ObjectPool.h"
+#include "support/TestSession.h"
 
 namespace {
 
@@ -22,12 +22,6 @@ constexpr double kFrame = 1.0 / 64.0;
 
 class ObjectPoolTest : public ::testing::Test {
 protected:
-    ObjectPoolTest() {
-        GameClasses::Register();
-        assets = std::make_unique<engine::AssetDatabase>(world, SIDESTUNT_RESOURCE_DIR);
-    }
-    ~ObjectPoolTest() override { assets.reset(); }
-
     std::shared_ptr<engine::Template> Load(const std::string& path) {
         std::string error;
         auto loaded = assets->Load<engine::Template>(path, error);
@@ -52,8 +46,9 @@ protected:
         return -1;
     }
 
-    engine::World world;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
+    engine::AssetDatabase* assets = session.Assets();
 };
 
 TEST_F(ObjectPoolTest, BuildsEightHoldersInOrderEachWithOneSleepingCopy) {

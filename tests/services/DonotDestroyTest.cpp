@@ -22,7 +22,6 @@ using hosttest::HostFixture;
 
 class DonotDestroyTest : public ::testing::Test, public HostFixture {
 protected:
-    ~DonotDestroyTest() override { engine::Input::Reset(); }
     void PressBack() {
         engine::Input::BeginFrame();
         engine::Input::SetKey(engine::KeyCode::Escape, true);
@@ -135,7 +134,7 @@ TEST_F(DonotDestroyTest, ClearDataWipesThePreferencesAndTheSaveFile) {
         engine::PreferencesStore::Current().Save();
         std::ofstream(data / "data.dat") << "save";
         engine::LogCapture log;
-        world = std::make_unique<engine::World>();
+        NewSession();
         MakeServices([&](DonotDestroy& d) { d.m_ClearData = clear; });
         EXPECT_EQ(engine::PreferencesStore::Current().HasKey("LoginUserId"), !clear);
         EXPECT_EQ(std::filesystem::exists(data / "data.dat"), !clear);
@@ -146,8 +145,7 @@ TEST_F(DonotDestroyTest, ClearDataWipesThePreferencesAndTheSaveFile) {
 TEST_F(DonotDestroyTest, TheToastHostsStartNoticeFollowsShowEightTip) {
     for (const bool show : {true, false}) {
         SCOPED_TRACE(show);
-        Common::ToastMgr::FirstInited = false;
-        world = std::make_unique<engine::World>();
+        NewSession();
         MakeServices([&](DonotDestroy& d) { d.m_ShowEightTip = show; });
         engine::GameObject* notice = world->CreateObject("Notice");
         engine::GameObject* holder = world->CreateObject("Toasts");
@@ -158,8 +156,6 @@ TEST_F(DonotDestroyTest, TheToastHostsStartNoticeFollowsShowEightTip) {
         EXPECT_EQ(notice->ActiveSelf(), show);
         EXPECT_EQ(Common::ToastMgr::FirstInited, show);
     }
-    Common::ToastMgr::showStartNotice = false;
-    Common::ToastMgr::FirstInited = false;
 }
 
 TEST_F(DonotDestroyTest, TheDataFoldersFollowThePersistentDataPath) {

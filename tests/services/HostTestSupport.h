@@ -12,6 +12,7 @@
 #include "services/DonotDestroy.h"
 #include "services/HostActivity.h"
 #include "services/MyAndroid.h"
+#include "support/TestSession.h"
 
 namespace hosttest {
 
@@ -40,11 +41,12 @@ public:
 /// A world with the host-services object and, when asked, a fake host attached.
 class HostFixture {
 public:
-    HostFixture() { world = std::make_unique<engine::World>(); }
-    ~HostFixture() {
-        world.reset();
-        Common::MyAndroid::SetActivity(nullptr);
-        Common::MyAndroid::mVideoCallbackDict.clear();
+    HostFixture() { NewSession(); }
+    /// A fresh start of the game: a new world, and no host attached as in a new process.
+    void NewSession() {
+        session.reset();
+        session = std::make_unique<app::GameSession>(test_support::TestSession{.assets = false});
+        world = &session->World();
     }
     HostFixture(const HostFixture&) = delete;
     HostFixture& operator=(const HostFixture&) = delete;
@@ -72,7 +74,8 @@ public:
     }
 
     engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world;
+    std::unique_ptr<app::GameSession> session;
+    engine::World* world = nullptr;
     Common::DonotDestroy* services = nullptr;
     std::shared_ptr<FakeHost> host;
 };

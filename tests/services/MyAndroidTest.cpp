@@ -352,7 +352,7 @@ TEST_F(MyAndroidTest, TheSingleDialogAdvertWaitsForTheColumnBeforeTheToggle) {
     } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.columnsUnlocked);
-        world = std::make_unique<engine::World>();
+        NewSession();
         engine::GameObject* data = world->CreateObject("Data");
         data->SetActive(false);
         data->AddComponent<LocalDataManager>();
@@ -382,7 +382,6 @@ TEST_F(MyAndroidTest, TheSingleDialogAdvertWaitsForTheColumnBeforeTheToggle) {
 TEST_F(MyAndroidTest, TranslateYIsHalfTheScreenLessTheOffset) {
     engine::UiScreen::SetSize(1280, 721);
     EXPECT_EQ(MyAndroid::TranslateY(60), 300);
-    engine::UiScreen::Reset();
 }
 
 }  // namespace

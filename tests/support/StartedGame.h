@@ -6,10 +6,9 @@
 // test target.
 #include <memory>
 
-#include "app/GameClasses.h"
+#include "app/GameSession.h"
 #include "core/LocalDataManager.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/JsonSceneSource.h"
 #include "engine/io/TempDataFolder.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
@@ -18,18 +17,19 @@ namespace test_support {
 
 class StartedGame {
 public:
-    StartedGame() {
-        GameClasses::Register();
-        world = std::make_unique<engine::World>();
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-        world->Scenes().LoadScene("Startup");
+    /// Without physics unless asked: most of what these tests drive stands still.
+    explicit StartedGame(bool physics = false) {
+        app::GameSession::Options options;
+        options.resourceDir = SIDESTUNT_RESOURCE_DIR;
+        options.dataDir = data.Path().string();
+        options.audio = std::nullopt;
+        options.particles = false;
+        options.physics = physics;
+        session = std::make_unique<app::GameSession>(options);
+        world = &session->World();
+        assets = session->Assets();
         LocalDataManager::Instance->SetIsFirstStart(false);
         Frames(20);
-    }
-    ~StartedGame() {
-        assets.reset();  // a database goes before its world
-        world.reset();
     }
     StartedGame(const StartedGame&) = delete;
     StartedGame& operator=(const StartedGame&) = delete;
@@ -39,8 +39,9 @@ public:
     }
 
     engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    std::unique_ptr<app::GameSession> session;
+    engine::World* world = nullptr;
+    engine::AssetDatabase* assets = nullptr;
 };
 
 }  // namespace test_support

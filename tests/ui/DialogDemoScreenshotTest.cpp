@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/graphics/Texture2D.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiScreen.h"
 #include "support/GameProcess.h"
+#include "support/TestSession.h"
 #include "ui/DialogDemo.h"
 #include "ui/DialogMgr.h"
 #include "ui/ToastMgr.h"
@@ -172,12 +172,9 @@ TEST_F(DialogDemoScreenshot, DialogTitleButtonsAndToastAtThreeWindowSizes) {
 }
 
 TEST(DialogDemo, HoldsOnceDialogAndToastAreInAndAButtonResumes) {
-    GameClasses::Register();
-    engine::UiScreen::Reset();
-    engine::World world;
-    engine::AssetDatabase assets(world, SIDESTUNT_RESOURCE_DIR);
-    world.Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-    ASSERT_TRUE(world.Scenes().LoadScene("DialogDemo"));
+    app::GameSession session{test_support::TestSession{.scene = "DialogDemo"}};
+    ASSERT_TRUE(session.Started()) << session.Error();
+    engine::World& world = session.World();
     // Slow frames, as under a software renderer: each one the longest the clock allows.
     for (int i = 0; i < 12; ++i) world.Tick(1.0);
     Common::ToastMgr* toasts = Common::ToastMgr::instance;
@@ -195,7 +192,6 @@ TEST(DialogDemo, HoldsOnceDialogAndToastAreInAndAButtonResumes) {
     EXPECT_EQ(Common::DialogMgr::instance->transform().ChildCount(), 0) << "the dialog closed";
     EXPECT_FALSE(toasts->bAniming) << "the button's toast ran its 1.1 s";
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the demo holds once only";
-    engine::UiScreen::Reset();
 }
 
 }  // namespace

@@ -12,12 +12,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiClasses.h"
 #include "engine/ui/UiScreen.h"
+#include "support/TestSession.h"
 #include "ui/AutoRotate.h"
 #include "ui/BasicDialog.h"
 #include "ui/CoinsAnimDialog.h"
-#include "ui/DialogClasses.h"
 #include "ui/DialogMgr.h"
 #include "ui/PfRes.h"
 #include "ui/ToastMgr.h"
@@ -29,9 +28,6 @@ using namespace engine;
 class DialogHostTest : public ::testing::Test {
 protected:
     DialogHostTest() {
-        UiClasses::Register();
-        Common::DialogClasses::Register();
-        UiScreen::Reset();
         Random::InitState(7);
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<RectTransform>();
@@ -66,7 +62,8 @@ protected:
         for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) world.Tick(1.0 / 60);
     }
 
-    World world;
+    app::GameSession session{test_support::TestSession{.assets = false}};
+    World& world = session.World();
     RectTransform* host = nullptr;
     Common::DialogMgr* mgr = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/runtime/FrameLoop.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
+#include "support/TestSession.h"
 #include "ui/BasicDialog.h"
 #include "ui/DialogMgr.h"
 #include "ui/PfRes.h"
@@ -42,16 +42,6 @@ const ScreenSize kScreens[] = {
 
 class DialogTemplates : public ::testing::Test {
 protected:
-    DialogTemplates() {
-        GameClasses::Register();
-        engine::UiScreen::Reset();
-        assets = std::make_unique<engine::AssetDatabase>(world, SIDESTUNT_RESOURCE_DIR);
-    }
-    ~DialogTemplates() override {
-        engine::UiScreen::Reset();
-        assets.reset();
-    }
-
     /// The shipped host; null (with a failure) when it does not load.
     GameObject* MakeHost() {
         std::string error;
@@ -96,8 +86,9 @@ protected:
         }
     }
 
-    engine::World world;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
+    engine::AssetDatabase* assets = session.Assets();
 };
 
 TEST_F(DialogTemplates, EveryRegistryTemplateLoadsAndFitsTheScreen) {

@@ -31,10 +31,7 @@ using engine::GameObject;
 
 class GameUITest : public leveltest::LevelFixture {
 protected:
-    GameUITest() {
-        engine::UiScreen::Reset();
-        engine::UiScreen::SetSize(1280, 720);
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
+    GameUITest() : LevelFixture(test_support::TestSession{.assets = true}) {
         game = GameObject::Create("GameManager")->AddComponent<GameManager>();
         game->IsMainMenuOpen = false;
         std::string error;
@@ -49,10 +46,6 @@ protected:
         holder->SetActive(true);
         ui = GameUI::Instance;
         Frames(1);
-    }
-    ~GameUITest() override {
-        engine::Input::Reset();
-        engine::UiScreen::Reset();
     }
 
     /// Names of the open dialogs, oldest first, without the copy suffix.
@@ -84,7 +77,7 @@ protected:
         return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     }
 
-    std::unique_ptr<engine::AssetDatabase> assets;
+    engine::AssetDatabase* assets = session.Assets();
     GameManager* game = nullptr;
     GameUI* ui = nullptr;
 };

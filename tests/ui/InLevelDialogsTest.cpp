@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
 #include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/JsonSceneSource.h"
-#include "engine/io/TempDataFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -26,9 +21,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiAutomation.h"
-#include "engine/ui/UiScreen.h"
 #include "level/LevelController.h"
 #include "services/NetChecker.h"
+#include "support/StartedGame.h"
 #include "ui/DialogMgr.h"
 #include "ui/GameUI.h"
 #include "ui/PfRes.h"
@@ -43,36 +38,13 @@ namespace {
 using engine::GameObject;
 using engine::UiAutomation;
 
-class InLevelDialogs : public ::testing::Test {
+class InLevelDialogs : public ::testing::Test, protected test_support::StartedGame {
 protected:
-    InLevelDialogs() {
-        GameClasses::Register();
-        engine::UiScreen::Reset();
-        engine::UiScreen::SetSize(1280, 720);
-        world = std::make_unique<engine::World>();
-        physics = std::make_unique<engine::PhysicsWorld>(*world);
-        assets = std::make_unique<engine::AssetDatabase>(*world, SIDESTUNT_RESOURCE_DIR);
-        world->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-        world->Scenes().LoadScene("Startup");
-        LocalDataManager::Instance->SetIsFirstStart(false);
-        Frames(20);
+    InLevelDialogs() : StartedGame(true) {
         ui = GameUI::Instance;
         game = GameManager::Instance;
         profile = PlayfabDataManager::Instance;
         OptionsHelper::SetHasReviveTutorialShowed(true);
-    }
-    ~InLevelDialogs() override {
-        if (game) game->IsCup = game->IsEvent = game->IsEndless = false;
-        InputController::ResetInput();
-        InputController::SetHeldByScript(false);
-        engine::Time::SetTimeScale(1);
-        assets.reset();
-        physics.reset();
-        world.reset();
-        engine::UiScreen::Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     std::vector<std::string> Dialogs() const {
@@ -105,10 +77,6 @@ protected:
         return out;
     }
 
-    engine::test::TempDataFolder data;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    std::unique_ptr<engine::AssetDatabase> assets;
     GameUI* ui = nullptr;
     GameManager* game = nullptr;
     PlayfabDataManager* profile = nullptr;

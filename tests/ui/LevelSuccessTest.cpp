@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "core/GameManager.h"
 #include "core/Helpers.h"
 #include "engine/anim/Animator.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/UiScreen.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
+#include "support/TestSession.h"
 #include "ui/CoinsAndTimeLimitLevelSuccess.h"
 #include "ui/GameSuccessUI.h"
 #include "ui/LevelSuccessStarHandler.h"
@@ -39,10 +39,6 @@ using engine::GameObject;
 class LevelSuccessTest : public ::testing::Test {
 protected:
     LevelSuccessTest() {
-        GameClasses::Register();
-        engine::UiScreen::Reset();
-        engine::UiScreen::SetSize(1280, 720);
-        assets = std::make_unique<engine::AssetDatabase>(world, SIDESTUNT_RESOURCE_DIR);
         level = GameObject::Create("LevelController")->AddComponent<LevelController>();
         meta = GameObject::Create("Level")->AddComponent<LevelMetaData>();
         game = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -60,7 +56,6 @@ protected:
             screen = world.Instantiate(*screenTemplate, &canvas->transform())->GetComponent<GameSuccessUI>();
         Frames(1);
     }
-    ~LevelSuccessTest() override { engine::UiScreen::Reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
@@ -136,8 +131,9 @@ protected:
         return shown;
     }
 
-    engine::World world;
-    std::unique_ptr<engine::AssetDatabase> assets;
+    app::GameSession session{test_support::TestSession{}};
+    engine::World& world = session.World();
+    engine::AssetDatabase* assets = session.Assets();
     std::shared_ptr<engine::Template> screenTemplate;
     LevelController* level = nullptr;
     LevelMetaData* meta = nullptr;

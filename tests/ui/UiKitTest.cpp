@@ -27,13 +27,12 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiClasses.h"
 #include "engine/ui/UiScreen.h"
+#include "support/TestSession.h"
 #include "ui/AnimatedInfoUIText.h"
 #include "ui/BackStackNavigator.h"
 #include "ui/ButtonActiveAndInactiveController.h"
 #include "ui/ButtonController.h"
-#include "ui/DialogClasses.h"
 #include "ui/FadeOut.h"
 #include "ui/FlexibleUIText.h"
 #include "ui/InfoDialogUI.h"
@@ -63,19 +62,16 @@ public:
 
 protected:
     UiKit() {
-        UiClasses::Register();
-        Common::DialogClasses::Register();
-        UiScreen::Reset();
         canvas = GameObject::Create("Canvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
     }
-    ~UiKit() override { UiScreen::Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Tick(FrameLoop::HeadlessFrameSeconds);
     }
 
-    World world;
+    app::GameSession session{test_support::TestSession{.assets = false}};
+    World& world = session.World();
     GameObject* canvas = nullptr;
 };
 

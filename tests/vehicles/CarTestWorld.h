@@ -19,6 +19,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
+#include "support/TestSession.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 
@@ -39,29 +40,16 @@ struct Pedals {
 
 class CarWorld {
 public:
-    explicit CarWorld(const std::string& scene = "TestTrack") {
-        GameClasses::Register();
-        engine::Input::Reset();
-        InputController::ResetInput();
+    explicit CarWorld(const std::string& scene = "TestTrack")
+        : session_(test_support::TestSession{.scene = scene, .physics = true}),
+          world_(&session_.World()),
+          assets_(session_.Assets()) {
         InputController::SetHeldByScript(true);
-        world_ = std::make_unique<engine::World>();
-        physics_ = std::make_unique<engine::PhysicsWorld>(*world_);
-        assets_ = std::make_unique<engine::AssetDatabase>(*world_, SIDESTUNT_RESOURCE_DIR);
-        world_->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(SIDESTUNT_RESOURCE_DIR));
-        loaded_ = world_->Scenes().LoadScene(scene);
-    }
-    ~CarWorld() {
-        InputController::ResetInput();
-        InputController::SetHeldByScript(false);
-        engine::Input::Reset();
-        assets_.reset();
-        physics_.reset();
-        world_.reset();
     }
     CarWorld(const CarWorld&) = delete;
     CarWorld& operator=(const CarWorld&) = delete;
 
-    bool Loaded() const { return loaded_; }
+    bool Loaded() const { return session_.Started(); }
     engine::World& World() { return *world_; }
 
     /// A level controller in `state`, with no result yet (as after the reset
@@ -119,11 +107,10 @@ public:
     }
 
 private:
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<engine::PhysicsWorld> physics_;
-    std::unique_ptr<engine::AssetDatabase> assets_;
+    app::GameSession session_;
+    engine::World* world_;
+    engine::AssetDatabase* assets_;
     LevelController* level_ = nullptr;
-    bool loaded_ = false;
 };
 
 }  // namespace vehicles_test

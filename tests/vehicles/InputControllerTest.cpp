@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "support/TestSession.h"
 #include "vehicles/InputController.h"
 
 namespace {
@@ -42,15 +43,16 @@ void Set(Pedal p, bool down) {
     }
 }
 
+/// Each test is a session of its own: its end releases what the test held.
 class InputControllerTest : public ::testing::Test {
 protected:
-    InputControllerTest() { Clear(); }
-    ~InputControllerTest() override { Clear(); }
+    /// Everything released between the cases of a test.
     static void Clear() {
         Input::Reset();
-        InputController::ResetInput();
-        InputController::SetHeldByScript(false);
+        InputController::ResetStatics();
     }
+
+    app::GameSession session{test_support::TestSession{.assets = false}};
 };
 
 TEST_F(InputControllerTest, KeysAndAxesStandInForThePedals) {

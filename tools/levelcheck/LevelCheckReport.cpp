@@ -122,3 +122,24 @@ bool LevelCheckReport::Write(const std::string& path, std::string& error) const 
     }
     return true;
 }
+
+std::vector<std::string> LevelCheckReport::Differences(const LevelCheckReport& a, const LevelCheckReport& b) {
+    const nlohmann::json left = nlohmann::json::parse(a.ToJson())["levels"];
+    const nlohmann::json right = nlohmann::json::parse(b.ToJson())["levels"];
+    std::vector<std::string> out;
+    if (left.size() != right.size()) {
+        out.push_back(std::to_string(left.size()) + " levels against " + std::to_string(right.size()));
+        return out;
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        const std::string level = "level " + left[i]["gon"].dump() + ": ";
+        for (const auto& [key, value] : left[i].items()) {
+            const nlohmann::json other = right[i].value(key, nlohmann::json());
+            if (value != other) out.push_back(level + key + " " + value.dump() + " against " + other.dump());
+        }
+        for (const auto& [key, value] : right[i].items()) {
+            if (!left[i].contains(key)) out.push_back(level + key + " missing against " + value.dump());
+        }
+    }
+    return out;
+}

@@ -40,4 +40,8 @@ struct LevelCheckReport {
     std::string ToText() const;
     /// Through a temporary file and a rename; false with `error` on failure.
     bool Write(const std::string& path, std::string& error) const;
+
+    /// Where two reports of the same levels differ, as written (rounded): one
+    /// line per differing field, e.g. "level 3: time 12.75 against 12.8".
+    static std::vector<std::string> Differences(const LevelCheckReport& a, const LevelCheckReport& b);
 };

@@ -1,6 +1,7 @@
 #include "tools/levelcheck/LevelDrive.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "app/GameSession.h"
@@ -8,9 +9,8 @@
 #include "core/LevelDataManager.h"
 #include "core/SceneController.h"
 #include "engine/input/Input.h"
-#include "engine/math/Random.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "level/LevelPath.h"
 #include "vehicles/CarController.h"
@@ -44,21 +44,29 @@ LevelCheckReport::Level LevelDrive::Run(int gon, const DriveScript* script, cons
     LevelCheckReport::Level out;
     out.gon = gon;
     out.result = "Timeout";
-
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    engine::Application::SetPersistentDataPath(options.dataDir);
-    engine::Random::InitState(options.seed);  // opponents and effects draw the same numbers every check
-    std::string error;
-    auto session = app::GameSession::Start(options.resourceDir, engine::AudioOutput::None, error);
-    if (!session) {
-        out.failure = "the game did not start: " + error;
-        return out;
+    {
+        app::GameSession::Options o;
+        o.resourceDir = options.resourceDir;
+        o.dataDir = options.dataDir;
+        o.audio = engine::AudioOutput::None;
+        // Opponents and effects draw the same numbers every check.
+        o.seed = static_cast<std::uint32_t>(options.seed);
+        app::GameSession session(o);
+        if (session.Started()) {
+            Play(session.World(), gon, script, options, out);
+        } else {
+            out.failure = "the game did not start: " + session.Error();
+        }
     }
-    engine::World& world = session->World();
+    std::error_code ec;
+    std::filesystem::remove_all(options.dataDir, ec);
+    return out;
+}
+
+void LevelDrive::Play(engine::World& world, int gon, const DriveScript* script, const Options& options,
+                      LevelCheckReport::Level& out) {
     app::LevelLauncher launcher(std::to_string(gon));
     InputController::SetHeldByScript(true);
-    Hold({});
 
     const double frame = engine::FrameLoop::HeadlessFrameSeconds;
     // Start-up and loading take a few seconds of frames at most.
@@ -129,10 +137,4 @@ LevelCheckReport::Level LevelDrive::Run(int gon, const DriveScript* script, cons
         out.stars = level->StarResult;
         out.coinsCollected = level->CoinsCollected;
     }
-    Hold({});
-    InputController::SetHeldByScript(false);
-    InputController::ResetInput();
-    session.reset();
-    std::filesystem::remove_all(options.dataDir, ec);
-    return out;
 }

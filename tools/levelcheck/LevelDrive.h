@@ -6,9 +6,13 @@
 #include "tools/levelcheck/DriveScript.h"
 #include "tools/levelcheck/LevelCheckReport.h"
 
-/// Plays one campaign level headless in a fresh game, as a player would reach
-/// it (the level launcher of the game executable), holding the pedals the
-/// script says from the moment the level is ready.
+namespace engine {
+class World;
+}
+
+/// Plays one campaign level headless in a game session of its own, as a
+/// player would reach it (the level launcher of the game executable),
+/// holding the pedals the script says from the moment the level is ready.
 class LevelDrive {
 public:
     struct Options {
@@ -22,4 +26,8 @@ public:
     /// The run of level `gon` (global order number). `script` may be null: the
     /// level is then reported as not finished, without being played.
     static LevelCheckReport::Level Run(int gon, const DriveScript* script, const Options& options);
+
+private:
+    static void Play(engine::World& world, int gon, const DriveScript* script, const Options& options,
+                     LevelCheckReport::Level& out);
 };

@@ -1,9 +1,12 @@
 // The level check: plays every campaign level headless with its scripted good
 // run and reports, per level, whether it finished, in what time and with how
 // many stars. Exits 0 only when every level finished and beat its target time.
+// Each level is a game session of its own, one after another in this process;
+// --apart plays each in a child process instead, as a fresh process would;
+// --compare plays them both ways and fails when any result differs.
 //
 //   sidestunt_levelcheck [--resources DIR] [--scripts FILE] [--level GON]...
-//                        [--report FILE] [--trace]
+//                        [--report FILE] [--trace] [--apart | --compare]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,13 +28,12 @@ namespace {
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "sidestunt_levelcheck: %s\nusage: sidestunt_levelcheck [--resources DIR] [--scripts FILE] "
-                 "[--level GON]... [--report FILE] [--trace]\n",
+                 "[--level GON]... [--report FILE] [--trace] [--apart | --compare]\n",
                  why.c_str());
     return 2;
 }
 
-/// Plays one level in a child process: every run starts from a fresh game,
-/// with none of the single instances and statics a run before it left.
+/// Plays one level in a child process, as a fresh process would.
 LevelCheckReport::Level RunApart(int gon, const DriveScript* script, const LevelDrive::Options& options) {
     const std::string resultPath = options.dataDir + ".json";
     std::fflush(stdout);
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
     std::string reportPath;
     std::vector<int> only;
     bool trace = false;
+    bool apart = false;
+    bool compare = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -98,6 +102,10 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--trace") {
             trace = true;
+        } else if (a == "--apart") {
+            apart = true;
+        } else if (a == "--compare") {
+            compare = true;
         } else {
             return Usage("unknown option " + a);
         }
@@ -115,24 +123,40 @@ int main(int argc, char** argv) {
     if (gons.empty())
         for (int gon = 0; gon < static_cast<int>(table.size()); ++gon) gons.push_back(gon);
 
-    LevelCheckReport report;
+    for (const int gon : gons)
+        if (gon >= static_cast<int>(table.size())) return Usage("no level " + std::to_string(gon) + " in the table");
+
     const std::string stem =
         (std::filesystem::temp_directory_path() / ("sidestunt-levelcheck-" + std::to_string(getpid()) + "-")).string();
-    for (const int gon : gons) {
-        if (gon >= static_cast<int>(table.size())) return Usage("no level " + std::to_string(gon) + " in the table");
-        LevelDrive::Options options;
-        options.resourceDir = resources;
-        options.dataDir = stem + std::to_string(gon);
-        options.trace = trace ? stdout : nullptr;
-        const int index = table[gon].Index;
-        report.levels.push_back(RunApart(gon, book->Find(index), options));
-        if (const std::string* text = book->Text(index)) report.levels.back().script = *text;
-    }
+    auto check = [&](bool eachApart) {
+        LevelCheckReport report;
+        for (const int gon : gons) {
+            LevelDrive::Options options;
+            options.resourceDir = resources;
+            options.dataDir = stem + std::to_string(gon);
+            options.trace = trace ? stdout : nullptr;
+            const int index = table[gon].Index;
+            const DriveScript* script = book->Find(index);
+            report.levels.push_back(eachApart ? RunApart(gon, script, options) : LevelDrive::Run(gon, script, options));
+            if (const std::string* text = book->Text(index)) report.levels.back().script = *text;
+        }
+        return report;
+    };
+    const LevelCheckReport report = check(apart && !compare);
     const std::string text = report.ToText();
     std::fputs(text.c_str(), stdout);
+    bool same = true;
+    if (compare) {
+        const std::vector<std::string> differences = LevelCheckReport::Differences(report, check(true));
+        for (const std::string& d : differences) std::fprintf(stderr, "in one process against apart: %s\n", d.c_str());
+        same = differences.empty();
+        std::fputs(same ? "the same results in one process as in one process per level\n"
+                        : "the results in one process differ from one process per level\n",
+                   stdout);
+    }
     if (!reportPath.empty() && !report.Write(reportPath, error)) {
         std::fprintf(stderr, "sidestunt_levelcheck: %s\n", error.c_str());
         return 1;
     }
-    return report.AllPassed() ? 0 : 1;
+    return report.AllPassed() && same ? 0 : 1;
 }

@@ -1,0 +1,135 @@
+#include "app/RunRecorder.h"
+
+#include <string>
+#include <utility>
+
+#include "core/LevelDataManager.h"
+#include "core/SceneController.h"
+#include "engine/graphics/Camera.h"
+#include "engine/render/GlWindow.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "level/LevelController.h"
+#include "ui/DialogMgr.h"
+#include "vehicles/CarController.h"
+
+namespace app {
+namespace {
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::Null:
+            return "Null";
+        case GameState::NotStarted:
+            return "NotStarted";
+        case GameState::Running:
+            return "Running";
+        case GameState::GameOver:
+            return "GameOver";
+    }
+    return "?";
+}
+
+const char* ResultName(GameResult r) {
+    switch (r) {
+        case GameResult::Victory:
+            return "Victory";
+        case GameResult::Defeat:
+            return "Defeat";
+        case GameResult::Tie:
+            return "Tie";
+    }
+    return "?";
+}
+
+RunReport::LevelState LevelStateOf(const LevelController& level) {
+    RunReport::LevelState l;
+    l.state = StateName(level.gameState);
+    l.result = ResultName(level.gameResult);
+    l.stars = level.StarResult;
+    l.time = level.GameTime;
+    l.coins = level.CoinsCombined();
+    l.place = level.IsRacingLevel() ? level.PlayerPositionInRacingLevel() : 0;
+    l.newRecord = level.WasNewRecord;
+    if (LevelDataManager::Instance) l.record = LevelDataManager::Instance->GetLevelRecordTime();
+    return l;
+}
+
+RunReport::CarState CarStateOf(const CarController& car) {
+    RunReport::CarState c;
+    const engine::Vector3 p = car.Position();
+    c.x = p.x;
+    c.y = p.y;
+    c.z = p.z;
+    c.model = static_cast<int>(car.CarType);
+    c.speedKmh = car.SpeedKMH();
+    c.flips = car.NumberOfFlips();
+    c.landings = car.NumberOfLandings();
+    return c;
+}
+
+}  // namespace
+
+void RunRecorder::AfterFrame() {
+    if (LevelController* level = LevelController::Instance; level && !(level_ == level)) Follow(*level);
+    if (!finishedThisFrame_) return;
+    finishedThisFrame_ = false;
+    // Taken once the frame is over: the record and the rewards are settled by then.
+    if (const LevelController* level = level_.Get()) report_.results.push_back(LevelStateOf(*level));
+}
+
+void RunRecorder::Follow(LevelController& level) {
+    level_ = &level;
+    finished_ = level.OnGameFinished.Add([this] { finishedThisFrame_ = true; });
+    checkpoint_ = level.OnCheckpointActivated.Add([this] { revived_ = true; });
+    carSet_ = level.OnPlayerCarSet.Add([this] { OnPlayerCarSet(); });
+    OnPlayerCarSet();  // the car may have come before the controller was followed
+}
+
+void RunRecorder::OnPlayerCarSet() {
+    const LevelController* level = level_.Get();
+    CarController* player = level ? level->PlayerCar.Get() : nullptr;
+    if (!player || car_ == player) return;
+    // A new player car after a revive is a respawn; after a load it is a new run.
+    if (revived_) ++respawns_;
+    revived_ = false;
+    car_ = player;
+    died_ = player->OnCarDied.Add([this] { ++deaths_; });
+}
+
+void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window) {
+    report_.frames = world.Loop().Clock().frameCount;
+    report_.gameTime = world.Loop().Clock().time;
+    for (const engine::Scene scene : world.LoadedScenes()) report_.scenes.push_back(world.SceneName(scene));
+    if (const SceneController* flow = SceneController::Instance) {
+        report_.firstStart = flow->StartedAsFirstStart();
+        report_.level = flow->currentlyLoadedSceneName;
+    }
+    if (const LevelController* level = LevelController::Instance) {
+        report_.levelState = LevelStateOf(*level);
+        if (const CarController* car = level->PlayerCar.Get()) {
+            report_.car = CarStateOf(*car);
+            report_.car->deaths = deaths_;
+            report_.car->respawns = respawns_;
+            const engine::Camera* camera = engine::Camera::main();
+            if (window && camera && window->DrawableHeight() > 0) {
+                const float aspect = static_cast<float>(window->DrawableWidth()) / window->DrawableHeight();
+                const engine::Vector3 v = camera->WorldToViewportPoint(car->Position(), aspect);
+                report_.car->viewport = std::make_pair(v.x, v.y);
+            }
+        }
+    }
+    if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
+        const engine::Transform& t = host->transform();
+        for (int i = 0; i < t.ChildCount(); ++i)
+            if (const engine::Transform* child = t.GetChild(i); child && child->gameObject().ActiveSelf()) {
+                // Dialogs are copies of their templates: report the template's name.
+                std::string name = child->gameObject().Name();
+                if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+                report_.dialogs.push_back(std::move(name));
+            }
+    }
+}
+
+}  // namespace app

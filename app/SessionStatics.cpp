@@ -1,0 +1,123 @@
+#include "app/SessionStatics.h"
+
+#include <cassert>
+
+#include "core/AssetReferenceManager.h"
+#include "core/AudioClipListSO.h"
+#include "core/CarDataManager.h"
+#include "core/CarPartInfo.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/ItemDataManager.h"
+#include "core/LevelDataManager.h"
+#include "core/LoadingScreenUI.h"
+#include "core/LocalDataManager.h"
+#include "core/MusicController.h"
+#include "core/PlayfabDataManager.h"
+#include "core/PlayfabManager.h"
+#include "core/QuestManager.h"
+#include "core/SceneController.h"
+#include "core/SoundController.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/graphics/QualitySettings.h"
+#include "engine/graphics/RenderSettings.h"
+#include "engine/input/Input.h"
+#include "engine/io/DeviceIdentity.h"
+#include "engine/io/PreferencesStore.h"
+#include "engine/math/Random.h"
+#include "engine/runtime/Application.h"
+#include "engine/ui/UiScreen.h"
+#include "garage/GarageUI.h"
+#include "garage/MainMenuUI.h"
+#include "garage/TestDrive.h"
+#include "level/CameraController.h"
+#include "level/LevelController.h"
+#include "level/LevelPath.h"
+#include "level/MenuEnvironment.h"
+#include "level/SkyboxManager.h"
+#include "level_objects/ObjectPool.h"
+#include "modes/events/EventManager.h"
+#include "services/DonotDestroy.h"
+#include "services/EventRankManager.h"
+#include "services/MyAndroid.h"
+#include "core/MyDebugComp.h"
+#include "services/NetChecker.h"
+#include "core/BackStack.h"
+#include "ui/DialogMgr.h"
+#include "ui/GameUI.h"
+#include "ui/PfRes.h"
+#include "ui/ScrollHider.h"
+#include "ui/SpriteRes.h"
+#include "ui/ToastMgr.h"
+#include "vehicles/InputController.h"
+#include "vehicles/Skidmarks.h"
+#include "vehicles/TrackDataManager.h"
+
+namespace app {
+
+void SessionStatics::Reset() {
+#ifndef NDEBUG
+    for (const auto& [name, instance] : SingleInstances()) assert(!instance && "a single instance outlived its world");
+#endif
+    // The engine. The preferences go first: a store still holding changes saves them.
+    engine::PreferencesStore::Reset();
+    engine::DeviceIdentity::Reset();
+    engine::Application::Reset();
+    engine::Input::Reset();
+    engine::Random::Reset();
+    engine::RenderSettings::Reset();
+    engine::QualitySettings::Reset();
+    engine::UiScreen::Reset();
+    engine::AudioListener::Reset();
+    // The game.
+    InputController::ResetStatics();
+    AudioClipListSO::ResetStatics();
+    Common::MyAndroid::ResetStatics();
+    Common::DonotDestroy::ResetStatics();
+    Common::MyDebugComp::ResetStatics();
+    Common::ToastMgr::ResetStatics();
+    ScrollHider::ResetStatics();
+    TestDrive::ResetStatics();
+}
+
+std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances() {
+    return {
+        {"AssetReferenceManager", AssetReferenceManager::Instance},
+        {"CarDataManager", CarDataManager::Instance},
+        {"CarPartInfo", CarPartInfo::Instance},
+        {"GameData", GameData::Instance},
+        {"GameManager", GameManager::Instance},
+        {"ItemDataManager", ItemDataManager::Instance},
+        {"LevelDataManager", LevelDataManager::Instance},
+        {"LoadingScreenUI", LoadingScreenUI::Instance},
+        {"LocalDataManager", LocalDataManager::Instance},
+        {"MusicController", MusicController::Instance},
+        {"PlayfabDataManager", PlayfabDataManager::Instance},
+        {"PlayfabManager", PlayfabManager::Instance},
+        {"QuestManager", QuestManager::Instance},
+        {"SceneController", SceneController::Instance},
+        {"SoundController", SoundController::Instance},
+        {"TrackDataManager", TrackDataManager::Instance},
+        {"Skidmarks", Skidmarks::Instance},
+        {"LevelController", LevelController::Instance},
+        {"LevelPath", LevelPath::Instance},
+        {"CameraController", CameraController::Instance},
+        {"MenuEnvironment", MenuEnvironment::Instance},
+        {"SkyboxManager", SkyboxManager::Instance},
+        {"ObjectPool", ObjectPool::Instance},
+        {"DonotDestroy", Common::DonotDestroy::Instance},
+        {"EventRankManager", Common::EventRankManager::Instance},
+        {"NetChecker", Common::NetChecker::Instance},
+        {"GameUI", GameUI::Instance},
+        {"BackStack", BackStack::Instance},
+        {"DialogMgr", Common::DialogMgr::instance},
+        {"PfRes", Common::PfRes::Instance},
+        {"SpriteRes", Common::SpriteRes::Instance},
+        {"ToastMgr", Common::ToastMgr::instance},
+        {"MainMenuUI", MainMenuUI::Instance},
+        {"GarageUI", GarageUI::Instance},
+        {"EventManager", EventManager::Instance},
+    };
+}
+
+}  // namespace app
