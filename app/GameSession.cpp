@@ -4,8 +4,8 @@
 #include <cassert>
 #include <system_error>
 
-#include "app/SessionStatics.h"
 #include "app/GameClasses.h"
+#include "app/SessionStatics.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"

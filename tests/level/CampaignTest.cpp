@@ -20,14 +20,14 @@
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
+#include "level/Checkpoint.h"
+#include "level/Coin.h"
 #include "level/CreateLoopMesh.h"
 #include "level/Curve.h"
+#include "level/Goal.h"
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/RampCreator.h"
-#include "level/Checkpoint.h"
-#include "level/Coin.h"
-#include "level/Goal.h"
 #include "support/TestSession.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
-#include "level/RampCreator.h"
 #include "level/Coin.h"
 #include "level/RampCoins.h"
+#include "level/RampCreator.h"
 #include "support/TestSession.h"
 
 namespace {

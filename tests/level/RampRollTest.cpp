@@ -11,9 +11,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
-#include "level/RampCreator.h"
 #include "level/Coin.h"
 #include "level/RampCoins.h"
+#include "level/RampCreator.h"
 #include "support/TestSession.h"
 
 namespace {
