@@ -1,7 +1,8 @@
-// The whole game in a window: one rendered frame of the first level at
-// 1280x720 (with the draw calls it takes), and the time from start to the
-// first playable frame (the level's car in, waiting for the first input).
-// Needs a display; under CI run it with xvfb-run.
+// The whole game: one rendered frame at 1280x720 (with the draw calls it
+// takes) of the first level and of the busiest campaign level, one headless
+// frame of each, and the time from start to the first playable frame (the
+// level's car in, waiting for the first input). The rendered frames need a
+// display; under CI run them with xvfb-run.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "core/GameManager.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
@@ -43,6 +45,21 @@ std::unique_ptr<app::GameSession> StartToFirstLevel(const std::string& folder, i
     return session;
 }
 
+// The campaign level with the most draw calls a frame.
+constexpr int kBusiestLevel = 16;
+
+/// The game started and then moved on to `level`, its car in and waiting.
+std::unique_ptr<app::GameSession> StartAtLevel(const std::string& folder, int level) {
+    int frames = 0;
+    auto session = StartToFirstLevel(folder, frames);
+    if (!session || !Playable() || level == 0) return session;
+    GameManager::Instance->LoadLevel(level);
+    // Loading lets go of the old level's car at once; wait for the new one's.
+    for (frames = 0; frames < 600 && !Playable(); ++frames)
+        session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    return session;
+}
+
 void BM_StartToFirstPlayableFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
@@ -59,7 +76,7 @@ void BM_StartToFirstPlayableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPlayableFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RenderedFrameOfFirstLevel(benchmark::State& state) {
+void RenderedFrames(benchmark::State& state, int level) {
     std::string error;
     auto window = engine::GlWindow::Open("bench", 1280, 720, error, false);
     if (!window) {
@@ -68,10 +85,9 @@ void BM_RenderedFrameOfFirstLevel(benchmark::State& state) {
     }
     engine::UiScreen::SetSize(1280, 720);
     const std::string folder = FreshDataFolder();
-    int frames = 0;
-    auto session = StartToFirstLevel(folder, frames);
+    auto session = StartAtLevel(folder, level);
     if (!Playable()) {
-        state.SkipWithError("the first level never became playable");
+        state.SkipWithError("the level never became playable");
         return;
     }
     engine::World& world = session->World();
@@ -90,6 +106,27 @@ void BM_RenderedFrameOfFirstLevel(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+
+void BM_RenderedFrameOfFirstLevel(benchmark::State& state) { RenderedFrames(state, 0); }
 BENCHMARK(BM_RenderedFrameOfFirstLevel)->Unit(benchmark::kMillisecond);
+
+void BM_RenderedFrameOfBusiestLevel(benchmark::State& state) { RenderedFrames(state, kBusiestLevel); }
+BENCHMARK(BM_RenderedFrameOfBusiestLevel)->Unit(benchmark::kMillisecond);
+
+/// A frame of the game without a window: everything but the drawing.
+void BM_HeadlessFrame(benchmark::State& state) {
+    const std::string folder = FreshDataFolder();
+    auto session = StartAtLevel(folder, static_cast<int>(state.range(0)));
+    if (!Playable()) {
+        state.SkipWithError("the level never became playable");
+        return;
+    }
+    engine::World& world = session->World();
+    for (auto _ : state) world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(kBusiestLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
