@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "core/GameManager.h"
+#include "engine/math/Random.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
@@ -47,9 +48,13 @@ std::unique_ptr<app::GameSession> StartToFirstLevel(const std::string& folder, i
 
 // The campaign level with the most draw calls a frame.
 constexpr int kBusiestLevel = 16;
+// Its benchmarks run this many frames from the moment its car is in: the
+// countdown and the start of the race, the same frames every time.
+constexpr int kBusiestLevelFrames = 600;
 
 /// The game started and then moved on to `level`, its car in and waiting.
 std::unique_ptr<app::GameSession> StartAtLevel(const std::string& folder, int level) {
+    engine::Random::InitState(1);  // the opponents drive the same way each run
     int frames = 0;
     auto session = StartToFirstLevel(folder, frames);
     if (!session || !Playable() || level == 0) return session;
@@ -92,16 +97,17 @@ void RenderedFrames(benchmark::State& state, int level) {
     }
     engine::World& world = session->World();
     engine::Renderer& renderer = window->GetRenderer();
-    int drawCalls = 0;
+    long long drawCalls = 0;
     for (auto _ : state) {
         world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
         renderer.BeginFrame(1280, 720);
         renderer.RenderWorld(world);
         if (const engine::UiSystem* ui = engine::UiSystem::TryOf(world)) renderer.DrawUi(ui->DrawList());
-        drawCalls = renderer.Stats().drawCalls;
+        drawCalls += renderer.Stats().drawCalls;
         window->Swap();
     }
-    state.counters["drawCalls"] = drawCalls;
+    // Per frame, on average over the frames run.
+    state.counters["drawCalls"] = static_cast<double>(drawCalls) / static_cast<double>(state.iterations());
     session.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -111,7 +117,7 @@ void BM_RenderedFrameOfFirstLevel(benchmark::State& state) { RenderedFrames(stat
 BENCHMARK(BM_RenderedFrameOfFirstLevel)->Unit(benchmark::kMillisecond);
 
 void BM_RenderedFrameOfBusiestLevel(benchmark::State& state) { RenderedFrames(state, kBusiestLevel); }
-BENCHMARK(BM_RenderedFrameOfBusiestLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderedFrameOfBusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(kBusiestLevelFrames);
 
 /// A frame of the game without a window: everything but the drawing.
 void BM_HeadlessFrame(benchmark::State& state) {
@@ -127,6 +133,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(kBusiestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(kBusiestLevel)->Unit(benchmark::kMicrosecond)->Iterations(kBusiestLevelFrames);
 
 }  // namespace
