@@ -34,7 +34,8 @@ std::uint32_t NextWorldSerial() {
 }  // namespace
 
 Object* detail::ResolveObject(ObjectId id) {
-    World* world = World::Find(id);
+    // Nearly every id resolved belongs to the current world; others look theirs up.
+    World* world = currentWorld && currentWorld->Serial() == id.world ? currentWorld : World::Find(id);
     return world ? world->Resolve(id) : nullptr;
 }
 
@@ -133,14 +134,6 @@ void World::Unregister(Object& object) {
     // Generation 0 means "none", so skip it when wrapping.
     if (++entry.generation == 0) entry.generation = 1;
     freeSlots_.push_back(id.slot);
-}
-
-Object* World::Resolve(ObjectId id) const {
-    if (id.IsNone() || id.world != serial_) return nullptr;
-    SIDESTUNT_ASSERT(id.slot < entries_.size(), "an id of this world names a registry slot it never had");
-    if (id.slot >= entries_.size()) return nullptr;
-    const Entry& entry = entries_[id.slot];
-    return entry.generation == id.generation ? entry.object : nullptr;
 }
 
 // ---- scenes ---------------------------------------------------------------

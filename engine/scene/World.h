@@ -10,6 +10,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/runtime/Assert.h"
 #include "engine/runtime/FrameClient.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Subscription.h"
@@ -58,7 +59,14 @@ public:
 
     /// The object of an id made in this world; none when it was destroyed or
     /// when the id belongs to another world.
-    Object* Resolve(ObjectId id) const;
+    Object* Resolve(ObjectId id) const {
+        // A none id names world 0, which is never a live world's serial.
+        if (id.world != serial_) return nullptr;
+        SIDESTUNT_ASSERT(id.slot < entries_.size(), "an id of this world names a registry slot it never had");
+        if (id.slot >= entries_.size()) return nullptr;
+        const Entry& entry = entries_[id.slot];
+        return entry.generation == id.generation ? entry.object : nullptr;
+    }
 
     GameObject* CreateObject(std::string name, Scene scene = {});
     /// Makes an object that stays asleep until ActivateScene or SetActive
