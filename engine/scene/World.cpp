@@ -33,10 +33,18 @@ std::uint32_t NextWorldSerial() {
 }
 }  // namespace
 
+namespace {
+[[gnu::noinline]] Object* ResolveInItsWorld(ObjectId id) {
+    World* world = World::Find(id);
+    return world ? world->Resolve(id) : nullptr;
+}
+}  // namespace
+
 Object* detail::ResolveObject(ObjectId id) {
     // Nearly every id resolved belongs to the current world; others look theirs up.
-    World* world = currentWorld && currentWorld->Serial() == id.world ? currentWorld : World::Find(id);
-    return world ? world->Resolve(id) : nullptr;
+    if (currentWorld && currentWorld->Serial() == id.world) [[likely]]
+        return currentWorld->Resolve(id);
+    return ResolveInItsWorld(id);
 }
 
 World& World::Of(const Object& object) {
@@ -54,7 +62,7 @@ World* World::Find(ObjectId id) {
     return nullptr;
 }
 
-World::World() : serial_(NextWorldSerial()), loop_(*this), scenes_(*this) {
+World::World() : loop_(*this), scenes_(*this), serial_(NextWorldSerial()) {
     LiveWorlds().push_back({serial_, this});
     ClassRegistry::Register<GameObject>("GameObject");
     ClassRegistry::Register<Transform>("Transform");

@@ -243,9 +243,10 @@ private:
     template <class F>
     void VisitTree(const GameObject& object, F& visit, bool includeInactive) const;
 
-    std::uint32_t serial_;
     FrameLoop loop_;
     SceneManager scenes_;
+    // Side by side: every resolve reads both.
+    std::uint32_t serial_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::unique_ptr<SceneRecord>> sceneRecords_;
