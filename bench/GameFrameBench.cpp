@@ -1,7 +1,8 @@
-// The whole game in a window: one rendered frame of the first level at
-// 1280x720 (with the draw calls it takes), and the time from start to the
-// first playable frame (the level's car in, waiting for the first input).
-// Needs a display; under CI run it with xvfb-run.
+// The whole game: one rendered frame at 1280x720 (with the draw calls it
+// takes) of the first level and of the busiest campaign level, one headless
+// frame of each, and the time from start to the first playable frame (the
+// level's car in, waiting for the first input). The rendered frames need a
+// display; under CI run them with xvfb-run.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "core/GameManager.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
@@ -36,12 +38,32 @@ std::unique_ptr<app::GameSession> StartToFirstLevel(const std::string& folder, i
     options.showWindow = false;
     options.audio = engine::AudioOutput::None;
     options.dataDir = folder;
+    options.seed = 1;  // the opponents drive the same way each run
     auto session = std::make_unique<app::GameSession>(options);
     frames = 0;
     while (session->Started() && frames < 600 && !Playable()) {
         session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
         ++frames;
     }
+    return session;
+}
+
+// The campaign level with the most draw calls a frame.
+constexpr int kBusiestLevel = 16;
+// Its benchmarks run this many frames from the moment its car is in: the
+// countdown and the start of the race, the same frames every time.
+constexpr int kBusiestLevelFrames = 600;
+
+/// The game started and then moved on to `level`, its car in and waiting.
+std::unique_ptr<app::GameSession> StartAtLevel(const std::string& folder, int level,
+                                               app::GameSession::Display display) {
+    int frames = 0;
+    auto session = StartToFirstLevel(folder, frames, display);
+    if (!session->Started() || !Playable() || level == 0) return session;
+    GameManager::Instance->LoadLevel(level);
+    // Loading lets go of the old level's car at once; wait for the new one's.
+    for (frames = 0; frames < 600 && !Playable(); ++frames)
+        session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
     return session;
 }
 
@@ -61,30 +83,52 @@ void BM_StartToFirstPlayableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPlayableFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RenderedFrameOfFirstLevel(benchmark::State& state) {
+void RenderedFrames(benchmark::State& state, int level) {
     const std::string folder = FreshDataFolder();
-    int frames = 0;
-    auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Window);
+    auto session = StartAtLevel(folder, level, app::GameSession::Display::Window);
     if (session->Failed() == app::GameSession::Failure::NoWindow) {
         state.SkipWithError(session->Error().c_str());
         return;
     }
     if (!Playable()) {
-        state.SkipWithError("the first level never became playable");
+        state.SkipWithError("the level never became playable");
         return;
     }
     engine::World& world = session->World();
-    int drawCalls = 0;
+    long long drawCalls = 0;
     for (auto _ : state) {
         world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
-        drawCalls = session->Draw();
+        drawCalls += session->Draw();
         session->Window()->Swap();
     }
-    state.counters["drawCalls"] = drawCalls;
+    // Per frame, on average over the frames run.
+    state.counters["drawCalls"] = static_cast<double>(drawCalls) / static_cast<double>(state.iterations());
     session.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+
+void BM_RenderedFrameOfFirstLevel(benchmark::State& state) { RenderedFrames(state, 0); }
 BENCHMARK(BM_RenderedFrameOfFirstLevel)->Unit(benchmark::kMillisecond);
+
+void BM_RenderedFrameOfBusiestLevel(benchmark::State& state) { RenderedFrames(state, kBusiestLevel); }
+BENCHMARK(BM_RenderedFrameOfBusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(kBusiestLevelFrames);
+
+/// A frame of the game without a window: everything but the drawing.
+void BM_HeadlessFrame(benchmark::State& state) {
+    const std::string folder = FreshDataFolder();
+    auto session = StartAtLevel(folder, static_cast<int>(state.range(0)), app::GameSession::Display::Headless);
+    if (!Playable()) {
+        state.SkipWithError("the level never became playable");
+        return;
+    }
+    engine::World& world = session->World();
+    for (auto _ : state) world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(kBusiestLevel)->Unit(benchmark::kMicrosecond)->Iterations(kBusiestLevelFrames);
 
 }  // namespace

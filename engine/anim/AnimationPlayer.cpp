@@ -6,7 +6,7 @@
 namespace engine {
 
 void AnimationPlayer::OnEnable() {
-    AnimatorSystem& system = AnimatorSystem::Of(World::Current());
+    AnimatorSystem& system = AnimatorSystem::Of(World::Of(*this));
     system_ = &system;
     system.Add(*this);
 }

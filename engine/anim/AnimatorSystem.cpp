@@ -1,7 +1,6 @@
 #include "engine/anim/AnimatorSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/runtime/Time.h"
@@ -9,30 +8,19 @@
 
 namespace engine {
 
-namespace {
-std::unordered_map<const World*, ObjectId>& Systems() {
-    static std::unordered_map<const World*, ObjectId> systems;
-    return systems;
-}
-}  // namespace
-
 AnimatorSystem::~AnimatorSystem() {
     if (!world_) return;
     world_->RemoveSystem(*this);
-    auto it = Systems().find(world_);
-    if (it != Systems().end() && it->second == Id()) Systems().erase(it);
+    world_->DetachSystem(*this);
 }
 
 AnimatorSystem& AnimatorSystem::Of(World& world) {
-    auto it = Systems().find(&world);
-    if (it != Systems().end()) {
-        if (auto* found = dynamic_cast<AnimatorSystem*>(world.Resolve(it->second))) return *found;
-    }
+    if (AnimatorSystem* found = world.System<AnimatorSystem>()) return *found;
     GameObject* holder = world.CreateObject("[Animators]", world.PersistentScene());
     auto* system = holder->AddComponent<AnimatorSystem>();
     system->world_ = &world;
     world.AddSystem(*system);
-    Systems()[&world] = system->Id();
+    world.AttachSystem(*system);
     return *system;
 }
 

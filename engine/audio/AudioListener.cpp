@@ -2,21 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioRegistry.h"
+#include "engine/scene/World.h"
+
 namespace engine {
 
 namespace {
-
-std::vector<AudioListener*>& Listeners() {
-    static std::vector<AudioListener*> listeners;
-    return listeners;
-}
 
 float masterVolume = 1.0f;
 bool paused = false;
 
 }  // namespace
 
-AudioListener* AudioListener::Main() { return Listeners().empty() ? nullptr : Listeners().front(); }
+AudioListener* AudioListener::Main(World& world) {
+    for (AudioListener* listener : world.EnsureSystem<AudioRegistry>().listeners.Items())
+        if (listener) return listener;
+    return nullptr;
+}
+
+AudioListener* AudioListener::Main() {
+    World* world = World::TryCurrent();
+    return world ? Main(*world) : nullptr;
+}
 
 float AudioListener::volume() { return masterVolume; }
 void AudioListener::SetVolume(float v) { masterVolume = std::clamp(v, 0.0f, 1.0f); }
@@ -28,17 +35,8 @@ void AudioListener::Reset() {
     paused = false;
 }
 
-void AudioListener::OnActivated() {
-    if (registered_) return;
-    Listeners().push_back(this);
-    registered_ = true;
-}
+void AudioListener::OnActivated() { AudioRegistry::For(*this).listeners.Add(*this, activePlace_); }
 
-void AudioListener::OnDeactivated() {
-    if (!registered_) return;
-    auto& all = Listeners();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    registered_ = false;
-}
+void AudioListener::OnDeactivated() { AudioRegistry::For(*this).listeners.Remove(*this, activePlace_); }
 
 }  // namespace engine

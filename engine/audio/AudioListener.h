@@ -1,16 +1,18 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+class World;
 
 /// The ears of the scene: 3D sources are attenuated by their distance to
 /// the first active listener. The static volume and pause apply to all audio.
 class AudioListener : public Component {
 public:
-    /// The first listener on an active object, or null.
+    /// The first listener on an active object of a world, or null.
+    static AudioListener* Main(World& world);
+    /// That of the current world.
     static AudioListener* Main();
 
     static float volume();
@@ -26,7 +28,7 @@ protected:
     void OnDeactivated() override;
 
 private:
-    bool registered_ = false;
+    int activePlace_ = -1;  ///< in the world's audio registry
 };
 
 }  // namespace engine

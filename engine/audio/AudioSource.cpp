@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/World.h"
 
 namespace engine {
-
-namespace {
-
-std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-}
-
-}  // namespace
 
 void AudioSource::Describe(Fields<AudioSource>& f) {
     f("clip", &AudioSource::clip);
@@ -33,7 +26,9 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Method("UnPause", &AudioSource::UnPause);
 }
 
-const std::vector<AudioSource*>& AudioSource::Active() { return Sources(); }
+const std::vector<AudioSource*>& AudioSource::Active(World& world) {
+    return world.EnsureSystem<AudioRegistry>().sources.Items();
+}
 
 std::uint32_t AudioSource::NextSerial() {
     static std::uint32_t serial = 0;
@@ -42,19 +37,13 @@ std::uint32_t AudioSource::NextSerial() {
 }
 
 void AudioSource::OnActivated() {
-    if (!registered_) {
-        Sources().push_back(this);
-        registered_ = true;
-    }
+    AudioRegistry::For(*this).sources.Add(*this, activePlace_);
     if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDeactivated() {
     Stop();
-    if (!registered_) return;
-    auto& all = Sources();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    registered_ = false;
+    AudioRegistry::For(*this).sources.Remove(*this, activePlace_);
 }
 
 void AudioSource::Play() {

@@ -14,6 +14,7 @@ namespace engine {
 
 template <class T>
 class Fields;
+class World;
 
 /// Plays clips on its object. The playback state (time, is-playing) lives
 /// here and advances in the AudioSystem each frame, device or not, in real
@@ -82,8 +83,9 @@ public:
     /// Whether `serial` still names one of this source's playbacks.
     bool HasPlayback(std::uint32_t serial) const;
 
-    /// The sources on active objects.
-    static const std::vector<AudioSource*>& Active();
+    /// The sources on active objects of a world (null entries for those
+    /// that stop while the list is read).
+    static const std::vector<AudioSource*>& Active(World& world);
 
 protected:
     void OnActivated() override;
@@ -96,7 +98,7 @@ private:
     Playback main_;
     std::array<Playback, kMaxOneShots> oneShots_{};
     bool paused_ = false;
-    bool registered_ = false;
+    int activePlace_ = -1;  ///< in the world's audio registry
 };
 
 }  // namespace engine

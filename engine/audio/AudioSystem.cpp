@@ -24,10 +24,12 @@ AudioSystem::AudioSystem(World& world, AudioOutput output) : world_(world) {
         }
     }
     world_.AddSystem(*this);
+    world_.AttachSystem(*this);
 }
 
 AudioSystem::~AudioSystem() {
     world_.RemoveSystem(*this);
+    world_.DetachSystem(*this);
     device_.reset();  // the audio thread stops before the mixer goes
 }
 
@@ -39,7 +41,7 @@ float AudioSystem::GainOf(const AudioSource& source, float volumeScale) {
     if (source.outputAudioMixerGroup) gain *= source.outputAudioMixerGroup->EffectiveGain();
     const float blend = Mathf::Clamp01(source.spatialBlend);
     if (blend > 0.0f) {
-        if (AudioListener* listener = AudioListener::Main()) {
+        if (AudioListener* listener = AudioListener::Main(World::Of(source))) {
             const float d = Vector3::Distance(source.transform().Position(), listener->transform().Position());
             gain *= 1.0f + (source.DistanceGain(d) - 1.0f) * blend;
         }
@@ -51,7 +53,8 @@ void AudioSystem::LateUpdate() {
     const double dt = AudioListener::pause() ? 0.0 : static_cast<double>(Time::UnscaledDeltaTime());
     // Voices start before the state advances, so a one-shot shorter than a frame is still heard.
     if (mixer_) SyncVoices();
-    for (AudioSource* source : AudioSource::Active()) source->Advance(dt);
+    for (AudioSource* source : AudioSource::Active(world_))
+        if (source) source->Advance(dt);
 }
 
 void AudioSystem::StopVoice(int index) {
@@ -84,13 +87,14 @@ void AudioSystem::SyncVoices() {
         VoiceSlot& slot = slots_[static_cast<std::size_t>(i)];
         if (!slot.busy) continue;
         auto* owner = dynamic_cast<AudioSource*>(world_.Resolve(slot.owner));
-        const bool alive =
-            owner && slot.serial != 0 && owner->HasPlayback(slot.serial) &&
-            std::find(AudioSource::Active().begin(), AudioSource::Active().end(), owner) != AudioSource::Active().end();
+        const std::vector<AudioSource*>& active = AudioSource::Active(world_);
+        const bool alive = owner && slot.serial != 0 && owner->HasPlayback(slot.serial) &&
+                           std::find(active.begin(), active.end(), owner) != active.end();
         if (!alive) StopVoice(i);
     }
 
-    for (AudioSource* source : AudioSource::Active()) {
+    for (AudioSource* source : AudioSource::Active(world_)) {
+        if (!source) continue;
         const float rate = source->EffectivePitch();
         const bool paused = source->paused() || AudioListener::pause();
         auto sync = [&](AudioSource::Playback& p, float volumeScale, bool loops) {

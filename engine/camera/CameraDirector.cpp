@@ -23,7 +23,7 @@ void CameraDirector::LatePass::LateUpdate() {
 }
 
 void CameraDirector::OnEnable() {
-    world_ = World::TryCurrent();
+    world_ = &World::Of(*this);
     if (world_) world_->AddSystem(pass_);
 }
 
@@ -37,9 +37,10 @@ float CameraDirector::BlendProgress() const {
     return Mathf::Clamp01(blendElapsed_ / blendDuration_);
 }
 
-VirtualCamera* CameraDirector::PickLive() const {
+VirtualCamera* CameraDirector::PickLive(const std::vector<VirtualCamera*>& cameras) const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : VirtualCamera::AllEnabled()) {
+    for (VirtualCamera* c : cameras) {
+        if (!c) continue;
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && c->EnableOrder() > best->EnableOrder()))
             best = c;
@@ -48,10 +49,12 @@ VirtualCamera* CameraDirector::PickLive() const {
 }
 
 void CameraDirector::ManualUpdate(float deltaTime) {
-    for (VirtualCamera* c : VirtualCamera::AllEnabled()) c->UpdateCameraState(deltaTime);
+    const std::vector<VirtualCamera*>& cameras = VirtualCamera::AllEnabled(World::Of(*this));
+    for (VirtualCamera* c : cameras)
+        if (c) c->UpdateCameraState(deltaTime);
 
     VirtualCamera* previous = live_.Get();
-    VirtualCamera* next = PickLive();
+    VirtualCamera* next = PickLive(cameras);
     if (next != previous) {
         const bool blend = next && hasOutput_ && blendStyle != CameraBlendStyle::Cut && defaultBlendTime > 0;
         if (blend) {

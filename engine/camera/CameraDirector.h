@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/camera/CameraBlendStyle.h"
 #include "engine/camera/CameraState.h"
 #include "engine/runtime/Event.h"
@@ -51,7 +53,7 @@ private:
         void LateUpdate() override;
     };
 
-    VirtualCamera* PickLive() const;
+    VirtualCamera* PickLive(const std::vector<VirtualCamera*>& cameras) const;
     void Apply();
 
     LatePass pass_;

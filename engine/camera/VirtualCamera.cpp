@@ -4,22 +4,18 @@
 #include <cmath>
 
 #include "engine/camera/CameraNoise.h"
+#include "engine/camera/VirtualCameraRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
 
-std::vector<VirtualCamera*>& Registry() {
-    static std::vector<VirtualCamera*> cameras;
-    return cameras;
-}
-
-std::uint64_t& EnableCounter() {
-    static std::uint64_t counter = 0;
-    return counter;
+VirtualCameraRegistry& RegistryOf(const VirtualCamera& camera) {
+    return World::Of(camera).EnsureSystem<VirtualCameraRegistry>();
 }
 
 // The share of the remaining gap closed in one frame for a time constant.
@@ -46,16 +42,19 @@ void VirtualCamera::Describe(Fields<VirtualCamera>& f) {
     f("aim", &VirtualCamera::aim);
 }
 
-const std::vector<VirtualCamera*>& VirtualCamera::AllEnabled() { return Registry(); }
-
-void VirtualCamera::OnEnable() {
-    enableOrder_ = ++EnableCounter();
-    // A camera coming back on starts where its targets want it, not where it was left.
-    snap_ = true;
-    Registry().push_back(this);
+const std::vector<VirtualCamera*>& VirtualCamera::AllEnabled(World& world) {
+    return world.EnsureSystem<VirtualCameraRegistry>().cameras.Items();
 }
 
-void VirtualCamera::OnDisable() { std::erase(Registry(), this); }
+void VirtualCamera::OnEnable() {
+    VirtualCameraRegistry& registry = RegistryOf(*this);
+    enableOrder_ = registry.NextEnableOrder();
+    // A camera coming back on starts where its targets want it, not where it was left.
+    snap_ = true;
+    registry.cameras.Add(*this, enabledPlace_);
+}
+
+void VirtualCamera::OnDisable() { RegistryOf(*this).cameras.Remove(*this, enabledPlace_); }
 
 CameraNoise* VirtualCamera::Noise() const { return GetComponent<CameraNoise>(); }
 

@@ -16,6 +16,7 @@ namespace engine {
 template <class T>
 class Fields;
 class CameraNoise;
+class World;
 
 /// A camera the director may show. It places its own object each frame:
 /// behind `follow` by the follow stage's offset, turned toward `lookAt` by
@@ -45,8 +46,9 @@ public:
     /// The shake stage on the same object, if any.
     CameraNoise* Noise() const;
 
-    /// Enabled cameras, in the order they were enabled.
-    static const std::vector<VirtualCamera*>& AllEnabled();
+    /// A world's enabled cameras, in the order they were enabled (null
+    /// entries for those disabled while the list is read).
+    static const std::vector<VirtualCamera*>& AllEnabled(World& world);
     std::uint64_t EnableOrder() const { return enableOrder_; }
 
 protected:
@@ -61,6 +63,7 @@ private:
     std::int64_t updatedFrame_ = -1;
     bool snap_ = true;
     std::uint64_t enableOrder_ = 0;
+    int enabledPlace_ = -1;  ///< in the world's virtual-camera registry
 };
 
 }  // namespace engine

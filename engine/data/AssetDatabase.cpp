@@ -17,11 +17,6 @@ namespace engine {
 
 namespace {
 
-std::unordered_map<const World*, AssetDatabase*>& Databases() {
-    static std::unordered_map<const World*, AssetDatabase*> databases;
-    return databases;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) {
@@ -58,20 +53,16 @@ void ReleaseAssets(const TypeDesc& type, void* value) {
 
 AssetDatabase::AssetDatabase(World& world, std::filesystem::path root) : world_(world), root_(std::move(root)) {
     world_.AddSystem(*this);
-    Databases()[&world_] = this;
+    world_.AttachSystem(*this);
 }
 
 AssetDatabase::~AssetDatabase() {
     Clear();
     world_.RemoveSystem(*this);
-    auto it = Databases().find(&world_);
-    if (it != Databases().end() && it->second == this) Databases().erase(it);
+    world_.DetachSystem(*this);
 }
 
-AssetDatabase* AssetDatabase::Of(const World& world) {
-    auto it = Databases().find(&world);
-    return it == Databases().end() ? nullptr : it->second;
-}
+AssetDatabase* AssetDatabase::Of(const World& world) { return world.System<AssetDatabase>(); }
 
 void AssetDatabase::RegisterLoader(Matcher matches, Loader load) {
     loaders_.push_back({std::move(matches), std::move(load)});

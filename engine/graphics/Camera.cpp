@@ -1,8 +1,8 @@
 #include "engine/graphics/Camera.h"
 
 #include <cmath>
-#include <vector>
 
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Fields.h"
@@ -27,15 +27,16 @@ void Camera::Describe(Fields<Camera>& f) {
 
 Camera* Camera::main() {
     World* world = World::TryCurrent();
-    if (!world) return nullptr;
-    // Asked every frame by many; the list keeps its room between calls.
-    static std::vector<Camera*> cameras;
-    cameras.clear();
-    world->FindObjectsOfType(cameras);
-    for (Camera* c : cameras)
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+    RenderRegistry* registry = world ? RenderRegistry::Find(*world) : nullptr;
+    if (!registry) return nullptr;
+    for (Camera* c : registry->cameras.Items())
+        if (c && c->gameObject().CompareTag("MainCamera")) return c;
     return nullptr;
 }
+
+void Camera::OnEnable() { RenderRegistry::For(*this).cameras.Add(*this, drawPlace_); }
+
+void Camera::OnDisable() { RenderRegistry::For(*this).cameras.Remove(*this, drawPlace_); }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& point, float aspect) const {
     const Vector3 local = Quaternion::Inverse(transform().Rotation()) * (point - transform().Position());

@@ -38,13 +38,21 @@ public:
     /// Drawn into this instead of the window when set.
     AssetRef<RenderTexture> targetTexture;
 
-    /// The camera tagged "MainCamera" that is active, if any.
+    /// The first enabled camera tagged "MainCamera" on an active object of
+    /// the current world, if any.
     static Camera* main();
 
     /// Where a world point shows in this camera's view of that width/height
     /// ratio: x and y from 0 (left, bottom) to 1 (right, top), z the distance
     /// in front of the camera (negative behind it).
     Vector3 WorldToViewportPoint(const Vector3& point, float aspect) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int drawPlace_ = -1;  ///< in the world's render registry
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Fields.h"
 
@@ -26,6 +27,10 @@ float LODGroup::RelativeHeight(float worldSize, float distance, float fieldOfVie
     if (distance <= 0.0f || halfTan <= 0.0f) return 1.0f;
     return worldSize / (2.0f * distance * halfTan);
 }
+
+void LODGroup::OnActivated() { RenderRegistry::For(*this).lodGroups.Add(*this, drawPlace_); }
+
+void LODGroup::OnDeactivated() { RenderRegistry::For(*this).lodGroups.Remove(*this, drawPlace_); }
 
 int LODGroup::LevelFor(float relativeHeight) const {
     for (std::size_t i = 0; i < lods.size(); ++i)

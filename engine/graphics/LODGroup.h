@@ -35,6 +35,13 @@ public:
                                 float orthographicSize);
     /// The level that draws at that relative height; -1 when the group is culled.
     int LevelFor(float relativeHeight) const;
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    int drawPlace_ = -1;  ///< in the world's render registry
 };
 
 }  // namespace engine

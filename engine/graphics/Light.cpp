@@ -1,5 +1,6 @@
 #include "engine/graphics/Light.h"
 
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {
@@ -11,5 +12,9 @@ void Light::Describe(Fields<Light>& f) {
     f("range", &Light::range);
     f("cullingMask", &Light::cullingMask);
 }
+
+void Light::OnEnable() { RenderRegistry::For(*this).lights.Add(*this, drawPlace_); }
+
+void Light::OnDisable() { RenderRegistry::For(*this).lights.Remove(*this, drawPlace_); }
 
 }  // namespace engine

@@ -23,6 +23,13 @@ public:
     float range = 10.0f;
     /// Layers lit, one bit per layer.
     int cullingMask = -1;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int drawPlace_ = -1;  ///< in the world's render registry
 };
 
 }  // namespace engine

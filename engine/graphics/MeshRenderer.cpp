@@ -1,5 +1,6 @@
 #include "engine/graphics/MeshRenderer.h"
 
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {
@@ -11,5 +12,9 @@ void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
     f("receiveShadows", &MeshRenderer::receiveShadows);
     f("isStatic", &MeshRenderer::isStatic);
 }
+
+void MeshRenderer::OnActivated() { RenderRegistry::For(*this).meshRenderers.Add(*this, drawPlace_); }
+
+void MeshRenderer::OnDeactivated() { RenderRegistry::For(*this).meshRenderers.Remove(*this, drawPlace_); }
 
 }  // namespace engine

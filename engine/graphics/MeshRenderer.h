@@ -24,6 +24,13 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
     bool isStatic = false;
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    int drawPlace_ = -1;  ///< in the world's render registry
 };
 
 }  // namespace engine

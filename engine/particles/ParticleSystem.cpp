@@ -4,22 +4,14 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/particles/ParticleRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
 namespace {
-
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
-}
-
-int NextSeed() {
-    static int seed = 1;
-    return seed++;
-}
 
 constexpr float kGravity = -9.81f;
 // A frame longer than this many cycles only re-arms bursts this often; the rest is skipped.
@@ -37,14 +29,28 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
     f.Method("Emit", &ParticleSystem::Emit);
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Registry(); }
+namespace {
+
+ParticleRegistry& RegistryOf(const ParticleSystem& system) {
+    return World::Of(system).EnsureSystem<ParticleRegistry>();
+}
+
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::Active(World& world) {
+    return world.EnsureSystem<ParticleRegistry>().systems.Items();
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::Active() {
+    static const std::vector<ParticleSystem*> none;
+    World* world = World::TryCurrent();
+    return world ? Active(*world) : none;
+}
 
 void ParticleSystem::OnActivated() {
-    if (!registered_) {
-        Registry().push_back(this);
-        registered_ = true;
-    }
-    random_ = Random(NextSeed());
+    ParticleRegistry& registry = RegistryOf(*this);
+    registry.systems.Add(*this, activePlace_);
+    random_ = Random(registry.NextSeed());
     if (main.playOnAwake) {
         Clear();
         playing_ = false;
@@ -53,11 +59,7 @@ void ParticleSystem::OnActivated() {
 }
 
 void ParticleSystem::OnDeactivated() {
-    if (registered_) {
-        auto& all = Registry();
-        all.erase(std::remove(all.begin(), all.end(), this), all.end());
-        registered_ = false;
-    }
+    RegistryOf(*this).systems.Remove(*this, activePlace_);
     playing_ = false;
     emitting_ = false;
     Clear();

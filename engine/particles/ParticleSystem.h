@@ -14,6 +14,7 @@ namespace engine {
 
 template <class T>
 class Fields;
+class World;
 
 /// Emits and moves particles; the ParticleSystemManager advances every
 /// active one each frame in scaled time. The buffer holds maxParticles and
@@ -48,7 +49,10 @@ public:
     /// The living particles, in simulationSpace.
     std::span<const Particle> Particles() const { return {particles_.data(), static_cast<std::size_t>(count_)}; }
 
-    /// The systems on active objects, in activation order.
+    /// The systems on active objects of a world, in activation order (null
+    /// entries for those that stop while the list is read).
+    static const std::vector<ParticleSystem*>& Active(World& world);
+    /// Those of the current world; none without one.
     static const std::vector<ParticleSystem*>& Active();
 
 protected:
@@ -66,7 +70,7 @@ private:
     double pendingEmission_ = 0.0;
     bool playing_ = false;
     bool emitting_ = false;
-    bool registered_ = false;
+    int activePlace_ = -1;  ///< in the world's particle registry
     Random random_{1};
 };
 

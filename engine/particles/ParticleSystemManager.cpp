@@ -6,13 +6,20 @@
 
 namespace engine {
 
-ParticleSystemManager::ParticleSystemManager(World& world) : world_(world) { world_.AddSystem(*this); }
+ParticleSystemManager::ParticleSystemManager(World& world) : world_(world) {
+    world_.AddSystem(*this);
+    world_.AttachSystem(*this);
+}
 
-ParticleSystemManager::~ParticleSystemManager() { world_.RemoveSystem(*this); }
+ParticleSystemManager::~ParticleSystemManager() {
+    world_.RemoveSystem(*this);
+    world_.DetachSystem(*this);
+}
 
 void ParticleSystemManager::LateUpdate() {
     const float dt = Time::DeltaTime();
-    for (ParticleSystem* system : ParticleSystem::Active()) system->Simulate(dt);
+    for (ParticleSystem* system : ParticleSystem::Active(world_))
+        if (system) system->Simulate(dt);
 }
 
 }  // namespace engine

@@ -6,8 +6,9 @@ namespace engine {
 
 class World;
 
-/// Advances every active particle system once a frame, after the updates,
-/// in scaled game time. Registers itself with the world it is made for.
+/// Advances every active particle system of its world once a frame, after
+/// the updates, in scaled game time. Registers itself with the world it is
+/// made for, which finds it as System<ParticleSystemManager>().
 class ParticleSystemManager final : private WorldSystem {
 public:
     explicit ParticleSystemManager(World& world);

@@ -12,6 +12,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystemRenderer.h"
 #include "engine/graphics/QualitySettings.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
@@ -140,22 +141,20 @@ void Renderer::Collect(World& world) {
     lights_.clear();
     cameras_.clear();
     lodGroups_.clear();
-    world.ForEachObject(
-        [this](GameObject& go) {
-            for (const auto& owned : go.Components()) {
-                Component* c = owned.get();
-                if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-                    if (r->enabled) renderers_.push_back(r);
-                } else if (auto* l = dynamic_cast<Light*>(c)) {
-                    if (l->Enabled()) lights_.push_back(l);
-                } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-                    if (cam->Enabled()) cameras_.push_back(cam);
-                } else if (auto* g = dynamic_cast<LODGroup*>(c)) {
-                    if (g->enabled && !g->lods.empty()) lodGroups_.push_back(g);
-                }
-            }
-        },
-        false);
+    particles_.clear();
+    // What is active registered itself with the world; nothing here walks the scenes.
+    if (RenderRegistry* registry = RenderRegistry::Find(world)) {
+        for (MeshRenderer* r : registry->meshRenderers.Items())
+            if (r && r->enabled) renderers_.push_back(r);
+        for (Light* l : registry->lights.Items())
+            if (l) lights_.push_back(l);
+        for (Camera* c : registry->cameras.Items())
+            if (c) cameras_.push_back(c);
+        for (LODGroup* g : registry->lodGroups.Items())
+            if (g && g->enabled && !g->lods.empty()) lodGroups_.push_back(g);
+    }
+    for (ParticleSystem* p : ParticleSystem::Active(world))
+        if (p) particles_.push_back(p);
 
     lodEntries_.clear();
     for (std::size_t g = 0; g < lodGroups_.size(); ++g) {
@@ -405,7 +404,7 @@ void Renderer::DrawSky(const Camera& camera, const View& view) {
 
 void Renderer::DrawParticles(const View& view) {
     const Matrix4x4 identity = Matrix4x4::identity();
-    for (const ParticleSystem* system : ParticleSystem::Active()) {
+    for (const ParticleSystem* system : particles_) {
         if (system->particleCount() == 0) continue;
         const GameObject& go = system->gameObject();
         if (!go.ActiveInHierarchy() || !LayerVisible(view.cullingMask, go.Layer())) continue;

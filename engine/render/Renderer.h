@@ -49,7 +49,8 @@ public:
 
     /// Starts a frame for a window of that many pixels; clears the counters.
     void BeginFrame(int width, int height);
-    /// Every enabled camera of the world's loaded scenes, lowest depth first.
+    /// Every enabled camera of the world's loaded scenes, lowest depth first,
+    /// from what registered with the world's render and particle registries.
     void RenderWorld(World& world);
     /// One camera now, enabled or not, into its target texture (or the window).
     void RenderCamera(World& world, Camera& camera);
@@ -134,6 +135,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<LODGroup*> lodGroups_;
+    std::vector<const ParticleSystem*> particles_;
     std::vector<LodEntry> lodEntries_;
     std::vector<int> lodLevels_;
     std::vector<DrawItem> opaque_;

@@ -4,20 +4,20 @@
 
 namespace engine {
 
-void Behaviour::SetEnabled(bool enabled) { World::Current().SetEnabled(*this, enabled); }
+void Behaviour::SetEnabled(bool enabled) { World::Of(*this).SetEnabled(*this, enabled); }
 
 bool Behaviour::IsActiveAndEnabled() const { return enabled_ && gameObject().ActiveInHierarchy(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    return World::Current().StartRoutine(*this, std::move(routine));
+    return World::Of(*this).StartRoutine(*this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
     // Only routines of this behaviour; a handle of another owner is left alone.
     if (!handle.IsRunning()) return;
-    World::Current().Routines().Stop(handle);
+    World::Of(*this).Routines().Stop(handle);
 }
 
-void Behaviour::StopAllRoutines() { World::Current().Routines().StopAll(Id().Packed()); }
+void Behaviour::StopAllRoutines() { World::Of(*this).Routines().StopAll(Id().Packed()); }
 
 }  // namespace engine

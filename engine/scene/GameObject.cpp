@@ -88,10 +88,10 @@ void GameObject::CollectInParent(Matcher match, std::vector<Component*>& out, bo
     }
 }
 
-void GameObject::SetActive(bool active) { World::Current().SetActive(*this, active); }
+void GameObject::SetActive(bool active) { World::Of(*this).SetActive(*this, active); }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
-    return World::Current().AddComponent(*this, std::move(component));
+    return World::Of(*this).AddComponent(*this, std::move(component));
 }
 
 }  // namespace engine

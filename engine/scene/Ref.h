@@ -2,18 +2,21 @@
 
 #include <type_traits>
 
+#include "engine/runtime/Assert.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectId.h"
 
 namespace engine {
 
 namespace detail {
-/// Looks an id up in the current world; none when it was destroyed.
+/// Looks an id up in the world that made it; none when the object was
+/// destroyed or that world has ended.
 Object* ResolveObject(ObjectId id);
 }  // namespace detail
 
 /// A weak reference to a game object or component. It reads as none once the
-/// target has been destroyed; it never keeps the target alive.
+/// target has been destroyed or its world has ended; it never keeps the
+/// target alive. Debug builds check that what it resolves to is a T.
 template <class T>
 class Ref {
 public:
@@ -26,7 +29,9 @@ public:
     /// The target, or nullptr once it is gone.
     T* Get() const {
         if (id_.IsNone()) return nullptr;
-        return static_cast<T*>(detail::ResolveObject(id_));
+        Object* target = detail::ResolveObject(id_);
+        SIDESTUNT_ASSERT(!target || dynamic_cast<T*>(target), "a reference resolves to an object of another type");
+        return static_cast<T*>(target);
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

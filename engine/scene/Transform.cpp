@@ -138,7 +138,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
-    World::Current().Reparent(*this, parent, worldPositionStays);
+    World::Of(*this).Reparent(*this, parent, worldPositionStays);
 }
 
 Transform& Transform::Root() {
@@ -148,14 +148,14 @@ Transform& Transform::Root() {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return World::Current().RootIndex(gameObject());
+    if (!parent_) return World::Of(*this).RootIndex(gameObject());
     const auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
     return static_cast<int>(it - parent_->children_.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) {
-        World::Current().SetRootIndex(gameObject(), index);
+        World::Of(*this).SetRootIndex(gameObject(), index);
         return;
     }
     Transform* parent = parent_;

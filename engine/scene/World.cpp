@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Assert.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/ClassRegistry.h"
 #include "engine/scene/Template.h"
@@ -14,11 +15,55 @@ namespace {
 World* currentWorld = nullptr;
 const std::string emptyName;
 const std::vector<GameObject*> noRoots;
+
+/// The worlds alive now, by serial, so that an id resolves in its own world.
+/// A world leaves when it ends; serials count up and are never handed out twice.
+struct LiveWorld {
+    std::uint32_t serial;
+    World* world;
+};
+std::vector<LiveWorld>& LiveWorlds() {
+    static std::vector<LiveWorld> worlds;
+    return worlds;
+}
+std::uint32_t NextWorldSerial() {
+    static std::uint32_t last = 0;
+    if (++last == 0) ++last;  // 0 stands for no world
+    return last;
+}
 }  // namespace
 
-Object* detail::ResolveObject(ObjectId id) { return currentWorld ? currentWorld->Resolve(id) : nullptr; }
+namespace {
+[[gnu::noinline]] Object* ResolveInItsWorld(ObjectId id) {
+    World* world = World::Find(id);
+    return world ? world->Resolve(id) : nullptr;
+}
+}  // namespace
 
-World::World() : loop_(*this), scenes_(*this) {
+Object* detail::ResolveObject(ObjectId id) {
+    // Nearly every id resolved belongs to the current world; others look theirs up.
+    if (currentWorld && currentWorld->Serial() == id.world) [[likely]]
+        return currentWorld->Resolve(id);
+    return ResolveInItsWorld(id);
+}
+
+World& World::Of(const Object& object) {
+    World* world = Find(object.Id());
+    SIDESTUNT_ASSERT(world, "an object is used outside any live world");
+    return *world;
+}
+
+World* World::Find(ObjectId id) {
+    if (id.IsNone()) return nullptr;
+    if (currentWorld && currentWorld->serial_ == id.world) return currentWorld;
+    for (const LiveWorld& live : LiveWorlds()) {
+        if (live.serial == id.world) return live.world;
+    }
+    return nullptr;
+}
+
+World::World() : loop_(*this), scenes_(*this), serial_(NextWorldSerial()) {
+    LiveWorlds().push_back({serial_, this});
     ClassRegistry::Register<GameObject>("GameObject");
     ClassRegistry::Register<Transform>("Transform");
     MakeCurrent();
@@ -46,11 +91,21 @@ World::~World() {
     }
     Routines().StopEverything();
     sceneRecords_.clear();
+    for (std::size_t i = ownedSystems_.size(); i-- > 0;) {
+        const OwnedSystem owned = ownedSystems_[i];
+        SetSystemSlot(owned.key, nullptr);
+        owned.destroy(owned.system);
+    }
+    ownedSystems_.clear();
     currentWorld = nullptr;
+    std::erase_if(LiveWorlds(), [this](const LiveWorld& live) { return live.world == this; });
     if (previous && previous != this) previous->MakeCurrent();
 }
 
-World& World::Current() { return *currentWorld; }
+World& World::Current() {
+    SIDESTUNT_ASSERT(currentWorld, "World::Current() asked while no world is current");
+    return *currentWorld;
+}
 World* World::TryCurrent() { return currentWorld; }
 
 void World::MakeCurrent() {
@@ -69,25 +124,24 @@ void World::Register(Object& object) {
         slot = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
     }
+    SIDESTUNT_ASSERT(slot < entries_.size() && !entries_[slot].object, "a free registry slot is still taken");
     entries_[slot].object = &object;
-    object.id_ = ObjectId{slot, entries_[slot].generation};
+    object.id_ = ObjectId{slot, entries_[slot].generation, serial_};
 }
 
 void World::Unregister(Object& object) {
     const ObjectId id = object.id_;
-    if (id.IsNone() || id.slot >= entries_.size()) return;
+    if (id.IsNone()) return;
+    SIDESTUNT_ASSERT(id.world == serial_, "an object leaves a world it was not made in");
+    SIDESTUNT_ASSERT(id.slot < entries_.size(), "an object's id names a registry slot out of range");
+    if (id.world != serial_ || id.slot >= entries_.size()) return;
     Entry& entry = entries_[id.slot];
     if (entry.generation != id.generation) return;
+    SIDESTUNT_ASSERT(entry.object == &object, "a registry slot holds another object than its id says");
     entry.object = nullptr;
     // Generation 0 means "none", so skip it when wrapping.
     if (++entry.generation == 0) entry.generation = 1;
     freeSlots_.push_back(id.slot);
-}
-
-Object* World::Resolve(ObjectId id) const {
-    if (id.IsNone() || id.slot >= entries_.size()) return nullptr;
-    const Entry& entry = entries_[id.slot];
-    return entry.generation == id.generation ? entry.object : nullptr;
 }
 
 // ---- scenes ---------------------------------------------------------------
@@ -467,7 +521,12 @@ RoutineHandle World::StartRoutine(Behaviour& owner, Routine routine) {
 
 void World::AddToList(List list, Behaviour& behaviour) {
     DispatchList& d = lists_[list];
-    if (behaviour.dispatchIndex_[list] >= 0) return;
+    if (behaviour.dispatchIndex_[list] >= 0) {
+        SIDESTUNT_ASSERT(static_cast<std::size_t>(behaviour.dispatchIndex_[list]) < d.items.size() &&
+                             d.items[static_cast<std::size_t>(behaviour.dispatchIndex_[list])] == &behaviour,
+                         "a behaviour's dispatch index points at another entry");
+        return;
+    }
     behaviour.dispatchIndex_[list] = static_cast<int>(d.items.size());
     d.items.push_back(&behaviour);
 }
@@ -476,6 +535,9 @@ void World::RemoveFromList(List list, Behaviour& behaviour) {
     DispatchList& d = lists_[list];
     const int index = behaviour.dispatchIndex_[list];
     if (index < 0) return;
+    SIDESTUNT_ASSERT(
+        static_cast<std::size_t>(index) < d.items.size() && d.items[static_cast<std::size_t>(index)] == &behaviour,
+        "a behaviour leaves a dispatch list at an index that is not its own");
     d.items[static_cast<std::size_t>(index)] = nullptr;
     behaviour.dispatchIndex_[list] = -1;
     ++d.holes;
@@ -484,6 +546,7 @@ void World::RemoveFromList(List list, Behaviour& behaviour) {
 
 void World::CompactList(List list) {
     DispatchList& d = lists_[list];
+    CheckList(list);
     std::size_t out = 0;
     for (std::size_t i = 0; i < d.items.size(); ++i) {
         Behaviour* b = d.items[i];
@@ -493,6 +556,24 @@ void World::CompactList(List list) {
     }
     d.items.resize(out);
     d.holes = 0;
+}
+
+void World::CheckList([[maybe_unused]] List list) const {
+#ifndef NDEBUG
+    // Every entry knows its place, none is listed twice, and the holes are counted right.
+    const DispatchList& d = lists_[list];
+    std::size_t holes = 0;
+    for (std::size_t i = 0; i < d.items.size(); ++i) {
+        const Behaviour* b = d.items[i];
+        if (!b) {
+            ++holes;
+            continue;
+        }
+        SIDESTUNT_ASSERT(b->dispatchIndex_[list] == static_cast<int>(i),
+                         "a dispatch list entry is listed twice or out of place");
+    }
+    SIDESTUNT_ASSERT(holes == d.holes, "a dispatch list's hole count is off");
+#endif
 }
 
 namespace {
@@ -527,7 +608,11 @@ void World::RunList(List list) {
     if (--d.iterating == 0 && d.holes > 0) CompactList(list);
 }
 
-std::size_t World::DispatchCount(int list) const { return lists_[list].items.size() - lists_[list].holes; }
+std::size_t World::DispatchCount(int list) const {
+    SIDESTUNT_ASSERT(list >= FixedList && list <= LateList, "no such dispatch list");
+    CheckList(static_cast<List>(list));
+    return lists_[list].items.size() - lists_[list].holes;
+}
 
 void World::FlushStarts() {
     // Starts may enable further behaviours; those are started in this pass too.

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/runtime/Assert.h"
 #include "engine/runtime/FrameClient.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Subscription.h"
@@ -27,8 +29,9 @@ class Template;
 
 /// Everything that lives: the registry of objects and components, the
 /// scenes, the frame loop that drives them, the routines, the systems. One
-/// world is current at a time; the static helpers (GameObject::Find, Ref,
-/// Time) use it. Tests make a fresh world each.
+/// world is current at a time; the static helpers (GameObject::Find, Time)
+/// use it. A weak reference resolves in the world its id names, current or
+/// not. Worlds are made and used on one thread. Tests make a fresh world each.
 class World final : public FrameClient {
 public:
     World();
@@ -36,9 +39,17 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    /// The current world; there must be one (checked in debug builds).
     static World& Current();
     static World* TryCurrent();
     void MakeCurrent();
+
+    /// Never reused within a run, so ids of a world that has ended resolve in no other.
+    std::uint32_t Serial() const { return serial_; }
+    /// The live world an id was made in, or null when that world has ended.
+    static World* Find(ObjectId id);
+    /// The world a live object belongs to (checked in debug builds).
+    static World& Of(const Object& object);
 
     /// Runs one frame that took `seconds` of real time.
     void Tick(double seconds) { loop_.Tick(seconds); }
@@ -46,7 +57,16 @@ public:
     RoutineScheduler& Routines() { return loop_.Routines(); }
     SceneManager& Scenes() { return scenes_; }
 
-    Object* Resolve(ObjectId id) const;
+    /// The object of an id made in this world; none when it was destroyed or
+    /// when the id belongs to another world.
+    Object* Resolve(ObjectId id) const {
+        // A none id names world 0, which is never a live world's serial.
+        if (id.world != serial_) return nullptr;
+        SIDESTUNT_ASSERT(id.slot < entries_.size(), "an id of this world names a registry slot it never had");
+        if (id.slot >= entries_.size()) return nullptr;
+        const Entry& entry = entries_[id.slot];
+        return entry.generation == id.generation ? entry.object : nullptr;
+    }
 
     GameObject* CreateObject(std::string name, Scene scene = {});
     /// Makes an object that stays asleep until ActivateScene or SetActive
@@ -114,6 +134,22 @@ public:
     void DetachSystem(T& system) {
         if (System<T>() == &system) SetSystemSlot(&SystemKey<T>::key, nullptr);
     }
+    /// The attached T, or one made now from this world and owned by it: for
+    /// registries that must exist wherever their components live (renderers,
+    /// particle systems, sound sources). Owned systems go after the scenes,
+    /// so components leave them on their way out, last made first.
+    template <class T>
+    T& EnsureSystem() {
+        if (T* found = System<T>()) return *found;
+        T* made;
+        if constexpr (std::is_constructible_v<T, World&>)
+            made = new T(*this);
+        else
+            made = new T();
+        ownedSystems_.push_back({&SystemKey<T>::key, made, [](void* p) { delete static_cast<T*>(p); }});
+        AttachSystem(*made);
+        return *made;
+    }
 
     /// How many behaviours each per-frame list calls (for tests and benchmarks).
     std::size_t DispatchCount(int list) const;
@@ -133,6 +169,12 @@ private:
     };
     void* FindSystemSlot(const void* key) const;
     void SetSystemSlot(const void* key, void* system);
+
+    struct OwnedSystem {
+        const void* key;
+        void* system;
+        void (*destroy)(void*);
+    };
 
     struct SceneRecord {
         std::uint32_t handle;
@@ -187,6 +229,7 @@ private:
     void AddToList(List list, Behaviour& behaviour);
     void RemoveFromList(List list, Behaviour& behaviour);
     void CompactList(List list);
+    void CheckList(List list) const;
     void DestroyObject(GameObject& object);
     void DestroyComponent(Component& component);
     void SetSceneRecursive(GameObject& object, Scene scene);
@@ -202,6 +245,8 @@ private:
 
     FrameLoop loop_;
     SceneManager scenes_;
+    // Side by side: every resolve reads both.
+    std::uint32_t serial_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::unique_ptr<SceneRecord>> sceneRecords_;
@@ -214,6 +259,7 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::vector<WorldSystem*> systems_;
     std::vector<std::pair<const void*, void*>> systemSlots_;
+    std::vector<OwnedSystem> ownedSystems_;
     std::vector<Subscription> appSubscriptions_;
     std::vector<std::unique_ptr<TreeScratch>> treeScratch_;
     std::size_t treeDepth_ = 0;

@@ -5,13 +5,10 @@
 namespace engine {
 
 Tween::Tween(TweenManager* manager, std::uint32_t slot, std::uint32_t generation)
-    : manager_(manager), slot_(slot), generation_(generation), managerSerial_(manager->Serial()) {}
+    : manager_(manager), slot_(slot), generation_(generation) {}
 
-TweenManager* Tween::Manager() const {
-    // Checked by type and serial: a handle kept past its world must not reach the next world's tweens.
-    auto* manager = dynamic_cast<TweenManager*>(detail::ResolveObject(manager_.Id()));
-    return manager && manager->Serial() == managerSerial_ ? manager : nullptr;
-}
+// The handle is bound to its world, so one kept past that world reaches no other world's tweens.
+TweenManager* Tween::Manager() const { return manager_.Get(); }
 
 TweenData* Tween::Data() const {
     TweenManager* manager = Manager();

@@ -74,7 +74,6 @@ protected:
     Ref<TweenManager> manager_;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
-    std::uint32_t managerSerial_ = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/math/Easing.h"
 #include "engine/runtime/Time.h"
@@ -15,11 +14,6 @@ namespace {
 
 constexpr std::uint32_t NoParent = UINT32_MAX;
 
-std::unordered_map<const World*, ObjectId>& Managers() {
-    static std::unordered_map<const World*, ObjectId> managers;
-    return managers;
-}
-
 Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
     const float t2 = t * t;
     const float t3 = t2 * t;
@@ -29,28 +23,21 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
 
 }  // namespace
 
-TweenManager::TweenManager() {
-    static std::uint32_t nextSerial = 1;
-    serial_ = nextSerial++;
-}
+TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() {
     if (!world_) return;
     world_->RemoveSystem(*this);
-    auto it = Managers().find(world_);
-    if (it != Managers().end() && it->second == Id()) Managers().erase(it);
+    world_->DetachSystem(*this);
 }
 
 TweenManager& TweenManager::Of(World& world) {
-    auto it = Managers().find(&world);
-    if (it != Managers().end()) {
-        if (auto* found = dynamic_cast<TweenManager*>(world.Resolve(it->second))) return *found;
-    }
+    if (TweenManager* found = world.System<TweenManager>()) return *found;
     GameObject* holder = world.CreateObject("[Tweens]", world.PersistentScene());
     auto* manager = holder->AddComponent<TweenManager>();
     manager->world_ = &world;
     world.AddSystem(*manager);
-    Managers()[&world] = manager->Id();
+    world.AttachSystem(*manager);
     return *manager;
 }
 

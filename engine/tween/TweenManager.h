@@ -44,8 +44,6 @@ public:
     int RunningCount() const;
 
     // Used by the handles.
-    /// Unique over the program run: ids of objects repeat from one world to the next.
-    std::uint32_t Serial() const { return serial_; }
     TweenData* Resolve(std::uint32_t slot, std::uint32_t generation);
     void Kill(std::uint32_t slot, bool complete);
     void Complete(std::uint32_t slot);
@@ -75,7 +73,6 @@ private:
     bool Matches(const TweenData& d, const Object* target) const;
 
     World* world_ = nullptr;
-    std::uint32_t serial_;
     std::vector<std::unique_ptr<TweenData>> slots_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> freed_;  ///< released while a callback or the update ran

@@ -77,10 +77,9 @@ void Canvas::ApplyScreen(RectTransform& self) {
     }
 }
 
-void Canvas::OnEnable() { UiSystem::Of(World::Current()).RegisterCanvas(*this); }
+void Canvas::OnEnable() { UiSystem::Of(World::Of(*this)).RegisterCanvas(*this); }
 void Canvas::OnDisable() {
-    if (World* w = World::TryCurrent())
-        if (UiSystem* ui = UiSystem::TryOf(*w)) ui->UnregisterCanvas(*this);
+    if (UiSystem* ui = UiSystem::TryOf(World::Of(*this))) ui->UnregisterCanvas(*this);
 }
 
 }  // namespace engine

@@ -8,6 +8,6 @@ namespace engine {
 
 void EventSystem::Describe(Fields<EventSystem>& f) { f("pixelDragThreshold", &EventSystem::pixelDragThreshold); }
 
-void EventSystem::OnEnable() { UiSystem::Of(World::Current()).dragThreshold = static_cast<float>(pixelDragThreshold); }
+void EventSystem::OnEnable() { UiSystem::Of(World::Of(*this)).dragThreshold = static_cast<float>(pixelDragThreshold); }
 
 }  // namespace engine

@@ -80,14 +80,13 @@ void InputField::Backspace() {
 void InputField::ActivateInputField() {
     if (!IsInteractable() || focused_) return;
     focused_ = true;
-    UiSystem::Of(World::Current()).SetFocus(this);
+    UiSystem::Of(World::Of(*this)).SetFocus(this);
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
-    if (World* w = World::TryCurrent())
-        if (UiSystem* ui = UiSystem::TryOf(*w)) ui->SetFocus(nullptr);
+    if (UiSystem* ui = UiSystem::TryOf(World::Of(*this))) ui->SetFocus(nullptr);
     onEndEdit.Invoke();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
@@ -25,11 +24,6 @@
 
 namespace engine {
 namespace {
-
-std::unordered_map<const World*, ObjectId>& Systems() {
-    static std::unordered_map<const World*, ObjectId> systems;
-    return systems;
-}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
@@ -55,15 +49,10 @@ UiSystem::UiSystem() {
 UiSystem::~UiSystem() {
     if (!world_) return;
     world_->RemoveSystem(*this);
-    auto it = Systems().find(world_);
-    if (it != Systems().end() && it->second == Id()) Systems().erase(it);
+    world_->DetachSystem(*this);
 }
 
-UiSystem* UiSystem::TryOf(World& world) {
-    auto it = Systems().find(&world);
-    if (it == Systems().end()) return nullptr;
-    return dynamic_cast<UiSystem*>(world.Resolve(it->second));
-}
+UiSystem* UiSystem::TryOf(World& world) { return world.System<UiSystem>(); }
 
 UiSystem& UiSystem::Of(World& world) {
     if (UiSystem* found = TryOf(world)) return *found;
@@ -71,7 +60,7 @@ UiSystem& UiSystem::Of(World& world) {
     auto* ui = holder->AddComponent<UiSystem>();
     ui->world_ = &world;
     world.AddSystem(*ui);
-    Systems()[&world] = ui->Id();
+    world.AttachSystem(*ui);
     return *ui;
 }
 

@@ -1,5 +1,6 @@
 // Source state without any device: time, is-playing and one-shots follow the frames.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioListener.h"
@@ -163,6 +164,22 @@ TEST(AudioSourceTest, HeadlessDeviceOutputKeepsStateWithoutAMixer) {
     world.Tick(0.06f);
     EXPECT_FALSE(source->isPlaying());
     Application::SetHeadless(wasHeadless);
+}
+
+TEST(AudioSourceTest, AWorldsAudioPlaysOnlyItsOwnSources) {
+    const auto second = ConstantClip(48000, 0.1f);
+    Headless a;
+    a.source->PlayOneShot(second);
+    Headless b;  // current from here on, with a listener of its own
+    GameObject::Create("Ears")->AddComponent<AudioListener>();
+    EXPECT_EQ(AudioSource::Active(a.world), (std::vector<AudioSource*>{a.source}));
+    EXPECT_EQ(AudioSource::Active(b.world), (std::vector<AudioSource*>{b.source}));
+    EXPECT_EQ(AudioListener::Main(a.world), nullptr);
+    EXPECT_NE(AudioListener::Main(b.world), nullptr);
+    b.Frames(64);
+    EXPECT_TRUE(a.source->isPlaying()) << "b's frames advanced a's source";
+    a.Frames(64);
+    EXPECT_FALSE(a.source->isPlaying());
 }
 
 }  // namespace

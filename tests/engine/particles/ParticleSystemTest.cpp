@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
+#include <vector>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemManager.h"
@@ -199,6 +200,41 @@ TEST(ParticleSystemTest, SteadyFramesAllocateNothing) {
     s.Frames(256);
     EXPECT_EQ(test_support::AllocationCount() - before, 0);
     EXPECT_GT(ParticleSystem::Active().front()->particleCount(), 0);
+}
+
+// Each world keeps its own systems and seeds them from the start: a second
+// world in one process emits exactly what the first did, and a world's
+// manager never moves another world's particles.
+TEST(ParticleSystemTest, EachWorldHasItsOwnSystemsAndSeeds) {
+    const auto emitted = [](Scene& s) {
+        ParticleSystem* ps = s.Make(0.0f);
+        ps->shape.shapeType = ParticleShapeType::Sphere;
+        ps->Emit(8);
+        std::vector<Vector3> where;
+        for (const Particle& p : ps->Particles()) where.push_back(p.position);
+        return where;
+    };
+    std::vector<Vector3> first;
+    {
+        Scene s;
+        first = emitted(s);
+    }
+    Scene a;
+    const std::vector<Vector3> second = emitted(a);
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(second[i].Equals(first[i])) << i;
+
+    ParticleSystem* inA = ParticleSystem::Active(a.world).front();
+    Scene b;  // current from here on
+    EXPECT_TRUE(ParticleSystem::Active(b.world).empty());
+    ASSERT_EQ(ParticleSystem::Active(a.world).size(), 1u);
+    inA->main.startSpeed = 5.0f;
+    inA->Emit(1);
+    const Vector3 before = inA->Particles().back().position;
+    b.Frames(8);
+    EXPECT_TRUE(inA->Particles().back().position.Equals(before)) << "b's manager moved a's particles";
+    a.Frames(8);
+    EXPECT_FALSE(inA->Particles().back().position.Equals(before));
 }
 
 }  // namespace
