@@ -54,6 +54,8 @@ bool GameServer::Bind(std::string& error) {
     http_->set_payload_max_length(RequestReader::kMaxWireBytes);
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
+    // An idle client connection holds a worker; stopping waits for it at most this long.
+    http_->set_keep_alive_timeout(1);
     for (const char* path :
          {"loginPost", "uploadGameData", "endlessRank", "uploadEndlessRank", "dailyRank", "uploadDailyRank"}) {
         http_->Post(std::string("/release/") + path,
