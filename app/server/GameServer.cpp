@@ -1,5 +1,6 @@
 #include "app/server/GameServer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -93,8 +94,10 @@ bool GameServer::Listen() { return http_ && http_->listen_after_bind(); }
 
 void GameServer::Start() {
     if (!http_ || thread_.joinable()) return;
-    // The socket listens since Bind: connections made before the loop runs wait in its queue.
+    // The socket listens since Bind, so early connections wait in its queue; but a stop before
+    // the loop runs would be lost, so return only once it runs.
     thread_ = std::thread([this] { http_->listen_after_bind(); });
+    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void GameServer::Stop() {

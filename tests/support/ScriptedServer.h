@@ -47,6 +47,8 @@ public:
         });
         port_ = http_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http_.listen_after_bind(); });
+        // A stop before the loop runs would be lost.
+        while (!http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~ScriptedServer() {
         http_.stop();
