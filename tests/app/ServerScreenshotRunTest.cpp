@@ -46,7 +46,7 @@ TEST(ServerScreenshot, TheEndlessBoardFromTheMainMenu) {
     GameProcess game("board");
     const fs::path data = game.Path("data");
     // A player who has won the first level lands in the main menu on the next start.
-    ASSERT_EQ(game.Run("--headless --frames 1800 --level 0 --input 0:gas --server " + server.Url() + " --data-dir " +
+    ASSERT_EQ(game.Run("--headless --frames 20000 --level 0 --input 0:gas --server " + server.Url() + " --data-dir " +
                        data.string()),
               0)
         << game.Err();
