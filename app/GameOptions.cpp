@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/InputScript.h"
+#include "services/ServerUrl.h"
 
 namespace app {
 
@@ -21,7 +22,8 @@ bool ParseNumber(const std::string& text, T& out, T minimum) {
 const char* GameOptions::Usage() {
     return "usage: sidestunt [--headless] [--data-dir DIR] [--resources DIR] [--frames N] [--seed N]\n"
            "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
-           "                 [--screenshot FILE] [--width N] [--height N] [--fixed-step]\n"
+           "                 [--screenshot FILE] [--width N] [--height N] [--fixed-step] [--server URL]\n"
+           "server: https://HOST[:PORT], or http:// to localhost or 127.x.x.x only\n"
            "input script: TIME:CONTROLS;... with CONTROLS gas, brake, flipf, flipb joined by '+', none,\n"
            "              or click=BUTTON; TIME in seconds of game time, e.g. \"0:gas;2.5:gas+flipf;3:none\"\n";
 }
@@ -86,6 +88,15 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             (a == "--width" ? o.width : o.height) = n;
+        } else if (a == "--server") {
+            const std::string* v = value("an address");
+            if (!v) return std::nullopt;
+            const auto url = Common::ServerUrl::Check(*v, error);
+            if (!url) {
+                error = "--server " + *v + ": " + error;
+                return std::nullopt;
+            }
+            o.server = *url;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return std::nullopt;

@@ -70,6 +70,7 @@ int GameRunner::SetUp() {
     o.resourceDir = options_.resourceDir;
     o.dataDir = DataFolder();
     o.seed = options_.seed;
+    o.server = options_.server;
     session_ = std::make_unique<GameSession>(o);
     switch (session_->Failed()) {
         case GameSession::Failure::None:

@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
+#include "services/NetChecker.h"
 
 namespace app {
 namespace {
@@ -52,6 +53,7 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
     if (options.seed) engine::Random::InitState(static_cast<int>(*options.seed));
 
     engine::Resources::SetRoot(resources);
+    if (!options.server.empty()) Common::NetChecker::Configured.serverUrl = options.server;
     GameClasses::Register();
     world_ = std::make_unique<engine::World>();
     if (options.assets) {

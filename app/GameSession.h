@@ -59,6 +59,8 @@ public:
         /// The scene to start from: the build list's first when unset; "" starts an empty world
         /// (tests that build their own objects or load a scene later).
         std::optional<std::string> scene;
+        /// The game server's base address; empty keeps what the process has set (offline by default).
+        std::string server;
     };
 
     enum class Failure { None, NoDataFolder, NoWindow, NoFirstScene };

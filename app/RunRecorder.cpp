@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/LevelDataManager.h"
+#include "core/OptionsHelper.h"
 #include "core/SceneController.h"
 #include "engine/graphics/Camera.h"
 #include "engine/render/GlWindow.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
+#include "services/NetChecker.h"
 #include "ui/DialogMgr.h"
 #include "vehicles/CarController.h"
 
@@ -98,6 +100,14 @@ void RunRecorder::OnPlayerCarSet() {
     died_ = player->OnCarDied.Add([this] { ++deaths_; });
 }
 
+void RunRecorder::RecordServer() {
+    const Common::NetChecker* net = Common::NetChecker::Instance;
+    if (!net) return;
+    const Common::NetChecker::Stats& stats = net->GetStats();
+    report_.server = RunReport::ServerState{
+        stats.login, OptionsHelper::DataVersion(), stats.uploads, stats.failures, stats.restored, stats.wiped};
+}
+
 void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window) {
     report_.frames = world.Loop().Clock().frameCount;
     report_.gameTime = world.Loop().Clock().time;
@@ -120,6 +130,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window) {
             }
         }
     }
+    RecordServer();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();
         for (int i = 0; i < t.ChildCount(); ++i)

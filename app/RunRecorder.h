@@ -32,6 +32,8 @@ public:
     /// The state at exit: frames, scenes, the level, the player's car (and
     /// where the window's main camera shows it), the open dialogs.
     void Finish(engine::World& world, const engine::GlWindow* window);
+    /// The login gate's account of the server, into the report's "server" section.
+    void RecordServer();
 
 private:
     void Follow(LevelController& level);

@@ -10,6 +10,12 @@
 
 namespace app {
 
+void RunReport::WriteServer(nlohmann::ordered_json& j) const {
+    if (!server) return;
+    j["server"] = {{"login", server->login},       {"dataVersion", server->dataVersion}, {"uploads", server->uploads},
+                   {"failures", server->failures}, {"restored", server->restored},       {"wiped", server->wiped}};
+}
+
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
     j["frames"] = frames;
@@ -51,6 +57,7 @@ std::string RunReport::ToJson() const {
     j["frameRate"] = std::round(frameRate * 10) / 10;
     j["drawCalls"] = drawCalls;
     j["dialogs"] = dialogs;
+    WriteServer(j);
     return j.dump(2) + "\n";
 }
 

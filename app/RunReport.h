@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,7 +53,20 @@ struct RunReport {
     /// Dialogs open at exit, by name.
     std::vector<std::string> dialogs;
 
+    /// What the run did with the game server, when the login gate exists.
+    struct ServerState {
+        std::string login;  ///< "offline", "pending", "success", "failed", "offlineAfterFailure"
+        int dataVersion = 0;
+        int uploads = 0;
+        int failures = 0;
+        bool restored = false;
+        bool wiped = false;
+    };
+    std::optional<ServerState> server;
+
     std::string ToJson() const;
+    /// The "server" section.
+    void WriteServer(nlohmann::ordered_json& j) const;
     /// Writes through a temporary file and a rename; false (logged) on failure.
     bool Write(const std::string& path) const;
 };

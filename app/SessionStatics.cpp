@@ -40,7 +40,9 @@
 #include "level_objects/ObjectPool.h"
 #include "modes/events/EventManager.h"
 #include "services/DonotDestroy.h"
+#include "services/EndlessRankManager.h"
 #include "services/EventRankManager.h"
+#include "services/LeaderBoardUI.h"
 #include "services/MyAndroid.h"
 #include "services/NetChecker.h"
 #include "ui/DialogMgr.h"
@@ -74,6 +76,7 @@ void SessionStatics::Reset() {
     AudioClipListSO::ResetStatics();
     Common::MyAndroid::ResetStatics();
     Common::DonotDestroy::ResetStatics();
+    Common::NetChecker::ResetStatics();
     Common::MyDebugComp::ResetStatics();
     Common::ToastMgr::ResetStatics();
     ScrollHider::ResetStatics();
@@ -108,6 +111,8 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"DonotDestroy", Common::DonotDestroy::Instance},
         {"EventRankManager", Common::EventRankManager::Instance},
         {"NetChecker", Common::NetChecker::Instance},
+        {"EndlessRankManager", Common::EndlessRankManager::Instance},
+        {"LeaderBoardUI", LeaderBoardUI::Instance},
         {"GameUI", GameUI::Instance},
         {"BackStack", BackStack::Instance},
         {"DialogMgr", Common::DialogMgr::instance},

@@ -13,6 +13,9 @@ struct EventData {
 
     bool operator==(const EventData&) const = default;
 
-    /// Today's match id of the event race on a level: "yyyyMMdd@level", local date.
+    /// The match id of an event race on a level started now: "yyyyMMdd@level",
+    /// the date of the event day, which turns at 07:00 local time.
     static std::string GetEventMatchId(int globalLevelNum);
+    /// The same for a race started at `nowMs` (local epoch milliseconds).
+    static std::string GetEventMatchId(int globalLevelNum, double nowMs);
 };

@@ -264,6 +264,9 @@ void PlayfabDataManager::DeserializeSnapshotJson() {
             IOnlineServices::Instance ? IOnlineServices::Instance->HostPlayerName() : std::string(DefaultPlayerName);
         if (hostName != DefaultPlayerName) store->SetPlayerName(hostName);
     }
+    // A profile made or kept on this device is this game's own progress, never closed-beta data:
+    // only a restored server copy without the mark meets the one-time wipe.
+    if (!overlap) PlayerData.hasEnteredReleaseGame = true;
     GiveDefaultOpenItems();
     if (overlap && !damaged) SavePlayfabdataLocally(false);
     const bool release = IOnlineServices::Instance && IOnlineServices::Instance->CheckFirstEnterReleaseGame();
@@ -303,6 +306,15 @@ void PlayfabDataManager::JsonifySnapshotData(bool) {
         MyLog::Error("JsonifySnapshotData: the unreadable snapshot in the save store has no other copy; not saved");
         return;
     }
+    const std::optional<SnapShot> snapshot = MakeSnapshot();
+    if (!store->SaveStringToData(LocalDataManager::SNAPSHOT_KEY(), snapshot->ToJson())) {
+        MyLog::Error("JsonifySnapshotData: the save file was not written; the next save writes it again");
+    }
+}
+
+std::optional<SnapShot> PlayfabDataManager::MakeSnapshot() {
+    LocalDataManager* store = LocalDataManager::Instance;
+    if (!store) return std::nullopt;
     PlayerData.EndlessData = ReadEndlessData(*store);
     SnapShot snapshot;
     snapshot.Coins = coins;
@@ -310,9 +322,7 @@ void PlayfabDataManager::JsonifySnapshotData(bool) {
     snapshot.TimeStamp = Common::MyTimeUtils::FromMs(Common::MyTimeUtils::Now());
     snapshot.PlayerData = PlayerData;
     snapshot.PlayerName = store->PlayerName();
-    if (!store->SaveStringToData(LocalDataManager::SNAPSHOT_KEY(), snapshot.ToJson())) {
-        MyLog::Error("JsonifySnapshotData: the save file was not written; the next save writes it again");
-    }
+    return snapshot;
 }
 
 // ---- progress wipe ------------------------------------------------------------------

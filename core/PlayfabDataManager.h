@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/CarPartStorageSO.h"
 #include "core/ItemData.h"
 #include "core/PlayerData.h"
+#include "core/SnapShot.h"
 #include "core/TitleData.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/AssetRef.h"
@@ -77,6 +79,9 @@ public:
     void DeserializeSnapshotJson();
     /// Writes the snapshot to the save store now.
     void JsonifySnapshotData(bool isNew = false);
+    /// The profile as it would be saved now; the player record takes the save
+    /// store's endless statistics first. Null without a save store.
+    std::optional<SnapShot> MakeSnapshot();
     /// The stored country code, or a new lookup when none is stored.
     void GetCountryCode();
     /// Takes the geolocation service's reply body: the code from its

@@ -14,10 +14,26 @@ DialogMgr* DialogMgr::instance = nullptr;
 
 void DialogMgr::Describe(engine::Fields<DialogMgr>&) {}
 
-void DialogMgr::Awake() { instance = this; }
+void DialogMgr::Awake() {
+    instance = this;
+    IDialogHost::Instance = this;
+}
 
 void DialogMgr::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (IDialogHost::Instance == this) IDialogHost::Instance = nullptr;
+}
+
+engine::GameObject* DialogMgr::ShowServiceDialog(ServiceDialog dialog) {
+    const PfRes* res = PfRes::Instance;
+    if (!res) return nullptr;
+    switch (dialog) {
+        case ServiceDialog::LoginRetry:
+            return ShowDialog(res->pf_LoginRetryDialog.Get());
+        case ServiceDialog::Beta:
+            return ShowDialog(res->pf_BetaDialog.Get());
+    }
+    return nullptr;
 }
 
 engine::GameObject* DialogMgr::ShowDialog(const engine::Template* dialogTemplate) {

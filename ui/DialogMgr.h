@@ -3,6 +3,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Template.h"
+#include "services/IDialogHost.h"
 
 namespace engine {
 template <class T>
@@ -16,7 +17,7 @@ namespace Common {
 /// The dialog host: every dialog is a copy of its template under this
 /// object, on top of those already open. There is no queue: each request
 /// makes one more copy.
-class DialogMgr : public engine::Behaviour {
+class DialogMgr : public engine::Behaviour, public IDialogHost {
 public:
     static void Describe(engine::Fields<DialogMgr>& f);
     static DialogMgr* instance;
@@ -28,6 +29,8 @@ public:
     void ShowGemAnim(const engine::Vector2& fromScreenPos, engine::RectTransform* rtGem);
     /// The centre of a rectangle on an overlay canvas, in screen pixels.
     static engine::Vector2 ScreenCentre(engine::RectTransform& rt);
+    /// The login's dialogs, from the template registry.
+    engine::GameObject* ShowServiceDialog(ServiceDialog dialog) override;
 
 protected:
     void Awake() override;

@@ -17,8 +17,6 @@ void PfRes::Describe(engine::Fields<PfRes>& f) {
     f("pf_TutorialDialog", &PfRes::pf_TutorialDialog);
     f("pf_ReviveDialog1", &PfRes::pf_ReviveDialog1);
     f("pf_ReviveDialog2", &PfRes::pf_ReviveDialog2);
-    f("pf_PrivacyDialog", &PfRes::pf_PrivacyDialog);
-    f("pf_RealNameAuthenticationDialog", &PfRes::pf_RealNameAuthenticationDialog);
     f("pf_LoginRetryDialog", &PfRes::pf_LoginRetryDialog);
     f("pf_CoinAnimDialog", &PfRes::pf_CoinAnimDialog);
     f("pf_GemAnimDialog", &PfRes::pf_GemAnimDialog);

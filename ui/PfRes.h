@@ -27,8 +27,6 @@ public:
     engine::AssetRef<engine::Template> pf_TutorialDialog;
     engine::AssetRef<engine::Template> pf_ReviveDialog1;
     engine::AssetRef<engine::Template> pf_ReviveDialog2;
-    engine::AssetRef<engine::Template> pf_PrivacyDialog;
-    engine::AssetRef<engine::Template> pf_RealNameAuthenticationDialog;
     engine::AssetRef<engine::Template> pf_LoginRetryDialog;
     engine::AssetRef<engine::Template> pf_CoinAnimDialog;
     engine::AssetRef<engine::Template> pf_GemAnimDialog;

@@ -41,6 +41,24 @@ struct BadCase {
     const char* messagePart;
 };
 
+TEST(GameOptions, ServerTakesHttpsOrLoopbackHttp) {
+    struct Case {
+        const char* given;
+        const char* kept;
+    };
+    for (const Case c :
+         {Case{"http://127.0.0.1:8080/", "http://127.0.0.1:8080"}, Case{"http://localhost:9", "http://localhost:9"},
+          Case{"https://game.example.org/api", "https://game.example.org/api"},
+          Case{"http://[::1]:80", "http://[::1]:80"}}) {
+        std::string error;
+        const auto o = GameOptions::Parse({"--server", c.given}, error);
+        ASSERT_TRUE(o) << c.given << ": " << error;
+        EXPECT_EQ(o->server, c.kept);
+    }
+    std::string error;
+    EXPECT_EQ(GameOptions::Parse({}, error)->server, "") << "offline by default";
+}
+
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadOptions, AreRefusedWithAClearMessage) {
@@ -57,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--report"}, "--report needs"}, BadCase{{"--data-dir"}, "--data-dir needs"},
                       BadCase{{"--level"}, "--level needs"}, BadCase{{"--level", ""}, "--level needs a value"},
                       BadCase{{"--input", "0:fly"}, "unknown control \"fly\""},
-                      BadCase{{"--width", "10"}, "--width needs"}, BadCase{{"--height", "9000"}, "--height needs"}),
+                      BadCase{{"--width", "10"}, "--width needs"}, BadCase{{"--height", "9000"}, "--height needs"},
+                      BadCase{{"--server", "http://example.org"}, "plain http is only for a server on this machine"},
+                      BadCase{{"--server", "ftp://127.0.0.1"}, "http:// or https://"},
+                      BadCase{{"--server"}, "--server needs"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -108,8 +108,6 @@ TEST_F(DialogTemplates, EveryRegistryTemplateLoadsAndFitsTheScreen) {
         {"pf_TutorialDialog", &res->pf_TutorialDialog},
         {"pf_ReviveDialog1", &res->pf_ReviveDialog1},
         {"pf_ReviveDialog2", &res->pf_ReviveDialog2},
-        {"pf_PrivacyDialog", &res->pf_PrivacyDialog},
-        {"pf_RealNameAuthenticationDialog", &res->pf_RealNameAuthenticationDialog},
         {"pf_LoginRetryDialog", &res->pf_LoginRetryDialog},
         {"pf_CoinAnimDialog", &res->pf_CoinAnimDialog},
         {"pf_GemAnimDialog", &res->pf_GemAnimDialog},
