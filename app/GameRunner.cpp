@@ -1,9 +1,12 @@
 #include "app/GameRunner.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
@@ -11,6 +14,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiAutomation.h"
+#include "services/DonotDestroy.h"
 #include "vehicles/InputController.h"
 
 namespace app {
@@ -110,6 +114,7 @@ bool GameRunner::Step() {
     engine::Input::BeginFrame();
     if (engine::GlWindow* window = session_->Window(); window && !window->PumpEvents()) return false;
     if (!options_.input.empty()) ApplyControls(script_->ControlsAt(engine::Time::GameTime()));
+    AwaitNetwork();
     session_->World().Tick(frameSeconds_);
     script_->TakeDueClicks(engine::Time::GameTime(), clicks_);
     for (const std::string& name : clicks_) {
@@ -121,6 +126,22 @@ bool GameRunner::Step() {
     }
     recorder_->AfterFrame();
     return true;
+}
+
+void GameRunner::AwaitNetwork() {
+    // Headless frames take microseconds of wall time, so a run would be over
+    // before a server could answer. Waiting for the replies in flight lets a
+    // headless run meet its server as a player's game would, the same every time.
+    if (session_->Window() || !Common::DonotDestroy::Instance) return;
+    engine::HttpClient& http = Common::DonotDestroy::Instance->Http();
+    if (http.PendingCount() == 0) return;
+    // Past the client's own time-out the request fails by itself; this only bounds a stuck poll.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(http.GetSettings().totalTimeoutMs + 1000);
+    while (http.PendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        http.Poll();
+        if (http.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool GameRunner::Present() {

@@ -35,6 +35,8 @@ private:
     /// One frame: input, the script's controls, the world's tick, the
     /// script's clicks, the level launcher. False when the run ends here.
     bool Step();
+    /// Headless only: waits (in real time) for the server replies in flight.
+    void AwaitNetwork();
     /// Draws the frame into the window, writes the screenshot of the last
     /// frame and paces to the target rate. False when the run fails here.
     bool Present();

@@ -21,7 +21,7 @@ TEST(ServerRunTest, AWinInOneDataFolderIsThereInTheOtherOfTheSameDevice) {
     GameProcess game("server");
     const fs::path a = game.Path("a"), b = game.Path("b");
     const std::string common = " --headless --level 0 --server " + server.Url() + " --verbose";
-    ASSERT_EQ(game.Run("--frames 20000 --input 0:gas --data-dir " + a.string() + common + " --report " +
+    ASSERT_EQ(game.Run("--frames 3000 --input 0:gas --data-dir " + a.string() + common + " --report " +
                        game.Path("a.json").string()),
               0)
         << game.Err();
@@ -42,8 +42,8 @@ TEST(ServerRunTest, AWinInOneDataFolderIsThereInTheOtherOfTheSameDevice) {
 
     fs::create_directories(b);
     fs::copy_file(a / "device-id", b / "device-id");
-    ASSERT_EQ(
-        game.Run("--frames 20000 --data-dir " + b.string() + common + " --report " + game.Path("b.json").string()), 0)
+    ASSERT_EQ(game.Run("--frames 3000 --data-dir " + b.string() + common + " --report " + game.Path("b.json").string()),
+              0)
         << game.Err();
     const json rb = GameProcess::ReadJson(game.Path("b.json"));
     EXPECT_EQ(rb["server"]["login"], "success");
