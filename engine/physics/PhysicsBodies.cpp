@@ -298,10 +298,6 @@ void PhysicsBodies::Settle(BodyRecord& b, const Rigidbody& rb) {
 
 // ---- for the components ---------------------------------------------------
 
-Vector3 PhysicsBodies::Velocity(const Rigidbody& rb) const {
-    return BulletConvert::ToVector3(records_.Of(rb).body->getLinearVelocity());
-}
-
 void PhysicsBodies::SetVelocity(const Rigidbody& rb, const Vector3& velocity) {
     BodyRecord& b = records_.Of(rb);
     if (b.kinematic) return;
@@ -309,23 +305,11 @@ void PhysicsBodies::SetVelocity(const Rigidbody& rb, const Vector3& velocity) {
     b.body->activate(true);
 }
 
-Vector3 PhysicsBodies::AngularVelocity(const Rigidbody& rb) const {
-    return BulletConvert::ToVector3(records_.Of(rb).body->getAngularVelocity());
-}
-
 void PhysicsBodies::SetAngularVelocity(const Rigidbody& rb, const Vector3& angularVelocity) {
     BodyRecord& b = records_.Of(rb);
     if (b.kinematic) return;
     b.body->setAngularVelocity(BulletConvert::ToBt(angularVelocity) * b.body->getAngularFactor());
     b.body->activate(true);
-}
-
-Vector3 PhysicsBodies::Position(const Rigidbody& rb) const {
-    return BulletConvert::ToVector3(records_.Of(rb).ObjectPose().getOrigin());
-}
-
-Quaternion PhysicsBodies::Rotation(const Rigidbody& rb) const {
-    return BulletConvert::ToQuaternion(records_.Of(rb).ObjectPose().getRotation());
 }
 
 void PhysicsBodies::Teleport(const Rigidbody& rb, const Vector3* position, const Quaternion* rotation) {
@@ -353,29 +337,6 @@ void PhysicsBodies::Move(const Rigidbody& rb, const Vector3* position, const Qua
     b.writeBack = true;
 }
 
-Vector3 PhysicsBodies::CenterOfMass(const Rigidbody& rb) const { return BulletConvert::ToVector3(records_.Of(rb).com); }
-
-Vector3 PhysicsBodies::WorldCenterOfMass(const Rigidbody& rb) const {
-    return BulletConvert::ToVector3(records_.Of(rb).body->getWorldTransform().getOrigin());
-}
-
-Vector3 PhysicsBodies::Inertia(const Rigidbody& rb) const {
-    const BodyRecord& b = records_.Of(rb);
-    return BulletConvert::ToVector3(b.inertia * b.mass);
-}
-
-void PhysicsBodies::AddForce(const Rigidbody& rb, const Vector3& force, ForceMode mode) {
-    BodyRecord& b = records_.Of(rb);
-    b.linear.For(mode) += BulletConvert::ToBt(force);
-    b.pending = true;
-}
-
-void PhysicsBodies::AddTorque(const Rigidbody& rb, const Vector3& torque, ForceMode mode) {
-    BodyRecord& b = records_.Of(rb);
-    b.angular.For(mode) += BulletConvert::ToBt(torque);
-    b.pending = true;
-}
-
 void PhysicsBodies::Sleep(const Rigidbody& rb) {
     BodyRecord& b = records_.Of(rb);
     if (b.kinematic) return;
@@ -387,10 +348,6 @@ void PhysicsBodies::Sleep(const Rigidbody& rb) {
 void PhysicsBodies::Wake(const Rigidbody& rb) {
     BodyRecord& b = records_.Of(rb);
     if (!b.kinematic) b.body->activate(true);
-}
-
-bool PhysicsBodies::Sleeping(const Rigidbody& rb) const {
-    return records_.Of(rb).body->getActivationState() == ISLAND_SLEEPING;
 }
 
 // ---- constant forces ------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BulletConvert.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/PhysicsRecords.h"
 
@@ -50,23 +51,45 @@ public:
     /// After Bullet's step: frozen axes hold exactly, whatever the solver did; the angular speed limit holds.
     void Settle(BodyRecord& b, const Rigidbody& rb);
 
-    // For the components.
-    Vector3 Velocity(const Rigidbody& rb) const;
+    // For the components; the readers and the force sums are inline, as the
+    // cars call them for every wheel at every step.
+    Vector3 Velocity(const Rigidbody& rb) const {
+        return BulletConvert::ToVector3(records_.Of(rb).body->getLinearVelocity());
+    }
     void SetVelocity(const Rigidbody& rb, const Vector3& velocity);
-    Vector3 AngularVelocity(const Rigidbody& rb) const;
+    Vector3 AngularVelocity(const Rigidbody& rb) const {
+        return BulletConvert::ToVector3(records_.Of(rb).body->getAngularVelocity());
+    }
     void SetAngularVelocity(const Rigidbody& rb, const Vector3& angularVelocity);
-    Vector3 Position(const Rigidbody& rb) const;
-    Quaternion Rotation(const Rigidbody& rb) const;
+    Vector3 Position(const Rigidbody& rb) const {
+        return BulletConvert::ToVector3(records_.Of(rb).ObjectPose().getOrigin());
+    }
+    Quaternion Rotation(const Rigidbody& rb) const {
+        return BulletConvert::ToQuaternion(records_.Of(rb).ObjectPose().getRotation());
+    }
     void Teleport(const Rigidbody& rb, const Vector3* position, const Quaternion* rotation);
     void Move(const Rigidbody& rb, const Vector3* position, const Quaternion* rotation);
-    Vector3 CenterOfMass(const Rigidbody& rb) const;
-    Vector3 WorldCenterOfMass(const Rigidbody& rb) const;
-    Vector3 Inertia(const Rigidbody& rb) const;
-    void AddForce(const Rigidbody& rb, const Vector3& force, ForceMode mode);
-    void AddTorque(const Rigidbody& rb, const Vector3& torque, ForceMode mode);
+    Vector3 CenterOfMass(const Rigidbody& rb) const { return BulletConvert::ToVector3(records_.Of(rb).com); }
+    Vector3 WorldCenterOfMass(const Rigidbody& rb) const {
+        return BulletConvert::ToVector3(records_.Of(rb).body->getWorldTransform().getOrigin());
+    }
+    Vector3 Inertia(const Rigidbody& rb) const {
+        const BodyRecord& b = records_.Of(rb);
+        return BulletConvert::ToVector3(b.inertia * b.mass);
+    }
+    void AddForce(const Rigidbody& rb, const Vector3& force, ForceMode mode) {
+        BodyRecord& b = records_.Of(rb);
+        b.linear.For(mode) += BulletConvert::ToBt(force);
+        b.pending = true;
+    }
+    void AddTorque(const Rigidbody& rb, const Vector3& torque, ForceMode mode) {
+        BodyRecord& b = records_.Of(rb);
+        b.angular.For(mode) += BulletConvert::ToBt(torque);
+        b.pending = true;
+    }
     void Sleep(const Rigidbody& rb);
     void Wake(const Rigidbody& rb);
-    bool Sleeping(const Rigidbody& rb) const;
+    bool Sleeping(const Rigidbody& rb) const { return records_.Of(rb).body->getActivationState() == ISLAND_SLEEPING; }
 
     void AddConstantForce(ConstantForce& force);
     void RemoveConstantForce(ConstantForce& force);

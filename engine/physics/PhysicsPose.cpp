@@ -15,15 +15,4 @@ btTransform PhysicsPose::InBody(const Transform& t, const Transform& body) {
     return BulletConvert::ToBt(Vector3::Scale(body.LossyScale(), position), Quaternion::Normalize(rotation));
 }
 
-int PhysicsPose::Depth(const Transform& t) {
-    int depth = 0;
-    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
-    return depth;
-}
-
-void PhysicsPose::Write(Transform& t, const btTransform& pose) {
-    t.SetPositionAndRotation(BulletConvert::ToVector3(pose.getOrigin()),
-                             BulletConvert::ToQuaternion(pose.getRotation()));
-}
-
 }  // namespace engine

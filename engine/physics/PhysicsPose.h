@@ -25,8 +25,15 @@ public:
     static btTransform InBody(const Transform& t, const Transform& body);
     /// How many parents the transform has: poses are written parents first,
     /// since a parent's write moves its children.
-    static int Depth(const Transform& t);
-    static void Write(Transform& t, const btTransform& pose);
+    static int Depth(const Transform& t) {
+        int depth = 0;
+        for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+        return depth;
+    }
+    static void Write(Transform& t, const btTransform& pose) {
+        t.SetPositionAndRotation(BulletConvert::ToVector3(pose.getOrigin()),
+                                 BulletConvert::ToQuaternion(pose.getRotation()));
+    }
 };
 
 }  // namespace engine

@@ -5,20 +5,6 @@
 
 namespace engine {
 
-btVector3& PhysicsRecords::Pushes::For(ForceMode mode) {
-    switch (mode) {
-        case ForceMode::Acceleration:
-            return acceleration;
-        case ForceMode::Impulse:
-            return impulse;
-        case ForceMode::VelocityChange:
-            return velocityChange;
-        case ForceMode::Force:
-            break;
-    }
-    return force;
-}
-
 PhysicsRecords::PhysicsRecords(PhysicsWorld& owner, World& world) : owner_(owner), world_(world) {}
 
 int PhysicsRecords::BodyCount() const {

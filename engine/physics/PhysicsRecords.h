@@ -70,7 +70,19 @@ public:
     /// What was pushed since the last step, one sum per force mode.
     struct Pushes {
         btVector3 force{0, 0, 0}, acceleration{0, 0, 0}, impulse{0, 0, 0}, velocityChange{0, 0, 0};
-        btVector3& For(ForceMode mode);
+        btVector3& For(ForceMode mode) {
+            switch (mode) {
+                case ForceMode::Acceleration:
+                    return acceleration;
+                case ForceMode::Impulse:
+                    return impulse;
+                case ForceMode::VelocityChange:
+                    return velocityChange;
+                case ForceMode::Force:
+                    break;
+            }
+            return force;
+        }
     };
 
     struct BodyRecord {
