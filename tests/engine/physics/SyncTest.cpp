@@ -243,5 +243,13 @@ TEST_F(SyncTest, EachWorldFindsItsOwnPhysicsAndNoneOnceItEnds) {
     EXPECT_EQ(PhysicsWorld::Of(world), &physics);
 }
 
+#ifndef NDEBUG
+TEST_F(SyncTest, DebugBuildsRefuseASecondRegistration) {
+    Rigidbody* body = FloatingBox("Box", Vector3::zero());
+    EXPECT_DEATH(physics.AddBody(*body), "registered with the physics twice");
+    EXPECT_DEATH({ PhysicsWorld second(world); }, "a second physics world");
+}
+#endif
+
 }  // namespace
 }  // namespace engine::test
