@@ -149,13 +149,15 @@ void PhysicsColliderSync::RehomeSubtree(const Transform& root) {
 }
 
 void PhysicsColliderSync::Sync() {
-    // Nothing below adds records: the walk may take the count once.
-    std::vector<ColliderRecord>& colliders = records_.Colliders();
+    // Nothing below adds records: the walk may take the count once. The
+    // records are read through a local, which stays in a register.
+    PhysicsRecords& records = records_;
+    std::vector<ColliderRecord>& colliders = records.Colliders();
     const std::size_t count = colliders.size();
     for (std::size_t i = 0; i < count; ++i) {
         ColliderRecord& r = colliders[i];
         if (!r.used || r.needsHome) continue;
-        const Collider* c = records_.ComponentOf(r);
+        const Collider* c = records.ComponentOf(r);
         if (!c) continue;
         bool rehome = c->enabled != r.enabled || c->isTrigger != r.isTrigger || (r.enabled && !(c->Shape() == r.shape));
         const int layer = std::clamp(c->gameObject().Layer(), 0, 31);
@@ -164,9 +166,9 @@ void PhysicsColliderSync::Sync() {
             if (r.geometry) PhysicsRecords::SetLayer(*r.geometry->Shape(), layer);
             if (r.object) PhysicsRecords::SetLayers(*r.object, static_cast<int>(1u << layer));
             if (r.body >= 0 && !r.isTrigger) {
-                BodyRecord& b = records_.BodyAt(r.body);
+                BodyRecord& b = records.BodyAt(r.body);
                 b.layers = 0;
-                for (const int s : b.solids) b.layers |= static_cast<int>(1u << records_.ColliderAt(s).layer);
+                for (const int s : b.solids) b.layers |= static_cast<int>(1u << records.ColliderAt(s).layer);
                 PhysicsRecords::SetLayers(*b.body, b.layers);
             }
         }
@@ -177,21 +179,21 @@ void PhysicsColliderSync::Sync() {
             r.version = version;
             // A reparented collider may belong to another body now; a scaled one needs a new shape.
             const Rigidbody* rb = c->AttachedRigidbody();
-            const int body = records_.SlotOf(rb);
+            const int body = records.SlotOf(rb);
             if (body != r.body || !(t.LossyScale() == r.scale)) {
                 rehome = true;
             } else if (r.attached && r.body >= 0) {
                 const btTransform local = PhysicsPose::InBody(t, rb->transform());
                 if (!PhysicsPose::Same(local, r.local)) {
                     r.local = local;
-                    if (!r.isTrigger) records_.QueueRebuild(r.body);
+                    if (!r.isTrigger) records.QueueRebuild(r.body);
                 }
             } else if (r.attached && r.object) {
                 r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
                 dynamics_.updateSingleAabb(r.object.get());
             }
         }
-        if (rehome) records_.QueueHome(static_cast<int>(i));
+        if (rehome) records.QueueHome(static_cast<int>(i));
     }
 }
 
