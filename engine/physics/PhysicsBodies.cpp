@@ -364,11 +364,12 @@ void PhysicsBodies::ApplyConstantForces() {
         if (!f.used) continue;
         const ConstantForce* force = records_.ComponentOf(f);
         if (!force) continue;
-        const Rigidbody* rb = force->GetComponent<Rigidbody>();
-        if (records_.SlotOf(rb) < 0) continue;
-        const Quaternion rotation = Rotation(*rb);
-        AddForce(*rb, force->force + rotation * force->relativeForce, ForceMode::Force);
-        AddTorque(*rb, force->torque + rotation * force->relativeTorque, ForceMode::Force);
+        const int slot = records_.SlotOf(force->GetComponent<Rigidbody>());
+        if (slot < 0) continue;
+        BodyRecord& b = records_.BodyAt(slot);
+        const Quaternion rotation = Rotation(b);
+        AddForce(b, force->force + rotation * force->relativeForce, ForceMode::Force);
+        AddTorque(b, force->torque + rotation * force->relativeTorque, ForceMode::Force);
     }
 }
 

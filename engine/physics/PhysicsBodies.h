@@ -51,45 +51,37 @@ public:
     /// After Bullet's step: frozen axes hold exactly, whatever the solver did; the angular speed limit holds.
     void Settle(BodyRecord& b, const Rigidbody& rb);
 
-    // For the components; the readers and the force sums are inline, as the
-    // cars call them for every wheel at every step.
-    Vector3 Velocity(const Rigidbody& rb) const {
-        return BulletConvert::ToVector3(records_.Of(rb).body->getLinearVelocity());
+    // For the components. What reads or pushes one body works on its record
+    // (PhysicsRecords::Of gives it) and is inline: the cars call these for
+    // every wheel at every step.
+    static Vector3 Velocity(const BodyRecord& b) { return BulletConvert::ToVector3(b.body->getLinearVelocity()); }
+    static Vector3 AngularVelocity(const BodyRecord& b) {
+        return BulletConvert::ToVector3(b.body->getAngularVelocity());
     }
-    void SetVelocity(const Rigidbody& rb, const Vector3& velocity);
-    Vector3 AngularVelocity(const Rigidbody& rb) const {
-        return BulletConvert::ToVector3(records_.Of(rb).body->getAngularVelocity());
+    static Vector3 Position(const BodyRecord& b) { return BulletConvert::ToVector3(b.ObjectPose().getOrigin()); }
+    static Quaternion Rotation(const BodyRecord& b) {
+        return BulletConvert::ToQuaternion(b.ObjectPose().getRotation());
     }
-    void SetAngularVelocity(const Rigidbody& rb, const Vector3& angularVelocity);
-    Vector3 Position(const Rigidbody& rb) const {
-        return BulletConvert::ToVector3(records_.Of(rb).ObjectPose().getOrigin());
+    static Vector3 CenterOfMass(const BodyRecord& b) { return BulletConvert::ToVector3(b.com); }
+    static Vector3 WorldCenterOfMass(const BodyRecord& b) {
+        return BulletConvert::ToVector3(b.body->getWorldTransform().getOrigin());
     }
-    Quaternion Rotation(const Rigidbody& rb) const {
-        return BulletConvert::ToQuaternion(records_.Of(rb).ObjectPose().getRotation());
-    }
-    void Teleport(const Rigidbody& rb, const Vector3* position, const Quaternion* rotation);
-    void Move(const Rigidbody& rb, const Vector3* position, const Quaternion* rotation);
-    Vector3 CenterOfMass(const Rigidbody& rb) const { return BulletConvert::ToVector3(records_.Of(rb).com); }
-    Vector3 WorldCenterOfMass(const Rigidbody& rb) const {
-        return BulletConvert::ToVector3(records_.Of(rb).body->getWorldTransform().getOrigin());
-    }
-    Vector3 Inertia(const Rigidbody& rb) const {
-        const BodyRecord& b = records_.Of(rb);
-        return BulletConvert::ToVector3(b.inertia * b.mass);
-    }
-    void AddForce(const Rigidbody& rb, const Vector3& force, ForceMode mode) {
-        BodyRecord& b = records_.Of(rb);
+    static Vector3 Inertia(const BodyRecord& b) { return BulletConvert::ToVector3(b.inertia * b.mass); }
+    static void AddForce(BodyRecord& b, const Vector3& force, ForceMode mode) {
         b.linear.For(mode) += BulletConvert::ToBt(force);
         b.pending = true;
     }
-    void AddTorque(const Rigidbody& rb, const Vector3& torque, ForceMode mode) {
-        BodyRecord& b = records_.Of(rb);
+    static void AddTorque(BodyRecord& b, const Vector3& torque, ForceMode mode) {
         b.angular.For(mode) += BulletConvert::ToBt(torque);
         b.pending = true;
     }
+    static bool Sleeping(const BodyRecord& b) { return b.body->getActivationState() == ISLAND_SLEEPING; }
+    void SetVelocity(const Rigidbody& rb, const Vector3& velocity);
+    void SetAngularVelocity(const Rigidbody& rb, const Vector3& angularVelocity);
+    void Teleport(const Rigidbody& rb, const Vector3* position, const Quaternion* rotation);
+    void Move(const Rigidbody& rb, const Vector3* position, const Quaternion* rotation);
     void Sleep(const Rigidbody& rb);
     void Wake(const Rigidbody& rb);
-    bool Sleeping(const Rigidbody& rb) const { return records_.Of(rb).body->getActivationState() == ISLAND_SLEEPING; }
 
     void AddConstantForce(ConstantForce& force);
     void RemoveConstantForce(ConstantForce& force);

@@ -79,14 +79,16 @@ public:
 
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
-    Vector3 BodyVelocity(const Rigidbody& body) const { return bodies_.Velocity(body); }
+    Vector3 BodyVelocity(const Rigidbody& body) const { return PhysicsBodies::Velocity(records_.Of(body)); }
     void SetBodyVelocity(const Rigidbody& body, const Vector3& velocity) { bodies_.SetVelocity(body, velocity); }
-    Vector3 BodyAngularVelocity(const Rigidbody& body) const { return bodies_.AngularVelocity(body); }
+    Vector3 BodyAngularVelocity(const Rigidbody& body) const {
+        return PhysicsBodies::AngularVelocity(records_.Of(body));
+    }
     void SetBodyAngularVelocity(const Rigidbody& body, const Vector3& angularVelocity) {
         bodies_.SetAngularVelocity(body, angularVelocity);
     }
-    Vector3 BodyPosition(const Rigidbody& body) const { return bodies_.Position(body); }
-    Quaternion BodyRotation(const Rigidbody& body) const { return bodies_.Rotation(body); }
+    Vector3 BodyPosition(const Rigidbody& body) const { return PhysicsBodies::Position(records_.Of(body)); }
+    Quaternion BodyRotation(const Rigidbody& body) const { return PhysicsBodies::Rotation(records_.Of(body)); }
     /// Either may be null (kept as it is).
     void TeleportBody(const Rigidbody& body, const Vector3* position, const Quaternion* rotation) {
         bodies_.Teleport(body, position, rotation);
@@ -94,19 +96,21 @@ public:
     void MoveBody(const Rigidbody& body, const Vector3* position, const Quaternion* rotation) {
         bodies_.Move(body, position, rotation);
     }
-    Vector3 BodyCenterOfMass(const Rigidbody& body) const { return bodies_.CenterOfMass(body); }
-    Vector3 BodyWorldCenterOfMass(const Rigidbody& body) const { return bodies_.WorldCenterOfMass(body); }
-    Vector3 BodyInertia(const Rigidbody& body) const { return bodies_.Inertia(body); }
+    Vector3 BodyCenterOfMass(const Rigidbody& body) const { return PhysicsBodies::CenterOfMass(records_.Of(body)); }
+    Vector3 BodyWorldCenterOfMass(const Rigidbody& body) const {
+        return PhysicsBodies::WorldCenterOfMass(records_.Of(body));
+    }
+    Vector3 BodyInertia(const Rigidbody& body) const { return PhysicsBodies::Inertia(records_.Of(body)); }
     void MarkBodyShapeDirty(const Rigidbody& body) { records_.QueueRebuild(records_.LinkedSlot(body)); }
     void AddBodyForce(const Rigidbody& body, const Vector3& force, ForceMode mode) {
-        bodies_.AddForce(body, force, mode);
+        PhysicsBodies::AddForce(records_.Of(body), force, mode);
     }
     void AddBodyTorque(const Rigidbody& body, const Vector3& torque, ForceMode mode) {
-        bodies_.AddTorque(body, torque, mode);
+        PhysicsBodies::AddTorque(records_.Of(body), torque, mode);
     }
     void SleepBody(const Rigidbody& body) { bodies_.Sleep(body); }
     void WakeBody(const Rigidbody& body) { bodies_.Wake(body); }
-    bool BodySleeping(const Rigidbody& body) const { return bodies_.Sleeping(body); }
+    bool BodySleeping(const Rigidbody& body) const { return PhysicsBodies::Sleeping(records_.Of(body)); }
 
     void AddJoint(HingeJoint& joint) { joints_.Add(joint); }
     void RemoveJoint(HingeJoint& joint) { joints_.Remove(joint); }
