@@ -21,7 +21,7 @@ Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rig
 
 Bounds Collider::bounds() const {
     Bounds b;
-    if (physics_ && physics_->ColliderBounds(slot_, b)) return b;
+    if (physics_ && physics_->ColliderBounds(*this, b)) return b;
     return Bounds(transform().Position(), Vector3::zero());
 }
 

@@ -6,7 +6,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/BehaviourMessages.h"
 #include "engine/scene/GameObject.h"
@@ -23,7 +23,7 @@ std::uint64_t PairKey(int a, int b) { return (static_cast<std::uint64_t>(a) << 3
 
 }  // namespace
 
-ContactTracker::ContactTracker(PhysicsWorld& world) : world_(world) {}
+ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {}
 
 void ContactTracker::Record(btDispatcher& dispatcher) {
     points_.clear();
@@ -39,8 +39,8 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             if (p.getDistance() > (solid ? TouchDistance : btScalar(0))) continue;
-            const int s0 = world_.ColliderSlotOf(first, p.m_index0);
-            const int s1 = world_.ColliderSlotOf(second, p.m_index1);
+            const int s0 = records_.ColliderSlotOf(*first, p.m_index0);
+            const int s1 = records_.ColliderSlotOf(*second, p.m_index1);
             if (s0 < 0 || s1 < 0 || s0 == s1) continue;
             // Bullet's normal points from the second object towards the first.
             const bool swapped = s0 > s1;
@@ -72,8 +72,8 @@ void ContactTracker::Dispatch() {
         pair.key = points_[i].key;
         pair.a = static_cast<int>(pair.key >> 32);
         pair.b = static_cast<int>(pair.key & 0xFFFFFFFFu);
-        const auto& ra = world_.colliders_[static_cast<std::size_t>(pair.a)];
-        const auto& rb = world_.colliders_[static_cast<std::size_t>(pair.b)];
+        const auto& ra = records_.ColliderAt(pair.a);
+        const auto& rb = records_.ColliderAt(pair.b);
         pair.colliderA = ra.id;
         pair.colliderB = rb.id;
         pair.bodyA = ra.bodyId;
@@ -96,10 +96,8 @@ void ContactTracker::Dispatch() {
                 }
             }
             pair.impulse = BulletConvert::ToVector3(impulse);
-            const btVector3 va =
-                ra.body >= 0 ? world_.bodies_[static_cast<std::size_t>(ra.body)].stepVelocity : btVector3(0, 0, 0);
-            const btVector3 vb =
-                rb.body >= 0 ? world_.bodies_[static_cast<std::size_t>(rb.body)].stepVelocity : btVector3(0, 0, 0);
+            const btVector3 va = ra.body >= 0 ? records_.BodyAt(ra.body).stepVelocity : btVector3(0, 0, 0);
+            const btVector3 vb = rb.body >= 0 ? records_.BodyAt(rb.body).stepVelocity : btVector3(0, 0, 0);
             pair.relativeVelocity = BulletConvert::ToVector3(vb - va);
         }
         next_.push_back(pair);
@@ -171,13 +169,13 @@ void ContactTracker::Deliver(const Event& event) {
 void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
     const ObjectId selfId = sideA ? pair.colliderA : pair.colliderB;
     const ObjectId otherId = sideA ? pair.colliderB : pair.colliderA;
-    const Collider* self = world_.Resolve<Collider>(selfId);
-    const Collider* other = world_.Resolve<Collider>(otherId);
+    const Collider* self = records_.Resolve<Collider>(selfId);
+    const Collider* other = records_.Resolve<Collider>(otherId);
     if (!self || !other) return;
 
     // The collider's object, and its body's object when that is another one.
     ObjectId targets[2] = {self->gameObject().Id(), {}};
-    if (const Rigidbody* body = world_.Resolve<Rigidbody>(sideA ? pair.bodyA : pair.bodyB)) {
+    if (const Rigidbody* body = records_.Resolve<Rigidbody>(sideA ? pair.bodyA : pair.bodyB)) {
         if (&body->gameObject() != &self->gameObject()) targets[1] = body->gameObject().Id();
     }
 
@@ -198,11 +196,11 @@ void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
         if (target.IsNone()) continue;
         for (std::size_t i = 0;; ++i) {
             // Looked up again at each call: a call may destroy or add components.
-            const GameObject* go = world_.Resolve<GameObject>(target);
+            const GameObject* go = records_.Resolve<GameObject>(target);
             if (!go || i >= go->Components().size()) break;
             auto* behaviour = dynamic_cast<Behaviour*>(go->Components()[i].get());
             if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
-            auto* otherNow = world_.Resolve<Collider>(otherId);
+            auto* otherNow = records_.Resolve<Collider>(otherId);
             if (!otherNow) return;
             if (pair.trigger) {
                 switch (phase) {

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsRecords;
 
 /// Turns Bullet's contact manifolds into enter, stay and exit calls, one per
 /// pair of colliders and step. Contacts are recorded while Bullet steps and
@@ -20,7 +20,7 @@ class PhysicsWorld;
 /// allocates nothing once the buffers have grown.
 class ContactTracker {
 public:
-    explicit ContactTracker(PhysicsWorld& world);
+    explicit ContactTracker(PhysicsRecords& records);
 
     /// Reads the touching points of the step that just ran.
     void Record(btDispatcher& dispatcher);
@@ -65,7 +65,7 @@ private:
     void Deliver(const Event& event);
     void DeliverSide(Phase phase, const Pair& pair, bool sideA);
 
-    PhysicsWorld& world_;
+    PhysicsRecords& records_;
     std::vector<Point> points_;
     std::vector<Pair> current_;
     std::vector<Pair> next_;

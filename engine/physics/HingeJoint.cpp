@@ -29,8 +29,8 @@ void HingeJoint::OnDeactivated() {
     if (physics_) physics_->RemoveJoint(*this);
 }
 
-float HingeJoint::Angle() const { return physics_ ? physics_->JointAngle(slot_) : 0.0f; }
+float HingeJoint::Angle() const { return physics_ ? physics_->JointAngle(*this) : 0.0f; }
 
-float HingeJoint::Velocity() const { return physics_ ? physics_->JointVelocity(slot_) : 0.0f; }
+float HingeJoint::Velocity() const { return physics_ ? physics_->JointVelocity(*this) : 0.0f; }
 
 }  // namespace engine

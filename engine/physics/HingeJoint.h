@@ -45,7 +45,7 @@ protected:
     void OnDeactivated() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsRecords;
     PhysicsWorld* physics_ = nullptr;  // cleared by the physics world when either goes
     int slot_ = -1;
 };

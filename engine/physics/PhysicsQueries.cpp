@@ -11,6 +11,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeQueries.h"
 
@@ -38,7 +39,7 @@ struct RayWalk final : btBroadphaseRayCallback {
     PhysicsQueries::RayHit best;
     bool process(const btBroadphaseProxy* proxy) override {
         const btScalar maxT = all ? length : m_lambda_max * length;
-        queries->RayObject(proxy->m_clientObject, from, dir, maxT, all, best);
+        queries->RayObject(PhysicsRecords::ObjectOf(*proxy), from, dir, maxT, all, best);
         // The closest hit so far bounds the rest of the walk.
         if (!all && best.slot >= 0) m_lambda_max = best.t / length;
         return true;
@@ -51,7 +52,7 @@ struct SphereWalk final : btBroadphaseAabbCallback {
     btScalar radius = 0;
     std::vector<Collider*>* out = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
-        queries->SphereObject(proxy->m_clientObject, center, radius, *out);
+        queries->SphereObject(PhysicsRecords::ObjectOf(*proxy), center, radius, *out);
         return true;
     }
 };
@@ -84,7 +85,8 @@ struct TriangleTouch final : btTriangleCallback {
 
 }  // namespace
 
-PhysicsQueries::PhysicsQueries(PhysicsWorld& world) : world_(world) {}
+PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btBroadphaseInterface& broadphase)
+    : world_(world), records_(records), broadphase_(broadphase) {}
 
 bool PhysicsQueries::Prepare(int layerMask, QueryTriggerInteraction triggers) {
     world_.Flush();
@@ -95,8 +97,8 @@ bool PhysicsQueries::Prepare(int layerMask, QueryTriggerInteraction triggers) {
 }
 
 bool PhysicsQueries::Accepts(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(world_.colliders_.size())) return false;
-    const auto& r = world_.colliders_[static_cast<std::size_t>(slot)];
+    if (!records_.HasCollider(slot)) return false;
+    const auto& r = records_.ColliderAt(slot);
     if (!r.used || !r.attached || !r.geometry) return false;
     if (r.isTrigger && !triggers_) return false;
     return (static_cast<unsigned>(mask_) >> r.layer) & 1u;
@@ -104,7 +106,7 @@ bool PhysicsQueries::Accepts(int slot) const {
 
 bool PhysicsQueries::RayCollider(int slot, const btTransform& pose, const btVector3& from, const btVector3& dir,
                                  btScalar maxT, RayHit& hit) const {
-    const ColliderGeometry& g = *world_.colliders_[static_cast<std::size_t>(slot)].geometry;
+    const ColliderGeometry& g = *records_.ColliderAt(slot).geometry;
     const btMatrix3x3& basis = pose.getBasis();
     // Into the shape's frame; rotation only, so distances stay.
     const btVector3 localFrom = (from - pose.getOrigin()) * basis;
@@ -154,10 +156,9 @@ bool PhysicsQueries::RayCollider(int slot, const btTransform& pose, const btVect
     return true;
 }
 
-void PhysicsQueries::RayObject(const void* object, const btVector3& from, const btVector3& dir, btScalar maxT, bool all,
-                               RayHit& best) {
-    const auto* o = static_cast<const btCollisionObject*>(object);
-    const auto test = [&](int slot, const btTransform& pose) {
+void PhysicsQueries::RayObject(const btCollisionObject& object, const btVector3& from, const btVector3& dir,
+                               btScalar maxT, bool all, RayHit& best) {
+    PhysicsRecords::ForEachCollider(object, [&](int slot, const btTransform& pose) {
         if (!Accepts(slot)) return;
         const btScalar limit = all || best.slot < 0 ? maxT : std::min(maxT, best.t);
         RayHit hit;
@@ -167,20 +168,11 @@ void PhysicsQueries::RayObject(const void* object, const btVector3& from, const 
         } else if (best.slot < 0 || hit.t < best.t) {
             best = hit;
         }
-    };
-    if (const auto* body = btRigidBody::upcast(o); body && o->getUserIndex2() == 0) {
-        const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
-        const btTransform& pose = body->getWorldTransform();
-        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-            test(compound->getChildShape(i)->getUserIndex(), pose * compound->getChildTransform(i));
-        }
-    } else {
-        test(o->getUserIndex(), o->getWorldTransform());
-    }
+    });
 }
 
 RaycastHit PhysicsQueries::MakeHit(const RayHit& hit, const btVector3& from, const btVector3& dir) const {
-    const auto& r = world_.colliders_[static_cast<std::size_t>(hit.slot)];
+    const auto& r = records_.ColliderAt(hit.slot);
     RaycastHit out;
     out.point = BulletConvert::ToVector3(from + dir * hit.t);
     out.normal = BulletConvert::ToVector3(hit.normal);
@@ -203,7 +195,7 @@ bool PhysicsQueries::Raycast(const Vector3& origin, const Vector3& direction, Ra
     walk.length = std::min(static_cast<btScalar>(maxDistance), FarthestRay);
     const btVector3 to = walk.from + walk.dir * walk.length;
     SetUpRay(walk, walk.from, to);
-    world_.broadphase_->rayTest(walk.from, to, walk);
+    broadphase_.rayTest(walk.from, to, walk);
     if (walk.best.slot < 0) return false;
     if (hit) *hit = MakeHit(walk.best, walk.from, walk.dir);
     return true;
@@ -224,7 +216,7 @@ int PhysicsQueries::RaycastAll(const Vector3& origin, const Vector3& direction, 
     walk.all = true;
     const btVector3 to = walk.from + walk.dir * walk.length;
     SetUpRay(walk, walk.from, to);
-    world_.broadphase_->rayTest(walk.from, to, walk);
+    broadphase_.rayTest(walk.from, to, walk);
     std::sort(hits_.begin(), hits_.end(),
               [](const RayHit& x, const RayHit& y) { return x.t != y.t ? x.t < y.t : x.slot < y.slot; });
     for (const RayHit& h : hits_) out.push_back(MakeHit(h, walk.from, walk.dir));
@@ -232,7 +224,7 @@ int PhysicsQueries::RaycastAll(const Vector3& origin, const Vector3& direction, 
 }
 
 bool PhysicsQueries::SphereTouches(int slot, const btTransform& pose, const btVector3& center, btScalar radius) const {
-    const ColliderGeometry& g = *world_.colliders_[static_cast<std::size_t>(slot)].geometry;
+    const ColliderGeometry& g = *records_.ColliderAt(slot).geometry;
     const btVector3 local = (center - pose.getOrigin()) * pose.getBasis();
     switch (g.GetForm()) {
         case ColliderGeometry::Form::Box:
@@ -265,22 +257,12 @@ bool PhysicsQueries::SphereTouches(int slot, const btTransform& pose, const btVe
     return false;
 }
 
-void PhysicsQueries::SphereObject(const void* object, const btVector3& center, btScalar radius,
+void PhysicsQueries::SphereObject(const btCollisionObject& object, const btVector3& center, btScalar radius,
                                   std::vector<Collider*>& out) {
-    const auto* o = static_cast<const btCollisionObject*>(object);
-    const auto test = [&](int slot, const btTransform& pose) {
+    PhysicsRecords::ForEachCollider(object, [&](int slot, const btTransform& pose) {
         if (!Accepts(slot) || !SphereTouches(slot, pose, center, radius)) return;
-        if (auto* c = world_.Resolve<Collider>(world_.colliders_[static_cast<std::size_t>(slot)].id)) out.push_back(c);
-    };
-    if (const auto* body = btRigidBody::upcast(o); body && o->getUserIndex2() == 0) {
-        const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
-        const btTransform& pose = body->getWorldTransform();
-        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-            test(compound->getChildShape(i)->getUserIndex(), pose * compound->getChildTransform(i));
-        }
-    } else {
-        test(o->getUserIndex(), o->getWorldTransform());
-    }
+        if (Collider* c = records_.ComponentOf(records_.ColliderAt(slot))) out.push_back(c);
+    });
 }
 
 int PhysicsQueries::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out, int layerMask,
@@ -294,7 +276,7 @@ int PhysicsQueries::OverlapSphere(const Vector3& center, float radius, std::vect
     walk.radius = radius;
     walk.out = &out;
     const btVector3 reach(radius, radius, radius);
-    world_.broadphase_->aabbTest(walk.center - reach, walk.center + reach, walk);
+    broadphase_.aabbTest(walk.center - reach, walk.center + reach, walk);
     return static_cast<int>(out.size());
 }
 

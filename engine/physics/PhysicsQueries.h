@@ -7,9 +7,13 @@
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
+class btBroadphaseInterface;
+class btCollisionObject;
+
 namespace engine {
 
 class PhysicsWorld;
+class PhysicsRecords;
 class Collider;
 
 /// Ray and overlap queries. Bullet's broadphase tree picks the candidate
@@ -18,7 +22,7 @@ class Collider;
 /// the collider's object layer; triggers take part only when asked.
 class PhysicsQueries {
 public:
-    explicit PhysicsQueries(PhysicsWorld& world);
+    PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btBroadphaseInterface& broadphase);
 
     /// The nearest hit within maxDistance, written to `hit` when not null.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
@@ -38,9 +42,10 @@ public:
     };
 
     // Used by the broadphase callbacks.
-    void RayObject(const void* object, const btVector3& from, const btVector3& dir, btScalar maxT, bool all,
-                   RayHit& best);
-    void SphereObject(const void* object, const btVector3& center, btScalar radius, std::vector<Collider*>& out);
+    void RayObject(const btCollisionObject& object, const btVector3& from, const btVector3& dir, btScalar maxT,
+                   bool all, RayHit& best);
+    void SphereObject(const btCollisionObject& object, const btVector3& center, btScalar radius,
+                      std::vector<Collider*>& out);
 
 private:
     bool Accepts(int slot) const;
@@ -51,6 +56,8 @@ private:
     bool Prepare(int layerMask, QueryTriggerInteraction triggers);
 
     PhysicsWorld& world_;
+    PhysicsRecords& records_;
+    btBroadphaseInterface& broadphase_;
     int mask_ = -1;
     bool triggers_ = false;
     std::vector<RayHit> hits_;

@@ -30,92 +30,92 @@ void Rigidbody::OnDeactivated() {
     if (physics_) physics_->RemoveBody(*this);
 }
 
-Vector3 Rigidbody::Velocity() const { return physics_ ? physics_->BodyVelocity(slot_) : velocity_; }
+Vector3 Rigidbody::Velocity() const { return physics_ ? physics_->BodyVelocity(*this) : velocity_; }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     if (physics_) {
-        physics_->SetBodyVelocity(slot_, velocity);
+        physics_->SetBodyVelocity(*this, velocity);
     } else {
         velocity_ = velocity;
     }
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    return physics_ ? physics_->BodyAngularVelocity(slot_) : angularVelocity_;
+    return physics_ ? physics_->BodyAngularVelocity(*this) : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
     if (physics_) {
-        physics_->SetBodyAngularVelocity(slot_, angularVelocity);
+        physics_->SetBodyAngularVelocity(*this, angularVelocity);
     } else {
         angularVelocity_ = angularVelocity;
     }
 }
 
-Vector3 Rigidbody::Position() const { return physics_ ? physics_->BodyPosition(slot_) : transform().Position(); }
+Vector3 Rigidbody::Position() const { return physics_ ? physics_->BodyPosition(*this) : transform().Position(); }
 
 void Rigidbody::SetPosition(const Vector3& position) {
     if (physics_) {
-        physics_->TeleportBody(slot_, &position, nullptr);
+        physics_->TeleportBody(*this, &position, nullptr);
     } else {
         transform().SetPosition(position);
     }
 }
 
-Quaternion Rigidbody::Rotation() const { return physics_ ? physics_->BodyRotation(slot_) : transform().Rotation(); }
+Quaternion Rigidbody::Rotation() const { return physics_ ? physics_->BodyRotation(*this) : transform().Rotation(); }
 
 void Rigidbody::SetRotation(const Quaternion& rotation) {
     if (physics_) {
-        physics_->TeleportBody(slot_, nullptr, &rotation);
+        physics_->TeleportBody(*this, nullptr, &rotation);
     } else {
         transform().SetRotation(rotation);
     }
 }
 
 Vector3 Rigidbody::CenterOfMass() const {
-    if (physics_) return physics_->BodyCenterOfMass(slot_);
+    if (physics_) return physics_->BodyCenterOfMass(*this);
     return centerOfMassSet_ ? centerOfMass_ : Vector3::zero();
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& localCenter) {
     centerOfMassSet_ = true;
     centerOfMass_ = localCenter;
-    if (physics_) physics_->MarkBodyShapeDirty(slot_);
+    if (physics_) physics_->MarkBodyShapeDirty(*this);
 }
 
 void Rigidbody::ResetCenterOfMass() {
     centerOfMassSet_ = false;
     centerOfMass_ = Vector3::zero();
-    if (physics_) physics_->MarkBodyShapeDirty(slot_);
+    if (physics_) physics_->MarkBodyShapeDirty(*this);
 }
 
 Vector3 Rigidbody::WorldCenterOfMass() const {
-    return physics_ ? physics_->BodyWorldCenterOfMass(slot_) : Position() + Rotation() * CenterOfMass();
+    return physics_ ? physics_->BodyWorldCenterOfMass(*this) : Position() + Rotation() * CenterOfMass();
 }
 
-Vector3 Rigidbody::InertiaTensor() const { return physics_ ? physics_->BodyInertia(slot_) : Vector3::one(); }
+Vector3 Rigidbody::InertiaTensor() const { return physics_ ? physics_->BodyInertia(*this) : Vector3::one(); }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (physics_) physics_->AddBodyForce(slot_, force, mode);
+    if (physics_) physics_->AddBodyForce(*this, force, mode);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(Rotation() * force, mode); }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     if (!physics_) return;
-    physics_->AddBodyForce(slot_, force, mode);
-    physics_->AddBodyTorque(slot_, Vector3::Cross(position - physics_->BodyWorldCenterOfMass(slot_), force), mode);
+    physics_->AddBodyForce(*this, force, mode);
+    physics_->AddBodyTorque(*this, Vector3::Cross(position - physics_->BodyWorldCenterOfMass(*this), force), mode);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (physics_) physics_->AddBodyTorque(slot_, torque, mode);
+    if (physics_) physics_->AddBodyTorque(*this, torque, mode);
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(Rotation() * torque, mode); }
 
 void Rigidbody::MovePosition(const Vector3& position) {
     if (physics_) {
-        physics_->MoveBody(slot_, &position, nullptr);
+        physics_->MoveBody(*this, &position, nullptr);
     } else {
         transform().SetPosition(position);
     }
@@ -123,7 +123,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
     if (physics_) {
-        physics_->MoveBody(slot_, nullptr, &rotation);
+        physics_->MoveBody(*this, nullptr, &rotation);
     } else {
         transform().SetRotation(rotation);
     }
@@ -131,8 +131,8 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     if (!physics_) return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - WorldCenterOfMass());
-    return physics_->BodyVelocity(slot_) +
-           Vector3::Cross(physics_->BodyAngularVelocity(slot_), worldPoint - physics_->BodyWorldCenterOfMass(slot_));
+    return physics_->BodyVelocity(*this) +
+           Vector3::Cross(physics_->BodyAngularVelocity(*this), worldPoint - physics_->BodyWorldCenterOfMass(*this));
 }
 
 Vector3 Rigidbody::GetRelativePointVelocity(const Vector3& localPoint) const {
@@ -140,13 +140,13 @@ Vector3 Rigidbody::GetRelativePointVelocity(const Vector3& localPoint) const {
 }
 
 void Rigidbody::Sleep() {
-    if (physics_) physics_->SleepBody(slot_);
+    if (physics_) physics_->SleepBody(*this);
 }
 
 void Rigidbody::WakeUp() {
-    if (physics_) physics_->WakeBody(slot_);
+    if (physics_) physics_->WakeBody(*this);
 }
 
-bool Rigidbody::IsSleeping() const { return physics_ && physics_->BodySleeping(slot_); }
+bool Rigidbody::IsSleeping() const { return physics_ && physics_->BodySleeping(*this); }
 
 }  // namespace engine

@@ -90,7 +90,8 @@ protected:
     void OnDeactivated() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsRecords;
+    friend class PhysicsBodies;
     PhysicsWorld* physics_ = nullptr;  // cleared by the physics world when either goes
     int slot_ = -1;
     // Kept while the body is not simulated (inactive object, no physics world).

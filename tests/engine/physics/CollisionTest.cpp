@@ -167,5 +167,40 @@ TEST_F(CollisionTest, ARestingBodyFallsAsleepAndWakesWhenPushed) {
     EXPECT_FALSE(body->IsSleeping());
 }
 
+TEST_F(CollisionTest, TwoWorldsSteppedInTurnEachKeepTheirOwnLayerMatrix) {
+    // A crate with a keel below it, on a layer that only the first world
+    // ignores against the ground's: there the keel sinks in and the crate
+    // rests on its own box; in the second world the crate rests on the keel.
+    const auto drop = [](World& w) {
+        w.MakeCurrent();
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform().SetPosition(Vector3(0, -0.5f, 0));
+        ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 40);
+        ground->SetLayer(8);
+        GameObject* crate = GameObject::Create("Crate");
+        crate->transform().SetPosition(Vector3(0, 3, 0));
+        crate->AddComponent<BoxCollider>();
+        GameObject* keel = GameObject::Create("Keel");
+        keel->transform().SetParent(&crate->transform(), false);
+        keel->transform().SetLocalPosition(Vector3(0, -1, 0));
+        keel->SetLayer(9);
+        keel->AddComponent<BoxCollider>();
+        return crate->AddComponent<Rigidbody>();
+    };
+    physics.IgnoreLayerCollision(8, 9, true);
+    Rigidbody* ignoring = drop(world);
+    World other;
+    PhysicsWorld otherPhysics(other);
+    Rigidbody* colliding = drop(other);
+    for (int i = 0; i < 100; ++i) {
+        world.MakeCurrent();
+        world.Tick(Dt);
+        other.MakeCurrent();
+        other.Tick(Dt);
+    }
+    EXPECT_NEAR(ignoring->Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(colliding->Position().y, 1.5f, 0.02f);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -226,5 +226,30 @@ TEST_F(SyncTest, APhysicsWorldMadeLaterTakesTheActiveComponents) {
     EXPECT_LT(go->transform().Position().y, 0.0f);  // falling
 }
 
+TEST_F(SyncTest, EachWorldFindsItsOwnPhysicsAndNoneOnceItEnds) {
+    EXPECT_EQ(PhysicsWorld::Of(world), &physics);
+    World other;  // current from now on
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    auto otherPhysics = std::make_unique<PhysicsWorld>(other);
+    EXPECT_EQ(PhysicsWorld::Current(), otherPhysics.get());
+    EXPECT_EQ(PhysicsWorld::Of(world), &physics);
+    GameObject::Create("Box")->AddComponent<BoxCollider>();
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down()));
+
+    otherPhysics.reset();
+    EXPECT_EQ(PhysicsWorld::Of(other), nullptr);
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down()));
+    EXPECT_EQ(PhysicsWorld::Of(world), &physics);
+}
+
+#ifndef NDEBUG
+TEST_F(SyncTest, DebugBuildsRefuseASecondRegistration) {
+    Rigidbody* body = FloatingBox("Box", Vector3::zero());
+    EXPECT_DEATH(physics.AddBody(*body), "registered with the physics twice");
+    EXPECT_DEATH({ PhysicsWorld second(world); }, "a second physics world");
+}
+#endif
+
 }  // namespace
 }  // namespace engine::test

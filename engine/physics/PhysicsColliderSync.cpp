@@ -1,0 +1,235 @@
+#include "engine/physics/PhysicsColliderSync.h"
+
+#include <algorithm>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsPose.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+PhysicsColliderSync::PhysicsColliderSync(PhysicsRecords& records, btDiscreteDynamicsWorld& dynamics)
+    : records_(records), dynamics_(dynamics) {}
+
+void PhysicsColliderSync::Add(Collider& collider) {
+    const int slot = records_.Link(collider);
+    if (slot >= 0) records_.QueueHome(slot);
+}
+
+int PhysicsColliderSync::Remove(Collider& collider) {
+    const int slot = records_.Unlink(collider);
+    if (slot < 0) return -1;
+    Detach(slot);
+    records_.FreeCollider(slot);
+    return slot;
+}
+
+void PhysicsColliderSync::ReadMaterial(ColliderRecord& r, const PhysicMaterial* material) {
+    r.material = material;
+    const PhysicMaterial fallback;
+    const PhysicMaterial& m = material ? *material : fallback;
+    r.friction = m.dynamicFriction;
+    r.bounciness = m.bounciness;
+    r.frictionCombine = m.frictionCombine;
+    r.bounceCombine = m.bounceCombine;
+}
+
+void PhysicsColliderSync::Read(ColliderRecord& r, const Collider& c, const Transform& t) {
+    r.enabled = c.enabled;
+    r.isTrigger = c.isTrigger;
+    r.shape = c.enabled ? c.Shape() : ColliderShape{};
+    r.scale = t.LossyScale();
+    r.layer = std::clamp(c.gameObject().Layer(), 0, 31);
+    r.version = t.Version();
+    ReadMaterial(r, c.sharedMaterial.Get());
+}
+
+std::unique_ptr<btCollisionObject> PhysicsColliderSync::MakeObject(int slot, bool trigger, bool followsBody) {
+    const ColliderRecord& r = records_.ColliderAt(slot);
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(r.geometry->Shape());
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    flags |= followsBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    // A static object never wakes; one following a body moves with it every step.
+    object->setActivationState(followsBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    records_.TagCollider(*object, slot, r.layer);
+    object->setFriction(r.friction);
+    object->setRestitution(r.bounciness);
+    return object;
+}
+
+void PhysicsColliderSync::Home(int slot) {
+    ColliderRecord& r = records_.ColliderAt(slot);
+    if (!r.used || !r.needsHome) return;
+    r.needsHome = false;
+    const Collider* c = records_.ComponentOf(r);
+    if (!c) return;
+    Detach(slot);
+    const Transform& t = c->transform();
+    Read(r, *c, t);
+    if (r.shape.kind == ColliderShape::Kind::None) return;
+
+    const Rigidbody* rb = c->AttachedRigidbody();
+    const int body = records_.SlotOf(rb);
+    const bool asHull = body >= 0 && !records_.BodyAt(body).kinematic;
+    r.geometry = ColliderGeometry::Build(r.shape, r.scale, asHull);
+    if (!r.geometry) return;
+    records_.TagShape(*r.geometry->Shape(), slot, r.layer);
+
+    if (body >= 0) {
+        BodyRecord& b = records_.BodyAt(body);
+        r.body = body;
+        r.bodyId = b.id;
+        r.local = PhysicsPose::InBody(t, rb->transform());
+        if (r.isTrigger) {
+            r.object = MakeObject(slot, true, true);
+            r.object->setWorldTransform(b.ObjectPose() * r.local * r.geometry->Offset());
+            dynamics_.addCollisionObject(r.object.get());
+            b.triggers.push_back(slot);
+        } else {
+            b.solids.push_back(slot);
+            records_.QueueRebuild(body);
+        }
+    } else {
+        r.object = MakeObject(slot, r.isTrigger, false);
+        r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
+        dynamics_.addCollisionObject(r.object.get());
+    }
+    r.attached = true;
+}
+
+void PhysicsColliderSync::Detach(int slot) {
+    ColliderRecord& r = records_.ColliderAt(slot);
+    if (!r.attached) return;
+    if (r.object) {
+        dynamics_.removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+    if (r.body >= 0) {
+        BodyRecord& b = records_.BodyAt(r.body);
+        if (r.isTrigger) {
+            std::erase(b.triggers, slot);
+        } else {
+            std::erase(b.solids, slot);
+            // Out of the compound now: its shape is about to go.
+            if (b.compound && r.geometry) b.compound->removeChildShape(r.geometry->Shape());
+            records_.QueueRebuild(r.body);
+        }
+    }
+    r.geometry.reset();
+    r.attached = false;
+    r.body = -1;
+    r.bodyId = {};
+}
+
+void PhysicsColliderSync::ReleaseFrom(int bodySlot) {
+    const BodyRecord& b = records_.BodyAt(bodySlot);
+    std::vector<int> owned = b.solids;
+    owned.insert(owned.end(), b.triggers.begin(), b.triggers.end());
+    for (const int s : owned) {
+        Detach(s);
+        records_.QueueHome(s);
+    }
+}
+
+void PhysicsColliderSync::RehomeSubtree(const Transform& root) {
+    std::vector<Collider*> found;
+    root.gameObject().GetComponentsInChildren<Collider>(found, false);
+    for (const Collider* c : found) {
+        const int slot = records_.SlotOf(*c);
+        if (slot >= 0) records_.QueueHome(slot);
+    }
+    records_.MarkStructureDirty();
+}
+
+void PhysicsColliderSync::Sync() {
+    // Nothing below adds records: the walk may take the count once. The
+    // records are read through a local, which stays in a register.
+    PhysicsRecords& records = records_;
+    std::vector<ColliderRecord>& colliders = records.Colliders();
+    const std::size_t count = colliders.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ColliderRecord& r = colliders[i];
+        if (!r.used || r.needsHome) continue;
+        const Collider* c = records.ComponentOf(r);
+        if (!c) continue;
+        bool rehome = c->enabled != r.enabled || c->isTrigger != r.isTrigger || (r.enabled && !(c->Shape() == r.shape));
+        const int layer = std::clamp(c->gameObject().Layer(), 0, 31);
+        if (layer != r.layer) {
+            r.layer = layer;
+            if (r.geometry) PhysicsRecords::SetLayer(*r.geometry->Shape(), layer);
+            if (r.object) PhysicsRecords::SetLayers(*r.object, static_cast<int>(1u << layer));
+            if (r.body >= 0 && !r.isTrigger) {
+                BodyRecord& b = records.BodyAt(r.body);
+                b.layers = 0;
+                for (const int s : b.solids) b.layers |= static_cast<int>(1u << records.ColliderAt(s).layer);
+                PhysicsRecords::SetLayers(*b.body, b.layers);
+            }
+        }
+        if (c->sharedMaterial.Get() != r.material) ReadMaterial(r, c->sharedMaterial.Get());
+        const Transform& t = c->transform();
+        const std::uint64_t version = t.Version();
+        if (!rehome && version != r.version) {
+            r.version = version;
+            // A reparented collider may belong to another body now; a scaled one needs a new shape.
+            const Rigidbody* rb = c->AttachedRigidbody();
+            const int body = records.SlotOf(rb);
+            if (body != r.body || !(t.LossyScale() == r.scale)) {
+                rehome = true;
+            } else if (r.attached && r.body >= 0) {
+                const btTransform local = PhysicsPose::InBody(t, rb->transform());
+                if (!PhysicsPose::Same(local, r.local)) {
+                    r.local = local;
+                    if (!r.isTrigger) records.QueueRebuild(r.body);
+                }
+            } else if (r.attached && r.object) {
+                r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
+                dynamics_.updateSingleAabb(r.object.get());
+            }
+        }
+        if (rehome) records.QueueHome(static_cast<int>(i));
+    }
+}
+
+void PhysicsColliderSync::FollowBodies() {
+    for (const BodyRecord& b : records_.Bodies()) {
+        if (!b.used || b.triggers.empty()) continue;
+        const btTransform pose = b.ObjectPose();
+        for (const int s : b.triggers) {
+            const ColliderRecord& r = records_.ColliderAt(s);
+            r.object->setWorldTransform(pose * r.local * r.geometry->Offset());
+        }
+    }
+}
+
+bool PhysicsColliderSync::Bounds(int slot, engine::Bounds& out) const {
+    if (!records_.HasCollider(slot)) return false;
+    const ColliderRecord& r = records_.ColliderAt(slot);
+    if (!r.used || !r.attached || !r.geometry) return false;
+    btTransform pose;
+    if (r.object) {
+        pose = r.object->getWorldTransform();
+    } else {
+        pose = records_.BodyAt(r.body).ObjectPose() * r.local * r.geometry->Offset();
+    }
+    btVector3 lo, hi;
+    r.geometry->Shape()->getAabb(pose, lo, hi);
+    out.SetMinMax(BulletConvert::ToVector3(lo), BulletConvert::ToVector3(hi));
+    return true;
+}
+
+void PhysicsColliderSync::RemoveAll() {
+    for (ColliderRecord& r : records_.Colliders()) {
+        if (!r.used) continue;
+        if (r.object) dynamics_.removeCollisionObject(r.object.get());
+        if (Collider* collider = records_.ComponentOf(r)) records_.Unlink(*collider);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+
+#include "engine/math/Bounds.h"
+#include "engine/physics/PhysicsRecords.h"
+
+namespace engine {
+
+class Collider;
+class PhysicMaterial;
+class Transform;
+
+/// Bullet's side of the colliders. Each collider is placed ("homed") where
+/// it belongs: a solid one as a child of its body's compound, a trigger on a
+/// body as an object of its own that follows the body, a static one as an
+/// object of its own. At each step it follows what code changed: enabled,
+/// trigger, shape and scale (placed anew), layer and material (in place),
+/// pose (moved, or the body's compound rebuilt).
+class PhysicsColliderSync {
+public:
+    using ColliderRecord = PhysicsRecords::ColliderRecord;
+    using BodyRecord = PhysicsRecords::BodyRecord;
+
+    PhysicsColliderSync(PhysicsRecords& records, btDiscreteDynamicsWorld& dynamics);
+
+    /// The collider is placed at the next flush.
+    void Add(Collider& collider);
+    /// Takes the collider out; the slot it had (its contacts end now), -1 when none here.
+    int Remove(Collider& collider);
+    /// Places a queued collider: builds its shape and puts it on its body or in the world.
+    void Home(int slot);
+    /// A body leaves: its colliders come off it and look for a home at the next flush.
+    void ReleaseFrom(int bodySlot);
+    /// The colliders at and below `root` look for their body again at the next flush.
+    void RehomeSubtree(const Transform& root);
+    /// Follows what code changed since the last step.
+    void Sync();
+    /// Triggers on bodies move with them.
+    void FollowBodies();
+    bool Bounds(int slot, engine::Bounds& out) const;
+    /// Takes every collider out of Bullet and clears the components' links.
+    void RemoveAll();
+
+private:
+    void Detach(int slot);
+    void Read(ColliderRecord& r, const Collider& c, const Transform& t);
+    static void ReadMaterial(ColliderRecord& r, const PhysicMaterial* material);
+    std::unique_ptr<btCollisionObject> MakeObject(int slot, bool trigger, bool followsBody);
+
+    PhysicsRecords& records_;
+    btDiscreteDynamicsWorld& dynamics_;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/physics/PhysicsHooks.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+PhysicsHooks::PhysicsHooks(PhysicsRecords& records, const LayerMatrix& layers, ContactTracker& tracker)
+    : records_(records), layers_(layers), tracker_(tracker) {}
+
+void PhysicsHooks::Install(btDiscreteDynamicsWorld& dynamics, btCollisionDispatcher& dispatcher) {
+    dispatcher.setNearCallback(&NearCallback);
+    dynamics.setInternalTickCallback(&TickCallback, this);
+    dynamics.getPairCache()->setOverlapFilterCallback(this);
+    gContactAddedCallback = &ContactAdded;
+    gCompoundChildShapePairCallback = &ChildPairCollides;
+    gCompoundCompoundChildShapePairCallback = &ChildPairCollides;
+}
+
+PhysicsHooks* PhysicsHooks::Of(PhysicsWorld* world) { return world ? &world->hooks_ : nullptr; }
+
+void PhysicsHooks::TickCallback(btDynamicsWorld* world, btScalar) {
+    auto* self = static_cast<PhysicsHooks*>(world->getWorldUserInfo());
+    self->tracker_.Record(*world->getDispatcher());
+}
+
+void PhysicsHooks::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    const btCollisionObject& a = PhysicsRecords::ObjectOf(*pair.m_pProxy0);
+    const btCollisionObject& b = PhysicsRecords::ObjectOf(*pair.m_pProxy1);
+    PhysicsHooks* self = Of(PhysicsRecords::WorldOf(a));
+    if (self && !self->layers_.AnyCollide(PhysicsRecords::LayersOf(a), PhysicsRecords::LayersOf(b))) {
+        // Ignored layers: whatever the pair touched before stops counting.
+        if (pair.m_algorithm) {
+            self->manifoldScratch_.resize(0);
+            pair.m_algorithm->getAllContactManifolds(self->manifoldScratch_);
+            for (int i = 0; i < self->manifoldScratch_.size(); ++i) self->manifoldScratch_[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PhysicsHooks::ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
+    const PhysicsHooks* self = Of(PhysicsRecords::WorldOf(*a));
+    if (!self) return true;
+    const int layerA = PhysicsRecords::LayerOf(*a);
+    const int layerB = PhysicsRecords::LayerOf(*b);
+    if (layerA < 0 || layerB < 0) return true;
+    return self->layers_.Collide(layerA, layerB);
+}
+
+bool PhysicsHooks::ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                                const btCollisionObjectWrapper* b, int, int) {
+    const PhysicsHooks* self = Of(PhysicsRecords::WorldOf(*a->getCollisionObject()));
+    if (!self) return false;
+    const int slotA = PhysicsRecords::ColliderSlotOf(a);
+    const int slotB = PhysicsRecords::ColliderSlotOf(b);
+    const PhysicsRecords& records = self->records_;
+    if (!records.HasCollider(slotA) || !records.HasCollider(slotB)) return false;
+    const PhysicsRecords::ColliderRecord& ra = records.ColliderAt(slotA);
+    const PhysicsRecords::ColliderRecord& rb = records.ColliderAt(slotB);
+    point.m_combinedFriction =
+        PhysicMaterial::Combine(ra.friction, ra.frictionCombine, rb.friction, rb.frictionCombine);
+    point.m_combinedRestitution =
+        PhysicMaterial::Combine(ra.bounciness, ra.bounceCombine, rb.bounciness, rb.bounceCombine);
+    return false;
+}
+
+bool PhysicsHooks::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    struct Side {
+        int body = -1;
+        bool dynamic = false;
+        bool trigger = false;
+    };
+    const auto side = [this](const btBroadphaseProxy& proxy) {
+        Side s;
+        const btCollisionObject& object = PhysicsRecords::ObjectOf(proxy);
+        const int slot = PhysicsRecords::SlotOf(object);
+        switch (PhysicsRecords::KindOf(object)) {
+            case PhysicsRecords::Kind::Body:
+                s.body = slot;
+                break;
+            case PhysicsRecords::Kind::Collider: {
+                const PhysicsRecords::ColliderRecord& r = records_.ColliderAt(slot);
+                s.body = r.body;
+                s.trigger = r.isTrigger;
+                break;
+            }
+            case PhysicsRecords::Kind::None:
+                break;
+        }
+        s.dynamic = s.body >= 0 && !records_.BodyAt(s.body).kinematic;
+        return s;
+    };
+    const Side a = side(*proxy0);
+    const Side b = side(*proxy1);
+    if (a.body >= 0 && a.body == b.body) return false;
+    // Like the usual engine: triggers need a body on one side, collisions a moving one.
+    if (a.trigger || b.trigger) return a.body >= 0 || b.body >= 0;
+    return a.dynamic || b.dynamic;
+}
+
+}  // namespace engine
