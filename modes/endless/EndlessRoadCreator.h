@@ -76,7 +76,7 @@ public:
     static constexpr int FlameWheelCount = 20;
     /// Stretches made at start: the road ahead and the stretches still
     /// collapsing behind the car never need more, so a run makes none later.
-    static constexpr int StretchPoolSize = 32;
+    static constexpr int StretchPoolSize = 64;
     /// A piece this far behind the car in x is handed to its falling list.
     static constexpr float HandOffDistance = 100;
     /// A car this close in x to the end of the laid road gets a piece at once.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/SceneRenderSettings.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/GameObject.h"
@@ -36,7 +37,6 @@ void InfiniteBackground::Describe(engine::Fields<InfiniteBackground>& f) {
 
 void InfiniteBackground::Awake() {
     Instance = this;
-    lookBefore_ = engine::RenderSettings::Current();
     for (auto* row : {&currentBackgrounds, &currentInbetweens, &deletingBackgrounds, &deletingInbetweens})
         row->Reserve(8);
     plankPositions.Reserve(ReservedPoints);
@@ -45,8 +45,15 @@ void InfiniteBackground::Awake() {
 
 void InfiniteBackground::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    // The menu and the next level keep the look they had before the endless road.
-    if (started_) engine::RenderSettings::Current() = lookBefore_;
+    if (!started_) return;
+    // The menu and the next level get back the look of the scene beneath (the base scene's).
+    std::vector<engine::SceneRenderSettings*> looks;
+    engine::World::Current().FindObjectsOfType(looks);
+    for (engine::SceneRenderSettings* look : looks) {
+        if (look == fogPara.Get() || !look->IsActiveAndEnabled()) continue;
+        look->Apply();
+        break;
+    }
 }
 
 std::vector<engine::AssetRef<engine::Template>>& InfiniteBackground::Far(EndlessBiome biome) {

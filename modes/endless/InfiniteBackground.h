@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/graphics/RenderSettings.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -24,7 +23,7 @@ class SceneRenderSettings;
 /// in-between row of large tiles. A tile the car has left behind moves ahead
 /// of its row, at a height that follows the road, so that a few tiles serve
 /// the whole run. It also owns the biome of the backdrop and the fog colour
-/// of each biome, and restores the look it found when the level goes.
+/// of each biome, and gives the look back to the scene beneath when the level goes.
 class InfiniteBackground : public engine::Behaviour {
 public:
     static void Describe(engine::Fields<InfiniteBackground>& f);
@@ -91,6 +90,5 @@ private:
     void SwitchBiome(EndlessBiome biome);
 
     EndlessRandom tiles_;
-    engine::RenderSettings lookBefore_;
     bool started_ = false;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/graphics/RenderSettings.h"
+#include "engine/graphics/SceneRenderSettings.h"
 #include "modes/EndlessFixture.h"
 #include "modes/endless/BackgroundPart.h"
 #include "modes/endless/InfiniteBackground.h"
@@ -17,7 +18,12 @@ using engine::Vector3;
 
 class EndlessBackgroundTest : public EndlessFixture {
 protected:
-    EndlessBackgroundTest() : EndlessFixture(test_support::TestSession{.physics = false, .seed = 5}) {}
+    EndlessBackgroundTest() : EndlessFixture(test_support::TestSession{.physics = false, .seed = 5}) {
+        // The base scene's look, beneath the level.
+        auto* look = engine::GameObject::Create("RenderSettings")->AddComponent<engine::SceneRenderSettings>();
+        look->settings.fogColor = menuFog;
+        look->Apply();
+    }
     void SetUp() override {
         LoadEndlessLevel();
         Frames(1);
@@ -33,6 +39,7 @@ protected:
     }
 
     InfiniteBackground* background = nullptr;
+    const engine::Color menuFog{0.1f, 0.2f, 0.3f, 1.0f};
 };
 
 TEST_F(EndlessBackgroundTest, TilesMoveAheadHangingTheirLiftAboveTheRoadPointFound) {
@@ -122,6 +129,13 @@ TEST_F(EndlessBackgroundTest, ARoadRestartMovesTheRowsToItAndSwitchesToTheCityWi
     for (int i = 0; i < 4; ++i) background->MoveBackGroundTile(0, 0);
     EXPECT_FALSE(background->biomeChange);
     EXPECT_EQ(background->GetNewBiome(), EndlessBiome::Desert) << "after the last biome comes the first";
+}
+
+TEST_F(EndlessBackgroundTest, LeavingTheEndlessLevelGivesTheLookBackToTheSceneBeneath) {
+    EXPECT_EQ(engine::RenderSettings::Current().fogColor, background->fogColors[0]);
+    world->Destroy(&background->gameObject());
+    Frames(1);
+    EXPECT_EQ(engine::RenderSettings::Current().fogColor, menuFog);
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(EndlessCurveSoakTest, TenThousandCurvesKeepThePoolsWholeAndBoundedAndTheR
     EXPECT_EQ(road->GetStats().piecesCreated, 2 * road->PoolSize) << "no piece beyond the start's";
     EXPECT_EQ(road->GetStats().catchUps, 0);
     EXPECT_EQ(Growths(), 0) << "every queue kept its first storage";
-    EXPECT_LE(road->GetStats().stretchManagersCreated, 40) << "stretches come back to the pool";
+    EXPECT_EQ(road->GetStats().stretchManagersCreated, EndlessRoadCreator::StretchPoolSize)
+        << "stretches come back to the pool: none is made beyond the starting ones";
     EXPECT_LE(road->SupportHandler->CreatedCount(), 120);
     EXPECT_EQ(road->BackGround->plankPositions.Growths(), 0);
 }
@@ -123,6 +124,7 @@ TEST_F(EndlessSoakTest, TwentyMinutesAt40MetresASecondNeedNoAllocationAfterTheFi
     CheckPools();
     EXPECT_EQ(road->GetStats().piecesCreated, 2 * road->PoolSize);
     EXPECT_EQ(Growths(), 0);
+    EXPECT_EQ(road->GetStats().stretchManagersCreated, EndlessRoadCreator::StretchPoolSize);
     EXPECT_LE(road->GetStats().maxLaysPerFrame, 60);
 }
 
