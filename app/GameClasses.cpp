@@ -41,6 +41,7 @@
 #include "level/RampClasses.h"
 #include "level/SkyboxManager.h"
 #include "level_objects/EffectClasses.h"
+#include "modes/endless/EndlessClasses.h"
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "services/ServiceClasses.h"
@@ -69,6 +70,7 @@ void GameClasses::Register() {
     Common::DialogClasses::Register();
     ServiceClasses::Register();
     GameUiClasses::Register();
+    EndlessClasses::Register();
     // core
     ClassRegistry::Register<GameManager>("GameManager");
     ClassRegistry::Register<SceneController>("SceneController");

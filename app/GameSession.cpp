@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
+#include "modes/endless/EndlessRandom.h"
 #include "services/NetChecker.h"
 
 namespace app {
@@ -51,6 +52,8 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
     engine::UiScreen::SetSize(window_ ? window_->DrawableWidth() : options.width,
                               window_ ? window_->DrawableHeight() : options.height);
     if (options.seed) engine::Random::InitState(static_cast<int>(*options.seed));
+    // The endless road's streams come from the same seed, however the run reaches the road.
+    EndlessRandom::SetGameSeed(options.seed);
 
     engine::Resources::SetRoot(resources);
     if (!options.server.empty()) Common::NetChecker::Configured.serverUrl = options.server;

@@ -12,6 +12,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
+#include "modes/endless/EndlessDeathBox.h"
+#include "modes/endless/EndlessRoadCreator.h"
 #include "services/NetChecker.h"
 #include "ui/DialogMgr.h"
 #include "vehicles/CarController.h"
@@ -56,6 +58,54 @@ RunReport::LevelState LevelStateOf(const LevelController& level) {
     l.newRecord = level.WasNewRecord;
     if (LevelDataManager::Instance) l.record = LevelDataManager::Instance->GetLevelRecordTime();
     return l;
+}
+
+const char* FailReasonName(FailReason reason) {
+    switch (reason) {
+        case FailReason::Crash:
+            return "Crash";
+        case FailReason::TrainDefeat:
+            return "TrainDefeat";
+        case FailReason::RaceDefeat:
+            return "RaceDefeat";
+        case FailReason::Spikes:
+            return "Spikes";
+        case FailReason::KillZoned:
+            return "KillZoned";
+        case FailReason::Drawned:
+            return "Drawned";
+        case FailReason::Squeezed:
+            return "Squeezed";
+        case FailReason::Electrified:
+            return "Electrified";
+        case FailReason::Lava:
+            return "Lava";
+        case FailReason::CircleSaw:
+            return "CircleSaw";
+    }
+    return "?";
+}
+
+RunReport::EndlessState EndlessStateOf(const EndlessRoadCreator& road) {
+    RunReport::EndlessState e;
+    const EndlessRoadCreator::Stats& stats = road.GetStats();
+    e.distance = road.CurrentDistance().value_or(0.0f);
+    if (e.distance < 0) e.distance = 0;
+    e.piecesCreated = stats.piecesCreated;
+    e.idle = road.IdleCount();
+    e.laid = road.LaidCount();
+    e.falling = road.FallingCount();
+    e.stretches = stats.stretchesOpened;
+    e.maxLaysPerFrame = stats.maxLaysPerFrame;
+    if (stats.minRoadAhead) e.minRoadAhead = *stats.minRoadAhead;
+    e.roadSeed = road.roadSeed();
+    e.traceHash = stats.traceHash;
+    if (const EndlessDeathBox* box = EndlessDeathBox::Instance) e.deathBox = box->Once;
+    if (const LevelController* level = LevelController::Instance) {
+        const CarController* car = level->PlayerCar.Get();
+        if (car && !car->IsAlive) e.failReason = FailReasonName(level->failReason);
+    }
+    return e;
 }
 
 RunReport::CarState CarStateOf(const CarController& car) {
@@ -131,6 +181,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window) {
         }
     }
     RecordServer();
+    if (const EndlessRoadCreator* road = EndlessRoadCreator::Instance) report_.endless = EndlessStateOf(*road);
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();
         for (int i = 0; i < t.ChildCount(); ++i)

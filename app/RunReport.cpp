@@ -16,6 +16,31 @@ void RunReport::WriteServer(nlohmann::ordered_json& j) const {
                    {"failures", server->failures}, {"restored", server->restored},       {"wiped", server->wiped}};
 }
 
+namespace {
+
+nlohmann::ordered_json EndlessJson(const RunReport::EndlessState& e) {
+    nlohmann::ordered_json o;
+    o["distance"] = std::round(e.distance * 1e3) / 1e3;
+    o["piecesCreated"] = e.piecesCreated;
+    o["idle"] = e.idle;
+    o["laid"] = e.laid;
+    o["falling"] = e.falling;
+    o["stretches"] = e.stretches;
+    o["maxLaysPerFrame"] = e.maxLaysPerFrame;
+    o["minRoadAhead"] =
+        e.minRoadAhead ? nlohmann::ordered_json(std::round(*e.minRoadAhead * 1e3) / 1e3) : nlohmann::ordered_json();
+    o["roadSeed"] = e.roadSeed;
+    // As hex text: a 64-bit number does not survive every JSON reader.
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(e.traceHash));
+    o["traceHash"] = hash;
+    o["deathBox"] = e.deathBox;
+    o["failReason"] = e.failReason.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(e.failReason);
+    return o;
+}
+
+}  // namespace
+
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
     j["frames"] = frames;
@@ -58,6 +83,7 @@ std::string RunReport::ToJson() const {
     j["drawCalls"] = drawCalls;
     j["dialogs"] = dialogs;
     WriteServer(j);
+    if (endless) j["endless"] = EndlessJson(*endless);
     return j.dump(2) + "\n";
 }
 

@@ -63,6 +63,22 @@ struct RunReport {
         bool wiped = false;
     };
     std::optional<ServerState> server;
+    /// The endless road at exit, when the endless level runs.
+    struct EndlessState {
+        double distance = 0;  ///< the car's x past where it was set
+        int piecesCreated = 0;
+        int idle = 0;
+        int laid = 0;
+        int falling = 0;
+        int stretches = 0;  ///< stretches opened
+        int maxLaysPerFrame = 0;
+        std::optional<double> minRoadAhead;  ///< least road laid ahead of the living car, in x
+        std::uint32_t roadSeed = 0;
+        std::uint64_t traceHash = 0;
+        bool deathBox = false;   ///< the death box has fired
+        std::string failReason;  ///< the player's death cause, "" while alive
+    };
+    std::optional<EndlessState> endless;
 
     std::string ToJson() const;
     /// The "server" section.

@@ -38,6 +38,14 @@
 #include "level/MenuEnvironment.h"
 #include "level/SkyboxManager.h"
 #include "level_objects/ObjectPool.h"
+#include "modes/endless/EndlessCamera.h"
+#include "modes/endless/EndlessDeathBox.h"
+#include "modes/endless/EndlessGasManager.h"
+#include "modes/endless/EndlessNewLife.h"
+#include "modes/endless/EndlessRandom.h"
+#include "modes/endless/EndlessRoadCreator.h"
+#include "modes/endless/IEndlessSpecialParts.h"
+#include "modes/endless/InfiniteBackground.h"
 #include "modes/events/EventManager.h"
 #include "services/DonotDestroy.h"
 #include "services/EndlessRankManager.h"
@@ -81,6 +89,7 @@ void SessionStatics::Reset() {
     Common::ToastMgr::ResetStatics();
     ScrollHider::ResetStatics();
     TestDrive::ResetStatics();
+    EndlessRandom::ResetStatics();
 }
 
 std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances() {
@@ -122,6 +131,13 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"MainMenuUI", MainMenuUI::Instance},
         {"GarageUI", GarageUI::Instance},
         {"EventManager", EventManager::Instance},
+        {"EndlessRoadCreator", EndlessRoadCreator::Instance},
+        {"EndlessDeathBox", EndlessDeathBox::Instance},
+        {"EndlessGasManager", EndlessGasManager::Instance},
+        {"EndlessCamera", EndlessCamera::Instance},
+        {"EndlessNewLife", EndlessNewLife::Instance},
+        {"InfiniteBackground", InfiniteBackground::Instance},
+        {"IEndlessSpecialParts", IEndlessSpecialParts::Instance},
     };
 }
 

@@ -258,6 +258,7 @@ void LevelController::ResetData() {
     gameState = GameState::Null;
     gameResult = GameResult::Tie;
     OpponentsInGoal = 0;
+    FlameWheelsThrough = 0;
     if (engine::GameObject* root = currentLevelTemplate.Get()) {
         root->SetActive(false);
         engine::World::Current().Destroy(root);
@@ -479,7 +480,12 @@ void LevelController::OnFlipDone(bool wasBackflip, int degree) {
     }
 }
 
-void LevelController::OnFlameWheelThrough() {}
+void LevelController::OnFlameWheelThrough() {
+    const LevelMetaData* meta = MetaData();
+    if (!meta || meta->Name != "Endless") return;
+    // The endless score will add its points for the pass here.
+    FlameWheelsThrough += 1;
+}
 
 // ---- the end of a run ------------------------------------------------------------
 

@@ -68,6 +68,8 @@ public:
     int BackflipsDone = 0;
     int FrontflipsDone = 0;
     int OpponentsInGoal = 0;
+    /// Flame rings the car went through in an endless run.
+    int FlameWheelsThrough = 0;
     /// The player car reached the goal.
     bool IsGoalReached = false;
     /// Running mean of the frame rate while the run is on.

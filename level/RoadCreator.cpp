@@ -36,8 +36,10 @@ engine::Vector3 RoadCreator::GetBounds(const engine::GameObject& object) {
     object.GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
     for (engine::MeshRenderer* r : renderers) {
         const auto* filter = r->GetComponent<engine::MeshFilter>();
-        if (!filter || !filter->sharedMesh) continue;
-        const engine::Bounds& local = filter->sharedMesh->GetBounds();
+        // A built-in shape counts as much as a mesh of its own.
+        const engine::Mesh* mesh = filter ? filter->DrawnMesh().get() : nullptr;
+        if (!mesh) continue;
+        const engine::Bounds& local = mesh->GetBounds();
         const engine::Transform& t = r->transform();
         // The eight corners of the mesh's box, in the world.
         for (int i = 0; i < 8; ++i) {

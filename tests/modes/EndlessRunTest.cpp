@@ -1,0 +1,61 @@
+// The endless level played by the game itself, headless: from the command
+// line straight into the level, the real car holding the gas until the road
+// throws it into a gap, and the report's account of the road.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "modes/endless/EndlessRandom.h"
+#include "support/GameProcess.h"
+
+namespace {
+
+using test_support::GameProcess;
+
+class EndlessRunTest : public ::testing::Test {
+protected:
+    nlohmann::json Play(const std::string& name, int frames, int seed) {
+        const auto report = game.Path(name + ".json");
+        const int code = game.Run("--headless --level EndlessLevel --input \"0:gas\" --frames " +
+                                  std::to_string(frames) + " --seed " + std::to_string(seed) + " --data-dir " +
+                                  game.Path("data-" + name).string() + " --report " + report.string());
+        EXPECT_EQ(code, 0) << game.Output();
+        return GameProcess::ReadJson(report);
+    }
+    GameProcess game{"endless"};
+};
+
+TEST_F(EndlessRunTest, TheRealCarDrivesTheRoadUntilItFallsIntoAGapAndDiesKillZoned) {
+    // 90 s of game time: a full tank lasts 100 s, so the death is the road's.
+    const nlohmann::json j = Play("run", 5400, 7);
+    ASSERT_TRUE(j.is_object());
+    const std::string output = game.Output();
+    EXPECT_EQ(j["level"], "EndlessLevel");
+    ASSERT_TRUE(j.contains("endless")) << j.dump();
+    const nlohmann::json& e = j["endless"];
+    EXPECT_EQ(e["failReason"], "KillZoned");
+    EXPECT_EQ(e["deathBox"], true) << "it fell: the box under the road ended its life";
+    EXPECT_EQ(j["car"]["deaths"], 1);
+    EXPECT_GT(e["distance"].get<double>(), 50) << "it drove first";
+    EXPECT_EQ(e["idle"].get<int>() + e["laid"].get<int>() + e["falling"].get<int>(), e["piecesCreated"].get<int>());
+    EXPECT_GT(e["minRoadAhead"].get<double>(), 50);
+    // The road's stream comes from --seed, and the game says so.
+    const std::uint32_t roadSeed = EndlessRandom::Mix(7, EndlessRandom::Stream::Road);
+    EXPECT_EQ(e["roadSeed"].get<std::uint32_t>(), roadSeed);
+    EXPECT_NE(output.find("Endless road seed " + std::to_string(roadSeed) + " (run 7, from --seed 7)"),
+              std::string::npos)
+        << output;
+    // The same command lays the same road.
+    const nlohmann::json again = Play("again", 5400, 7);
+    EXPECT_EQ(again["endless"]["traceHash"], e["traceHash"]);
+}
+
+TEST_F(EndlessRunTest, OtherLevelsReportNoEndlessRoad) {
+    const auto report = game.Path("level0.json");
+    ASSERT_EQ(game.Run("--headless --level 0 --frames 30 --data-dir " + game.Path("d").string() + " --report " +
+                       report.string()),
+              0);
+    EXPECT_FALSE(GameProcess::ReadJson(report).contains("endless"));
+}
+
+}  // namespace

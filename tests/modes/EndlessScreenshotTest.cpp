@@ -1,0 +1,110 @@
+// The endless level in the window, reached as a player reaches it: from the
+// main menu's endless button through the garage's play button. The picture
+// shows the planks of the road, the supports under it, the flame rings of a
+// forced drop, the desert backdrop and the desert's fog.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/graphics/Texture2D.h"
+#include "engine/render/PngFile.h"
+#include "support/GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color32;
+using test_support::GameProcess;
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+Rgb FromHex(const std::string& hex) {
+    const auto byte = [&](int i) { return std::stoi(hex.substr(static_cast<std::size_t>(1 + 2 * i), 2), nullptr, 16); };
+    return {static_cast<double>(byte(0)), static_cast<double>(byte(1)), static_cast<double>(byte(2))};
+}
+
+Rgb MaterialColour(const std::string& name) {
+    return FromHex(GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "materials" / "endless" /
+                                         (name + ".json"))["fields"]["color"]);
+}
+
+// Lighting scales a surface's colour; its proportions stay.
+bool SameHue(Color32 c, Rgb albedo, double tolerance = 0.035) {
+    const double sum = c.r + c.g + c.b;
+    const double ref = albedo.r + albedo.g + albedo.b;
+    if (sum < 40 || ref <= 0) return false;
+    return std::fabs(c.r / sum - albedo.r / ref) < tolerance && std::fabs(c.g / sum - albedo.g / ref) < tolerance &&
+           std::fabs(c.b / sum - albedo.b / ref) < tolerance;
+}
+
+bool Near(Color32 c, Rgb colour, double tolerance) {
+    return std::fabs(c.r - colour.r) < tolerance && std::fabs(c.g - colour.g) < tolerance &&
+           std::fabs(c.b - colour.b) < tolerance;
+}
+
+double Share(const engine::Texture2D& image, double y0, double y1, const std::function<bool(Color32)>& pass) {
+    int total = 0, passed = 0;
+    for (int y = static_cast<int>(y0 * image.Height()); y < static_cast<int>(y1 * image.Height()); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            ++total;
+            if (pass(image.GetPixel(x, y))) ++passed;
+        }
+    return total ? static_cast<double>(passed) / total : 0.0;
+}
+
+TEST(EndlessScreenshotTest, TheEndlessRoadReachedByClicksShowsPlanksSupportsRingsBackdropAndFog) {
+    std::string why;
+    if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
+    GameProcess game{"endless-shot"};
+    const std::string data = game.Path("data").string();
+    // A returning player: the first level won, back in the menu.
+    ASSERT_EQ(game.Run("--headless --level 0 --input \"0:gas;25:click=btn_menu\" --frames 1560 --data-dir " + data), 0)
+        << game.Output();
+    const fs::path shot = game.Path("endless.png"), report = game.Path("r.json");
+    // The menu's endless button, the garage's play button, then the gas; fixed
+    // steps make frame 275 the same moment however slowly it is drawn: the car
+    // leaps a crest with the rings of the drop beyond it.
+    const int code = game.RunWindowed(
+        "--input \"1:click=BtnEndless;1.5:click=BtnPlay;2:gas\" --fixed-step --frames 275 --width 1280 --height 720 "
+        "--seed 7 --data-dir " +
+        data + " --screenshot " + shot.string() + " --report " + report.string());
+    if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
+    ASSERT_EQ(code, 0) << game.Err();
+    EXPECT_EQ(game.Err().find("no button"), std::string::npos) << game.Err();
+    const nlohmann::json r = GameProcess::ReadJson(report);
+    EXPECT_EQ(r["level"], "EndlessLevel");
+    ASSERT_TRUE(r.contains("endless")) << r.dump();
+
+    engine::Texture2D image;
+    std::string error;
+    ASSERT_TRUE(engine::PngFile::Read(shot.string(), image, error)) << error;
+    ASSERT_EQ(image.Width(), 1280);
+    const Rgb wood = MaterialColour("Wood"), support = MaterialColour("Support"), fire = MaterialColour("Fire");
+    const Rgb dune = MaterialColour("Dune"), duneDark = MaterialColour("DuneDark");
+    const double planks = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, wood); });
+    EXPECT_GT(planks, 0.04) << "planks";
+    const double supports = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, support, 0.02); });
+    EXPECT_GT(supports, 0.005) << "supports";
+    // The rings burn in their own unlit colour; at this moment three of them lie far ahead.
+    const double rings = Share(image, 0, 1, [&](Color32 c) { return Near(c, fire, 30); });
+    EXPECT_GT(rings, 0.0001) << "rings";
+    const double backdrop = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, dune) || SameHue(c, duneDark); });
+    EXPECT_GT(backdrop, 0.05) << "desert backdrop";
+    // The desert's fog, not the menu's blue haze, covers what lies far away.
+    const nlohmann::json scene =
+        GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "scenes" / "EndlessLevel.json");
+    std::string fogHex;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o["components"])
+            if (c["type"] == "SceneRenderSettings") fogHex = c["fields"]["settings"]["fogColor"];
+    ASSERT_FALSE(fogHex.empty());
+    const double fog = Share(image, 0, 1, [&](Color32 c) { return Near(c, FromHex(fogHex), 16); });
+    EXPECT_GT(fog, 0.05) << "fog " << fogHex;
+}
+
+}  // namespace
