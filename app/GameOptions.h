@@ -23,6 +23,8 @@ struct GameOptions {
     /// Windowed frames advance exactly 1/60 s of game time, as headless ones do,
     /// however long they take: screenshots of a moment repeat exactly.
     bool fixedStep = false;
+    /// The developer tools: among them the menu's debug panel.
+    bool debug = false;
     int width = 1280;
     int height = 720;
     bool help = false;

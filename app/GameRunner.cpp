@@ -11,6 +11,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiAutomation.h"
+#include "garage/DebugCanvas.h"
 #include "vehicles/InputController.h"
 
 namespace app {
@@ -70,6 +71,8 @@ int GameRunner::SetUp() {
     o.resourceDir = options_.resourceDir;
     o.dataDir = DataFolder();
     o.seed = options_.seed;
+    // Before the session: the menu made with the base scene asks whether to offer the debug panel.
+    Common::DebugCanvas::Allowed = options_.debug;
     session_ = std::make_unique<GameSession>(o);
     switch (session_->Failed()) {
         case GameSession::Failure::None:
@@ -110,16 +113,31 @@ bool GameRunner::Step() {
     if (engine::GlWindow* window = session_->Window(); window && !window->PumpEvents()) return false;
     if (!options_.input.empty()) ApplyControls(script_->ControlsAt(engine::Time::GameTime()));
     session_->World().Tick(frameSeconds_);
-    script_->TakeDueClicks(engine::Time::GameTime(), clicks_);
-    for (const std::string& name : clicks_) {
-        if (!engine::UiAutomation::Click(name)) engine::Log::Warning("--input: no button \"" + name + "\" to press");
-    }
+    script_->TakeDueUiSteps(engine::Time::GameTime(), uiSteps_);
+    for (const UiStep& step : uiSteps_) RunUiStep(step);
     if (launcher_ && !launcher_->Update()) {
         failure_ = 1;
         return false;
     }
     recorder_->AfterFrame();
     return true;
+}
+
+void GameRunner::RunUiStep(const UiStep& step) {
+    switch (step.kind) {
+        case UiStep::Kind::Click:
+            if (!engine::UiAutomation::Click(step.name))
+                engine::Log::Warning("--input: no button \"" + step.name + "\" to press");
+            break;
+        case UiStep::Kind::Scroll:
+            if (!engine::UiAutomation::Scroll(step.name, step.position))
+                engine::Log::Warning("--input: no scroll view \"" + step.name + "\" to scroll");
+            break;
+        case UiStep::Kind::Type:
+            if (!engine::UiAutomation::Type(step.name, step.text))
+                engine::Log::Warning("--input: no input field \"" + step.name + "\" to type into");
+            break;
+    }
 }
 
 bool GameRunner::Present() {

@@ -1,8 +1,13 @@
 #include "engine/ui/UiAutomation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -45,6 +50,41 @@ bool UiAutomation::Tap(const Vector2& point) {
     ui.SetPointer(UiSystem::AutomationId, point, false);
     ui.ProcessPointers();
     return landed;
+}
+
+namespace {
+
+template <class T>
+T* FindActive(std::string_view name) {
+    T* found = nullptr;
+    World::Current().ForEachObject(
+        [&](GameObject& go) {
+            if (found || go.Name() != name || !go.ActiveInHierarchy()) return;
+            if (auto* c = go.GetComponent<T>(); c && c->Enabled()) found = c;
+        },
+        false);
+    return found;
+}
+
+}  // namespace
+
+bool UiAutomation::Scroll(std::string_view objectName, float normalizedPosition) {
+    if (!std::isfinite(normalizedPosition)) return false;
+    UiSystem::Of(World::Current()).Rebuild();
+    ScrollRect* scroll = FindActive<ScrollRect>(objectName);
+    if (!scroll) return false;
+    scroll->StopMovement();
+    scroll->SetNormalizedPosition(std::clamp(normalizedPosition, 0.0f, 1.0f), scroll->horizontal ? 0 : 1);
+    return true;
+}
+
+bool UiAutomation::Type(std::string_view objectName, std::string_view text) {
+    InputField* field = FindActive<InputField>(objectName);
+    if (!field || !field->IsInteractable() || field->readOnly) return false;
+    field->ActivateInputField();
+    field->SetText(text);
+    field->DeactivateInputField();
+    return true;
 }
 
 }  // namespace engine
