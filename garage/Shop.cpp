@@ -56,10 +56,16 @@ void Shop::MoveTo(ShopPos shopPos) {
         engine::Vector3 corners[4];
         marker->GetWorldCorners(corners);
         const float centre = (corners[0].x + corners[3].x) / 2;
+        // Centred in the panel's view (the content's parent), which need not stand in the middle of the screen.
+        float goal = static_cast<float>(engine::UiScreen::Width()) / 2;
+        if (engine::RectTransform* view = content->ParentRect()) {
+            view->GetWorldCorners(corners);
+            goal = (corners[0].x + corners[3].x) / 2;
+        }
         // The offset is in screen pixels; the content moves in its parent's units, which a scaled canvas shrinks.
         const engine::Transform* parent = content->transform().Parent();
         const float scale = parent ? parent->LossyScale().x : 1.0f;
-        const float pixels = static_cast<float>(engine::UiScreen::Width()) / 2 - centre;
+        const float pixels = goal - centre;
         content->anchoredPosition.x += scale > 0 ? pixels / scale : pixels;
     }
     section_ = shopPos;

@@ -237,21 +237,25 @@ void LevelSelectionHandler::CheckWhichButtonsShouldBeVisible() {
     const int previous = std::clamp(previouslyCentermostLevelIndex, 0, levelButtonAmount - 1);
     const float x0 = AllLevelButtonPositions[static_cast<std::size_t>(previous)].x;
     if (std::fabs(x0 - p) < s) return;
-    if (p < x0) {
-        for (int i = previous; i >= 0; --i) {
-            if (std::fabs(AllLevelButtonPositions[static_cast<std::size_t>(i)].x - p) < s) {
-                currentlyCentermostLevelIndex = i;
-                break;
-            }
+    // The first index within one spacing of p, searching from the window's centre towards p. Past the last
+    // (or before the first) button, where p can lie after a fling, the nearest one in that direction.
+    const int step = p < x0 ? -1 : 1;
+    int nearest = previous;
+    float nearestDistance = std::fabs(x0 - p);
+    bool found = false;
+    for (int i = previous; i >= 0 && i < levelButtonAmount; i += step) {
+        const float distance = std::fabs(AllLevelButtonPositions[static_cast<std::size_t>(i)].x - p);
+        if (distance < s) {
+            currentlyCentermostLevelIndex = i;
+            found = true;
+            break;
         }
-    } else {
-        for (int i = previous; i < levelButtonAmount; ++i) {
-            if (std::fabs(AllLevelButtonPositions[static_cast<std::size_t>(i)].x - p) < s) {
-                currentlyCentermostLevelIndex = i;
-                break;
-            }
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = i;
         }
     }
+    if (!found) currentlyCentermostLevelIndex = nearest;
     const int current = currentlyCentermostLevelIndex;
     if (current == previous) return;
     const int h = LevelButtonPoolSize / 2;

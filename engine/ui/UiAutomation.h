@@ -13,7 +13,8 @@ class UiAutomation {
 public:
     /// Presses the button of an object of this name (down, up, click) when it
     /// is clickable: active, interactable, reachable through its canvas
-    /// groups and visible on the screen. True when one was pressed.
+    /// groups, visible on the screen and not scrolled out of the scroll views
+    /// that hold it. True when one was pressed.
     static bool Click(std::string_view objectName);
     /// Whether Click would press a button of this name.
     static bool IsClickable(std::string_view objectName);

@@ -425,7 +425,7 @@ def write_main_menu():
         "challengesUnlockedAtThisLevelRectTransform": rt(events_marker),
         "endlessUnlockedAtThisLevelRectTransform": rt(endless_marker),
         "levelSelectionProperties": {"firstLevelStartingPositionX": 220, "distanceBetweenLevelButtons": 260,
-                                     "bonusLevelDistance": [20, 200]},
+                                     "bonusLevelDistance": [20, 180]},
         "levelInfoUI": {
             "chosenLevelNameText": name["id"], "difficultyLevelText": diff_text["id"],
             "difficultyLevelIcon": diff_icon["id"], "levelObjectiveFinishedGOs": objective_marks,
@@ -661,7 +661,8 @@ def ids(fields):
 
 
 def store_page(doc, page, menu):
-    store_obj = doc.obj("Store", page, stretch())
+    # The page is the store's own object: it hides itself when the section changes and the hub shows it again.
+    store_obj = page
     ui = doc.comp(store_obj, "StoreUI")
     head, _ = image(doc, "Header", store_obj, {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                                 "sizeDelta": [0, 100], "anchoredPosition": [0, 0]}, PANEL)
@@ -698,17 +699,17 @@ def store_page(doc, page, menu):
     coins_group = group("CoinsGroup", "钻石兑换金币", 360)
     items = []
     for i, cost in enumerate(STORE_COSTS):
-        item = doc.obj("StoreItem%d" % (i + 1), coins_group, at((0, 0), (380, 250), (30 + i * 400, 30), (0, 0)))
+        item = doc.obj("StoreItem%d" % (i + 1), coins_group, at((0, 0), (340, 250), (30 + i * 370, 30), (0, 0)))
         frame = doc.comp(item, "Image", {"color": ROW})
         doc.comp(item, "Button", {"targetGraphic": frame["id"],
                                         "onClick": [{"target": ui["id"], "method": "OnConvertGemsToCoinsPressed",
                                                      "arg": i}]})
         _, sold = image(doc, "CoinIcon", item, at((0.5, 1), (70, 70), (0, -20), (0.5, 1)), GOLD)
-        _, amount = text(doc, "Amount", item, at((0.5, 1), (360, 60), (0, -96), (0.5, 1)), "", 44, GOLD)
-        price = doc.obj("Price", item, at((0.5, 0), (300, 70), (0, 16), (0.5, 0)))
+        _, amount = text(doc, "Amount", item, at((0.5, 1), (320, 60), (0, -96), (0.5, 1)), "", 44, GOLD)
+        price = doc.obj("Price", item, at((0.5, 0), (280, 70), (0, 16), (0.5, 0)))
         image(doc, "Back", price, stretch(), "#0B1220")
         _, currency = image(doc, "GemIcon", price, at((0, 0.5), (44, 44), (16, 0), (0, 0.5)), GEM)
-        _, pay = text(doc, "Cost", price, at((1, 0.5), (200, 70), (-16, 0), (1, 0.5)), "", 40, WHITE, RIGHT)
+        _, pay = text(doc, "Cost", price, at((1, 0.5), (180, 70), (-16, 0), (1, 0.5)), "", 40, WHITE, RIGHT)
         disabler, _ = image(doc, "Disabled", item, stretch(), "#0B1220AA", active=False)
         store_item = doc.comp(item, "StoreItem", {
             "uiLinks": {"soldItemIconImage": sold["id"], "boughtWithCurrencyIconImage": currency["id"],
@@ -731,7 +732,8 @@ def write_store_panel():
     root = canvas_root(doc, "StorePanel", 50)
     shop = doc.comp(root, "Shop")
     bg, _ = image(doc, "Background", root, stretch(), "#000000B3", raycast=True)
-    window, _ = image(doc, "Window", root, edges(280, 20, 280, TOP_H + 10), PANEL, raycast=True)
+    # Over the main menu the panel leaves the side bar and the top bar free.
+    window, _ = image(doc, "Window", root, edges(SIDE_W + 20, 20, 20, TOP_H + 10), PANEL, raycast=True)
     text(doc, "Title", window, at((0.5, 1), (600, 80), (0, -14), (0.5, 1)), "商店", 52, GOLD)
     coin_box = doc.obj("Coins", window, at((0, 1), (300, 70), (30, -20), (0, 1)))
     coin_icon, _ = image(doc, "Icon", coin_box, at((0, 0.5), (50, 50), (0, 0), (0, 0.5)), GOLD)
@@ -742,13 +744,12 @@ def write_store_panel():
     for i, label in enumerate(("每日特惠", "钻石", "兑换")):
         button(doc, "Tab_%d" % i, tabs, at((0.5, 0.5), (280, 64), ((i - 1) * 300, 0)), label, BLUE, shop, "MoveTo",
                arg=i, size=34)
-    # The view is centred on the screen, so centring a section on the screen centres it in the view.
     view = doc.obj("View", window, edges(20, 20, 20, 200))
     doc.comp(view, "Image", {"color": "#0B122066", "raycastTarget": True})
     scroll = doc.comp(view, "ScrollRect", {"horizontal": True, "vertical": False, "movementType": 2,
                                            "inertia": False})
     content = doc.obj("Content", view, {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
-                                        "sizeDelta": [3400, 0], "anchoredPosition": [0, 0]})
+                                        "sizeDelta": [3500, 0], "anchoredPosition": [0, 0]})
     scroll["fields"]["content"] = rt(content)
 
     def section(name, x, width, title):
