@@ -90,7 +90,7 @@ void LevelButtonUI::DisableButton() {
 void LevelButtonUI::Lock() {
     DisableButton();
     if (buttonScript) buttonScript->interactable = false;
-    press_.Reset();
+    press_ = PressAction::None;
     for (const auto& star : starUIs) {
         if (star) star->SetStarIsActive(false);
     }
@@ -103,14 +103,35 @@ void LevelButtonUI::SetThemePictures(const std::shared_ptr<engine::Sprite>& spri
     }
 }
 
-void LevelButtonUI::ReplacePressAction(std::function<void()> action) {
-    if (!buttonScript) return;
+void LevelButtonUI::SetPressAction(PressAction action) {
+    press_ = action;
+    if (!buttonScript || pressListener_.Active()) return;
+    // One listener for the button's life, asking on each press what the button shows: re-filling a
+    // pooled slot while scrolling then allocates nothing.
     buttonScript->onClick.calls.clear();
-    press_ = buttonScript->onClick.AddListener(std::move(action));
+    pressListener_ = buttonScript->onClick.AddListener([this] { OnPressed(); });
+}
+
+void LevelButtonUI::OnPressed() {
+    IMenus* menus = IMenus::Instance;
+    if (!menus) return;
+    if (press_ == PressAction::Level) {
+        menus->OnLevelButtonClicked(levelGon_, false);
+    } else if (press_ == PressAction::Cup) {
+        menus->OnCupRaceButtonClicked(cupHandler_, cupIndex_);
+    }
 }
 
 void LevelButtonUI::InitLevelButton(const LevelData* levelData, bool useGlobalOrderNumber,
-                                    bool showAttentionNewLevelMarker, bool) {
+                                    bool showAttentionNewLevelMarker, bool specificCarRequired) {
+    if (!levelData) return;
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    InitLevelButton(levelData, useGlobalOrderNumber, showAttentionNewLevelMarker, specificCarRequired,
+                    levels && levels->IsLevelOpen(levelData->GlobalOrderNumber));
+}
+
+void LevelButtonUI::InitLevelButton(const LevelData* levelData, bool useGlobalOrderNumber,
+                                    bool showAttentionNewLevelMarker, bool, bool isOpen) {
     if (!levelData) return;
     levelData_ = levelData;
     levelGon_ = levelData->GlobalOrderNumber;
@@ -132,7 +153,7 @@ void LevelButtonUI::InitLevelButton(const LevelData* levelData, bool useGlobalOr
     LevelThemeIconsHandlerSO* themes = levelThemeIconsHandlerSO.Get();
 
     LevelDataManager* levels = LevelDataManager::Instance;
-    if (!levels || !levels->IsLevelOpen(levelGon_)) {
+    if (!levels || !isOpen) {
         Lock();
         SetThemePictures(themes ? themes->GetBasicLevelSpriteByTheme(levelData->Theme) : nullptr);
         return;
@@ -153,10 +174,7 @@ void LevelButtonUI::InitLevelButton(const LevelData* levelData, bool useGlobalOr
     }
     SetThemePictures(themes ? themes->GetBasicLevelSpriteByTheme(levelData->Theme) : nullptr);
     Show(allKeysFoundParent, KeysFoundInLevel(*levelData) >= levelData->NumberOfSecretCollectibles);
-    const int gon = levelGon_;
-    ReplacePressAction([gon] {
-        if (IMenus::Instance) IMenus::Instance->OnLevelButtonClicked(gon, false);
-    });
+    SetPressAction(PressAction::Level);
 }
 
 void LevelButtonUI::InitCupRaceButton(CupDataHandlerSO* cupDataHandler, int cupIndex) {
@@ -187,10 +205,8 @@ void LevelButtonUI::InitCupRaceButton(CupDataHandlerSO* cupDataHandler, int cupI
     Show(bonusLevelStuffParent, false);
     Show(allKeysFoundParent, false);
     // The settings asset lives as long as the map's reference to it, which outlives its buttons.
-    CupDataHandlerSO* handler = cupDataHandler;
-    ReplacePressAction([handler, cupIndex] {
-        if (IMenus::Instance) IMenus::Instance->OnCupRaceButtonClicked(handler, cupIndex);
-    });
+    cupHandler_ = cupDataHandler;
+    SetPressAction(PressAction::Cup);
 }
 
 void LevelButtonUI::SelectButton() {

@@ -66,11 +66,14 @@ public:
     /// The button shows its locked look.
     bool IsLocked() const { return locked_; }
     /// Whether a press does anything now.
-    bool HasPressAction() const { return press_.Active(); }
+    bool HasPressAction() const { return press_ != PressAction::None; }
 
     /// Shows a level; `specificCarRequired` is not shown.
     void InitLevelButton(const LevelData* levelData, bool useGlobalOrderNumber, bool showAttentionNewLevelMarker,
                          bool specificCarRequired);
+    /// The same with the level's open state found already (the map reads the unlocked columns once).
+    void InitLevelButton(const LevelData* levelData, bool useGlobalOrderNumber, bool showAttentionNewLevelMarker,
+                         bool specificCarRequired, bool isOpen);
     void InitCupRaceButton(CupDataHandlerSO* cupDataHandler, int cupIndex);
     void SelectButton();
     void DeselectButton();
@@ -90,12 +93,17 @@ private:
     void Lock();
     void SetTextColors(const engine::Color& color);
     void SetThemePictures(const std::shared_ptr<engine::Sprite>& sprite);
-    void ReplacePressAction(std::function<void()> action);
+    enum class PressAction { None, Level, Cup };
+    /// Replaces what the button's presses do.
+    void SetPressAction(PressAction action);
+    void OnPressed();
 
     const LevelData* levelData_ = nullptr;
     int levelGon_ = -1;
+    CupDataHandlerSO* cupHandler_ = nullptr;
     int cupIndex_ = -1;
     bool locked_ = false;
-    engine::Subscription press_;
+    PressAction press_ = PressAction::None;
+    engine::Subscription pressListener_;
     engine::Ref<engine::GameObject> pathEffect_;
 };

@@ -9,6 +9,7 @@
 #include "core/IMenus.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
+#include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Quaternion.h"
@@ -186,7 +187,7 @@ void LevelSelectionHandler::BuildLevelButtons() {
     if (engine::RectTransform* content = ContentRectTransform.Get()) {
         content->sizeDelta = {2 * p.firstLevelStartingPositionX + p.distanceBetweenLevelButtons * (main + extra), 0};
     }
-    if (LocalDataManager::Instance) chosenBefore_ = LocalDataManager::Instance->LevelsChosenBefore();
+    ReadProgress();
     CheckWhichButtonsShouldBeVisible();
     levelsInitialized_ = true;
 }
@@ -284,6 +285,13 @@ void LevelSelectionHandler::RefreshIndex(int index) {
     }
 }
 
+void LevelSelectionHandler::ReadProgress() {
+    if (IsCupMap()) return;
+    // Progress changes in levels, not while the map scrolls; each menu set-up reads it anew.
+    if (LocalDataManager::Instance) chosenBefore_ = LocalDataManager::Instance->LevelsChosenBefore();
+    columnsUnlocked_ = OptionsHelper::ColumnsUnlocked();
+}
+
 bool LevelSelectionHandler::ChosenBefore(const LevelData& levelData) const {
     const int i = levelData.Index;
     return i >= 0 && static_cast<std::size_t>(i) < chosenBefore_.size() && chosenBefore_[static_cast<std::size_t>(i)];
@@ -297,7 +305,8 @@ void LevelSelectionHandler::RefreshLevelSlot(int index, int slot) {
     const auto i = static_cast<std::size_t>(index);
     if (LevelButtonUI* button = levelButtonUIs[s].Get()) {
         const bool showNew = d->IsBonusLevel && !ChosenBefore(*d);
-        button->InitLevelButton(d, true, showNew, d->RecommendedCarIsOnlyPossibleCar);
+        button->InitLevelButton(d, true, showNew, d->RecommendedCarIsOnlyPossibleCar,
+                                levels->IsLevelOpen(index, columnsUnlocked_));
         // A finished level with a mark request is recorded as chosen by the button.
         if (showNew && d->Index >= 0 && levels->GetStarsFromLevel(index) > 0) {
             if (static_cast<std::size_t>(d->Index) >= chosenBefore_.size())
@@ -352,7 +361,7 @@ void LevelSelectionHandler::RefreshCupSlot(int index, int slot) {
 
 void LevelSelectionHandler::FillWindow(int centre) {
     if (levelButtonAmount <= 0) return;
-    if (!IsCupMap() && LocalDataManager::Instance) chosenBefore_ = LocalDataManager::Instance->LevelsChosenBefore();
+    ReadProgress();
     currentlyCentermostLevelIndex = centre;
     const int h = LevelButtonPoolSize / 2;
     const int last = std::min(centre + h, levelButtonAmount - 1);

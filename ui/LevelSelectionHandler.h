@@ -133,10 +133,13 @@ private:
     void PlaceMarker(const engine::Ref<engine::RectTransform>& marker, int index);
     void ShowInfoCorner(const LevelData& levelData);
     bool ChosenBefore(const LevelData& levelData) const;
+    void ReadProgress();
 
     bool levelsInitialized_ = false;
     std::vector<int> slotIndex_;
     /// The save store's chosen-before flags by level Index, read once per build and kept up to date by the map.
     std::vector<bool> chosenBefore_;
+    /// The preference ColumnsUnlocked, read with the flags.
+    int columnsUnlocked_ = 0;
     long long refreshCount_ = 0;
 };

@@ -36,6 +36,12 @@ TEST(GameOptionsTest, ReadsTheLevelInputAndWindowOptions) {
     EXPECT_EQ(d->height, 720);
 }
 
+TEST(GameOptionsTest, ReadsTheDebugOption) {
+    std::string error;
+    EXPECT_TRUE(GameOptions::Parse({"--debug"}, error)->debug);
+    EXPECT_FALSE(GameOptions::Parse({}, error)->debug);
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* messagePart;
@@ -57,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--report"}, "--report needs"}, BadCase{{"--data-dir"}, "--data-dir needs"},
                       BadCase{{"--level"}, "--level needs"}, BadCase{{"--level", ""}, "--level needs a value"},
                       BadCase{{"--input", "0:fly"}, "unknown control \"fly\""},
+                      BadCase{{"--input", "1:scroll=LevelMap:2"}, "scroll=NAME:X with X from 0 to 1"},
                       BadCase{{"--width", "10"}, "--width needs"}, BadCase{{"--height", "9000"}, "--height needs"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 

@@ -25,11 +25,17 @@ using test_support::GameProcess;
 bool Near(Color32 c, int r, int g, int b, int tolerance = 16) {
     return std::abs(c.r - r) < tolerance && std::abs(c.g - g) < tolerance && std::abs(c.b - b) < tolerance;
 }
-[[maybe_unused]] bool IsGold(Color32 c) { return c.r > 225 && c.g > 165 && c.g < 225 && c.b < 110; }
-[[maybe_unused]] bool IsNight(Color32 c) { return Near(c, 0x13, 0x1C, 0x2E, 8); }
-[[maybe_unused]] bool IsPanel(Color32 c) { return Near(c, 34, 48, 74, 14); }
-[[maybe_unused]] bool IsOrange(Color32 c) { return Near(c, 242, 154, 31, 20); }
-[[maybe_unused]] bool IsRed(Color32 c) { return Near(c, 0xE0, 0x48, 0x48, 24); }
+bool IsGold(Color32 c) { return c.r > 225 && c.g > 165 && c.g < 225 && c.b < 110; }
+bool IsNight(Color32 c) { return Near(c, 0x13, 0x1C, 0x2E, 8); }
+bool IsPanel(Color32 c) { return Near(c, 34, 48, 74, 14); }
+bool IsOrange(Color32 c) { return Near(c, 242, 154, 31, 20); }
+bool IsRed(Color32 c) { return Near(c, 0xE0, 0x48, 0x48, 24); }
+bool IsGreen(Color32 c) { return Near(c, 61, 186, 90, 20); }
+bool IsBlue(Color32 c) { return Near(c, 74, 106, 154, 16); }
+bool IsRow(Color32 c) { return Near(c, 46, 64, 100, 14); }
+bool IsPath(Color32 c) { return Near(c, 232, 196, 106, 20); }
+bool IsLock(Color32 c) { return Near(c, 200, 206, 216, 20); }
+float Brightness(Color32 c) { return (c.r + c.g + c.b) / 3.0f; }
 
 /// A screenshot in canvas units from the screen centre, y up (the 1920 x 1080 reference).
 struct Shot {
@@ -40,6 +46,17 @@ struct Shot {
         const int x = static_cast<int>(std::lround(image.Width() / 2.0f + ux * scale));
         const int y = static_cast<int>(std::lround(image.Height() / 2.0f - uy * scale));
         return image.GetPixel(x, image.Height() - 1 - y);
+    }
+    /// The mean brightness of the canvas box.
+    float Mean(float x0, float y0, float x1, float y1) const {
+        float sum = 0;
+        int all = 0;
+        for (float uy = y0; uy <= y1; uy += 1 / scale)
+            for (float ux = x0; ux <= x1; ux += 1 / scale) {
+                sum += Brightness(At(ux, uy));
+                ++all;
+            }
+        return all ? sum / static_cast<float>(all) : 0;
     }
     template <class Test>
     float Share(float x0, float y0, float x1, float y1, Test test) const {
@@ -98,6 +115,14 @@ TEST_F(MenuScreenshot, LevelMapWithABonusBranch) {
     std::string why;
     if (!Capture("map", save, "", 150, s, why)) GTEST_SKIP() << why;
     if (HasFailure()) return;
+    // The map's main row runs across the middle of its view (canvas y 105 from the screen centre); the map is
+    // scrolled to its start, so level 1 stands at x -460 and level 2 at -200, joined by an open path piece.
+    EXPECT_GT(s.Share(-370, 102, -290, 108, IsPath), 0.6f) << "path piece on the main row";
+    EXPECT_FALSE(IsNight(s.At(-460, 105))) << "level 1's button";
+    // The selected bonus level B1 branches above the row beside level 3, lit by its gold ring.
+    EXPECT_GT(s.Share(-6, 250, 2, 320, IsGold), 0.6f) << "the bonus level's selection ring";
+    // The start button below the map.
+    EXPECT_GT(s.Share(0, -290, 250, -220, IsOrange), 0.7f) << "start button";
 }
 
 TEST_F(MenuScreenshot, CupMap) {
@@ -107,6 +132,11 @@ TEST_F(MenuScreenshot, CupMap) {
     std::string why;
     if (!Capture("cups", save, "1:click=Side_Cups", 150, s, why)) GTEST_SKIP() << why;
     if (HasFailure()) return;
+    // The cup map's row (canvas y -15): the open first cup at x -420, selected and ringed in gold, a
+    // double-size path piece after it, and the second cup locked behind a padlock.
+    EXPECT_GT(s.Share(-531, -60, -524, 30, IsGold), 0.6f) << "the first cup's ring";
+    EXPECT_GT(s.Share(-300, -20, -240, -10, IsPath), 0.6f) << "double-size path piece";
+    EXPECT_GT(s.Share(-140, -40, -100, -25, IsLock), 0.6f) << "the second cup's padlock";
 }
 
 TEST_F(MenuScreenshot, StoreSections) {
@@ -120,12 +150,26 @@ TEST_F(MenuScreenshot, StoreSections) {
     const Case cases[] = {{"store-page", "1:click=Side_Store"},
                           {"store-exchange", "1:click=BtnStart;1.5:click=BtnGarage_coin"},
                           {"store-gem", "1:click=BtnMore_gem;1.5:click=Tab_1"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Shot s;
+    Shot page, exchange, gem;
+    Shot* shots[] = {&page, &exchange, &gem};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
         std::string why;
-        if (!Capture(c.name, save, c.input, 180, s, why)) GTEST_SKIP() << why;
+        if (!Capture(cases[i].name, save, cases[i].input, 180, *shots[i], why)) GTEST_SKIP() << why;
     }
+    if (HasFailure()) return;
+    // The menu's store page: the free coins offer, green, in the first group.
+    EXPECT_GT(page.Share(-400, 20, -40, 110, IsGreen), 0.8f) << "free coins offer";
+    // The panel over the garage, at its exchange tab: the first and the last item's orange buttons, and the
+    // close button that only the panel over the garage or a level shows.
+    EXPECT_GT(exchange.Share(-470, -390, -250, -330, IsOrange), 0.7f) << "first exchange item";
+    EXPECT_GT(exchange.Share(505, -390, 725, -330, IsOrange), 0.7f) << "last exchange item";
+    EXPECT_GT(exchange.Share(834, 294, 914, 374, IsRed), 0.8f) << "close button";
+    // The panel over the menu, at its gem section: the free gems offer, blue, in the middle of its view; the
+    // side bar stays in sight, for there is no background and no close button.
+    EXPECT_GT(gem.Share(-100, -400, 350, -310, IsBlue), 0.8f) << "free gems offer";
+    EXPECT_GT(gem.Share(-900, 280, -720, 360, IsRow), 0.5f) << "the side bar";
+    EXPECT_LT(gem.Share(834, 294, 914, 374, IsRed), 0.05f) << "no close button in the menu";
 }
 
 TEST_F(MenuScreenshot, ChangeNamePanelRefusesABannedName) {
@@ -133,6 +177,11 @@ TEST_F(MenuScreenshot, ChangeNamePanelRefusesABannedName) {
     std::string why;
     if (!Capture("name", test_support::MenuSave{}, "1:click=BtnPlayerName;1.5:type=NameInput:Ass", 150, s, why))
         GTEST_SKIP() << why;
+    if (HasFailure()) return;
+    // The panel in the middle with its set button; the refusal in red under the field.
+    EXPECT_TRUE(IsPanel(s.At(-450, 200))) << "panel";
+    EXPECT_GT(s.Share(40, -230, 300, -150, IsOrange), 0.8f) << "set button";
+    EXPECT_GT(s.Share(-250, -60, 250, -20, IsRed), 0.03f) << "the refusal";
 }
 
 TEST_F(MenuScreenshot, CupSpotlightOnTheSideBar) {
@@ -141,7 +190,12 @@ TEST_F(MenuScreenshot, CupSpotlightOnTheSideBar) {
     save.unlockSpotlightsShown = false;
     Shot s;
     std::string why;
-    if (!Capture("spotlight", save, "", 120, s, why)) GTEST_SKIP() << why;
+    if (!Capture("spotlight", save, "", 160, s, why)) GTEST_SKIP() << why;
+    if (HasFailure()) return;
+    // Everything is dimmed but the side bar's cup button, which the spotlight leaves lit.
+    const float cups = s.Mean(-930, -20, -730, 80);
+    const float levels = s.Mean(-930, 270, -730, 370);
+    EXPECT_GT(cups, levels + 25) << "cups " << cups << ", levels " << levels;
 }
 
 }  // namespace

@@ -577,15 +577,13 @@ def top_bar(doc, root, menu):
     ui = doc.comp(bar, "MenuTopUI")
     f = {}
     # The player's name: a tap opens the change-name panel.
-    name_btn, _ = button(doc, "BtnPlayerName", bar, at((0, 0.5), (360, 90), (20, 0), (0, 0.5)), None, ROW, bar,
+    name_btn, _ = button(doc, "BtnPlayerName", bar, at((0, 0.5), (360, 90), (20, 0), (0, 0.5)), None, ROW, ui,
                          "ToggleChangeNamePanel")
-    name_btn["components"][-1]["fields"]["onClick"][0]["target"] = ui["id"]
     _, f["PlayerNameText"] = text(doc, "PlayerName", name_btn, stretch((24, 8)), "", 36, WHITE, LEFT, rich=False)
     # Experience: level badge and bar.
     xp = doc.obj("Experience", bar, at((0, 0.5), (440, 90), (400, 0), (0, 0.5)))
-    badge, _ = button(doc, "BtnXp", xp, at((0, 0.5), (90, 90), (0, 0), (0, 0.5)), None, BLUE, bar,
+    badge, _ = button(doc, "BtnXp", xp, at((0, 0.5), (90, 90), (0, 0), (0, 0.5)), None, BLUE, ui,
                       "OnXpButtonPressed")
-    badge["components"][-1]["fields"]["onClick"][0]["target"] = ui["id"]
     _, f["ExperienceLevelText"] = text(doc, "Level", badge, stretch(), "1", 44, WHITE)
     xp_bar, xp_slider = slider(doc, "XpSlider", xp, at((0, 0.5), (320, 28), (110, 10), (0, 0.5)), "#5FD3F3")
     _, gain = text(doc, "Gain", xp, at((0, 0.5), (320, 36), (110, -28), (0, 0.5)), "", 26, GEM, LEFT)
@@ -593,9 +591,8 @@ def top_bar(doc, root, menu):
     f["XpInfoAnimator"] = tooltip(doc, bar, "XpTooltip", at((0, 0), (600, 90), (400, -100), (0, 1)),
                                   "每升一级奖励250金币和5钻石")["id"]
     # Keys found.
-    keys_btn, _ = button(doc, "BtnKeys", bar, at((0.5, 0.5), (200, 90), (-130, 0)), None, ROW, bar,
+    keys_btn, _ = button(doc, "BtnKeys", bar, at((0.5, 0.5), (200, 90), (-130, 0)), None, ROW, ui,
                          "OnHiddenKeyButtonPressed")
-    keys_btn["components"][-1]["fields"]["onClick"][0]["target"] = ui["id"]
     text(doc, "Label", keys_btn, at((0, 0.5), (80, 90), (10, 0), (0, 0.5)), "钥匙", 28, "#B79CF0", LEFT)
     _, f["SecretsText"] = text(doc, "Count", keys_btn, at((1, 0.5), (110, 90), (-10, 0), (1, 0.5)), "0/0", 32, WHITE,
                                RIGHT)
@@ -609,9 +606,8 @@ def top_bar(doc, root, menu):
         icon, _ = image(doc, "Icon", box, at((0, 0.5), (52, 52), (12, 0), (0, 0.5)), colour)
         refs[key] = rt(icon)
         _, f[field] = text(doc, "Amount", box, at((0, 0.5), (140, 80), (72, 0), (0, 0.5)), "0", 34, WHITE, LEFT)
-        plus, _ = button(doc, "BtnMore_" + key, box, at((1, 0.5), (60, 60), (-10, 0), (1, 0.5)), "+", GREEN, bar,
+        plus, _ = button(doc, "BtnMore_" + key, box, at((1, 0.5), (60, 60), (-10, 0), (1, 0.5)), "+", GREEN, ui,
                          method, size=40)
-        plus["components"][-1]["fields"]["onClick"][0]["target"] = ui["id"]
     button(doc, "BtnSettings", bar, at((1, 0.5), (150, 80), (-20, 0), (1, 0.5)), "设置", BLUE, menu,
            "OnSettingsButtonPressed", size=34)
     _, f["CheckpointContinuesText"] = text(doc, "CheckpointContinues", bar, at((0.5, 0), (10, 10), (0, 0), (0.5, 0)),
@@ -642,12 +638,9 @@ def name_panel(doc, root, top_ui):
                                                "placeholder": placeholder["id"]})
     error = doc.obj("Error", box, at((0.5, 0.5), (900, 60), (0, -40)), active=False)
     text(doc, "Text", error, stretch(), "", 32, RED, rich=False)
-    set_btn, _ = button(doc, "BtnSetName", box, at((0.5, 0), (300, 100), (170, 40), (0.5, 0)), "确定", ORANGE, box,
+    set_btn, _ = button(doc, "BtnSetName", box, at((0.5, 0), (300, 100), (170, 40), (0.5, 0)), "确定", ORANGE, top_ui,
                         "OnChangeNamePanelSetNameButtonPressed")
-    set_btn["components"][-1]["fields"]["onClick"][0]["target"] = top_ui["id"]
-    close_btn, _ = button(doc, "BtnCloseName", box, at((0.5, 0), (300, 100), (-170, 40), (0.5, 0)), "取消", BLUE,
-                          box, "OnCloseChangeNamePanelButtonPressed")
-    close_btn["components"][-1]["fields"]["onClick"][0]["target"] = top_ui["id"]
+    close_btn, _ = button(doc, "BtnCloseName", box, at((0.5, 0), (300, 100), (-170, 40), (0.5, 0)), "取消", BLUE, top_ui, "OnCloseChangeNamePanelButtonPressed")
     top_ui["fields"].update({"NameInputField": field["id"], "ChangeNamePanel": panel["id"],
                              "ChangeNamePanelTooShortNameErrorMessage": error["id"]})
 
@@ -693,9 +686,7 @@ def store_page(doc, page, menu):
     free = group("FreeGroup", "免费奖励", 300)
     for i, (label, method) in enumerate((("观看视频 +500金币", "Btn_FreeCoin"), ("观看视频 +5钻石", "Btn_FreeGems"))):
         b, _ = button(doc, "BtnFree%s" % ("Coin" if i == 0 else "Gems"), free,
-                      at((0.5, 0), (640, 150), ((i - 0.5) * 700, 40), (0.5, 0)), label, GREEN if i == 0 else BLUE,
-                      store_obj, method, size=38)
-        b["components"][-1]["fields"]["onClick"][0]["target"] = ui["id"]
+                      at((0.5, 0), (640, 150), ((i - 0.5) * 700, 40), (0.5, 0)), label, GREEN if i == 0 else BLUE, ui, method, size=38)
     coins_group = group("CoinsGroup", "钻石兑换金币", 360)
     items = []
     for i, cost in enumerate(STORE_COSTS):
@@ -779,8 +770,7 @@ def write_store_panel():
         c_icon, _ = image(doc, "CoinIcon", item, at((0.5, 1), (70, 70), (0, -24), (0.5, 1)), GOLD)
         _, coin_text = text(doc, "Coins", item, at((0.5, 1), (280, 60), (0, -104), (0.5, 1)), "", 40, GOLD)
         ex_btn, _ = button(doc, "BtnExchange%d" % (i + 1), item, at((0.5, 0), (250, 90), (0, 24), (0.5, 0)), None,
-                           ORANGE, item, "Btn_Exchange")
-        ex_btn["components"][-1]["fields"]["onClick"][0]["target"] = comp["id"]
+                           ORANGE, comp, "Btn_Exchange")
         image(doc, "GemIcon", ex_btn, at((0, 0.5), (44, 44), (20, 0), (0, 0.5)), GEM)
         _, gem_text = text(doc, "Gems", ex_btn, at((1, 0.5), (150, 90), (-20, 0), (1, 0.5)), "", 40, WHITE, RIGHT)
         comp["fields"] = {"m_lbGem": gem_text["id"], "m_lbCoin": coin_text["id"], "m_rtCoinIcon": rt(c_icon)}
@@ -805,9 +795,8 @@ def write_garage_top_bar():
     f = {}
     name_box, _ = image(doc, "Name", bar, at((0, 0.5), (340, 90), (20, 0), (0, 0.5)), ROW)
     _, f["m_lbPlayerName"] = text(doc, "Text", name_box, stretch((24, 8)), "", 36, WHITE, LEFT, rich=False)
-    lvl, _ = button(doc, "BtnGarageXp", bar, at((0, 0.5), (90, 90), (380, 0), (0, 0.5)), None, BLUE, bar,
+    lvl, _ = button(doc, "BtnGarageXp", bar, at((0, 0.5), (90, 90), (380, 0), (0, 0.5)), None, BLUE, top,
                     "Btn_ToggleXPTip")
-    lvl["components"][-1]["fields"]["onClick"][0]["target"] = top["id"]
     _, f["m_lbPlayerLevel"] = text(doc, "Level", lvl, stretch(), "1", 44, WHITE)
     _, xp = slider(doc, "XpSlider", bar, at((0, 0.5), (300, 28), (490, 0), (0, 0.5)), "#5FD3F3")
     f["m_SliderExperience"] = xp["id"]
@@ -818,25 +807,23 @@ def write_garage_top_bar():
             ("key", "钥匙", "#B79CF0", "Btn_Key", -1090, "m_lbKey", "m_BtnKey"),
             ("coin", "金币", GOLD, "Btn_Coin", -800, "m_lbCoin", "m_BtnCoin"),
             ("gem", "钻石", GEM, "Btn_Gem", -510, "m_lbGem", "m_BtnGem")):
-        b, _ = button(doc, "BtnGarage_" + key, bar, at((1, 0.5), (270, 80), (x, 0), (1, 0.5)), None, ROW, bar, method)
-        b["components"][-1]["fields"]["onClick"][0]["target"] = top["id"]
+        b, _ = button(doc, "BtnGarage_" + key, bar, at((1, 0.5), (270, 80), (x, 0), (1, 0.5)), None, ROW, top, method)
         image(doc, "Icon", b, at((0, 0.5), (52, 52), (12, 0), (0, 0.5)), colour)
         _, f[field] = text(doc, "Amount", b, at((1, 0.5), (190, 80), (-12, 0), (1, 0.5)), "0", 34, WHITE, RIGHT)
         f[btn_field] = b["components"][-1]["id"]
-    store, _ = button(doc, "BtnGarageStore", bar, at((1, 0.5), (150, 80), (-340, 0), (1, 0.5)), None, ORANGE, bar,
-                      "OpenStoreAtPosition")
+    store = doc.obj("BtnGarageStore", bar, at((1, 0.5), (150, 80), (-340, 0), (1, 0.5)))
     opener = doc.comp(store, "OpenStore")
-    next(c for c in store["components"] if c["type"] == "Button")["fields"]["onClick"][0]["target"] = opener["id"]
+    store_img = doc.comp(store, "Image", {"color": ORANGE})
+    doc.comp(store, "Button", {"targetGraphic": store_img["id"],
+                               "onClick": [{"target": opener["id"], "method": "OpenStoreAtPosition"}]})
     ads, _ = text(doc, "Text", store, stretch((10, 8)), "商店", 34, WHITE)
     offers, _ = text(doc, "Offers", store, at((1, 1), (36, 36), (6, 6), (1, 1)), "!", 30, RED, active=False)
     doc.comp(store, "StoreButton", {"enabledIfAdsAvailable": ads["id"], "enabledIfNewSpecialOffersAvailable": offers["id"],
                                     "openStoreScript": opener["id"]})
-    b, _ = button(doc, "BtnGarageSettings", bar, at((1, 0.5), (150, 80), (-20, 0), (1, 0.5)), "设置", BLUE, bar,
+    b, _ = button(doc, "BtnGarageSettings", bar, at((1, 0.5), (150, 80), (-20, 0), (1, 0.5)), "设置", BLUE, top,
                   "Btn_Setting", size=34)
-    b["components"][-1]["fields"]["onClick"][0]["target"] = top["id"]
-    more, _ = button(doc, "BtnMoreGame", bar, at((0.5, 0.5), (150, 80), (0, 0)), "更多", BLUE, bar, "Btn_MoreGame",
+    more, _ = button(doc, "BtnMoreGame", bar, at((0.5, 0.5), (150, 80), (0, 0)), "更多", BLUE, top, "Btn_MoreGame",
                      size=34)
-    more["components"][-1]["fields"]["onClick"][0]["target"] = top["id"]
     f["m_ObjMoreGame"] = more["id"]
     top["fields"] = ids(f)
     doc.write("templates/ui/GarageTopBar.json")
@@ -861,11 +848,7 @@ def write_dialogs():
     for i, (name, label, method, colour) in enumerate((("Btn_Never", "不再提示", "OnNeverClicked", GREY),
                                                        ("Btn_Later", "以后再说", "OnNoClicked", BLUE),
                                                        ("Btn_Yes", "好评", "OnYesClicked", ORANGE))):
-        button(doc, name, box, at((0.5, 0), (280, 100), ((i - 1) * 300, 40), (0.5, 0)), label, colour, root, method)
-    for o in doc.objects:
-        for c in o["components"]:
-            if c["type"] == "Button":
-                c["fields"]["onClick"][0]["target"] = comp["id"]
+        button(doc, name, box, at((0.5, 0), (280, 100), ((i - 1) * 300, 40), (0.5, 0)), label, colour, comp, method)
     doc.write("templates/dialogs/RateMeDialog.json")
 
     doc = Doc()
@@ -876,9 +859,8 @@ def write_dialogs():
     _, info = text(doc, "Info", box, at((0.5, 0.5), (1000, 220), (0, 30)), "", 34, WHITE, rich=False)
     for i, (name, label, method, colour) in enumerate((("Btn_Close", "关闭", "CloseDialog", BLUE),
                                                        ("Btn_Settings", "设置", "OpenSettings", ORANGE))):
-        b, _ = button(doc, name, box, at((0.5, 0), (300, 100), ((i - 0.5) * 340, 40), (0.5, 0)), label, colour, root,
+        b, _ = button(doc, name, box, at((0.5, 0), (300, 100), ((i - 0.5) * 340, 40), (0.5, 0)), label, colour, comp,
                       method)
-        b["components"][-1]["fields"]["onClick"][0]["target"] = comp["id"]
     comp["fields"] = {"InfoText": info["id"]}
     doc.write("templates/dialogs/NotLoggedInReminder.json")
 
@@ -894,8 +876,7 @@ def write_dialogs():
         x = -230 if i % 2 == 0 else 230
         y = 130 - (i // 2) * 140
         b, _ = button(doc, name, box, at((0.5, 0.5), (420, 110), (x, y - 40)), label,
-                      RED if name == "Btn_Close" else BLUE, root, method)
-        b["components"][-1]["fields"]["onClick"][0]["target"] = comp["id"]
+                      RED if name == "Btn_Close" else BLUE, comp, method)
     doc.write("templates/dialogs/DebugCanvas.json")
 
 
