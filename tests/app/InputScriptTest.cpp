@@ -65,10 +65,25 @@ TEST(InputScriptTest, ScrollAndTypeStepsComeInOrderWithClicksAndKeepTheControls)
 }
 
 TEST(InputScriptTest, RejectsMalformedScripts) {
-    const char* bad[] = {"gas",      "x:gas", "-1:gas",  "1e3:gas", "2:gas;1:none", "0:gas+boost",
-                         "0:click=", "0:",    "nan:gas", "0:GAS",   "0:click=\x01", "0:scroll=Map",
-                         "0:scroll=Map:1.5",  "0:scroll=Map:-0.1",  "0:scroll=:0.5", "0:scroll=Map:x",
-                         "0:type=Name",       "0:type=:abc",        "0:type=Name:a\tb"};
+    const char* bad[] = {"gas",
+                         "x:gas",
+                         "-1:gas",
+                         "1e3:gas",
+                         "2:gas;1:none",
+                         "0:gas+boost",
+                         "0:click=",
+                         "0:",
+                         "nan:gas",
+                         "0:GAS",
+                         "0:click=\x01",
+                         "0:scroll=Map",
+                         "0:scroll=Map:1.5",
+                         "0:scroll=Map:-0.1",
+                         "0:scroll=:0.5",
+                         "0:scroll=Map:x",
+                         "0:type=Name",
+                         "0:type=:abc",
+                         "0:type=Name:a\tb"};
     for (const char* text : bad) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(text, error)) << text;
