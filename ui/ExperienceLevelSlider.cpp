@@ -61,13 +61,15 @@ void ExperienceLevelSlider::Init() {
     ShowParticles(particleSystemWhileXpCounted, false);
     if (LevelUpCanvas) LevelUpCanvas->SetActive(false);
     isListeningToEvents = true;
-    if (PlayfabDataManager* profile = PlayfabDataManager::Instance)
+    // A bar made with its scene may come before the profile: the first frame subscribes what was missing.
+    if (PlayfabDataManager* profile = PlayfabDataManager::Instance; profile && !experienceChanged_.Active())
         experienceChanged_ = profile->OnExperienceValueChanged.Add([this] { ExperienceValueChanged(); });
-    uncounted_ = game->OnCheckForUncountedExperience.Add([this] { ExperienceNotYetReceivedCheck(); });
+    if (!uncounted_.Active())
+        uncounted_ = game->OnCheckForUncountedExperience.Add([this] { ExperienceNotYetReceivedCheck(); });
 }
 
 void ExperienceLevelSlider::Start() {
-    if (!isListeningToEvents) Init();
+    if (!isListeningToEvents || !experienceChanged_.Active()) Init();
 }
 
 void ExperienceLevelSlider::OnEnable() {

@@ -13,6 +13,7 @@
 #include "core/MusicController.h"
 #include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"
+#include "engine/graphics/Light.h"
 #include "engine/runtime/LogCapture.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "garage/MainMenuUI.h"
 #include "garage/MyMainMenuHandle.h"
+#include "level/SceneLightsToggler.h"
 #include "support/StartedGame.h"
 #include "ui/DialogMgr.h"
 #include "ui/LevelSelectionHandler.h"
@@ -222,6 +224,22 @@ TEST_F(MainMenuHub, TheMenuTrackReturnsWithEverySectionSwitchAndGarageToggle) {
     music.ToggleMenuAndGameMusic(false, true);
     game.ToggleGarage(true);
     EXPECT_TRUE(music.wasMenu) << "the garage's opening is a hub event too";
+}
+
+TEST_F(MainMenuHub, TheMenuSwitchesTheGameLightsOffButItsOwnAndTheLevelOn) {
+    ASSERT_FALSE(game.GetGameLights().empty());
+    engine::GameObject* sun = game.GetGameLights()[0].Get();
+    engine::GameObject* lamp = engine::GameObject::Create("MenuLamp");
+    lamp->SetTag("MenuLight");
+    auto* lampLight = lamp->AddComponent<engine::Light>();
+    game.gameLights.emplace_back(lamp);
+    game.OpenMenu();
+    EXPECT_FALSE(sun->GetComponent<engine::Light>()->Enabled()) << "the menu turns the level's sun off";
+    EXPECT_TRUE(lampLight->Enabled()) << "a menu light stays";
+    EXPECT_FALSE(menu.sceneLightsOn);
+    menu.ToggleLights(true);  // as a level starts
+    EXPECT_TRUE(sun->GetComponent<engine::Light>()->Enabled());
+    EXPECT_TRUE(menu.sceneLightsToggler->lightsEnabledBoolVariable->RuntimeValue);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/Utf8.h"
@@ -79,6 +80,23 @@ TEST_F(TopBar, DuringARewardCeremonyAGainWaitsUntilTheGameManagerAsksForIt) {
     EXPECT_LT(bar.currentShownCoinAmount, 700) << "counted up, not snapped";
     Seconds(1.1);
     EXPECT_EQ(bar.CoinText->text, "700");
+}
+
+TEST_F(TopBar, TheMenusExperienceBarCountsNewExperienceAndTheTopBarFollowsIt) {
+    // Half a level (1750 of 3500) counts up in 0.9 s.
+    profile.AddXP(1750);
+    Seconds(0.45);
+    EXPECT_GT(bar.experienceSlider->Value(), 0.05f);
+    EXPECT_LT(bar.experienceSlider->Value(), 0.45f) << "counted, not snapped";
+    Seconds(0.6);
+    EXPECT_NEAR(bar.experienceSlider->Value(), 0.5f, 1e-4f);
+    EXPECT_EQ(bar.ExperienceLevelText->text, "1");
+    EXPECT_EQ(LocalDataManager::Instance->PreviousShownExperience(profile.XP()), 1750.0f);
+    // Past a level: the count goes through the next level's threshold and on.
+    profile.AddXP(3500);
+    Seconds(3);
+    EXPECT_EQ(bar.ExperienceLevelText->text, "2");
+    EXPECT_NEAR(bar.experienceSlider->Value(), 0.5f, 1e-4f);
 }
 
 TEST_F(TopBar, TheChangeNamePanelCutsRefusesAndStoresNames) {
