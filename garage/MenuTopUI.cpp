@@ -194,14 +194,20 @@ void MenuTopUI::OnGemsAmountChange() {
     if (WalletGems() < currentShownGemAmount) SetGemsText();
 }
 
-std::string MenuTopUI::KeyText() {
+void MenuTopUI::KeyCounts(int& found, int& total) {
     // Found keys are the profile's; the levels name how many there are.
-    int found = 0;
+    found = 0;
     if (const PlayfabDataManager* profile = Profile()) {
         for (const auto& [level, keys] : profile->PlayerData.SecretCollectibles) found += static_cast<int>(keys.size());
     }
-    const int total = LevelDataManager::Instance ? LevelDataManager::Instance->GetTotalNumberOfSecretsInLevels() : 0;
-    return std::to_string(std::min(found, total)) + "/" + std::to_string(total);
+    total = LevelDataManager::Instance ? LevelDataManager::Instance->GetTotalNumberOfSecretsInLevels() : 0;
+    found = std::min(found, total);
+}
+
+std::string MenuTopUI::KeyText() {
+    int found = 0, total = 0;
+    KeyCounts(found, total);
+    return std::to_string(found) + "/" + std::to_string(total);
 }
 
 void MenuTopUI::SetKeyText() {

@@ -94,6 +94,8 @@ public:
     void OnCoinsAmountChange();
     void OnGemsAmountChange();
 
+    /// The keys found (at most all) and all keys of the levels.
+    static void KeyCounts(int& found, int& total);
     /// The keys found out of all keys, as "found/total".
     static std::string KeyText();
     /// The error the panel shows for a name; "" when it is acceptable.

@@ -114,15 +114,16 @@ void MyTopMenu::Update() {
     Count(m_CurrentShowCoinAmount, m_GoalCoinAmount, coinCountLerp, coinSoundCounter, m_lbCoin.Get(), true);
     Count(m_CurrentShowGemAmout, m_GoalGemAmout, gemCountLerp, gemSoundCounter, m_lbGem.Get(), false);
     const float xp = static_cast<float>(profile->XP());
-    if (m_lbPlayerLevel) {
-        const std::string level = std::to_string(ExperienceHelpers::GetLevelByExperience(xp));
-        if (m_lbPlayerLevel->text != level) m_lbPlayerLevel->text = level;
-    }
+    // Texts are written only when their numbers change: the bar runs every frame of the garage.
+    const int level = ExperienceHelpers::GetLevelByExperience(xp);
+    if (m_lbPlayerLevel && level != shownLevel_) m_lbPlayerLevel->text = std::to_string(level);
+    shownLevel_ = level;
     if (m_SliderExperience) m_SliderExperience->SetValueWithoutNotify(ExperienceHelpers::GetExperienceSliderValue(xp));
-    if (m_lbKey) {
-        const std::string keys = MenuTopUI::KeyText();
-        if (m_lbKey->text != keys) m_lbKey->text = keys;
-    }
+    int found = 0, total = 0;
+    MenuTopUI::KeyCounts(found, total);
+    if (m_lbKey && (found != shownKeys_ || total != shownKeyTotal_)) m_lbKey->text = MenuTopUI::KeyText();
+    shownKeys_ = found;
+    shownKeyTotal_ = total;
 }
 
 void MyTopMenu::OpenStore(ShopPos shopPos) {

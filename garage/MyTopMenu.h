@@ -75,6 +75,9 @@ private:
     engine::Routine AutoCloseTip();
 
     engine::Tween tipTween_;
+    int shownLevel_ = -1;
+    int shownKeys_ = -1;
+    int shownKeyTotal_ = -1;
 };
 
 }  // namespace Common
