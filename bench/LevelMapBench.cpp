@@ -134,18 +134,14 @@ void BM_ScrollFrameByOneButton(benchmark::State& state) {
         scrollTo(gon);
     };
     for (int i = 0; i < 1400; ++i) next();
+    // Allocations over ten thousand frames, counted apart from the timed loop.
     const long long refreshes = map.RefreshCount();
     const long long allocations = test_support::AllocationCount().load();
-    long long frames = 0;
-    for (auto _ : state) {
-        next();
-        ++frames;
-    }
-    state.counters["refreshes_per_frame"] =
-        frames ? static_cast<double>(map.RefreshCount() - refreshes) / static_cast<double>(frames) : 0;
-    state.counters["allocations_per_frame"] =
-        frames ? static_cast<double>(test_support::AllocationCount().load() - allocations) / static_cast<double>(frames)
-               : 0;
+    for (int i = 0; i < 10000; ++i) next();
+    state.counters["allocations_per_10000_frames"] =
+        static_cast<double>(test_support::AllocationCount().load() - allocations);
+    state.counters["refreshes_per_frame"] = static_cast<double>(map.RefreshCount() - refreshes) / 10000.0;
+    for (auto _ : state) next();
 }
 BENCHMARK(BM_ScrollFrameByOneButton)->Unit(benchmark::kMicrosecond);
 
