@@ -2,6 +2,7 @@
 
 #include "core/AssetReferenceManager.h"
 #include "core/BackStack.h"
+#include "core/BoolVariable.h"
 #include "core/CarDataManager.h"
 #include "core/CarPartInfo.h"
 #include "core/CarPartInfoAsset.h"
@@ -17,12 +18,14 @@
 #include "core/LoadingScreenUI.h"
 #include "core/LocalDataManager.h"
 #include "core/MusicController.h"
+#include "core/PictureListSO.h"
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"
 #include "core/QuestManager.h"
 #include "core/SceneController.h"
 #include "core/SoundClasses.h"
 #include "core/TipsAsset.h"
+#include "core/VersionText.h"
 #include "engine/anim/AnimationClasses.h"
 #include "engine/audio/AudioClasses.h"
 #include "engine/camera/CameraClasses.h"
@@ -31,6 +34,7 @@
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/scene/ClassRegistry.h"
 #include "engine/ui/UiClasses.h"
+#include "garage/GarageClasses.h"
 #include "garage/GarageUI.h"
 #include "garage/MainMenuUI.h"
 #include "garage/Shop.h"
@@ -47,6 +51,7 @@
 #include "services/ServiceClasses.h"
 #include "ui/DialogClasses.h"
 #include "ui/GameUiClasses.h"
+#include "ui/LevelMapClasses.h"
 #include "vehicles/CarController.h"
 #include "vehicles/VehicleClasses.h"
 
@@ -71,6 +76,8 @@ void GameClasses::Register() {
     ServiceClasses::Register();
     GameUiClasses::Register();
     EndlessClasses::Register();
+    LevelMapClasses::Register();
+    GarageClasses::Register();
     // core
     ClassRegistry::Register<GameManager>("GameManager");
     ClassRegistry::Register<SceneController>("SceneController");
@@ -91,6 +98,9 @@ void GameClasses::Register() {
     ClassRegistry::Register<MusicController>("MusicController");
     ClassRegistry::Register<QuestManager>("QuestManager");
     ClassRegistry::Register<FirebaseCommon>("FirebaseCommon");
+    ClassRegistry::Register<BoolVariable>("BoolVariable");
+    ClassRegistry::Register<PictureListSO>("PictureListSO");
+    ClassRegistry::Register<VersionText>("VersionText");
     // level
     ClassRegistry::Register<LevelController>("LevelController");
     ClassRegistry::Register<MenuEnvironment>("MenuEnvironment");

@@ -23,9 +23,11 @@ const char* GameOptions::Usage() {
     return "usage: sidestunt [--headless] [--data-dir DIR] [--resources DIR] [--frames N] [--seed N]\n"
            "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
            "                 [--screenshot FILE] [--width N] [--height N] [--fixed-step] [--server URL]\n"
+           "                 [--debug]\n"
            "server: https://HOST[:PORT], or http:// to localhost or 127.x.x.x only\n"
            "input script: TIME:CONTROLS;... with CONTROLS gas, brake, flipf, flipb joined by '+', none,\n"
-           "              or click=BUTTON; TIME in seconds of game time, e.g. \"0:gas;2.5:gas+flipf;3:none\"\n";
+           "              click=BUTTON, scroll=SCROLLVIEW:X (0..1) or type=INPUTFIELD:TEXT;\n"
+           "              TIME in seconds of game time, e.g. \"0:gas;2.5:gas+flipf;3:none\"\n";
 }
 
 std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -45,6 +47,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             o.verbose = true;
         } else if (a == "--fixed-step") {
             o.fixedStep = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {

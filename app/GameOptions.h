@@ -25,6 +25,8 @@ struct GameOptions {
     bool fixedStep = false;
     /// The game server's base address (see ServerUrl); empty: offline.
     std::string server;
+    /// The developer tools: among them the menu's debug panel.
+    bool debug = false;
     int width = 1280;
     int height = 720;
     bool help = false;

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiAutomation.h"
 #include "services/DonotDestroy.h"
+#include "garage/DebugCanvas.h"
 #include "vehicles/InputController.h"
 
 namespace app {
@@ -75,6 +76,8 @@ int GameRunner::SetUp() {
     o.dataDir = DataFolder();
     o.seed = options_.seed;
     o.server = options_.server;
+    // Before the session: the menu made with the base scene asks whether to offer the debug panel.
+    Common::DebugCanvas::Allowed = options_.debug;
     session_ = std::make_unique<GameSession>(o);
     switch (session_->Failed()) {
         case GameSession::Failure::None:
@@ -116,10 +119,8 @@ bool GameRunner::Step() {
     if (!options_.input.empty()) ApplyControls(script_->ControlsAt(engine::Time::GameTime()));
     AwaitNetwork();
     session_->World().Tick(frameSeconds_);
-    script_->TakeDueClicks(engine::Time::GameTime(), clicks_);
-    for (const std::string& name : clicks_) {
-        if (!engine::UiAutomation::Click(name)) engine::Log::Warning("--input: no button \"" + name + "\" to press");
-    }
+    script_->TakeDueUiSteps(engine::Time::GameTime(), uiSteps_);
+    for (const UiStep& step : uiSteps_) RunUiStep(step);
     if (launcher_ && !launcher_->Update()) {
         failure_ = 1;
         return false;
@@ -141,6 +142,23 @@ void GameRunner::AwaitNetwork() {
     while (http.PendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
         http.Poll();
         if (http.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void GameRunner::RunUiStep(const UiStep& step) {
+    switch (step.kind) {
+        case UiStep::Kind::Click:
+            if (!engine::UiAutomation::Click(step.name))
+                engine::Log::Warning("--input: no button \"" + step.name + "\" to press");
+            break;
+        case UiStep::Kind::Scroll:
+            if (!engine::UiAutomation::Scroll(step.name, step.position))
+                engine::Log::Warning("--input: no scroll view \"" + step.name + "\" to scroll");
+            break;
+        case UiStep::Kind::Type:
+            if (!engine::UiAutomation::Type(step.name, step.text))
+                engine::Log::Warning("--input: no input field \"" + step.name + "\" to type into");
+            break;
     }
 }
 

@@ -43,6 +43,8 @@ private:
     /// Quitting, then the report at exit.
     int Finish();
     bool LastFrameDone() const;
+    /// Clicks, scrolls or types as the step says; a step with nothing to act on is logged.
+    void RunUiStep(const UiStep& step);
     std::string DataFolder() const;
 
     GameOptions options_;
@@ -51,7 +53,7 @@ private:
     std::optional<InputScript> script_;
     std::optional<LevelLauncher> launcher_;
     std::optional<RunRecorder> recorder_;
-    std::vector<std::string> clicks_;
+    std::vector<UiStep> uiSteps_;
     engine::FramePacer pacer_;
     double frameSeconds_ = 0;
     double realSeconds_ = 0;  // of the paced frames after the first

@@ -34,6 +34,30 @@ bool ValidButtonName(const std::string& name) {
     return true;
 }
 
+// A name and what follows its first ':' ("Map:0.5"), the name valid.
+bool SplitTarget(const std::string& what, std::string& name, std::string& value) {
+    const auto colon = what.find(':');
+    if (colon == std::string::npos) return false;
+    name = what.substr(0, colon);
+    value = what.substr(colon + 1);
+    return ValidButtonName(name);
+}
+
+bool ParsePosition(const std::string& text, float& out) {
+    double value = 0;
+    if (!ParseTime(text, value) || value > 1) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool ValidTypedText(const std::string& text) {
+    if (text.size() > 256) return false;
+    // Control characters would end the line a player types; the field filters everything else.
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
@@ -67,6 +91,22 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                 error = "input step \"" + entry + "\" needs a button name after click=";
                 return std::nullopt;
             }
+            step.ui = UiStep{UiStep::Kind::Click, step.click, 0, {}};
+        } else if (what.rfind("scroll=", 0) == 0) {
+            UiStep ui{UiStep::Kind::Scroll, {}, 0, {}};
+            std::string value;
+            if (!SplitTarget(what.substr(7), ui.name, value) || !ParsePosition(value, ui.position)) {
+                error = "input step \"" + entry + "\" needs scroll=NAME:X with X from 0 to 1";
+                return std::nullopt;
+            }
+            step.ui = std::move(ui);
+        } else if (what.rfind("type=", 0) == 0) {
+            UiStep ui{UiStep::Kind::Type, {}, 0, {}};
+            if (!SplitTarget(what.substr(5), ui.name, ui.text) || !ValidTypedText(ui.text)) {
+                error = "input step \"" + entry + "\" needs type=NAME:TEXT (at most 256 bytes, no control characters)";
+                return std::nullopt;
+            }
+            step.ui = std::move(ui);
         } else {
             step.setsControls = true;
             for (const std::string& control : Split(what, '+')) {
@@ -80,7 +120,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                     step.controls.flipBackward = true;
                 } else if (control != "none") {
                     error = "unknown control \"" + control + "\" in input step \"" + entry +
-                            "\" (gas, brake, flipf, flipb, none, click=NAME)";
+                            "\" (gas, brake, flipf, flipb, none, click=NAME, scroll=NAME:X, type=NAME:TEXT)";
                     return std::nullopt;
                 }
             }
@@ -103,6 +143,14 @@ void InputScript::TakeDueClicks(double time, std::vector<std::string>& out) {
     out.clear();
     while (nextClick_ < steps_.size() && steps_[nextClick_].time <= time) {
         if (!steps_[nextClick_].click.empty()) out.push_back(steps_[nextClick_].click);
+        ++nextClick_;
+    }
+}
+
+void InputScript::TakeDueUiSteps(double time, std::vector<UiStep>& out) {
+    out.clear();
+    while (nextClick_ < steps_.size() && steps_[nextClick_].time <= time) {
+        if (steps_[nextClick_].ui) out.push_back(*steps_[nextClick_].ui);
         ++nextClick_;
     }
 }

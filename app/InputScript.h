@@ -15,17 +15,29 @@ struct HeldControls {
     bool operator==(const HeldControls&) const = default;
 };
 
-/// A timeline of held controls and UI clicks, in seconds of game time:
-/// "0:gas;2.5:gas+flipf;3:none;4.0:click=BtnNext". Each step holds its
-/// controls until the next step that names controls; a click step presses a
-/// button once and leaves the held controls as they were.
+/// What a UI step of a script does, once, to the object it names.
+struct UiStep {
+    enum class Kind { Click, Scroll, Type };
+    Kind kind = Kind::Click;
+    std::string name;    ///< the object's name
+    float position = 0;  ///< Scroll: the normalised position, 0..1
+    std::string text;    ///< Type: the text typed
+    bool operator==(const UiStep&) const = default;
+};
+
+/// A timeline of held controls and UI steps, in seconds of game time:
+/// "0:gas;2.5:gas+flipf;3:none;4.0:click=BtnNext;5:scroll=Map:0.5;6:type=Name:Ann".
+/// Each step holds its controls until the next step that names controls; a
+/// UI step (click a button, scroll a scroll view to a normalised position,
+/// type into an input field) acts once and leaves the held controls as they were.
 class InputScript {
 public:
     struct Step {
         double time = 0;
         bool setsControls = false;
         HeldControls controls;
-        std::string click;  ///< object name of a button to press, "" for none
+        std::string click;         ///< object name of a button to press, "" for none
+        std::optional<UiStep> ui;  ///< the UI step, for clicks too
     };
 
     /// Parses the text; on failure returns nullopt and sets `error`. Times
@@ -37,6 +49,9 @@ public:
     /// Clicks whose time has come since the last call, in order; each once.
     /// Appends to `out` (cleared first).
     void TakeDueClicks(double time, std::vector<std::string>& out);
+    /// UI steps (clicks, scrolls, typing) whose time has come since the last
+    /// call, in order; each once. Appends to `out` (cleared first).
+    void TakeDueUiSteps(double time, std::vector<UiStep>& out);
 
     const std::vector<Step>& Steps() const { return steps_; }
 

@@ -3,19 +3,25 @@
 #include <string>
 #include <utility>
 
+#include "core/GameManager.h"
 #include "core/LevelDataManager.h"
 #include "core/OptionsHelper.h"
+#include "core/MusicController.h"
 #include "core/SceneController.h"
 #include "engine/graphics/Camera.h"
 #include "engine/render/GlWindow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "garage/MainMenuUI.h"
+#include "garage/MyMainMenuHandle.h"
+#include "garage/Shop.h"
 #include "level/LevelController.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessRoadCreator.h"
 #include "services/NetChecker.h"
 #include "ui/DialogMgr.h"
+#include "ui/LevelSelectionHandler.h"
 #include "vehicles/CarController.h"
 
 namespace app {
@@ -121,6 +127,74 @@ RunReport::CarState CarStateOf(const CarController& car) {
     return c;
 }
 
+const char* SectionName(MainMenuSection s) {
+    switch (s) {
+        case MainMenuSection::LEVEL_SELECTION:
+            return "LEVEL_SELECTION";
+        case MainMenuSection::EVENTS:
+            return "EVENTS";
+        case MainMenuSection::STORE:
+            return "STORE";
+        case MainMenuSection::MONSTER_LEVEL_SELECTION:
+            return "MONSTER_LEVEL_SELECTION";
+        case MainMenuSection::CUP_RACING_SELECTION:
+            return "CUP_RACING_SELECTION";
+        case MainMenuSection::ENDLESS:
+            return "ENDLESS";
+        case MainMenuSection::TASKS:
+            return "TASKS";
+    }
+    return "?";
+}
+
+const char* ShopPosName(Common::ShopPos p) {
+    switch (p) {
+        case Common::ShopPos::DailyBuy:
+            return "DailyBuy";
+        case Common::ShopPos::Gem:
+            return "Gem";
+        case Common::ShopPos::Exchange:
+            return "Exchange";
+    }
+    return "?";
+}
+
+std::string MusicPlaying() {
+    MusicController* music = MusicController::Instance;
+    const engine::AudioSource* source = music ? music->source.Get() : nullptr;
+    if (!source || !source->clip || !source->isPlaying()) return "";
+    return music->wasMenu ? "menu" : "game";
+}
+
+std::optional<RunReport::MenuState> MenuStateOf() {
+    const MainMenuUI* menu = MainMenuUI::Instance;
+    if (!menu) return std::nullopt;
+    RunReport::MenuState m;
+    if (const Common::MyMainMenuHandle* hub = Common::MyMainMenuHandle::Instance) {
+        m.section = SectionName(hub->CurrentMainMenuSection);
+        m.previous = SectionName(hub->PreviousMainMenuSection);
+    }
+    m.open = menu->gameObject().ActiveInHierarchy();
+    m.selectedLevel = menu->selectedGlobalOrderNumber;
+    m.selectedCup = menu->selectedCupOrderNumber;
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    if (const LevelSelectionHandler* map = menu->levelSelectionHandler.Get(); map && levels) {
+        for (int slot = 0; slot < static_cast<int>(map->LevelButtonPool.size()); ++slot) {
+            const engine::GameObject* button = map->LevelButtonPool[static_cast<std::size_t>(slot)].Get();
+            const int gon = map->IndexInSlot(slot);
+            if (!button || !button->ActiveSelf() || gon < 0) continue;
+            m.slots.push_back({slot, gon, levels->IsLevelOpen(gon), levels->GetStarsFromLevel(gon)});
+        }
+    }
+    if (const GameManager* game = GameManager::Instance; game && game->Store) {
+        m.storeOpen = game->Store->ActiveSelf();
+        if (const auto* shop = game->Store->GetComponent<Common::Shop>(); shop && shop->CurrentSection())
+            m.storeSection = ShopPosName(*shop->CurrentSection());
+    }
+    m.music = MusicPlaying();
+    return m;
+}
+
 }  // namespace
 
 void RunRecorder::AfterFrame() {
@@ -182,6 +256,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window) {
     }
     RecordServer();
     if (const EndlessRoadCreator* road = EndlessRoadCreator::Instance) report_.endless = EndlessStateOf(*road);
+    report_.menu = MenuStateOf();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();
         for (int i = 0; i < t.ChildCount(); ++i)

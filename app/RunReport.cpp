@@ -9,6 +9,25 @@
 #include "engine/runtime/Log.h"
 
 namespace app {
+namespace {
+
+void WriteMenu(nlohmann::ordered_json& j, const std::optional<RunReport::MenuState>& menu) {
+    if (!menu) return;
+    nlohmann::ordered_json m;
+    m["section"] = menu->section;
+    m["previous"] = menu->previous;
+    m["open"] = menu->open;
+    m["selectedLevel"] = menu->selectedLevel;
+    m["selectedCup"] = menu->selectedCup;
+    m["slots"] = nlohmann::ordered_json::array();
+    for (const RunReport::MenuState::Slot& s : menu->slots)
+        m["slots"].push_back({{"slot", s.slot}, {"gon", s.gon}, {"open", s.open}, {"stars", s.stars}});
+    m["store"] = {{"open", menu->storeOpen}, {"section", menu->storeSection}};
+    m["music"] = menu->music;
+    j["menu"] = m;
+}
+
+}  // namespace
 
 void RunReport::WriteServer(nlohmann::ordered_json& j) const {
     if (!server) return;
@@ -84,6 +103,7 @@ std::string RunReport::ToJson() const {
     j["dialogs"] = dialogs;
     WriteServer(j);
     if (endless) j["endless"] = EndlessJson(*endless);
+    WriteMenu(j, menu);
     return j.dump(2) + "\n";
 }
 

@@ -79,6 +79,26 @@ struct RunReport {
         std::string failReason;  ///< the player's death cause, "" while alive
     };
     std::optional<EndlessState> endless;
+    /// The main menu at exit, when there is one.
+    struct MenuState {
+        std::string section;    ///< the hub's current section, e.g. "LEVEL_SELECTION"
+        std::string previous;   ///< the hub's previous section
+        bool open = false;      ///< the menu is on screen
+        int selectedLevel = 0;  ///< global order number
+        int selectedCup = 0;
+        /// The level map's pool slots that show a level.
+        struct Slot {
+            int slot = 0;
+            int gon = 0;
+            bool open = false;
+            int stars = 0;
+        };
+        std::vector<Slot> slots;
+        bool storeOpen = false;    ///< the store panel is on screen
+        std::string storeSection;  ///< the panel's section last scrolled to, "" before any
+        std::string music;         ///< "menu", "game" or "" when no music plays
+    };
+    std::optional<MenuState> menu;
 
     std::string ToJson() const;
     /// The "server" section.

@@ -13,13 +13,16 @@
 #include "core/LevelDataManager.h"
 #include "core/LoadingScreenUI.h"
 #include "core/LocalDataManager.h"
+#include "core/MainMenuHub.h"
 #include "core/MusicController.h"
 #include "core/MyDebugComp.h"
+#include "core/PictureListSO.h"
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"
 #include "core/QuestManager.h"
 #include "core/SceneController.h"
 #include "core/SoundController.h"
+#include "core/VersionText.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/RenderSettings.h"
@@ -29,8 +32,11 @@
 #include "engine/math/Random.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/UiScreen.h"
+#include "garage/DebugCanvas.h"
 #include "garage/GarageUI.h"
 #include "garage/MainMenuUI.h"
+#include "garage/MyMainMenuHandle.h"
+#include "garage/StoreUI.h"
 #include "garage/TestDrive.h"
 #include "level/CameraController.h"
 #include "level/LevelController.h"
@@ -90,6 +96,9 @@ void SessionStatics::Reset() {
     ScrollHider::ResetStatics();
     TestDrive::ResetStatics();
     EndlessRandom::ResetStatics();
+    MainMenuHub::ResetStatics();
+    PictureListSO::ResetStatics();
+    Common::DebugCanvas::ResetStatics();
 }
 
 std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances() {
@@ -130,6 +139,9 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"ToastMgr", Common::ToastMgr::instance},
         {"MainMenuUI", MainMenuUI::Instance},
         {"GarageUI", GarageUI::Instance},
+        {"MyMainMenuHandle", Common::MyMainMenuHandle::Instance},
+        {"StoreUI", StoreUI::Instance},
+        {"VersionText", VersionText::Instance},
         {"EventManager", EventManager::Instance},
         {"EndlessRoadCreator", EndlessRoadCreator::Instance},
         {"EndlessDeathBox", EndlessDeathBox::Instance},

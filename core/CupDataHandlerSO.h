@@ -8,8 +8,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SettingsAsset.h"
 
-/// The cup definitions and the running cup. Until cups keep their places,
-/// only the first cup is open.
+/// The cup definitions, in unlock order, and the running cup.
 class CupDataHandlerSO : public engine::SettingsAsset {
 public:
     static void Describe(engine::Fields<CupDataHandlerSO>& f) { f("cups", &CupDataHandlerSO::cups); }
@@ -17,7 +16,9 @@ public:
     std::vector<engine::AssetRef<CupDataSO>> cups;
     CupResults currentCupResults;
 
-    bool IsCupOpen(int cupIndex) const { return cupIndex == 0 && GetCupData(cupIndex) != nullptr; }
+    int CupsAmount() const { return static_cast<int>(cups.size()); }
+    /// Cup 0 is always open; a later cup once the one before it, or the cup itself, has been won.
+    bool IsCupOpen(int cupIndex) const;
     const CupDataSO* GetCupData(int cupIndex) const;
     int GetCupLevelAmount(int cupIndex) const;
 };

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "core/Theme.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SettingsAsset.h"
 
-/// One cup: its races as stable level indexes, and the key of its stored place.
+/// One cup: its races as stable level indexes, the key of its stored place,
+/// and the name and picture its button shows.
 class CupDataSO : public engine::SettingsAsset {
 public:
     static void Describe(engine::Fields<CupDataSO>& f) {
-        f("levelIDsInCup", &CupDataSO::levelIDsInCup);
         f("CupID", &CupDataSO::CupID);
+        f("Theme", &CupDataSO::Theme);
+        f("levelIDsInCup", &CupDataSO::levelIDsInCup);
+        f("CupName", &CupDataSO::CupName);
     }
-    std::vector<int> levelIDsInCup;
     int CupID = 0;
+    ::Theme Theme = ::Theme::Arizona;
+    std::vector<int> levelIDsInCup;
+    std::string CupName;
 };

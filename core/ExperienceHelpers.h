@@ -16,4 +16,8 @@ public:
 
     /// 1 below one level's worth of experience, else floor((3500 + exp) / 3500).
     static int GetLevelByExperience(float exp);
+    /// 0 below level 2, else 3500 × (level − 1).
+    static float GetExperienceNeededForLevel(int level);
+    /// The reached share of the current level, 0 inclusive to 1 exclusive.
+    static float GetExperienceSliderValue(float exp);
 };

@@ -1,5 +1,7 @@
 #include "core/GameData.h"
 
+#include <cctype>
+
 #include "core/AssetReferenceManager.h"
 #include "core/MyLog.h"
 
@@ -26,4 +28,15 @@ void GameData::GetCarTemplateAsync(Car car, std::function<void(engine::Template*
 engine::Template* GameData::GetCarEngine(int index) const {
     if (index < 0 || index >= static_cast<int>(CarParts.Engines.size())) return nullptr;
     return CarParts.Engines[static_cast<std::size_t>(index)].Get();
+}
+
+std::shared_ptr<engine::Sprite> GameData::GetFlagSprite(std::string_view flag) const {
+    PictureListSO* flags = FlagSprites.Get();
+    if (!flags) return nullptr;
+    std::string code(flag);
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!code.empty()) {
+        if (const int index = flags->IndexOf(code); index >= 0) return flags->GetAt(static_cast<std::size_t>(index));
+    }
+    return flags->GetAt(kFallbackFlag);
 }

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Car.h"
+#include "core/PictureListSO.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Sprite.h"
 
 /// Holder of the shared references: the car templates by car, the small
-/// effect templates every car uses, and a few constants.
+/// effect templates every car uses, the country flags, and a few constants.
 class GameData : public engine::Behaviour {
 public:
     struct CarEffectsReferences {
@@ -34,6 +39,7 @@ public:
         f("CarEffects", &GameData::CarEffects);
         f("CarParts", &GameData::CarParts);
         f("CarReferences", &GameData::CarReferences);
+        f("FlagSprites", &GameData::FlagSprites);
     }
 
     static GameData* Instance;
@@ -44,6 +50,9 @@ public:
     CarPartReferences CarParts;
     /// One template reference per car, indexed by the car's value.
     std::vector<std::string> CarReferences;
+    /// The country flags, each named by its lower-case country code; entry kFallbackFlag is the flag of no country.
+    engine::AssetRef<PictureListSO> FlagSprites;
+    static constexpr std::size_t kFallbackFlag = 135;
 
     /// Asks for a car's template; cars past the last model load the Charger.
     void GetCarTemplateAsync(Car car, std::function<void(engine::Template*)> callback);
@@ -54,6 +63,8 @@ public:
     engine::Template* GetElectricityDeathTemplate() const { return CarEffects.ElectricityDeath.Get(); }
     engine::Template* GetDefaultExhaustFlamesTemplate() const { return CarEffects.ExhaustFlamesDefault.Get(); }
     engine::Template* GetCarEngine(int index) const;
+    /// The flag named by the code in lower case; the fallback flag for an empty or unknown code.
+    std::shared_ptr<engine::Sprite> GetFlagSprite(std::string_view flag) const;
     void ShowRateMeDialog() {}
 
 protected:

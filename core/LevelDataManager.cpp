@@ -219,10 +219,12 @@ int LevelDataManager::NumberOfLevelsCompleted() const {
                                           [](const auto& entry) { return entry.second.stars > 0; }));
 }
 
-bool LevelDataManager::IsLevelOpen(int gon) const {
+bool LevelDataManager::IsLevelOpen(int gon) const { return IsLevelOpen(gon, OptionsHelper::ColumnsUnlocked()); }
+
+bool LevelDataManager::IsLevelOpen(int gon, int columnsUnlocked) const {
     const LevelData* level = GetLevelData(gon);
     if (!level) return false;
-    if (level->ColumnNumber <= OptionsHelper::ColumnsUnlocked()) return true;
+    if (level->ColumnNumber <= columnsUnlocked) return true;
     if (GetStarsFromLevel(gon) > 0) return true;
     const LevelData* previous = GetPreviousMainLevel(gon);
     // With no main level before it there is nothing to pass first: the chain starts here.

@@ -94,6 +94,8 @@ public:
     /// Records with stars, also of levels no longer in the catalogue.
     int NumberOfLevelsCompleted() const;
     bool IsLevelOpen(int gon) const;
+    /// The same with the preference ColumnsUnlocked read already (a screen that asks for many levels reads it once).
+    bool IsLevelOpen(int gon, int columnsUnlocked) const;
     /// Some car has already finished the level with three stars (its gem prize is paid).
     bool AlreadyHasCarClaimpLevelGem(int gon) const;
     bool IsThreeStarBonusCollected(Car car, int gon) const;

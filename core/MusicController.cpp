@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/ILevelRun.h"
 #include "core/LocalDataManager.h"
+#include "core/MainMenuHub.h"
 #include "engine/math/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
@@ -45,6 +46,16 @@ void MusicController::Start() {
     }
     if (GameManager::Instance) Listen(GameManager::Instance->OnTimeScaleChanged, [this] { OnTimeScaleChanged(); });
     if (ILevelRun::Instance) Listen(ILevelRun::Instance->LevelLoadedEvent(), [this] { PlayGameMusic(); });
+}
+
+void MusicController::OnEnable() {
+    menuSwitch_ = MainMenuHub::MainMenuSwitchAction.Add([this] { OnMainMenuSwitch(); });
+    garageToggle_ = MainMenuHub::GarageToggleAction.Add([this] { OnMainMenuSwitch(); });
+}
+
+void MusicController::OnDisable() {
+    menuSwitch_.Reset();
+    garageToggle_.Reset();
 }
 
 void MusicController::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Routine.h"
+#include "engine/runtime/Subscription.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -69,6 +70,9 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    /// Follows the main-menu hub's section switches and garage toggles while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -76,4 +80,7 @@ private:
     std::shared_ptr<engine::AudioClip> MenuClip();
     std::shared_ptr<engine::AudioClip> TrackClip(int song);
     static bool IsGameFirstStart();
+
+    engine::Subscription menuSwitch_;
+    engine::Subscription garageToggle_;
 };

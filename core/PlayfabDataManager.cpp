@@ -175,6 +175,17 @@ std::string PlayfabDataManager::PlayerName() const {
     return LocalDataManager::Instance ? LocalDataManager::Instance->PlayerName() : std::string(DefaultPlayerName);
 }
 
+void PlayfabDataManager::SetPlayerName(std::string name) {
+    LocalDataManager* store = LocalDataManager::Instance;
+    if (!store) {
+        MyLog::Error("No save store: the player name \"" + name + "\" is not kept");
+        return;
+    }
+    store->SetPlayerName(std::move(name));
+    // The snapshot carries the name too (the cloud save and the rank rows read it there).
+    SavePlayfabdataLocally();
+}
+
 void PlayfabDataManager::SavePlayfabdataLocally(bool) { isSaving = true; }
 
 void PlayfabDataManager::AddXP(int xp) {

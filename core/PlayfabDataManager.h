@@ -51,6 +51,8 @@ public:
     void SetGems(int value);
     /// The save store's player name.
     std::string PlayerName() const;
+    /// Stores the name in the save store and requests the snapshot write that carries it.
+    void SetPlayerName(std::string name);
     int XP() const { return PlayerData.XpData.XP; }
 
     /// Requests the coalesced save; the flag has no further effect.

@@ -6,6 +6,7 @@
 #include "engine/runtime/Waits.h"
 #include "engine/scene/Fields.h"
 #include "garage/MainMenuUI.h"
+#include "garage/MyMainMenuHandle.h"
 
 GarageUI* GarageUI::Instance = nullptr;
 
@@ -17,6 +18,10 @@ void GarageUI::Describe(engine::Fields<GarageUI>& f) {
 void GarageUI::Awake() {
     if (!Instance) Instance = this;
 }
+
+void GarageUI::OnEnable() { Common::MyMainMenuHandle::ExecuteGarageToggleAction(); }
+
+void GarageUI::OnDisable() { Common::MyMainMenuHandle::ExecuteGarageToggleAction(); }
 
 void GarageUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -37,6 +37,9 @@ public:
 
 protected:
     void Awake() override;
+    /// The hub hears each opening and closing of the garage (the music and the menu pages follow it).
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
 #include "level/LevelPathToShortTermGoal.h"
+#include "level/SceneLightsToggler.h"
 #include "vehicles/TrackDataManager.h"
 
 void LevelClasses::Register() {
@@ -23,4 +24,5 @@ void LevelClasses::Register() {
     ClassRegistry::Register<Goal>("Goal");
     ClassRegistry::Register<Checkpoint>("Checkpoint");
     ClassRegistry::Register<TrackDataManager>("TrackDataManager");
+    ClassRegistry::Register<SceneLightsToggler>("SceneLightsToggler");
 }

@@ -370,8 +370,10 @@ void GameSuccessUI::Btn_SkipByGem() {
     if (SoundController::Instance) SoundController::Instance->PlayGeneralButtonClickSound();
     PlayfabDataManager* profile = PlayfabDataManager::Instance;
     if (!profile || profile->Gems() < kSkipPrice) {
-        // The store's own gem section comes with the store screen.
-        if (GameManager::Instance) GameManager::Instance->ToggleStore(true);
+        if (GameManager* game = GameManager::Instance) {
+            game->ToggleStore(true);
+            if (IStorePanel* shop = game->Shop()) shop->MoveTo(Common::ShopPos::Gem);
+        }
         return;
     }
     profile->SetGems(profile->Gems() - kSkipPrice);

@@ -154,7 +154,10 @@ void ReviveDialog1::Btn_GemRevive() {
     PlayfabDataManager* profile = PlayfabDataManager::Instance;
     if (!profile || profile->Gems() < kRevivePrice) {
         MyLog::Info("等待实现...");
-        if (GameManager::Instance) GameManager::Instance->ToggleStore(true);
+        if (GameManager* game = GameManager::Instance) {
+            game->ToggleStore(true);
+            if (IStorePanel* shop = game->Shop()) shop->MoveTo(Common::ShopPos::Gem);
+        }
         m_Stoped = true;
         return;
     }

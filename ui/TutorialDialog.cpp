@@ -1,5 +1,6 @@
 #include "ui/TutorialDialog.h"
 
+#include "core/IMenus.h"
 #include "core/MyLog.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Fields.h"
@@ -24,9 +25,28 @@ void TutorialDialog::ShowTutorial(TutorialType type, engine::RectTransform* posR
     if (m_ObjDescText) m_ObjDescText->SetActive(false);
     m_OnClickAction = std::move(action);
     m_TutorialType = type;
-    // The garage's and the main menu's targets come with those screens; until
-    // then only the revive spotlight has a button to light.
-    if (type == TutorialType::Revive && posRectTransform) UpdateSizeAndPosByOtherRT(*posRectTransform, {});
+    engine::RectTransform* target = nullptr;
+    IMenus* menus = IMenus::Instance;
+    switch (type) {
+        case TutorialType::Unlock_Cup:
+        case TutorialType::Unlock_Event:
+        case TutorialType::Unlock_Endless:
+            if (m_ObjDescText) m_ObjDescText->SetActive(true);
+            if (menus) {
+                target = type == TutorialType::Unlock_Cup     ? menus->BtnCupTabRectTransform()
+                         : type == TutorialType::Unlock_Event ? menus->BtnEventTabRectTransform()
+                                                              : menus->BtnEndlessTabRectTransform();
+            }
+            break;
+        case TutorialType::Revive:
+            target = posRectTransform;
+            break;
+        case TutorialType::Upgrade_Begin:
+        case TutorialType::Upgrade_End:
+            // The garage's upgrade buttons come with the upgrade screen.
+            break;
+    }
+    if (target) UpdateSizeAndPosByOtherRT(*target, {});
 }
 
 void TutorialDialog::UpdateSizeAndPosByOtherRT(engine::RectTransform& target, const engine::Vector3& handOffset) {
@@ -74,10 +94,18 @@ void TutorialDialog::Btn_Unmask() {
             break;
         case TutorialType::Upgrade_Begin:
             break;
-        case TutorialType::Upgrade_End:
         case TutorialType::Unlock_Cup:
         case TutorialType::Unlock_Event:
         case TutorialType::Unlock_Endless:
+            if (IMenus* menus = IMenus::Instance) {
+                menus->PressSideBarButton(m_TutorialType == TutorialType::Unlock_Cup
+                                              ? MainMenuSection::CUP_RACING_SELECTION
+                                          : m_TutorialType == TutorialType::Unlock_Event ? MainMenuSection::EVENTS
+                                                                                         : MainMenuSection::ENDLESS);
+            }
+            Close();
+            break;
+        case TutorialType::Upgrade_End:
             Close();
             break;
     }

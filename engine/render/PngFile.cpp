@@ -4,6 +4,7 @@
 #include <png.h>
 #include <vector>
 
+#include "engine/graphics/PngReader.h"
 #include "engine/graphics/Texture2D.h"
 
 namespace engine {
@@ -36,30 +37,7 @@ bool PngFile::Write(const std::string& path, const Texture2D& image, std::string
 }
 
 bool PngFile::Read(const std::string& path, Texture2D& image, std::string& error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        error = "cannot read " + path + ": " + png.message;
-        png_image_free(&png);
-        return false;
-    }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        error = "picture " + path + " is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
-                ", outside 1.." + std::to_string(kMaxSide);
-        png_image_free(&png);
-        return false;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<Color32> pixels(static_cast<std::size_t>(png.width) * png.height);
-    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), stride, nullptr)) {
-        error = "cannot read " + path + ": " + png.message;
-        png_image_free(&png);
-        return false;
-    }
-    image.Resize(static_cast<int>(png.width), static_cast<int>(png.height));
-    image.SetPixels(std::move(pixels));
-    return true;
+    return PngReader::Read(path, image, error, kMaxSide);
 }
 
 }  // namespace engine

@@ -74,6 +74,10 @@ void Canvas::ApplyScreen(RectTransform& self) {
     } else {
         t.SetPosition(pos);
         t.SetRotation(Quaternion::identity());
+        // Scaled in the world as a parentless one would be, whatever its parents' scale.
+        const Vector3 parent = t.Parent()->LossyScale();
+        const Vector3 local{parent.x != 0 ? factor / parent.x : factor, parent.y != 0 ? factor / parent.y : factor, 1};
+        if (!t.LocalScale().Equals(local)) t.SetLocalScale(local);
     }
 }
 

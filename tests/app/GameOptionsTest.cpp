@@ -36,6 +36,12 @@ TEST(GameOptionsTest, ReadsTheLevelInputAndWindowOptions) {
     EXPECT_EQ(d->height, 720);
 }
 
+TEST(GameOptionsTest, ReadsTheDebugOption) {
+    std::string error;
+    EXPECT_TRUE(GameOptions::Parse({"--debug"}, error)->debug);
+    EXPECT_FALSE(GameOptions::Parse({}, error)->debug);
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* messagePart;
@@ -78,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--width", "10"}, "--width needs"}, BadCase{{"--height", "9000"}, "--height needs"},
                       BadCase{{"--server", "http://example.org"}, "plain http is only for a server on this machine"},
                       BadCase{{"--server", "ftp://127.0.0.1"}, "http:// or https://"},
-                      BadCase{{"--server"}, "--server needs"}),
+                      BadCase{{"--server"}, "--server needs"},
+                      BadCase{{"--input", "1:scroll=LevelMap:2"}, "scroll=NAME:X with X from 0 to 1"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -47,9 +47,43 @@ TEST(InputScriptTest, ClicksComeOnceWhenTheirTimeHasCome) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"C"}));
 }
 
+TEST(InputScriptTest, ScrollAndTypeStepsComeInOrderWithClicksAndKeepTheControls) {
+    std::string error;
+    auto script = InputScript::Parse("0:gas;1:scroll=Map:0.25;1:click=A;2:type=Name:李雷:!> 2;3:scroll=Map:1", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->ControlsAt(2.5), Held(true, false, false, false));
+    std::vector<UiStep> steps;
+    script->TakeDueUiSteps(1, steps);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0], (UiStep{UiStep::Kind::Scroll, "Map", 0.25f, ""}));
+    EXPECT_EQ(steps[1], (UiStep{UiStep::Kind::Click, "A", 0, ""}));
+    script->TakeDueUiSteps(5, steps);
+    ASSERT_EQ(steps.size(), 2u);
+    // The text is everything after the name's colon, colons included.
+    EXPECT_EQ(steps[0], (UiStep{UiStep::Kind::Type, "Name", 0, "李雷:!> 2"}));
+    EXPECT_EQ(steps[1], (UiStep{UiStep::Kind::Scroll, "Map", 1, ""}));
+}
+
 TEST(InputScriptTest, RejectsMalformedScripts) {
-    const char* bad[] = {"gas",      "x:gas", "-1:gas",  "1e3:gas", "2:gas;1:none", "0:gas+boost",
-                         "0:click=", "0:",    "nan:gas", "0:GAS",   "0:click=\x01"};
+    const char* bad[] = {"gas",
+                         "x:gas",
+                         "-1:gas",
+                         "1e3:gas",
+                         "2:gas;1:none",
+                         "0:gas+boost",
+                         "0:click=",
+                         "0:",
+                         "nan:gas",
+                         "0:GAS",
+                         "0:click=\x01",
+                         "0:scroll=Map",
+                         "0:scroll=Map:1.5",
+                         "0:scroll=Map:-0.1",
+                         "0:scroll=:0.5",
+                         "0:scroll=Map:x",
+                         "0:type=Name",
+                         "0:type=:abc",
+                         "0:type=Name:a\tb"};
     for (const char* text : bad) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(text, error)) << text;

@@ -59,9 +59,10 @@ TEST(ServerScreenshot, TheEndlessBoardFromTheMainMenu) {
             .status,
         200);
     const fs::path shot = fs::path(SIDESTUNT_TEST_OUTPUT_DIR) / "server-endless-board.png";
-    const int code = game.RunWindowed("--fixed-step --frames 150 --input \"1.5:click=BtnRank\" --server " +
-                                      server.Url() + " --data-dir " + data.string() + " --screenshot " + shot.string() +
-                                      " --report " + game.Path("r.json").string());
+    const int code =
+        game.RunWindowed("--fixed-step --frames 150 --input \"1.5:click=Side_Endless;2:click=BtnRank\" --server " +
+                         server.Url() + " --data-dir " + data.string() + " --screenshot " + shot.string() +
+                         " --report " + game.Path("r.json").string());
     if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
     ASSERT_EQ(code, 0) << game.Output();
     const json r = GameProcess::ReadJson(game.Path("r.json"));

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Adds the leaderboard button and the endless board panel to the main menu of
-resources/scenes/Base.json (objects 7000-7099, replaced on every run)."""
+"""Adds the leaderboard button and the endless board panel to the endless page of
+the main menu's template, resources/templates/ui/MainMenu.json (objects 7000-7099,
+replaced on every run). Run it after tools/ui/make_menu_templates.py, which
+writes that template afresh."""
 import json
 import pathlib
 
-BASE = pathlib.Path(__file__).resolve().parents[2] / "resources/scenes/Base.json"
-MENU_CANVAS = 5000
+BASE = pathlib.Path(__file__).resolve().parents[2] / "resources/templates/ui/MainMenu.json"
+# The endless page of the menu: the board stands by it whether or not the road is open yet.
+MENU_CANVAS = 166
 FIRST, LAST = 7000, 7099
 
 
@@ -96,7 +99,7 @@ text_ = BASE.read_text(encoding="utf-8")
 if MARK in text_:
     text_ = text_[: text_.index(MARK)].rstrip().rstrip(",") + "\n  ]\n}\n"
 head = text_.rstrip()
-assert head.endswith("]\n}") or head.endswith("]\n}".replace("\n", "\n")), "unexpected end of Base.json"
+assert head.endswith("]\n}"), "unexpected end of MainMenu.json"
 head = head[: head.rindex("]")].rstrip()
 block = ",\n".join("    " + json.dumps(o, indent=2, ensure_ascii=False).replace("\n", "\n    ") for o in objects)
 BASE.write_text(head + ",\n" + block + "\n  ]\n}\n", encoding="utf-8")

@@ -133,5 +133,25 @@ TEST_F(UiTest, SafeAreaIsClampedAndFollowsAFullScreenResize) {
     EXPECT_EQ(UiScreen::SafeArea(), Rect(0, 0, 1850, 1000));
 }
 
+TEST_F(UiTest, ARootCanvasUnderAPlainObjectFitsTheScreenAsOneAtTheRoot) {
+    // A screen kept by a scene object (scaled, as an authoring slip might leave it) holds its canvas.
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform().SetLocalScale({2, 2, 1});
+    Canvas& canvas = MakeCanvas();
+    canvas.transform().SetParent(&holder->transform(), false);
+    auto* scaler = canvas.gameObject().AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 1;
+    UiScreen::SetSize(2340, 1080);
+    RectTransform& corner = Make("Corner", canvas, {80, 40}, {-10, -10}, {1, 1}, {1, 1});
+    corner.pivot = {1, 1};
+    const Rect got = ScreenRect(corner);
+    EXPECT_NEAR(got.x, 2205, 0.01f);
+    EXPECT_NEAR(got.y, 1005, 0.01f);
+    EXPECT_NEAR(got.width, 120, 0.01f);
+    EXPECT_NEAR(got.height, 60, 0.01f);
+}
+
 }  // namespace
 }  // namespace engine::test

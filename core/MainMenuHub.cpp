@@ -1,0 +1,7 @@
+#include "core/MainMenuHub.h"
+
+void MainMenuHub::ResetStatics() {
+    MainMenuSwitchAction.Clear();
+    CarPurchasedAction.Clear();
+    GarageToggleAction.Clear();
+}

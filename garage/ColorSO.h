@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SettingsAsset.h"
+
+/// A shared colour, authored once for the screens that use it.
+class ColorSO : public engine::SettingsAsset {
+public:
+    static void Describe(engine::Fields<ColorSO>& f) { f("color", &ColorSO::color); }
+    engine::Color color = engine::Color::white();
+};

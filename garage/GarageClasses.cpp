@@ -1,0 +1,51 @@
+#include "garage/GarageClasses.h"
+
+#include "engine/scene/ClassRegistry.h"
+#include "garage/BannedNamesSO.h"
+#include "garage/CoinInfo.h"
+#include "garage/ColorSO.h"
+#include "garage/DebugCanvas.h"
+#include "garage/EnableBasedOnMainMenuState.h"
+#include "garage/IAPExchangeItem.h"
+#include "garage/IAPTabExchange.h"
+#include "garage/MainMenuSideButton.h"
+#include "garage/MainMenuSidebar.h"
+#include "garage/MainMenuStateHandler.h"
+#include "garage/MenuTopUI.h"
+#include "garage/MyBuyButton.h"
+#include "garage/MyMainMenuHandle.h"
+#include "garage/MyTopMenu.h"
+#include "garage/NotLoggedInReminderUI.h"
+#include "garage/OpenStore.h"
+#include "garage/RateMeDialog.h"
+#include "garage/StoreButton.h"
+#include "garage/StoreItem.h"
+#include "garage/StorePanelLoader.h"
+#include "garage/StoreUI.h"
+#include "garage/UiTemplateLoader.h"
+
+void GarageClasses::Register() {
+    using engine::ClassRegistry;
+    ClassRegistry::Register<Common::MyMainMenuHandle>("MyMainMenuHandle");
+    ClassRegistry::Register<MainMenuSidebar>("MainMenuSidebar");
+    ClassRegistry::Register<MainMenuSideButton>("MainMenuSideButton");
+    ClassRegistry::Register<EnableBasedOnMainMenuState>("EnableBasedOnMainMenuState");
+    ClassRegistry::Register<MainMenuStateHandler>("MainMenuStateHandler");
+    ClassRegistry::Register<NotLoggedInReminderUI>("NotLoggedInReminderUI");
+    ClassRegistry::Register<RateMeDialog>("RateMeDialog");
+    ClassRegistry::Register<Common::DebugCanvas>("DebugCanvas");
+    ClassRegistry::Register<MenuTopUI>("MenuTopUI");
+    ClassRegistry::Register<BannedNamesSO>("BannedNamesSO");
+    ClassRegistry::Register<Common::MyTopMenu>("MyTopMenu");
+    ClassRegistry::Register<CoinInfo>("CoinInfo");
+    ClassRegistry::Register<Common::IAPTabExchange>("IAPTabExchange");
+    ClassRegistry::Register<Common::IAPExchangeItem>("IAPExchangeItem");
+    ClassRegistry::Register<StoreUI>("StoreUI");
+    ClassRegistry::Register<StoreItem>("StoreItem");
+    ClassRegistry::Register<Common::MyBuyButton>("MyBuyButton");
+    ClassRegistry::Register<ColorSO>("ColorSO");
+    ClassRegistry::Register<OpenStore>("OpenStore");
+    ClassRegistry::Register<StoreButton>("StoreButton");
+    ClassRegistry::Register<UiTemplateLoader>("UiTemplateLoader");
+    ClassRegistry::Register<StorePanelLoader>("StorePanelLoader");
+}
