@@ -25,6 +25,7 @@
 #include "core/SceneController.h"
 #include "core/SoundClasses.h"
 #include "core/TipsAsset.h"
+#include "core/ToolClasses.h"
 #include "core/VersionText.h"
 #include "engine/anim/AnimationClasses.h"
 #include "engine/audio/AudioClasses.h"
@@ -78,6 +79,7 @@ void GameClasses::Register() {
     EndlessClasses::Register();
     LevelMapClasses::Register();
     GarageClasses::Register();
+    ToolClasses::Register();
     // core
     ClassRegistry::Register<GameManager>("GameManager");
     ClassRegistry::Register<SceneController>("SceneController");

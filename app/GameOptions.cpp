@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "app/InputScript.h"
+#include "core/Car.h"
+#include "core/CarExtensionMethods.h"
+#include "core/CountryCodeLookup.h"
 #include "services/ServerUrl.h"
 
 namespace app {
@@ -17,14 +20,22 @@ bool ParseNumber(const std::string& text, T& out, T minimum) {
     return ec == std::errc() && ptr == end && out >= minimum;
 }
 
+// A car model by its enumerator's name, as saves and logs write it.
+bool IsCarName(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(Car::NumberOfCars); ++i)
+        if (CarExtensionMethods::GetEnumName(static_cast<Car>(i)) == name) return true;
+    return false;
+}
+
 }  // namespace
 
 const char* GameOptions::Usage() {
     return "usage: sidestunt [--headless] [--data-dir DIR] [--resources DIR] [--frames N] [--seed N]\n"
            "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
            "                 [--screenshot FILE] [--width N] [--height N] [--fixed-step] [--server URL]\n"
-           "                 [--debug]\n"
-           "server: https://HOST[:PORT], or http:// to localhost or 127.x.x.x only\n"
+           "                 [--debug] [--photo CAR=FILE] [--geolocation URL]\n"
+           "server, geolocation: https://..., or http:// to localhost or 127.x.x.x only\n"
+           "photo: a car model's name (Camaro, Charger, ...) and the PNG file to write\n"
            "input script: TIME:CONTROLS;... with CONTROLS gas, brake, flipf, flipb joined by '+', none,\n"
            "              click=BUTTON, scroll=SCROLLVIEW:X (0..1) or type=INPUTFIELD:TEXT;\n"
            "              TIME in seconds of game time, e.g. \"0:gas;2.5:gas+flipf;3:none\"\n";
@@ -101,6 +112,26 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.server = *url;
+        } else if (a == "--photo") {
+            const std::string* v = value("CAR=FILE");
+            if (!v) return std::nullopt;
+            const std::size_t eq = v->find('=');
+            const std::string car = v->substr(0, eq);
+            if (eq == std::string::npos || eq + 1 == v->size() || !IsCarName(car)) {
+                error = "--photo needs CAR=FILE with a car model's name such as Camaro, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.photoCar = car;
+            o.photoFile = v->substr(eq + 1);
+        } else if (a == "--geolocation") {
+            const std::string* v = value("an address");
+            if (!v) return std::nullopt;
+            const auto url = CountryCodeLookup::CheckUrl(*v, error);
+            if (!url) {
+                error = "--geolocation " + *v + ": " + error;
+                return std::nullopt;
+            }
+            o.geolocation = *url;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return std::nullopt;

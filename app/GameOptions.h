@@ -25,8 +25,13 @@ struct GameOptions {
     bool fixedStep = false;
     /// The game server's base address (see ServerUrl); empty: offline.
     std::string server;
-    /// The developer tools: among them the menu's debug panel.
+    /// The developer tools (log overlay, hidden debug panel, screenshot and quit keys).
     bool debug = false;
+    /// --photo CAR=FILE: the car's picture as a PNG file, then the run ends.
+    std::string photoCar;
+    std::string photoFile;
+    /// The IP-geolocation service the profile asks for the country code; empty: never asked.
+    std::string geolocation;
     int width = 1280;
     int height = 720;
     bool help = false;

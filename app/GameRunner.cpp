@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/CarExtensionMethods.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/GlWindow.h"
@@ -14,8 +15,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiAutomation.h"
-#include "services/DonotDestroy.h"
 #include "garage/DebugCanvas.h"
+#include "services/DonotDestroy.h"
 #include "vehicles/InputController.h"
 
 namespace app {
@@ -27,6 +28,12 @@ void ApplyControls(const HeldControls& held) {
     InputController::SetBrakeInput(held.brake);
     InputController::SetFlipForwardInput(held.flipForward);
     InputController::SetFlipBackwardInput(held.flipBackward);
+}
+
+Car CarNamed(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(Car::NumberOfCars); ++i)
+        if (CarExtensionMethods::GetEnumName(static_cast<Car>(i)) == name) return static_cast<Car>(i);
+    return Car::Camaro;
 }
 
 }  // namespace
@@ -54,6 +61,7 @@ int GameRunner::Run() {
             }
         }
         status = failure_ != 0 ? failure_ : Finish();
+        if (photo_ && status == 0) status = photo_->Status();
     }
     recorder_.reset();
     session_.reset();
@@ -66,10 +74,15 @@ int GameRunner::SetUp() {
         engine::Log::Error("--screenshot needs a window");
         return 2;
     }
+    if (options_.headless && !options_.photoCar.empty()) {
+        engine::Log::Error("--photo needs a window");
+        return 2;
+    }
     GameSession::Options o;
-    o.display = options_.headless              ? GameSession::Display::Headless
-                : !options_.screenshot.empty() ? GameSession::Display::Window
-                                               : GameSession::Display::WindowOrHeadless;
+    const bool needsWindow = !options_.screenshot.empty() || !options_.photoCar.empty();
+    o.display = options_.headless ? GameSession::Display::Headless
+                : needsWindow     ? GameSession::Display::Window
+                                  : GameSession::Display::WindowOrHeadless;
     o.width = options_.width;
     o.height = options_.height;
     o.resourceDir = options_.resourceDir;
@@ -78,13 +91,15 @@ int GameRunner::SetUp() {
     o.server = options_.server;
     // Before the session: the menu made with the base scene asks whether to offer the debug panel.
     Common::DebugCanvas::Allowed = options_.debug;
+    o.debug = options_.debug;
+    o.geolocation = options_.geolocation;
     session_ = std::make_unique<GameSession>(o);
     switch (session_->Failed()) {
         case GameSession::Failure::None:
             break;
         case GameSession::Failure::NoWindow:
             std::fprintf(stderr, "sidestunt: %s\n", session_->Error().c_str());
-            engine::Log::Error("--screenshot needs a window");
+            engine::Log::Error(options_.photoCar.empty() ? "--screenshot needs a window" : "--photo needs a window");
             return 2;
         case GameSession::Failure::NoDataFolder:
         case GameSession::Failure::NoFirstScene:
@@ -104,6 +119,7 @@ int GameRunner::SetUp() {
     // The session starts with nothing held; a script holds the pedals as the on-screen buttons would.
     if (!options_.input.empty()) InputController::SetHeldByScript(true);
     recorder_.emplace(report_);
+    if (!options_.photoCar.empty()) photo_.emplace(CarNamed(options_.photoCar), options_.photoFile);
     frameSeconds_ = engine::FrameLoop::HeadlessFrameSeconds;
     return 0;
 }
@@ -126,6 +142,11 @@ bool GameRunner::Step() {
         return false;
     }
     recorder_->AfterFrame();
+    if (photo_ && !photo_->Update()) {
+        failure_ = photo_->Status();
+        // Written: the run ends as a quit does, with its report.
+        return false;
+    }
     return true;
 }
 
@@ -187,7 +208,7 @@ bool GameRunner::Present() {
 int GameRunner::Finish() {
     engine::Application::ReportQuitting();
     report_.frameRate = realSeconds_ > 0 ? static_cast<double>(pacedFrames_) / realSeconds_ : 0;
-    recorder_->Finish(session_->World(), session_->Window());
+    recorder_->Finish(session_->World(), session_->Window(), options_.debug);
     if (!options_.reportPath.empty() && !report_.Write(options_.reportPath)) return 1;
     return 0;
 }

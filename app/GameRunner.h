@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "app/InputScript.h"
 #include "app/LevelLauncher.h"
+#include "app/PhotoRun.h"
 #include "app/RunRecorder.h"
 #include "app/RunReport.h"
 #include "engine/runtime/FramePacer.h"
@@ -54,6 +55,7 @@ private:
     std::optional<LevelLauncher> launcher_;
     std::optional<RunRecorder> recorder_;
     std::vector<UiStep> uiSteps_;
+    std::optional<PhotoRun> photo_;
     engine::FramePacer pacer_;
     double frameSeconds_ = 0;
     double realSeconds_ = 0;  // of the paced frames after the first

@@ -6,6 +6,8 @@
 
 #include "app/GameClasses.h"
 #include "app/SessionStatics.h"
+#include "app/WindowCapture.h"
+#include "core/CountryCodeLookup.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
@@ -17,6 +19,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
@@ -57,6 +61,7 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
 
     engine::Resources::SetRoot(resources);
     if (!options.server.empty()) Common::NetChecker::Configured.serverUrl = options.server;
+    if (!options.geolocation.empty()) CountryCodeLookup::Configured.url = options.geolocation;
     GameClasses::Register();
     world_ = std::make_unique<engine::World>();
     if (options.assets) {
@@ -67,17 +72,34 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
     if (options.particles) particles_ = std::make_unique<engine::ParticleSystemManager>(*world_);
     if (options.physics) physics_ = std::make_unique<engine::PhysicsWorld>(*world_);
     world_->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(resources));
+    if (window_) capture_ = std::make_unique<WindowCapture>(*window_, *world_);
     if (!Started()) return;
     const std::string first = options.scene ? *options.scene : world_->Scenes().Source()->NameOfBuildIndex(0);
     if (options.scene && first.empty()) return;
-    if (first.empty() || !world_->Scenes().LoadScene(first))
+    if (first.empty() || !world_->Scenes().LoadScene(first)) {
         Fail(Failure::NoFirstScene, "the scene \"" + first + "\" could not be loaded from " + resources);
+        return;
+    }
+    if (options.debug) AddDebugTools();
+}
+
+void GameSession::AddDebugTools() {
+    std::string error;
+    const std::shared_ptr<engine::Template> tools =
+        assets_ ? assets_->Load<engine::Template>(kDebugToolsTemplate, error) : nullptr;
+    engine::GameObject* root = tools ? world_->Instantiate(*tools) : nullptr;
+    if (!root) {
+        engine::Log::Error("The developer tools are missing: " + (assets_ ? error : std::string("no assets")));
+        return;
+    }
+    world_->DontDestroyOnLoad(*root);
 }
 
 GameSession::~GameSession() {
     // A database goes before its world; the world's objects get their destroy
     // calls (which clear the single instances and flush the saves) before the
     // statics are put back.
+    capture_.reset();
     physics_.reset();
     particles_.reset();
     audio_.reset();
@@ -119,7 +141,9 @@ int GameSession::Draw() {
     renderer.BeginFrame(w, h);
     renderer.RenderWorld(*world_);
     if (const engine::UiSystem* ui = engine::UiSystem::TryOf(*world_)) renderer.DrawUi(ui->DrawList());
-    return renderer.Stats().drawCalls;
+    const int drawCalls = renderer.Stats().drawCalls;
+    if (capture_) capture_->FrameDrawn();
+    return drawCalls;
 }
 
 }  // namespace app

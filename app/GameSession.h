@@ -20,6 +20,8 @@ class World;
 
 namespace app {
 
+class WindowCapture;
+
 /// One run of the game, and the one way to start it: the executable, the
 /// tools, the benchmarks and the tests that boot the game all make one. It
 /// registers the game's classes, owns what lives for the run (the window,
@@ -61,6 +63,10 @@ public:
         std::optional<std::string> scene;
         /// The game server's base address; empty keeps what the process has set (offline by default).
         std::string server;
+        /// The developer tools join the start-up scene's persistent objects; without it none of them exists.
+        bool debug = false;
+        /// The IP-geolocation service's address; empty keeps what the process has set (none by default).
+        std::string geolocation;
     };
 
     enum class Failure { None, NoDataFolder, NoWindow, NoFirstScene };
@@ -82,17 +88,20 @@ public:
     engine::PhysicsWorld* Physics() { return physics_.get(); }
     /// Null when headless.
     engine::GlWindow* Window() { return window_.get(); }
+    /// The developer tools' template.
+    static constexpr const char* kDebugToolsTemplate = "templates/debug/DebugTools";
     /// Why a WindowOrHeadless session has no window; "" otherwise.
     const std::string& WindowError() const { return windowError_; }
 
     /// Draws the world and its UI into the window's back buffer at the
-    /// window's size (which the UI then lays out at); the draw calls it took.
-    /// 0 headless.
+    /// window's size (which the UI then lays out at), then hands it to the
+    /// screenshots asked for; the draw calls it took. 0 headless.
     int Draw();
 
 private:
     bool Fail(Failure failure, std::string error);
     bool OpenWindow(const Options& options);
+    void AddDebugTools();
 
     Failure failure_ = Failure::None;
     std::string error_;
@@ -108,6 +117,7 @@ private:
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::ParticleSystemManager> particles_;
     std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<WindowCapture> capture_;
 };
 
 }  // namespace app

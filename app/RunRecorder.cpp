@@ -3,11 +3,21 @@
 #include <string>
 #include <utility>
 
+#include "core/DEBUG_PrintItemList.h"
+#include "core/DebugLogger.h"
+#include "core/EditorScreenShots.h"
+#include "core/Exit.h"
 #include "core/GameManager.h"
+#include "core/HiddenDebugButton.h"
 #include "core/LevelDataManager.h"
-#include "core/OptionsHelper.h"
 #include "core/MusicController.h"
+#include "core/OptionsHelper.h"
+#include "core/PlayfabDataManager.h"
 #include "core/SceneController.h"
+#include "core/ScreenShots.h"
+#include "core/ScreenshotFiles.h"
+#include "core/ToggleFpsVisibility.h"
+#include "core/UnlockLevelsDebug.h"
 #include "engine/graphics/Camera.h"
 #include "engine/render/GlWindow.h"
 #include "engine/scene/GameObject.h"
@@ -232,7 +242,30 @@ void RunRecorder::RecordServer() {
         stats.login, OptionsHelper::DataVersion(), stats.uploads, stats.failures, stats.restored, stats.wiped};
 }
 
-void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window) {
+void RunRecorder::RecordDebug(const engine::World& world, bool enabled) {
+    RunReport::DebugState& d = report_.debug;
+    d.enabled = enabled;
+    const auto has = [&](const char* name, bool present) {
+        if (present) d.tools.emplace_back(name);
+    };
+    has("DebugLogger", world.FindObjectOfType<DebugLogger>(true));
+    has("HiddenDebugButton", world.FindObjectOfType<HiddenDebugButton>(true));
+    has("UnlockLevelsDebug", world.FindObjectOfType<UnlockLevelsDebug>(true));
+    has("ToggleFpsVisibility", world.FindObjectOfType<ToggleFpsVisibility>(true));
+    has("ScreenShots", world.FindObjectOfType<ScreenShots>(true));
+    has("EditorScreenShots", world.FindObjectOfType<EditorScreenShots>(true));
+    has("Exit", world.FindObjectOfType<Exit>(true));
+    has("DEBUG_PrintItemList", world.FindObjectOfType<DEBUG_PrintItemList>(true));
+    d.fpsOverlay = GameManager::Instance && GameManager::Instance->SHOW_FPS_ON_SCREEN;
+    d.logLines = DebugLogger::Instance ? DebugLogger::Instance->logLines : 0;
+    d.screenshotNumber = OptionsHelper::GetInt(ScreenshotFiles::NumberKey, 0);
+}
+
+void RunRecorder::RecordCountryCode() {
+    if (const PlayfabDataManager* profile = PlayfabDataManager::Instance) report_.countryCode = profile->Flag;
+}
+
+void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, bool debug) {
     report_.frames = world.Loop().Clock().frameCount;
     report_.gameTime = world.Loop().Clock().time;
     for (const engine::Scene scene : world.LoadedScenes()) report_.scenes.push_back(world.SceneName(scene));
@@ -257,6 +290,8 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window) {
     RecordServer();
     if (const EndlessRoadCreator* road = EndlessRoadCreator::Instance) report_.endless = EndlessStateOf(*road);
     report_.menu = MenuStateOf();
+    RecordDebug(world, debug);
+    RecordCountryCode();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();
         for (int i = 0; i < t.ChildCount(); ++i)

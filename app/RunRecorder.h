@@ -31,9 +31,13 @@ public:
     void AfterFrame();
     /// The state at exit: frames, scenes, the level, the player's car (and
     /// where the window's main camera shows it), the open dialogs.
-    void Finish(engine::World& world, const engine::GlWindow* window);
+    void Finish(engine::World& world, const engine::GlWindow* window, bool debug = false);
     /// The login gate's account of the server, into the report's "server" section.
     void RecordServer();
+    /// The developer tools that exist, into the "debug" section.
+    void RecordDebug(const engine::World& world, bool enabled);
+    /// The profile's country code.
+    void RecordCountryCode();
 
 private:
     void Follow(LevelController& level);

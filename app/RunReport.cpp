@@ -59,6 +59,17 @@ nlohmann::ordered_json EndlessJson(const RunReport::EndlessState& e) {
 }
 
 }  // namespace
+void RunReport::WriteDebug(nlohmann::ordered_json& j) const {
+    j["debug"] = {{"enabled", debug.enabled},
+                  {"tools", debug.tools},
+                  {"fpsOverlay", debug.fpsOverlay},
+                  {"logLines", debug.logLines},
+                  {"screenshotNumber", debug.screenshotNumber}};
+}
+
+void RunReport::WriteCountryCode(nlohmann::ordered_json& j) const {
+    j["countryCode"] = countryCode ? nlohmann::ordered_json(*countryCode) : nlohmann::ordered_json(nullptr);
+}
 
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
@@ -104,6 +115,8 @@ std::string RunReport::ToJson() const {
     WriteServer(j);
     if (endless) j["endless"] = EndlessJson(*endless);
     WriteMenu(j, menu);
+    WriteDebug(j);
+    WriteCountryCode(j);
     return j.dump(2) + "\n";
 }
 

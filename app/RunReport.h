@@ -100,9 +100,28 @@ struct RunReport {
     };
     std::optional<MenuState> menu;
 
+    /// The developer tools of the run (--debug).
+    struct DebugState {
+        bool enabled = false;
+        /// The tool components that exist at exit, by class.
+        std::vector<std::string> tools;
+        bool fpsOverlay = false;
+        /// Lines on the log overlay at exit.
+        int logLines = 0;
+        /// The number the next screenshot gets.
+        int screenshotNumber = 0;
+    };
+    DebugState debug;
+    /// The profile's country code; none without a profile.
+    std::optional<std::string> countryCode;
+
     std::string ToJson() const;
     /// The "server" section.
     void WriteServer(nlohmann::ordered_json& j) const;
+    /// The "debug" section.
+    void WriteDebug(nlohmann::ordered_json& j) const;
+    /// "countryCode": the code, "" while none, null without a profile.
+    void WriteCountryCode(nlohmann::ordered_json& j) const;
     /// Writes through a temporary file and a rename; false (logged) on failure.
     bool Write(const std::string& path) const;
 };

@@ -7,8 +7,13 @@
 #include "core/BackStack.h"
 #include "core/CarDataManager.h"
 #include "core/CarPartInfo.h"
+#include "core/CountryCodeLookup.h"
+#include "core/DebugLogger.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/IHttpTransport.h"
+#include "core/IRenderCapture.h"
+#include "core/InternetChecker.h"
 #include "core/ItemDataManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LoadingScreenUI.h"
@@ -17,11 +22,13 @@
 #include "core/MusicController.h"
 #include "core/MyDebugComp.h"
 #include "core/PictureListSO.h"
+#include "core/PlayerDataManager.h"
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"
 #include "core/QuestManager.h"
 #include "core/SceneController.h"
 #include "core/SoundController.h"
+#include "core/TakeCarPhoto.h"
 #include "core/VersionText.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/graphics/QualitySettings.h"
@@ -99,6 +106,7 @@ void SessionStatics::Reset() {
     MainMenuHub::ResetStatics();
     PictureListSO::ResetStatics();
     Common::DebugCanvas::ResetStatics();
+    CountryCodeLookup::ResetStatics();
 }
 
 std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances() {
@@ -150,6 +158,12 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"EndlessNewLife", EndlessNewLife::Instance},
         {"InfiniteBackground", InfiniteBackground::Instance},
         {"IEndlessSpecialParts", IEndlessSpecialParts::Instance},
+        {"PlayerDataManager", PlayerDataManager::Instance},
+        {"InternetChecker", InternetChecker::Instance},
+        {"TakeCarPhoto", TakeCarPhoto::Instance},
+        {"DebugLogger", DebugLogger::Instance},
+        {"IHttpTransport", IHttpTransport::Instance},
+        {"IRenderCapture", IRenderCapture::Instance},
     };
 }
 

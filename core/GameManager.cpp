@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -23,6 +24,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/World.h"
+#include "engine/ui/ImmediateGui.h"
+#include "engine/ui/UiScreen.h"
 
 GameManager* GameManager::Instance = nullptr;
 
@@ -64,6 +67,9 @@ ILevelRun* LevelRun() { return ILevelRun::Instance; }
 
 }  // namespace
 
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
 void GameManager::Awake() {
     engine::Log::Debug("===> [GameManager] Awake");
     if (Instance && Instance != this) {
@@ -95,10 +101,27 @@ void GameManager::Update() {
     const float dt = engine::Time::UnscaledDeltaTime();
     deltaTime += (dt - deltaTime) * 0.1f;
     // A frame of no real time (or a meter still at zero) says nothing of the rate.
-    if (deltaTime <= 0) return;
-    currentFPS = 1.0f / deltaTime;
-    cumulativeFpsCount += 1;
-    averageFps += (currentFPS - averageFps) / static_cast<float>(cumulativeFpsCount);
+    if (deltaTime > 0) {
+        currentFPS = 1.0f / deltaTime;
+        cumulativeFpsCount += 1;
+        averageFps += (currentFPS - averageFps) / static_cast<float>(cumulativeFpsCount);
+    }
+    DrawFrameRate();
+}
+
+void GameManager::DrawFrameRate() {
+    if (!SHOW_FPS_ON_SCREEN && !fpsOverlay_) return;
+    if (!fpsOverlay_) fpsOverlay_ = std::make_unique<engine::ImmediateGui>(gameObject());
+    fpsOverlay_->Begin();
+    if (SHOW_FPS_ON_SCREEN) {
+        const int w = engine::UiScreen::Width(), h = engine::UiScreen::Height();
+        char text[96];
+        std::snprintf(text, sizeof text, "%.1f ms (%.0f fps, %.0f avg fps)", deltaTime * 1000.0f, currentFPS,
+                      averageFps);
+        fpsOverlay_->Label({static_cast<float>(w) * 0.125f, 0.0f, static_cast<float>(w), static_cast<float>(h / 25)},
+                           text, h / 25, engine::Color(0.0f, 0.0f, 0.5f, 1.0f), engine::TextAnchor::UpperLeft);
+    }
+    fpsOverlay_->End();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/CupDataHandlerSO.h"
@@ -12,6 +13,10 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 
+namespace engine {
+class ImmediateGui;
+}
+
 /// The one persistent controller of the game flow: the mode and level being
 /// chosen or played, whether the menu or the garage is open, the time scale,
 /// and the turning of the player's choices into level loads.
@@ -20,6 +25,9 @@ public:
     static void Describe(engine::Fields<GameManager>& f);
 
     static GameManager* Instance;
+
+    GameManager();
+    ~GameManager() override;
 
     engine::Event<> OnTimeScaleChanged;
     engine::Event<> OnMainMenuOpened;
@@ -30,6 +38,7 @@ public:
     engine::Event<> OnStoreClosed;
     engine::Event<float, float> OnCarUpgradeCameraShake_Intensity_Then_Duration;
 
+    /// Draws the frame-rate line at the top of the screen; developer tools flip it.
     bool SHOW_FPS_ON_SCREEN = false;
     bool COUNT_TRIANGLES_FROM_LEVELS = false;
     bool IsEvent = false;
@@ -110,6 +119,9 @@ private:
     engine::Routine ToggleGarageAfterOneFrameRoutine(bool enabled);
     engine::Routine PreloadCarTemplatesAsync();
     void StartPreload();
+    void DrawFrameRate();
 
     engine::Ref<engine::Component> m_Shop;
+    // Made the first time the frame rate shows.
+    std::unique_ptr<engine::ImmediateGui> fpsOverlay_;
 };

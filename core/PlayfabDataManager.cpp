@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CarDataManager.h"
+#include "core/CountryCodeLookup.h"
 #include "core/ExperienceHelpers.h"
 #include "core/IOnlineServices.h"
 #include "core/LevelDataManager.h"
@@ -22,14 +23,12 @@
 #include "core/SnapShot.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/PreferencesStore.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
 
 PlayfabDataManager* PlayfabDataManager::Instance = nullptr;
 
 namespace {
-
-constexpr std::string_view kCountryCodeFetched = "CountryCodeFetched";
-constexpr std::string_view kCountryCode = "CountryCode";
 
 int ClampToInt(std::int64_t value) {
     return static_cast<int>(
@@ -379,33 +378,13 @@ void PlayfabDataManager::ClearBetaData() {
 // ---- country code ---------------------------------------------------------------------
 
 void PlayfabDataManager::GetCountryCode() {
-    engine::PreferencesStore& preferences = engine::PreferencesStore::Current();
-    if (!preferences.HasKey(kCountryCodeFetched)) {
-        // The engine has no HTTP client yet, so the service is not asked; nothing is
-        // stored, and the next start tries again. A client hands its reply to ApplyCountryCodeReply.
-        Flag.clear();
-        return;
-    }
-    Flag = OptionsHelper::GetString(kCountryCode, "");
-    if (Flag.empty()) preferences.DeleteKey(kCountryCodeFetched);
+    Flag = CountryCodeLookup::GetCountryCode([self = engine::Ref<PlayfabDataManager>(this)](const std::string& code) {
+        if (PlayfabDataManager* profile = self.Get()) profile->Flag = code;
+    });
 }
 
 void PlayfabDataManager::ApplyCountryCodeReply(std::string_view body) {
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        const std::size_t comma = std::min(body.find(',', start), body.size());
-        const std::string_view field = body.substr(start, comma - start);
-        start = comma + 1;
-        if (field.find("geoplugin_countryCode") == std::string_view::npos) continue;
-        const std::size_t colon = field.find(':');
-        if (colon == std::string_view::npos || field.find(':', colon + 1) != std::string_view::npos) continue;
-        std::string code(field.substr(colon + 1));
-        // The braces go too: as the reply's first or last member the field carries the object's.
-        std::erase_if(code, [](char c) { return c == '"' || c == '{' || c == '}'; });
-        OptionsHelper::SetInt(kCountryCodeFetched, 1);
-        OptionsHelper::SetString(kCountryCode, code);
-        Flag = std::move(code);
-    }
+    if (const std::optional<std::string> code = CountryCodeLookup::ApplyReply(body)) Flag = *code;
 }
 
 // ---- leftovers of the online layer ---------------------------------------------------

@@ -84,10 +84,10 @@ public:
     /// The profile as it would be saved now; the player record takes the save
     /// store's endless statistics first. Null without a save store.
     std::optional<SnapShot> MakeSnapshot();
-    /// The stored country code, or a new lookup when none is stored.
+    /// The stored country code, or a new lookup when none is stored (CountryCodeLookup);
+    /// a code the reply brings becomes Flag.
     void GetCountryCode();
-    /// Takes the geolocation service's reply body: the code from its
-    /// "geoplugin_countryCode" member is stored and becomes Flag.
+    /// Takes the geolocation service's reply body: a usable code is stored and becomes Flag.
     void ApplyCountryCodeReply(std::string_view body);
     /// The file that holds a snapshot text the last load could not read; empty when none.
     const std::string& DamagedSnapshotCopy() const { return damagedSnapshotCopy_; }

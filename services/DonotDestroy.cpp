@@ -1,5 +1,6 @@
 #include "services/DonotDestroy.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -30,6 +31,7 @@ void DonotDestroy::Awake() {
         return;
     }
     Instance = this;
+    IHttpTransport::Instance = this;
     engine::World::Current().DontDestroyOnLoad(gameObject());
     if (!m_ClearData) return;
     engine::PreferencesStore& preferences = engine::PreferencesStore::Current();
@@ -69,6 +71,7 @@ void DonotDestroy::Update() {
 void DonotDestroy::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
+    if (IHttpTransport::Instance == this) IHttpTransport::Instance = nullptr;
     // The guard's timer ends with this object; leave the guard open, not stuck.
     PreventQuickClickBtnStatus = true;
 }
@@ -115,6 +118,19 @@ void DonotDestroy::HttpPost(const std::string& url, const std::string& jsonstr, 
 void DonotDestroy::HttpGet(const std::string& url, HttpCallback callback) {
     if (!ReadyToSend(url, callback)) return;
     StartRoutine(Send(http_.Get(url), std::move(callback)));
+}
+
+void DonotDestroy::HttpGet(const std::string& url, int timeoutMs, Callback callback) {
+    if (!ReadyToSend(url, callback)) return;
+    const engine::HttpClient::Settings kept = http_.GetSettings();
+    engine::HttpClient::Settings settings = kept;
+    settings.totalTimeoutMs = timeoutMs;
+    settings.connectTimeoutMs = std::min(settings.connectTimeoutMs, timeoutMs);
+    // Settings apply to the requests made while they are set.
+    http_.SetSettings(settings);
+    std::shared_ptr<engine::HttpRequest> request = http_.Get(url);
+    http_.SetSettings(kept);
+    StartRoutine(Send(std::move(request), std::move(callback)));
 }
 
 bool DonotDestroy::ReadyToSend(const std::string& url, const HttpCallback& callback) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/IHttpTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
@@ -16,7 +17,7 @@ namespace Common {
 /// receives the host's messages, reads the host's advert settings once,
 /// forwards the back key on the main menu and runs the HTTP requests of the
 /// server clients, so a request outlives the scene that made it.
-class DonotDestroy : public engine::Behaviour {
+class DonotDestroy : public engine::Behaviour, public IHttpTransport {
 public:
     using HttpCallback = std::function<void(bool, const std::string&)>;
 
@@ -66,6 +67,8 @@ public:
     /// POSTs `jsonstr` (form-escaped) and reports (true, reply) or, after logging why, (false, "").
     void HttpPost(const std::string& url, const std::string& jsonstr, HttpCallback callback);
     void HttpGet(const std::string& url, HttpCallback callback);
+    /// A GET with its own time-out; the client's settings stay as they were for later requests.
+    void HttpGet(const std::string& url, int timeoutMs, Callback callback) override;
     engine::HttpClient& Http() { return http_; }
 
     /// An interstitial is due after the level just passed.

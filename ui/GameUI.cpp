@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/CarExtensionMethods.h"
+#include "core/Exit.h"
 #include "core/GameManager.h"
 #include "core/Helpers.h"
 #include "core/IDailyEvent.h"
@@ -178,8 +179,11 @@ void GameUI::OnDestroy() {
 }
 
 void GameUI::Update() {
-    // On the desktop Escape stands in for the pause button while the controls are up.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && GameOnUI && GameOnUI->ActiveInHierarchy()) PausePressed();
+    // On the desktop Escape stands in for the pause button while the controls are up,
+    // unless the developers' quit key has it.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && GameOnUI && GameOnUI->ActiveInHierarchy() &&
+        !Exit::Present())
+        PausePressed();
     if (isCountdownOn) CountdownStep(engine::Time::DeltaTime());
     UpdateClock();
 }

@@ -6,6 +6,7 @@
 #include "core/Car.h"
 #include "core/FailReason.h"
 #include "core/GameLayers.h"
+#include "core/ICarSetUp.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -34,7 +35,7 @@ class CarCollisionHandler;
 /// The one car model of the game: player, computer-driven, police, garage and
 /// photo cars. A rigid body that rides on wheel rays; engine, brake, flip and
 /// steadying forces are applied in each physics step.
-class CarController : public engine::Behaviour {
+class CarController : public engine::Behaviour, public ICarSetUp {
 public:
     /// One wheel node's ray state, in wheel order (0, 1 front; 2, 3 rear; a
     /// bike has front 0 and rear 1).
@@ -234,7 +235,7 @@ public:
     int NumberOfLandings() const { return numberOfLandings_; }
 
     // ---- operations -------------------------------------------------------
-    void InitializeCar(bool isPlayer, Car carType, const std::vector<int>* parts = nullptr);
+    void InitializeCar(bool isPlayer, Car carType, const std::vector<int>* parts = nullptr) override;
     void InitializeCarControllerForGarage(Car carType) { CarType = carType; }
     void SetName(const std::string& name) { PlayerName = name; }
     void OverrideEngineForce(float force) { EngineForce = force; }
@@ -273,7 +274,7 @@ public:
     static constexpr float SkidSpinUpSpeed = 25.0f;
     static constexpr float SkidIntensity = 0.6f;
     void ReleaseHold();
-    void OverrideTireCompression(float compression01);
+    void OverrideTireCompression(float compression01) override;
     engine::Vector3 GetCheckointPosition() const;
     const std::vector<engine::Ref<engine::Transform>>& GetWheels() const { return Wheels; }
     const std::vector<engine::Ref<engine::Transform>>& GetWheelModels() const { return WheelModels; }

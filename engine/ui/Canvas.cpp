@@ -72,11 +72,13 @@ void Canvas::ApplyScreen(RectTransform& self) {
         if (!t.LocalScale().Equals(scale)) t.SetLocalScale(scale);
         if (!(t.LocalRotation() == Quaternion::identity())) t.SetLocalRotation(Quaternion::identity());
     } else {
+        // Under a plain object (one that keeps a tool's parts together) the
+        // canvas still fills the screen: its world scale is the factor.
         t.SetPosition(pos);
         t.SetRotation(Quaternion::identity());
-        // Scaled in the world as a parentless one would be, whatever its parents' scale.
         const Vector3 parent = t.Parent()->LossyScale();
-        const Vector3 local{parent.x != 0 ? factor / parent.x : factor, parent.y != 0 ? factor / parent.y : factor, 1};
+        const auto over = [](float want, float by) { return by != 0.0f ? want / by : want; };
+        const Vector3 local{over(scale.x, parent.x), over(scale.y, parent.y), over(scale.z, parent.z)};
         if (!t.LocalScale().Equals(local)) t.SetLocalScale(local);
     }
 }

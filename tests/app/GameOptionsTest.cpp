@@ -65,6 +65,24 @@ TEST(GameOptions, ServerTakesHttpsOrLoopbackHttp) {
     EXPECT_EQ(GameOptions::Parse({}, error)->server, "") << "offline by default";
 }
 
+TEST(GameOptions, DebugPhotoAndGeolocation) {
+    std::string error;
+    const auto o = GameOptions::Parse(
+        {"--debug", "--photo", "Pickup_1954=out/car.png", "--geolocation", "https://geo.example.org/json.gp?lang=en"},
+        error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->debug);
+    EXPECT_EQ(o->photoCar, "Pickup_1954");
+    EXPECT_EQ(o->photoFile, "out/car.png");
+    EXPECT_EQ(o->geolocation, "https://geo.example.org/json.gp?lang=en");
+    const auto d = GameOptions::Parse({}, error);
+    EXPECT_FALSE(d->debug) << "no developer tools by default";
+    EXPECT_EQ(d->photoCar, "");
+    EXPECT_EQ(d->geolocation, "") << "the country is not asked by default";
+    EXPECT_EQ(GameOptions::Parse({"--geolocation", "http://127.0.0.1:9/json"}, error)->geolocation,
+              "http://127.0.0.1:9/json");
+}
+
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadOptions, AreRefusedWithAClearMessage) {
@@ -85,7 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--server", "http://example.org"}, "plain http is only for a server on this machine"},
                       BadCase{{"--server", "ftp://127.0.0.1"}, "http:// or https://"},
                       BadCase{{"--server"}, "--server needs"},
-                      BadCase{{"--input", "1:scroll=LevelMap:2"}, "scroll=NAME:X with X from 0 to 1"}),
+                      BadCase{{"--input", "1:scroll=LevelMap:2"}, "scroll=NAME:X with X from 0 to 1"},
+                      BadCase{{"--photo", "Batmobile=car.png"}, "--photo needs CAR=FILE"},
+                      BadCase{{"--photo", "Camaro"}, "--photo needs CAR=FILE"},
+                      BadCase{{"--photo", "Camaro="}, "--photo needs CAR=FILE"},
+                      BadCase{{"--photo", "NumberOfCars=car.png"}, "--photo needs CAR=FILE"},
+                      BadCase{{"--photo"}, "--photo needs"},
+                      BadCase{{"--geolocation", "http://geo.example.org/json.gp"}, "plain http is only for a service"},
+                      BadCase{{"--geolocation", "geo.example.org"}, "must start with https://"},
+                      BadCase{{"--geolocation"}, "--geolocation needs"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

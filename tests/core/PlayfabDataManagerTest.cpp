@@ -350,11 +350,13 @@ struct CountryReplyCase {
 
 TEST_F(PlayfabDataManagerTest, CountryCodeComesFromTheServiceReplyAndIsStored) {
     Start();
+    // The reply is read as JSON: a member that is two letters once trimmed, stored upper-case.
     const CountryReplyCase cases[] = {
         {R"({"geoplugin_request":"1.2.3.4","geoplugin_countryCode":"CN","geoplugin_city":"X"})", "CN", true},
-        {R"({"geoplugin_countryCode": "CN"})", " CN", true},
+        {R"({"geoplugin_countryCode": " cn "})", "CN", true},
         {R"({"geoplugin_countryName":"China"})", "", false},
         {R"({"geoplugin_countryCode":"a:b"})", "", false},
+        {R"({"geoplugin_city":"a,\"geoplugin_countryCode\":\"XX\""})", "", false},
     };
     engine::PreferencesStore& preferences = engine::PreferencesStore::Current();
     for (const CountryReplyCase& c : cases) {

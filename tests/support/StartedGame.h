@@ -18,13 +18,15 @@ namespace test_support {
 class StartedGame {
 public:
     /// Without physics unless asked: most of what these tests drive stands still.
-    explicit StartedGame(bool physics = false) {
+    /// `debug` adds the developer tools, as --debug does.
+    explicit StartedGame(bool physics = false, bool debug = false) {
         app::GameSession::Options options;
         options.resourceDir = SIDESTUNT_RESOURCE_DIR;
         options.dataDir = data.Path().string();
         options.audio = std::nullopt;
         options.particles = false;
         options.physics = physics;
+        options.debug = debug;
         session = std::make_unique<app::GameSession>(options);
         world = &session->World();
         assets = session->Assets();

@@ -8,6 +8,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/graphics/Light.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/PngFile.h"
 #include "engine/runtime/Application.h"
@@ -186,6 +187,26 @@ TEST_F(RenderFrameTest, PngFailuresReportAndLeaveNoFile) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(kept.Width(), 2);  // untouched
     std::filesystem::remove(notPng);
+}
+
+TEST_F(RenderFrameTest, AFailedPictureWriteKeepsTheOldPicture) {
+    const std::string path = TempPath("kept.png");
+    Texture2D old(3, 2);
+    old.SetPixel(0, 0, Color32(10, 20, 30, 255));
+    std::string error;
+    ASSERT_TRUE(PngFile::Write(path, old, error)) << error;
+    Texture2D replacement(5, 5);
+    // The disk fills up half way through the new picture.
+    AtomicFile::FailNextWriteAt(40);
+    EXPECT_FALSE(PngFile::Write(path, replacement, error));
+    EXPECT_FALSE(error.empty());
+    Texture2D back;
+    ASSERT_TRUE(PngFile::Read(path, back, error)) << error;
+    EXPECT_EQ(back.Width(), 3);
+    EXPECT_EQ(back.GetPixel(0, 0), Color32(10, 20, 30, 255));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("kept.png."), std::string::npos) << entry.path();
+    std::filesystem::remove(path);
 }
 
 TEST_F(RenderFrameTest, WindowEventsReachTheHookAndTheApplication) {

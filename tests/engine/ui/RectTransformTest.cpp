@@ -70,6 +70,29 @@ TEST_F(UiTest, AnchoredRectsFollowTheScreenAtTwoResolutions) {
     }
 }
 
+TEST_F(UiTest, AScaledRootCanvasUnderAPlainObjectFillsTheScreen) {
+    // Tools keep their canvas under a plain object of their own; its scale must not matter.
+    for (const float parentScale : {1.0f, 2.0f}) {
+        GameObject* holder = GameObject::Create("Tools");
+        holder->transform().SetPosition({300, -40, 5});
+        holder->transform().SetLocalScale({parentScale, parentScale, 1});
+        Canvas& canvas = MakeCanvas("ToolsCanvas");
+        canvas.transform().SetParent(&holder->transform(), false);
+        auto* scaler = canvas.gameObject().AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1920, 1080};
+        scaler->matchWidthOrHeight = 1;
+        RectTransform& corner = Make("Corner", canvas, {180, 180}, {0, 0}, {1, 1}, {1, 1});
+        corner.pivot = {1, 1};
+        const Rect got = ScreenRect(corner);
+        EXPECT_NEAR(got.x, 1160, 0.01f) << parentScale;
+        EXPECT_NEAR(got.y, 600, 0.01f) << parentScale;
+        EXPECT_NEAR(got.width, 120, 0.01f) << parentScale;
+        EXPECT_NEAR(got.height, 120, 0.01f) << parentScale;
+        world.DestroyImmediate(holder);
+    }
+}
+
 TEST(CanvasScalerFactor, MatchModesBlendWidthAndHeightInLogSpace) {
     struct Case {
         ScreenMatchMode mode;
