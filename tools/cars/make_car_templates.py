@@ -16,8 +16,8 @@ GRAVITY = 9.81
 REST_COMPRESSION = 0.12  # spring compression of a car standing still
 DAMPING_RATIO = 0.7
 CAR_LAYER = 10
-# Frozen world axes of a side-view car: no sideways slide, no yaw, no roll.
-CAR_CONSTRAINTS = 8 | 16 | 32
+# A side-view car: no sideways slide (world z), no yaw or roll (its own y and z axes).
+CAR_CONSTRAINTS = 8 | 32 | 64
 
 
 # name: (length, width, height, wheelbase, front radius, rear radius, travel,
