@@ -223,7 +223,7 @@ void PhysicsBodies::ApplyConstraints(BodyRecord& b) {
     // the step takes the frozen parts out of the turning it computes, since
     // Bullet's own factor would freeze world axes.
     b.body->setAngularFactor(HasConstraints(b.constraints, C::FreezeRotation) ? btVector3(0, 0, 0)
-                                                                               : btVector3(1, 1, 1));
+                                                                              : btVector3(1, 1, 1));
 }
 
 void PhysicsBodies::ApplyDetection(BodyRecord& b) {

@@ -90,7 +90,7 @@ TEST_F(ConstraintsTest, AKnockOnAFrozenAxisTurnsTheBodyOnlyAboutItsFreeAxis) {
     Step(60);
     const Vector3 forward = body->Rotation() * Vector3::forward();
     const Vector3 right = body->Rotation() * Vector3::right();
-    EXPECT_NEAR(forward.z, 0, 1e-3f);                          // no yaw
+    EXPECT_NEAR(forward.z, 0, 1e-3f);                           // no yaw
     EXPECT_TRUE(Near(right, start * Vector3::right(), 1e-3f));  // no roll: the pitch axis stays
 }
 
