@@ -34,7 +34,7 @@ int Usage(const std::string& why) {
 }
 
 /// Plays one level in a child process, as a fresh process would.
-LevelCheckReport::Level RunApart(int gon, const DriveScript* script, const LevelDrive::Options& options) {
+LevelCheckReport::Level RunApart(int gon, const std::string* script, const LevelDrive::Options& options) {
     const std::string resultPath = options.dataDir + ".json";
     std::fflush(stdout);
     const pid_t child = fork();
@@ -136,9 +136,9 @@ int main(int argc, char** argv) {
             options.dataDir = stem + std::to_string(gon);
             options.trace = trace ? stdout : nullptr;
             const int index = table[gon].Index;
-            const DriveScript* script = book->Find(index);
+            const std::string* script = book->Text(index);
             report.levels.push_back(eachApart ? RunApart(gon, script, options) : LevelDrive::Run(gon, script, options));
-            if (const std::string* text = book->Text(index)) report.levels.back().script = *text;
+            if (script) report.levels.back().script = *script;
         }
         return report;
     };
