@@ -110,6 +110,7 @@ TEST_F(ResultsScreenshot, ReviveDialogAfterACrashPastTheCheckpoint) {
     const fs::path primed = game_.Path("primed");
     fs::rename(game_.Path("data"), primed);
     std::string crash;
+    double crashClock = 0;
     for (const char* flipAt : {"7", "10", "12", "9", "8", "11", "6"}) {
         fs::remove_all(game_.Path("data"));
         fs::copy(primed, game_.Path("data"), fs::copy_options::recursive);
@@ -121,13 +122,17 @@ TEST_F(ResultsScreenshot, ReviveDialogAfterACrashPastTheCheckpoint) {
             << game_.Output();
         if (GameProcess::Read(report).find("\"ReviveDialog1\"") != std::string::npos) {
             crash = input;
+            crashClock = GameProcess::ReadJson(report)["levelState"]["time"].get<double>();
             break;
         }
     }
     ASSERT_FALSE(crash.empty()) << "no back flip crashed the car past the checkpoint";
     Shot s;
     std::string why;
-    if (!Capture("revive", "--level 2 --frames 1500 --input \"" + crash + "\"", s, why)) GTEST_SKIP() << why;
+    // The shot a few seconds after the crash, while the dialog's countdown has most of its time left.
+    const int frames = static_cast<int>((crashClock + 4) * 60);
+    if (!Capture("revive", "--level 2 --frames " + std::to_string(frames) + " --input \"" + crash + "\"", s, why))
+        GTEST_SKIP() << why;
     if (HasFailure()) return;
     // The dialog's panel (1100 x 680) over the dimmed level.
     EXPECT_TRUE(IsPanel(s.At(-500, 0))) << "panel";
