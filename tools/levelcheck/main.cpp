@@ -1,7 +1,7 @@
 // The level check: plays every campaign level headless with its scripted good
 // run, through the game's own --input run, and reports, per level, whether it
-// finished, in what time and with how
-// many stars. Exits 0 only when every level finished and beat its target time.
+// finished, in what time and with how many stars. Exits 0 only when every
+// level finished and beat its target time.
 // Each level is a game session of its own, one after another in this process;
 // --apart plays each in a child process instead, as a fresh process would;
 // --compare plays them both ways and fails when any result differs.
