@@ -273,7 +273,7 @@ void PlayfabDataManager::DeserializeSnapshotJson() {
 bool PlayfabDataManager::KeepDamagedSnapshotAside(const std::string& json, const std::string& reason) {
     const std::string folder = Pellawin::MyUtils::DataFolder();
     if (folder.empty()) {
-        MyLog::Error("The profile snapshot could not be read (" + reason +
+        MyLog::Error("The profile snapshot in " + LocalDataManager::SaveFilePath() + " could not be read (" + reason +
                      "); there is no data folder to keep it in, so it is not written over in this run");
         return false;
     }
@@ -289,21 +289,21 @@ bool PlayfabDataManager::KeepDamagedSnapshotAside(const std::string& json, const
         if (status == engine::AtomicFile::ReadStatus::Missing) break;
         if (status == engine::AtomicFile::ReadStatus::Ok && kept == json) {
             damagedSnapshotCopy_ = path;
-            MyLog::Error("The profile snapshot could not be read (" + reason + "); it was kept as " + path +
-                         " before, the profile starts with defaults");
+            MyLog::Error("The profile snapshot in " + LocalDataManager::SaveFilePath() + " could not be read (" +
+                         reason + "); it was kept as " + path + " before, the profile starts with defaults");
             return true;
         }
         path = base + "-" + std::to_string(n) + ".json";
     }
     std::string error;
     if (!engine::AtomicFile::Write(path, json, error)) {
-        MyLog::Error("The profile snapshot could not be read (" + reason + ") nor kept aside (" + error +
-                     "); it is not written over in this run");
+        MyLog::Error("The profile snapshot in " + LocalDataManager::SaveFilePath() + " could not be read (" + reason +
+                     ") nor kept aside (" + error + "); it is not written over in this run");
         return false;
     }
     damagedSnapshotCopy_ = path;
-    MyLog::Error("The profile snapshot could not be read (" + reason + "); kept as " + path +
-                 ", the profile starts with defaults");
+    MyLog::Error("The profile snapshot in " + LocalDataManager::SaveFilePath() + " could not be read (" + reason +
+                 "); kept as " + path + ", the profile starts with defaults");
     return true;
 }
 

@@ -137,7 +137,7 @@ void Apply(Damage d, const fs::path& path, const std::string& json, const std::s
 }
 
 /// Runs `body` on a thread of its own; false when it has not finished within `limit`.
-bool FinishesWithin(std::chrono::seconds limit, const std::function<void()>& body) {
+bool FinishesWithin(std::chrono::seconds limit, const std::string& what, const std::function<void()>& body) {
     struct State {
         std::mutex m;
         std::condition_variable done;
@@ -153,7 +153,7 @@ bool FinishesWithin(std::chrono::seconds limit, const std::function<void()>& bod
     std::unique_lock lock(state->m);
     if (!state->done.wait_for(lock, limit, [&] { return state->finished; })) {
         // A reader that hangs would hang the test process too: report and leave.
-        std::fprintf(stderr, "a hostile file made a reader hang\n");
+        std::fprintf(stderr, "%s: the reader hangs\n", what.c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -354,7 +354,8 @@ TEST_F(HostileFilesTest, EveryReaderRefusesWhatIsNotItsFileNamesItAndKeepsTheGoo
             reader.makeGood();
             Apply(damage, reader.file, reader.badJson, reader.badNumber);
             std::string reported;
-            EXPECT_TRUE(FinishesWithin(std::chrono::seconds(20), [&] { reported = reader.read(); }));
+            const std::string what = std::string(reader.name) + ", " + Name(damage);
+            EXPECT_TRUE(FinishesWithin(std::chrono::seconds(20), what, [&] { reported = reader.read(); }));
             EXPECT_NE(reported.find(reader.file.filename().string()), std::string::npos) << reported;
             EXPECT_NE(reported.find(Reason(damage)), std::string::npos) << reported;
             reader.expectGoodData(damage);
