@@ -301,8 +301,11 @@ void LocalDataManager::Load() {
         engine::Log::Warning("No data folder: the save store is kept in memory only");
         return;
     }
-    for (const auto& stale : engine::AtomicFile::RemoveStaleTemporaries(Pellawin::MyUtils::DataFolder())) {
-        engine::Log::Warning("Removed " + stale.string() + ", left by a write that did not finish");
+    // The store comes up first at start: it clears what killed writes left in the data folder and the ghosts'.
+    for (const std::string& folder : {Pellawin::MyUtils::DataFolder(), Pellawin::MyUtils::DriversFolder()}) {
+        for (const auto& stale : engine::AtomicFile::RemoveStaleTemporaries(folder)) {
+            engine::Log::Warning("Removed " + stale.string() + ", left by a write that did not finish");
+        }
     }
     const std::string path = SaveFilePath();
     SaveRead current = ReadSave(path);
