@@ -285,12 +285,13 @@ TEST_F(HostileFilesTest, EveryReaderRefusesWhatIsNotItsFileNamesItAndKeepsTheGoo
              EXPECT_EQ(store.GetInt("volume", -1), -1);
              return Logged(log);
          },
-         [&](Damage d) {
-             // Nothing the player had is destroyed: a damaged file is kept aside, anything else left alone.
-             std::error_code ec;
-             const bool kept = !FilesStartingWith("preferences.dat.damaged-").empty() ||
-                               fs::exists(fs::symlink_status(data / "preferences.dat", ec));
-             EXPECT_TRUE(kept) << Name(d);
+         [&](Damage) {
+             // Nothing the player had is destroyed: whatever stood there is kept aside, and saving works again.
+             EXPECT_EQ(FilesStartingWith("preferences.dat.damaged-").size(), 1u);
+             engine::PreferencesStore store(data.Path());
+             store.SetInt("volume", 4);
+             EXPECT_TRUE(store.Save());
+             EXPECT_EQ(engine::PreferencesStore(data.Path()).GetInt("volume", -1), 4);
          }},
         {"level table", resources / "Json" / "Levels.json", with({Damage::BadJson, Damage::BadNumber}),
          [&] {
