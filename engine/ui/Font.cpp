@@ -80,19 +80,20 @@ std::string Font::FindDefaultFontFile() {
 }
 
 std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font = [] {
-        const std::string file = FindDefaultFontFile();
-        if (file.empty()) {
-            Log::Error("No font file found under /usr/share/fonts; labels are drawn with the built-in glyphs");
-            return Builtin();
-        }
-        auto f = std::make_shared<Font>();
-        f->path = file;
-        if (f->Load()) return f;
-        Log::Error("The font " + file + " is unusable; labels are drawn with the built-in glyphs");
-        return Builtin();
-    }();
+    static std::shared_ptr<Font> font = OpenOrBuiltin(FindDefaultFontFile());
     return font;
+}
+
+std::shared_ptr<Font> Font::OpenOrBuiltin(const std::string& file) {
+    if (file.empty()) {
+        Log::Error("No font file found under /usr/share/fonts; labels are drawn with the built-in glyphs");
+        return Builtin();
+    }
+    auto f = std::make_shared<Font>();
+    f->path = file;
+    if (f->Load()) return f;
+    Log::Error("The font " + file + " is unusable; labels are drawn with the built-in glyphs");
+    return Builtin();
 }
 
 std::shared_ptr<Font> Font::Builtin() {

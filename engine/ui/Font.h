@@ -50,6 +50,8 @@ public:
 
     /// The game's CJK font, shared; the built-in glyphs (logged once) when no usable font file exists.
     static std::shared_ptr<Font> Default();
+    /// The face of `file`, else (logged) the built-in glyphs; "" means no font file was found.
+    static std::shared_ptr<Font> OpenOrBuiltin(const std::string& file);
     /// The minimal glyph set built into the game (BuiltinGlyphs), shared.
     static std::shared_ptr<Font> Builtin();
     bool IsBuiltin() const { return builtin_; }

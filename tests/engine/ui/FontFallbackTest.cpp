@@ -1,10 +1,14 @@
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "engine/io/TempDataFolder.h"
 #include "engine/runtime/LogCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -42,6 +46,32 @@ TEST(FontFallbackTest, AFontFileThatCannotBeReadIsLoggedOnceByName) {
         EXPECT_TRUE(log.Contains(row.path, LogLevel::Error));
         EXPECT_TRUE(log.Contains(row.reason, LogLevel::Error));
     }
+}
+
+TEST(FontFallbackTest, WithoutAReadableFontFileTheBuiltInGlyphsStandInWithOneLogLine) {
+    test::TempDataFolder folder;
+    std::ofstream(folder / "broken.ttf") << "not a font";
+    for (const std::string& file : {std::string(), (folder / "broken.ttf").string()}) {
+        SCOPED_TRACE(file);
+        LogCapture log;
+        const std::shared_ptr<Font> font = Font::OpenOrBuiltin(file);
+        EXPECT_TRUE(font->IsBuiltin());
+        EXPECT_TRUE(log.Contains("built-in glyphs", LogLevel::Error));
+        EXPECT_TRUE(file.empty() || log.Contains(file, LogLevel::Error));
+        EXPECT_LE(log.Count(LogLevel::Error), 2);
+    }
+
+    // A label whose own font cannot be read still shows: it draws with the default.
+    auto unreadable = std::make_shared<Font>();
+    unreadable->path = (folder / "broken.ttf").string();
+    World world;
+    Text* label = GameObject::Create("Label")->AddComponent<Text>();
+    label->font = AssetRef<Font>(unreadable);
+    const Font* fallback = Font::Default().get();
+    LogCapture log;
+    EXPECT_EQ(label->ResolvedFont(), fallback);
+    EXPECT_EQ(label->ResolvedFont(), fallback);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the unreadable font is logged once";
 }
 
 TEST(FontFallbackTest, TheBuiltInGlyphsDrawPrintableTextAndABoxForTheRest) {
