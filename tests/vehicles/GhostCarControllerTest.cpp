@@ -3,13 +3,19 @@
 // model taken over from its template.
 #include <gtest/gtest.h>
 
+#include "core/Helpers.h"
+#include "core/IDailyEvent.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Template.h"
 #include "level/LevelFixture.h"
 #include "vehicles/GhostCarController.h"
+#include "vehicles/IGhostProgressBar.h"
+#include "vehicles/TrackDataCompressed.h"
+#include "vehicles/TrackDataManager.h"
 
 namespace {
 
@@ -130,4 +136,86 @@ TEST_F(GhostCarControllerTest, TakesOverTheCarModelsBodyAndWheelsAndDrawsThemSee
     EXPECT_TRUE(ghost.GetPositionSliderData().empty()) << "no progress points outside an event";
 }
 
+TEST_F(GhostCarControllerTest, TheCarLookupAnswersAGhostsCollidersByTheReplayFlag) {
+    for (const bool replay : {false, true}) {
+        engine::GameObject* o = engine::GameObject::Create("Ghost");
+        GhostCarController* ghost = o->AddComponent<GhostCarController>();
+        ghost->Initialize(Drive(3, 0.1f), replay, false);
+        const engine::Collider* collider = o->AddComponent<engine::BoxCollider>();
+        EXPECT_EQ(Helpers::IsPlayerCar(collider), replay);
+        EXPECT_EQ(Helpers::IsAnyCar(collider), replay);
+        EXPECT_EQ(ghost->IsReplayCar(), replay);
+    }
+    EXPECT_FALSE(Helpers::IsPlayerCar(static_cast<const engine::Collider*>(nullptr)));
+}
+// Today's event, racing a ghost on every level.
+struct FakeEvent : IDailyEvent {
+    std::string replay;
+    bool GetIsRaceOn() const override { return true; }
+    void SetIsRaceOn(bool) override {}
+    void OnPlayfabDataReceived() override {}
+    std::string GetReplay(int) const override { return replay; }
+    std::string GetOpponentName() const override { return "Rival"; }
+};
+
+struct FakeBar : IGhostProgressBar {
+    int added = 0, removed = 0;
+    std::vector<PositionSliderData> points;
+    void AddGhostPositionSliderData(GhostCarController& ghost) override {
+        ++added;
+        points = ghost.GetPositionSliderData();
+    }
+    void RemoveGhostPositionSliderData(GhostCarController&) override { ++removed; }
+};
+
+TEST_F(GhostCarControllerTest, AnEventGhostComesFromItsTextAndHandsTheBarAPointAboutEverySecond) {
+    FakeEvent event;
+    FakeBar bar;
+    IDailyEvent::Instance = &event;
+    IGhostProgressBar::Instance = &bar;
+    // Samples every 0.06 s up to 3.48 s, then one after a gap of 2.5 s.
+    TrackData drive = Drive(58, 0.06f);
+    drive.Data.push_back({5.98f, 59.8f, 1, 0, 0, 90});
+    for (const float t : {6.04f, 6.10f, 6.16f}) drive.Data.push_back({t, 10 * t, 1, 0, 0, 90});
+    event.replay = drive.GetCompressed()->ToJson();
+
+    TrackDataManager* ghosts = engine::GameObject::Create("Ghosts")->AddComponent<TrackDataManager>();
+    engine::GameObject* shape = engine::GameObject::Create("GhostCar");
+    shape->SetActive(false);
+    shape->AddComponent<GhostCarController>();
+    ghosts->GhostCarTemplate = engine::AssetRef<engine::Template>(std::make_shared<engine::Template>(shape));
+    Prepare();
+    ghosts->LoadGhostData(true);
+    ASSERT_TRUE(ghosts->GhostDriveFound);
+    GhostCarController* ghost = ghosts->Ghost();
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(ghost->Drive().Data.size(), 62u);
+    EXPECT_FALSE(ghost->gameObject().ActiveSelf()) << "hidden until the run starts";
+    EXPECT_TRUE(ghost->transform().IsChildOf(root->transform())) << "it goes with the level";
+    ghosts->LoadGhostData(true);
+    EXPECT_EQ(ghosts->Ghost() == ghost, false) << "preparing again replaces the ghost";
+    ghost = ghosts->Ghost();
+    ghosts->SpawnGhostCar();
+    EXPECT_TRUE(ghost->gameObject().ActiveSelf());
+
+    std::string error;
+    const auto carTemplate = session.Assets()->Load<engine::Template>("templates/cars/Camaro", error);
+    ASSERT_TRUE(carTemplate) << error;
+    ghost->OnCarTemplate(carTemplate.get());
+    ASSERT_EQ(bar.added, 1);
+    std::vector<float> times;
+    for (const PositionSliderData& p : bar.points) times.push_back(p.Time);
+    // The start, the first samples at or after 1, 2 and 3 s, then after the gap each sample while the
+    // threshold (raised by one second a point) catches up, and the last sample.
+    const float expected[] = {0.0f, 1.02f, 2.04f, 3.0f, 5.98f, 6.04f, 6.10f, 6.16f};
+    ASSERT_EQ(times.size(), std::size(expected));
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 0.061f) << i;
+    for (const PositionSliderData& p : bar.points) EXPECT_TRUE(p.Value01 >= 0 && p.Value01 <= 1);
+
+    world->Destroy(&ghost->gameObject());
+    Frames(1);
+    EXPECT_EQ(bar.removed, 1);
+    IDailyEvent::Instance = nullptr;
+    IGhostProgressBar::Instance = nullptr;
+}
 }  // namespace
