@@ -5,6 +5,7 @@
 
 #include "core/GameData.h"
 #include "core/GameLayers.h"
+#include "core/Helpers.h"
 #include "core/IDailyEvent.h"
 #include "core/MyLog.h"
 #include "engine/graphics/Material.h"
@@ -152,7 +153,7 @@ void GhostCarController::Initialize(TrackData data, bool isReplay, bool isEventG
 }
 
 void GhostCarController::OnCarTemplate(engine::Template* carTemplate) {
-    if (hasModel || IsDestroyPending()) return;
+    if (hasModel || Helpers::IsBeingDestroyed(*this)) return;
     if (!carTemplate || !carTemplate->Root()) {
         MyLog::Warn("Ghost: no template for car " + std::to_string(static_cast<int>(trackData.Car)));
         return;

@@ -134,6 +134,13 @@ TEST_F(GhostCarControllerTest, TakesOverTheCarModelsBodyAndWheelsAndDrawsThemSee
     EXPECT_TRUE(colliders.empty());
     EXPECT_EQ(engine::GameObject::Find("Camaro(Clone)"), nullptr) << "the rest of the model is gone";
     EXPECT_TRUE(ghost.GetPositionSliderData().empty()) << "no progress points outside an event";
+
+    // A template that arrives once its ghost is on its way out is dropped.
+    GhostCarController& late = Ghost(Drive(10, 0.1f));
+    world->Destroy(&late.gameObject());
+    late.OnCarTemplate(carTemplate.get());
+    EXPECT_FALSE(late.HasModel());
+    EXPECT_EQ(engine::GameObject::Find("Camaro(Clone)"), nullptr);
 }
 
 TEST_F(GhostCarControllerTest, TheCarLookupAnswersAGhostsCollidersByTheReplayFlag) {
