@@ -1,8 +1,8 @@
 // The ghost's costs for a 120 s drive (2,000 samples, a sample every third
 // 0.02 s step): saving it as the level's ghost file (written through a
 // temporary file, flushed to the device and renamed), loading and resampling
-// it onto the 0.01 s grid, and one frame of playback, with the allocations
-// the playing frames make.
+// it onto the 0.01 s grid, and one frame of recording and playback, with the
+// allocations those frames make.
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "tests/support/CountingAllocator.h"
+#include "vehicles/CarController.h"
 #include "vehicles/GhostCarController.h"
 #include "vehicles/TrackDataFile.h"
 #include "vehicles/TrackDataManager.h"
@@ -106,8 +107,14 @@ void BM_LoadAndResampleGhost(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndResampleGhost)->Unit(benchmark::kMillisecond);
 
+// A running level's frame with the player car recorded and the ghost playing.
 void BM_GhostPlaybackFrame(benchmark::State& state) {
     GhostRig rig;
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->SetActive(false);  // a stand-in that never drives
+    CarController* car = player->AddComponent<CarController>();
+    car->IsPlayer = true;
+    rig.level->SetCar(car);
     GhostCarController* ghost = engine::GameObject::Create("Ghost")->AddComponent<GhostCarController>();
     ghost->Initialize(LongDrive(), false, false);
     engine::World& world = rig.session->World();
@@ -125,6 +132,7 @@ void BM_GhostPlaybackFrame(benchmark::State& state) {
     for (auto _ : state) frame();
     // Where the ghost stood last, so a ghost that never moved shows.
     state.counters["ghost_x"] = ghost->transform().Position().x;
+    state.counters["samples_recorded"] = static_cast<double>(rig.ghosts->Record().size());
 }
 BENCHMARK(BM_GhostPlaybackFrame)->Unit(benchmark::kMicrosecond);
 

@@ -127,5 +127,5 @@ std::string TrackDataCompressed::ToJson() const {
     j["CarParts"] = CarParts ? nlohmann::ordered_json(*CarParts) : nlohmann::ordered_json(nullptr);
     j["Name"] = Name;
     j["Flag"] = Flag;
-    return j.dump();
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -133,7 +133,8 @@ std::string TrackDataFile::WriteJson(const TrackData& drive) {
     j["CarParts"] = drive.CarParts ? nlohmann::ordered_json(*drive.CarParts) : nlohmann::ordered_json(nullptr);
     j["Name"] = drive.Name;
     j["Flag"] = drive.Flag;
-    return j.dump(4);
+    // A name that is not valid UTF-8 must not throw out of a save.
+    return j.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<TrackData> TrackDataFile::ReadJson(std::string_view text, std::string& error) {

@@ -1,11 +1,48 @@
 // The ghost file's two forms: the binary bytes of a small drive record by
-// record, both ways; the JSON form; damaged files refused.
+// record, both ways; the JSON form; damaged files refused without large
+// allocations.
+#include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 
 #include "engine/io/NrbfBytes.h"
 #include "vehicles/TrackDataFile.h"
+
+// Every allocation of this test program passes here, so a test can tell the
+// largest block the reader asked for while it read a damaged file.
+namespace {
+std::atomic<std::size_t> largestAllocation{0};
+void* Allocate(std::size_t size) {
+    std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+// The replacements pair malloc with free on purpose; every form is replaced so they always pair up.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -100,6 +137,16 @@ TEST(TrackDataFileTest, TheJsonFormRoundTripsWithItsMembersInOrder) {
     const auto back = TrackDataFile::ReadJson(text, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, SmallDrive());
+    // A name that is not valid UTF-8 is written with a replacement character rather than failing the save.
+    TrackData odd = SmallDrive();
+    odd.Name =
+        "\xff"
+        "A";
+    const auto oddBack = TrackDataFile::ReadJson(TrackDataFile::WriteJson(odd), error);
+    ASSERT_TRUE(oddBack) << error;
+    EXPECT_EQ(oddBack->Name,
+              "\xef\xbf\xbd"
+              "A");
     for (const char* bad : {"", "{}", "[]", "{\"TrackVersion\":2,\"Time\":1,\"Data\":[{\"Time\":1}],\"Car\":1}"})
         EXPECT_FALSE(TrackDataFile::ReadJson(bad, error)) << bad;
 }
@@ -108,8 +155,11 @@ TEST(TrackDataFileTest, DamagedFilesAreRefused) {
     const std::string whole = DriveBytes().Bytes();
     std::string error;
     // Cut anywhere, the last byte (the message end) included.
-    for (std::size_t size = 0; size < whole.size(); ++size)
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        largestAllocation = 0;
         EXPECT_FALSE(TrackDataFile::ReadBinary(std::string_view(whole).substr(0, size), error)) << size << " bytes";
+        EXPECT_LT(largestAllocation.load(), 4096u) << size << " bytes";
+    }
 
     const auto with = [](auto change) {
         DriveBytes b;
@@ -140,7 +190,9 @@ TEST(TrackDataFileTest, DamagedFilesAreRefused) {
     };
     for (const auto& c : cases) {
         error.clear();
+        largestAllocation = 0;
         EXPECT_FALSE(TrackDataFile::ReadBinary(c.bytes, error)) << c.what;
+        EXPECT_LT(largestAllocation.load(), 4096u) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }
 }
