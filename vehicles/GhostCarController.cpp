@@ -167,11 +167,8 @@ void GhostCarController::OnCarTemplate(engine::Template* carTemplate) {
     const IDailyEvent* event = IDailyEvent::Instance;
     if (isEventGhost && event && event->GetIsRaceOn()) {
         if (label) label->SetNameAndFlag(event->GetOpponentName(), event->GetOpponentFlag());
-        BuildPositionSliderData();
-        if (IGhostProgressBar* bar = IGhostProgressBar::Instance) {
-            bar->AddGhostPositionSliderData(*this);
-            addedToProgressBar = true;
-        }
+        wantsProgressPoints = true;
+        HandProgressPoints();
     } else if (label) {
         label->SetOnlyName(BestRunLabel);
     }
@@ -207,6 +204,20 @@ void GhostCarController::OnCarTemplate(engine::Template* carTemplate) {
     world.Destroy(model);
     if (!isReplayCar) SetMaterialForAll();
     hasModel = true;
+}
+
+void GhostCarController::OnEnable() { HandProgressPoints(); }
+
+void GhostCarController::HandProgressPoints() {
+    // The points are progress along the level path, which is built once the level is loaded: they are
+    // made when the run is on (the ghost is shown as it starts), not while the level is prepared.
+    const ICarLevel* level = ICarLevel::Instance;
+    if (!wantsProgressPoints || addedToProgressBar || !level || level->GetGameState() != GameState::Running) return;
+    BuildPositionSliderData();
+    if (IGhostProgressBar* bar = IGhostProgressBar::Instance) {
+        bar->AddGhostPositionSliderData(*this);
+        addedToProgressBar = true;
+    }
 }
 
 void GhostCarController::BuildPositionSliderData() {

@@ -72,10 +72,12 @@ public:
     void OnCarTemplate(engine::Template* carTemplate);
 
 protected:
+    void OnEnable() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    void HandProgressPoints();
     void BuildPositionSliderData();
     void UpdateCarPosition();
     void UpdateWheels();
@@ -85,6 +87,7 @@ private:
     bool isEventGhost = false;
     bool isInitialized = false;
     bool hasModel = false;
+    bool wantsProgressPoints = false;
     bool addedToProgressBar = false;
     TrackData trackData;
     std::vector<PositionSliderData> positionSliderData;

@@ -202,13 +202,15 @@ TEST_F(GhostCarControllerTest, AnEventGhostComesFromItsTextAndHandsTheBarAPointA
     ghosts->LoadGhostData(true);
     EXPECT_EQ(ghosts->Ghost() == ghost, false) << "preparing again replaces the ghost";
     ghost = ghosts->Ghost();
-    ghosts->SpawnGhostCar();
-    EXPECT_TRUE(ghost->gameObject().ActiveSelf());
 
+    // The car model arrives while the level is prepared; the points wait for the run (and the built path).
     std::string error;
     const auto carTemplate = session.Assets()->Load<engine::Template>("templates/cars/Camaro", error);
     ASSERT_TRUE(carTemplate) << error;
     ghost->OnCarTemplate(carTemplate.get());
+    EXPECT_EQ(bar.added, 0);
+    Run();  // shows the ghost
+    EXPECT_TRUE(ghost->gameObject().ActiveSelf());
     ASSERT_EQ(bar.added, 1);
     std::vector<float> times;
     for (const PositionSliderData& p : bar.points) times.push_back(p.Time);
