@@ -16,8 +16,8 @@ class TrackDataFile {
 public:
     /// The display name of the library every class of the binary form belongs to.
     static constexpr std::string_view LibraryName = "SideStunt, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-    /// No ghost file is larger: a 120 s drive takes about 80 KB.
-    static constexpr std::size_t MaxFileBytes = 4u << 20;
+    /// No ghost file is larger: a 120 s drive takes about 85 KB, a full recording 150 KB.
+    static constexpr std::size_t MaxFileBytes = 512u << 10;
 
     /// Appends the binary form to `out`; false (with `error`) when a value does not fit.
     static bool WriteBinary(const TrackData& drive, std::string& out, std::string& error);
