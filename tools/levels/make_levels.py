@@ -462,14 +462,16 @@ class LevelObjects:
             {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 1.2}},
             {"type": "SecretCollectible"}])
         if self.s.visuals:
-            # a key seen from the side: a ring for the bow, a shaft and a bit
-            self.s.add("KeyBow", o, position=(-0.35, 0, 0), rotation=(90, 0, 0), scale=(0.5, 0.06, 0.5),
+            # a key turned across the road, towards the camera behind the car:
+            # a ring for the bow, a shaft and a bit
+            look = self.s.add("KeyLook", o, rotation=(0, 90, 0), scale=(2.2, 2.2, 2.2))
+            self.s.add("KeyBow", look, position=(-0.35, 0, 0), rotation=(90, 0, 0), scale=(0.5, 0.06, 0.5),
                        components=[{"type": "MeshFilter", "fields": {"primitive": 3}},
                                    {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
-            self.s.add("KeyShaft", o, position=(0.2, 0, 0), scale=(0.7, 0.1, 0.1), components=[
+            self.s.add("KeyShaft", look, position=(0.2, 0, 0), scale=(0.7, 0.1, 0.1), components=[
                 {"type": "MeshFilter", "fields": {"primitive": 1}},
                 {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
-            self.s.add("KeyBit", o, position=(0.45, -0.12, 0), scale=(0.12, 0.2, 0.1), components=[
+            self.s.add("KeyBit", look, position=(0.45, -0.12, 0), scale=(0.12, 0.2, 0.1), components=[
                 {"type": "MeshFilter", "fields": {"primitive": 1}},
                 {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
         self.keys.append(p)
@@ -529,9 +531,10 @@ class LevelObjects:
         centre = self.pose_point(sp["start"], at + length / 2, up=3)
         o = self.trigger("Wind", centre, heading, (self.c.width, 6, length), [])
         o["components"].append({"type": "Fan", "fields": {"Force": force, "Direction": o["id"]}, "id": self.s.new_id()})
-        for i in range(4):
-            self.look("WindStreak", o, (2.5, -2 + i * 1.3, -length / 2 + (i + 1) * length / 5),
-                      (0.1, 0.1, length / 4), ZONE_LOOKS["wind"])
+        # streaks of air across the road and up to the car's roof, staggered along the stretch
+        for i in range(9):
+            self.look("WindStreak", o, (-4.8 + i * 1.2, -2.4 + (i % 3) * 0.9, -length / 2 + (i % 4 + 1) * length / 6),
+                      (0.18, 0.18, length / 3), ZONE_LOOKS["wind"])
 
     def boost(self, ordinal, at, force=6.0):
         """A boost pad: one push along the road per entry."""
