@@ -3,6 +3,7 @@
 
 #include "ZoneFixture.h"
 #include "engine/physics/ConstantForce.h"
+#include "engine/runtime/LogCapture.h"
 #include "level_objects/AddConstantForce.h"
 #include "level_objects/AddForce.h"
 #include "level_objects/Fan.h"
@@ -217,6 +218,23 @@ TEST_F(Zones, EveryNewPlayerCarGetsTheConstantForce) {
         ASSERT_NE(force, nullptr);
         EXPECT_EQ(force->force, Vector3(300, 0, 0));
     }
+}
+
+TEST_F(Zones, AZoneWithoutWhatItNeedsSaysSoByNameAndDoesNothing) {
+    engine::LogCapture log;
+    auto* pad = MakeZone<AddForce>({0, 0, 0});
+    pad->gameObject().SetName("BoostPad7");
+    pad->force = 500;
+    auto* fan = MakeZone<Fan>({0, 0, 0});
+    fan->gameObject().SetName("Wind3");
+    engine::GameObject* bare = engine::GameObject::Create("Mud2");
+    bare->AddComponent<SlowDownZone>();
+    StandInCar car = Car(true, {0, 0, 0});
+    Frames(30);
+    EXPECT_TRUE(log.Contains("AddForce on \"BoostPad7\" has no direction transform", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Fan on \"Wind3\" has no direction transform", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("SlowDownZone on \"Mud2\" has no collider", engine::LogLevel::Error));
+    EXPECT_EQ(car.body->Velocity(), Vector3::zero());
 }
 
 }  // namespace
