@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "level/LevelController.h"
 #include "level_objects/LevelObjectCars.h"
+#include "level_objects/LevelObjectTags.h"
 
 void QuickTransformPosition::Start() {
     if (!objectToMove) LevelObjectCars::Refuse(gameObject(), "QuickTransformPosition", "object to move");
@@ -14,7 +15,7 @@ void QuickTransformPosition::Start() {
 }
 
 void QuickTransformPosition::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().Tag() != "car") return;
+    if (!other.gameObject().CompareTag(LevelObjectTags::Car)) return;
     engine::GameObject* moved = objectToMove.Get();
     const engine::GameObject* target = newPositionObject.Get();
     if (moved && target) moved->transform().SetPosition(target->transform().Position());
