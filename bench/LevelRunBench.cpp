@@ -109,8 +109,8 @@ void BM_LevelRunWithGasHeld(benchmark::State& state) {
 BENCHMARK(BM_LevelRunWithGasHeld)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The campaign level with the most zones (a boost pad, a steady push on the car, a drifter in the
-// sky and three keys) run with the gas held: its speed, and the frames of the run that allocated.
-// A found key saves the profile, which allocates in its frame; nothing else may.
+// sky and three keys) run with the gas held: its speed, and the running frames that allocated,
+// all of them and those without a coin taken in them (level 0, without zones, is the measure).
 void BM_ZoneLevelRun(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     BootedGame game;
@@ -128,7 +128,9 @@ void BM_ZoneLevelRun(benchmark::State& state) {
             const long long before = test_support::AllocationCount().load();
             const int coins = level.CoinsCombined();
             game.Frames(1);
-            const bool allocated = test_support::AllocationCount().load() != before;
+            // The frame that ends the run (its save and results) is not one of the running level.
+            const bool allocated =
+                test_support::AllocationCount().load() != before && level.gameState == GameState::Running;
             allocating += allocated ? 1 : 0;
             otherAllocating += allocated && level.CoinsCombined() == coins ? 1 : 0;
             ++n;
