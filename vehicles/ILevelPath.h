@@ -15,6 +15,8 @@ public:
     /// A straight level's unit direction from the start to the goal; zero until the path is set up.
     virtual engine::Vector3 LevelForwardDirection() const = 0;
     virtual engine::Vector3 PutPointToPath(engine::Vector3 position, bool isCheckpoint) = 0;
+    /// Progress of a position along the level, 0 at the start and 1 at the goal.
+    virtual float GetPercentageOnPath(engine::Vector3 position, bool isPlayer) = 0;
 
 protected:
     ~ILevelPath() = default;

@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
             const std::string* script = book->Text(index);
             report.levels.push_back(eachApart ? RunApart(gon, script, options) : LevelDrive::Run(gon, script, options));
             if (script) report.levels.back().script = *script;
+            report.levels.back().allCoins = book->MustTakeAllCoins(index);
         }
         return report;
     };

@@ -10,7 +10,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_levels  # noqa: E402
 
 LEVEL = {"Index": 99, "IsBonusLevel": False, "GemReward": 1, "LevelCode": "T", "Theme": 0, "TargetTime": 20.0,
-         "Difficulty": 0, "IsRacingLevel": False, "IsTrainRacing": False, "LevelVersion": 0}
+         "Difficulty": 0, "IsRacingLevel": False, "IsTrainRacing": False, "LevelVersion": 0,
+         "NumberOfSecretCollectibles": 0}
 
 
 def build(course, racing=False, opponents=()):
