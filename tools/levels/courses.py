@@ -80,7 +80,7 @@ COURSES = {
     # Ocean
     "20": {"course": [F(120, 6), K(40, 24, 280, 4), F(80, 4), J(3.0, 16, 22, 280, 4), F(60), H(60, 2.5), F(150)]},
     # up a helix of three turns round a sea stack, and off a kicker along its top
-    "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4), K(40, 16, 200, 3)]},
+    "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4), K(40, 16, 200, 0)]},
     # Spanish town, racing
     "22": {"course": [F(150, 5), J(2.8, 16, 0, 280, 0, 4), F(80), K(45, 20, 280, 4), F(60), H(60, 2.0, 0),
                       F(200)], "opponents": RIVALS3},
