@@ -179,6 +179,7 @@ class Course:
         self.run_out = 0.0
         self.spans = []  # per piece of the course: its kind, start pose and pit
         self.last_pit = None
+        self.pit_kill_zones = {}  # pit -> its kill zone trigger
 
     # ---- helpers -------------------------------------------------------------
     def forward(self):
@@ -283,10 +284,11 @@ class Course:
             self.scene.box(self.name("PitFloor"), self.ground_parent,
                            self.point(gap / 2, up=-6 - THICKNESS / 2), (self.width, THICKNESS, gap + 0.02),
                            self.heading, "Rock")
-            # A car that falls short dies in the pit instead of sitting in it.
-            self.scene.trigger(self.name("PitKillZone"), self.ground_parent,
-                               self.point(gap / 2, up=-PIT_KILL_DEPTH - 1.0), (self.width, 2.0, gap), self.heading,
-                               "killzone")
+            # A car that falls short dies in the pit instead of sitting in it
+            # (unless the pit gets water, which drowns it).
+            self.pit_kill_zones[self.last_pit] = self.scene.trigger(
+                self.name("PitKillZone"), self.ground_parent, self.point(gap / 2, up=-PIT_KILL_DEPTH - 1.0),
+                (self.width, 2.0, gap), self.heading, "killzone")
         self.advance(gap)
         # Coins in a row where a good jump comes down, a third of the way along the landing.
         self.flat(land, coins=coins, spacing=6.0, coin_start=land / 3)
@@ -649,6 +651,8 @@ class LevelObjects:
         if not sp["pit"]:
             raise SystemExit("level %s: jump %d has no pit for water" % (self.c.level["Index"], ordinal))
         x, y, z, heading, gap = sp["pit"]
+        if sp["pit"] in self.c.pit_kill_zones:
+            self.s.objects.remove(self.c.pit_kill_zones.pop(sp["pit"]))
         centre = self.pose_point((x, y, z, heading), gap / 2, up=-4.5)
         o = self.trigger("Water", centre, heading, (self.c.width, 3, gap), [{"type": "Sea"}])
         self.look("WaterLook", o, (0, 0, 0), (self.c.width, 3, gap), ZONE_LOOKS["water"])
