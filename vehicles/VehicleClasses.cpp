@@ -4,17 +4,33 @@
 #include "vehicles/CarBodyModel.h"
 #include "vehicles/CarCollisionHandler.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarEffectController.h"
 #include "vehicles/CarFlips.h"
+#include "vehicles/CarPartPaintJobChanger.h"
+#include "vehicles/CarSoundController.h"
+#include "vehicles/CarVisualsController.h"
 #include "vehicles/CollisionForward.h"
+#include "vehicles/DriverAnimations.h"
 #include "vehicles/DriverCollisionListener.h"
 #include "vehicles/DriverDataSO.h"
+#include "vehicles/EngineFlame.h"
+#include "vehicles/FlipCoin.h"
+#include "vehicles/PlaneTireDust.h"
 
 void VehicleClasses::Register() {
     engine::ClassRegistry::Register<CarBodyModel>("CarBodyModel");
     engine::ClassRegistry::Register<CarController>("CarController");
     engine::ClassRegistry::Register<CarCollisionHandler>("CarCollisionHandler");
+    engine::ClassRegistry::Register<CarEffectController>("CarEffectController");
     engine::ClassRegistry::Register<CarFlips>("CarFlips");
+    engine::ClassRegistry::Register<CarPartPaintJobChanger>("CarPartPaintJobChanger");
+    engine::ClassRegistry::Register<CarSoundController>("CarSoundController");
+    engine::ClassRegistry::Register<CarVisualsController>("CarVisualsController");
     engine::ClassRegistry::Register<CollisionForward>("CollisionForward");
     engine::ClassRegistry::Register<DriverCollisionListener>("DriverCollisionListener");
+    engine::ClassRegistry::Register<DriverAnimations>("DriverAnimations");
     engine::ClassRegistry::Register<DriverDataSO>("DriverDataSO");
+    engine::ClassRegistry::Register<EngineFlame>("EngineFlame");
+    engine::ClassRegistry::Register<FlipCoin>("FlipCoin");
+    engine::ClassRegistry::Register<PlaneTireDust>("PlaneTireDust");
 }
