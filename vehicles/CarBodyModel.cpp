@@ -322,8 +322,9 @@ void CarBodyModel::BuildProfiledBody(MeshMerger& body, MeshMerger& glass) const 
                              {side * rw, r1 - 0.03f, z1}, Vector3::right() * side, paint);
         }
     }
-    // Pillars at both feet of the glasshouse and between its panes.
-    for (std::size_t i = 0; i < n; ++i) {
+    // Pillars where the roof meets the windscreen and the rear window.
+    for (const std::size_t i : {std::size_t{1}, n - 2}) {
+        if (i == 0 || i + 1 >= n) continue;
         const float z = roofLine[2 * i];
         const float top = roofLine[2 * i + 1];
         const float foot = Along(profile, z);

@@ -187,7 +187,7 @@ def flip_coin():
 
 def dust(desert):
     m = Model("DesertDust" if desert else "Dust")
-    colour = (0.86, 0.74, 0.52, 0.75) if desert else (0.62, 0.58, 0.52, 0.65)
+    colour = (0.9, 0.8, 0.6, 0.5) if desert else (0.78, 0.74, 0.68, 0.45)
     m.obj("Puffs", m.root, [0, 0.1, 0], [-30, 180, 0], components=[
         particles(lifetime=0.9 if desert else 0.7, speed=2.2, size=0.9 if desert else 0.6, colour=colour,
                   gravity=-0.03, space=1, rate=20, angle=35, radius=0.25, max_particles=70)])
@@ -197,7 +197,7 @@ def dust(desert):
 def speed_lines():
     m = Model("SpeedLines")
     m.obj("Lines", m.root, components=[
-        particles(lifetime=0.22, speed=20, size=0.07, colour=(1, 1, 1, 0), space=0, rate=20, radius=3.0, shape=1,
+        particles(lifetime=0.25, speed=20, size=0.14, colour=(1, 1, 1, 0), space=0, rate=20, radius=2.5, shape=1,
                   angle=0, max_particles=40)])
     return m
 

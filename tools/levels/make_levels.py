@@ -46,6 +46,9 @@ RAMP_DATA = "templates/ramps/RampData"
 HELIX_ROWS = 1000
 HELIX_MATERIAL = "settings/ramps/materials/Steel"
 
+# Themes whose levels lie in the desert.
+DESERT_THEMES = (0, 4)
+
 # Ground look and ramp deck material (RampData.MaterialType) per theme.
 THEME_LOOK = {
     0: ("Sand", 1), 1: ("Metal", 4), 2: ("Road", 10), 3: ("Road", 8), 4: ("Sand", 3),
@@ -401,8 +404,22 @@ class Course:
               components=[{"type": "Goal"},
                           {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [self.width + 2, 8, 2]}}])
         self.flat(40)  # room to stop after the goal
+        if lvl["Theme"] in DESERT_THEMES:
+            self.cacti()
         if self.curves:
             self.root["components"][0]["fields"]["CurveOrderListOrNull"] = self.curves
+
+
+    def cacti(self):
+        """Cacti behind the start line: they mark a desert level, whose cars throw desert dust."""
+        for x in (-12.0, 4.0):
+            o = self.scene.add("Cactus", self.root, position=(x, 0, ROAD_WIDTH / 2 + 3))
+            if self.scene.visuals:
+                for name, at, size in (("Trunk", (0, 1.6, 0), (0.7, 1.6, 0.7)), ("Arm", (0.6, 2.2, 0), (0.4, 0.6, 0.4))):
+                    self.scene.add(name, o, position=at, scale=size, components=[
+                        {"type": "MeshFilter", "fields": {"primitive": 3}},
+                        {"type": "MeshRenderer", "fields": {"sharedMaterials": ["materials/levels/Cactus"]}},
+                    ])
 
 
 def dump(objects):
