@@ -89,6 +89,7 @@ void CarSoundController::Start() {
     }
     car = GetComponent<CarController>();
     if (!car) car = gameObject().GetComponentInParent<CarController>();
+    shiftTimes.reserve(MaxShiftTimes);
     BindClips();
     accelerationSource = MakeSource(AccelerationClip, false);
     maxRpmSource = MakeSource(MaxRPMClip, true);
@@ -153,6 +154,10 @@ void CarSoundController::UusTesti(float dt) {
             rpm = MoveTowards(rpm, TopRPM, step * dt);
             if (rpm + 1 >= TopRPM) {
                 ++gear;
+                ++shifts;
+                topGear = std::max(topGear, gear);
+                if (shiftTimes.size() < MaxShiftTimes)
+                    shiftTimes.push_back(static_cast<float>(engine::Time::GameTime()));
                 rpm = IdleRPM + (TopRPM - IdleRPM) * ChangeRPM;
             }
         } else {

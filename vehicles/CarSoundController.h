@@ -60,6 +60,11 @@ public:
     GroundMaterial previousGroundMaterial = GroundMaterial::Default;
     float releaseTimer = 0;
     bool doneBurnout = false;
+    /// Up-shifts so far, the highest gear reached and when each of the first shifts came (game time).
+    int shifts = 0;
+    int topGear = 0;
+    std::vector<float> shiftTimes;
+    static constexpr std::size_t MaxShiftTimes = 32;
     engine::Ref<CarController> car;
     engine::Ref<engine::AudioSource> accelerationSource, idleSource, skidSource, clipSource, maxRpmSource, crashSource,
         rollingWheelsSource, sfxSource;
