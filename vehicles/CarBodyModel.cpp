@@ -218,7 +218,7 @@ std::shared_ptr<const engine::AnimatorController> CarBodyModel::DriverController
     return controller;
 }
 
-Color CarBodyModel::GlassTint() { return Color(0.55f, 0.75f, 0.85f, 0.35f); }
+Color CarBodyModel::GlassTint() { return Color(0.62f, 0.8f, 0.9f, 0.28f); }
 
 namespace {
 /// Linear through pairs (z, y) sorted by z; the ends hold outside.

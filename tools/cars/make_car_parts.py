@@ -127,13 +127,10 @@ def exhaust(index, default=False):
 
 
 def tire(index):
+    """Rim covers over the built-in tyre: the stock one adds nothing, the others one shape each."""
     m = Model("Tire%d" % index)
-    finish = [CHROME, GOLD, DARK][index]
-    axle = [0, 0, 90]
-    m.shape("Rim", None, [0, 0, 0], [0.6, 0.34, 0.6], finish, primitive=3, rotation=axle)
-    m.shape("Hub", None, [0, 0, 0], [0.2, 0.36, 0.2], [DARK, DARK, RED][index], primitive=3, rotation=axle)
-    if index == 2:
-        m.shape("Ring", None, [0, 0, 0], [0.7, 0.33, 0.7], RED, primitive=3, rotation=axle)
+    if index > 0:
+        m.shape("Rim", None, [0, 0, 0], [0.62, 0.34, 0.62], [GOLD, RED][index - 1], primitive=3, rotation=[0, 0, 90])
     return m
 
 
@@ -197,7 +194,7 @@ def dust(desert):
 def speed_lines():
     m = Model("SpeedLines")
     m.obj("Lines", m.root, components=[
-        particles(lifetime=0.25, speed=20, size=0.14, colour=(1, 1, 1, 0), space=0, rate=20, radius=2.5, shape=1,
+        particles(lifetime=0.3, speed=20, size=0.22, colour=(1, 1, 1, 0), space=0, rate=20, radius=2.5, shape=1,
                   angle=0, max_particles=40)])
     return m
 

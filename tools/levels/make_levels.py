@@ -376,7 +376,9 @@ class Course:
         for i, (car, name, z) in enumerate(spec.get("opponents", [])):
             o = s.add("OpponentSpot%d" % (i + 1), self.root, position=(0, 1.5, z), rotation=(0, 90, 0),
                       components=[{"type": "CarSpot", "fields": {"IsPlayerCar": False, "OverrideCar": True,
-                                                                 "OverrideCarType": car, "AiName": name}}])
+                                                                 "OverrideCarType": car, "AiName": name,
+                                                                 # rivals show tuned engines and paint of their own
+                                                                 "EngineIndex": 4 + i % 3, "PaintIndex": 1 + i % 3}}])
             s.add("Placeholder", o)
         self.ground_parent = s.add("Ground", self.root)
         self.ramp_parent = s.add("Ramps", self.root)
