@@ -65,7 +65,8 @@ protected:
 TEST_F(CarPresentationScreenshotTest, EveryModelHasABodyOfItsOwn) {
     constexpr int kColumns = 6, kWidth = 342, kHeight = 256;
     const int cars = static_cast<int>(Car::NumberOfCars);
-    engine::Texture2D sheet(kColumns * kWidth, (cars + kColumns - 1) / kColumns * kHeight);
+    const int rows = (cars + kColumns - 1) / kColumns;
+    engine::Texture2D sheet(kColumns * kWidth, rows * kHeight);
     std::set<std::pair<int, int>> outlines;
     for (int i = 0; i < cars; ++i) {
         const std::string name = CarExtensionMethods::GetEnumName(static_cast<Car>(i));
@@ -85,7 +86,8 @@ TEST_F(CarPresentationScreenshotTest, EveryModelHasABodyOfItsOwn) {
                 ++opaque;
                 left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y),
                 top = std::max(top, y);
-                sheet.SetPixel((i % kColumns) * kWidth + x, (cars - 1 - i) / kColumns * kHeight + y, c);
+                // Rows of six from the top, in model order (pictures count y from the bottom).
+                sheet.SetPixel((i % kColumns) * kWidth + x, (rows - 1 - i / kColumns) * kHeight + y, c);
             }
         EXPECT_GT(opaque, kWidth * kHeight / 20);
         outlines.insert({(right - left) / 8, (top - bottom) / 8});
