@@ -1,6 +1,8 @@
 #include "vehicles/VehicleClasses.h"
 
 #include "engine/scene/ClassRegistry.h"
+#include "vehicles/ArcadeCarController.h"
+#include "vehicles/BikeController.h"
 #include "vehicles/CarBodyModel.h"
 #include "vehicles/CarCollisionHandler.h"
 #include "vehicles/CarController.h"
@@ -15,9 +17,12 @@
 #include "vehicles/DriverDataSO.h"
 #include "vehicles/EngineFlame.h"
 #include "vehicles/FlipCoin.h"
+#include "vehicles/MotorcycleDriverTestInputs.h"
 #include "vehicles/PlaneTireDust.h"
 
 void VehicleClasses::Register() {
+    engine::ClassRegistry::Register<ArcadeCarController>("ArcadeCarController");
+    engine::ClassRegistry::Register<BikeController>("BikeController");
     engine::ClassRegistry::Register<CarBodyModel>("CarBodyModel");
     engine::ClassRegistry::Register<CarController>("CarController");
     engine::ClassRegistry::Register<CarCollisionHandler>("CarCollisionHandler");
@@ -32,5 +37,6 @@ void VehicleClasses::Register() {
     engine::ClassRegistry::Register<DriverDataSO>("DriverDataSO");
     engine::ClassRegistry::Register<EngineFlame>("EngineFlame");
     engine::ClassRegistry::Register<FlipCoin>("FlipCoin");
+    engine::ClassRegistry::Register<MotorcycleDriverTestInputs>("MotorcycleDriverTestInputs");
     engine::ClassRegistry::Register<PlaneTireDust>("PlaneTireDust");
 }

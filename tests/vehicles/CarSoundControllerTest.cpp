@@ -128,6 +128,25 @@ TEST_F(CarSoundTest, SlowMotionPausesOnlyNearlyStoppedTime) {
     EXPECT_FLOAT_EQ(sound->rpm, rpm);
 }
 
+TEST_F(CarSoundTest, MissingOptionalClipsSkipTheirStep) {
+    // No crash clips: a crash sounds nothing and breaks nothing.
+    sound->CrashClips.clear();
+    sound->PlayCarCrashSound(0.7f);
+    EXPECT_FALSE(sound->crashSource->isPlaying());
+    // A ground past the rolling clips keeps the clip it had.
+    ASSERT_FALSE(sound->RollingWheelsClips.empty());
+    const auto rolling = sound->rollingWheelsSource->clip.Shared();
+    car->GroundMaterial = static_cast<GroundMaterial>(7);
+    sound->UpdateRolling();
+    EXPECT_EQ(sound->rollingWheelsSource->clip.Shared(), rolling);
+    // A crash with clips sounds at the clamped strength.
+    sound->CrashClips = {sound->JumpLandedClip};
+    sound->PlayCarCrashSound(3.0f);
+    EXPECT_FLOAT_EQ(sound->crashSource->volume, 1.0f);
+    EXPECT_TRUE(std::any_of(sound->crashSource->OneShots().begin(), sound->crashSource->OneShots().end(),
+                            [](const auto& p) { return p.serial != 0; }));
+}
+
 /// The loop's period: the strongest autocorrelation past its first dip below zero, 8 to 500 Hz.
 float FundamentalHz(const engine::AudioClip& clip) {
     const std::vector<float>& data = clip.Data();
