@@ -38,6 +38,7 @@ void CarBodyModel::Describe(engine::Fields<CarBodyModel>& f) {
     f("profile", &CarBodyModel::profile);
     f("roofLine", &CarBodyModel::roofLine);
     f("archScale", &CarBodyModel::archScale);
+    f("driverJolt", &CarBodyModel::driverJolt);
     f("Tyres", &CarBodyModel::Tyres);
     f("TyreRadii", &CarBodyModel::TyreRadii);
     f("tyreWidth", &CarBodyModel::tyreWidth);
@@ -198,7 +199,9 @@ void CarBodyModel::BuildBody(Transform& parts) {
     figure.transform().SetLocalPosition({0, seatY, seatZ});
     if (!figure.GetComponent<engine::Animator>())
         figure.AddComponent<engine::Animator>()->SetController(DriverController());
-    if (!figure.GetComponent<DriverAnimations>()) figure.AddComponent<DriverAnimations>();
+    auto* animations = figure.GetComponent<DriverAnimations>();
+    if (!animations) animations = figure.AddComponent<DriverAnimations>();
+    animations->physicsReferenceObject = driverJolt;
 }
 
 std::shared_ptr<const engine::AnimatorController> CarBodyModel::DriverController() {

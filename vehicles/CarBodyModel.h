@@ -53,6 +53,8 @@ public:
     /// The glasshouse outline over the lower body, pairs (z, y) from the rear
     /// window's foot over the roof to the windscreen's foot.
     std::vector<float> roofLine;
+    /// The node the driver's jolt follows (a DriverJolt on the car's body); none leaves the driver still.
+    engine::Ref<engine::Transform> driverJolt;
     /// Arch radius over the tyre radius.
     float archScale = 1.15f;
     std::vector<engine::Ref<engine::Transform>> Tyres;

@@ -13,6 +13,7 @@
 void DriverAnimations::Describe(engine::Fields<DriverAnimations>& f) {
     f("LeanSpeed", &DriverAnimations::LeanSpeed);
     f("LeanPoseDegrees", &DriverAnimations::LeanPoseDegrees);
+    f("JoltPoseScale", &DriverAnimations::JoltPoseScale);
     f("physicsReferenceObject", &DriverAnimations::physicsReferenceObject);
 }
 
@@ -20,6 +21,7 @@ void DriverAnimations::Start() {
     animator = GetComponent<engine::Animator>();
     car = GetCar();
     restRotation_ = transform().LocalRotation();
+    restPosition_ = transform().LocalPosition();
 }
 
 CarController* DriverAnimations::GetCar() const {
@@ -50,6 +52,8 @@ void DriverAnimations::Update() {
         const engine::Vector3 p = reference->LocalPosition();
         SetXBump(p.z);
         SetYBump(p.y);
+        if (JoltPoseScale != 0)
+            transform().SetLocalPosition(restPosition_ + engine::Vector3(0, p.y, p.z) * JoltPoseScale);
     }
     // Leaning back tips the head toward the tail (negative pitch about x).
     if (LeanPoseDegrees != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -30,6 +31,8 @@ public:
     float LeanSpeed = 5;
     /// Degrees the figure tips at full lean (0: leave the pose to the animator).
     float LeanPoseDegrees = 28;
+    /// How far the figure moves with the jolt node's swing (0: leave it to the animator).
+    float JoltPoseScale = 1;
     /// Whose local position is read as the jolt; none skips the jolt.
     engine::Ref<engine::Transform> physicsReferenceObject;
     engine::Ref<engine::Animator> animator;
@@ -51,4 +54,5 @@ protected:
 
 private:
     engine::Quaternion restRotation_ = engine::Quaternion::identity();
+    engine::Vector3 restPosition_;
 };

@@ -15,6 +15,7 @@
 #include "vehicles/DriverAnimations.h"
 #include "vehicles/DriverCollisionListener.h"
 #include "vehicles/DriverDataSO.h"
+#include "vehicles/DriverJolt.h"
 #include "vehicles/EngineFlame.h"
 #include "vehicles/FlipCoin.h"
 #include "vehicles/MotorcycleDriverTestInputs.h"
@@ -35,6 +36,7 @@ void VehicleClasses::Register() {
     engine::ClassRegistry::Register<DriverCollisionListener>("DriverCollisionListener");
     engine::ClassRegistry::Register<DriverAnimations>("DriverAnimations");
     engine::ClassRegistry::Register<DriverDataSO>("DriverDataSO");
+    engine::ClassRegistry::Register<DriverJolt>("DriverJolt");
     engine::ClassRegistry::Register<EngineFlame>("EngineFlame");
     engine::ClassRegistry::Register<FlipCoin>("FlipCoin");
     engine::ClassRegistry::Register<MotorcycleDriverTestInputs>("MotorcycleDriverTestInputs");

@@ -432,6 +432,9 @@ def build(name, spec):
     visual = b.obj("VisualBody", parent=frame)
     body_fields = visual_fields(name, length, width, height, chassis_bottom, chassis_h, cabin_len, -length * 0.05, bike,
                                 tyres, [r for _, _, r in layout])
+    # The driver's jolt: a node on a spring that the car's body drags about.
+    jolt = b.obj("DriverJolt", parent=car, components=[("DriverJolt",)])
+    body_fields["driverJolt"] = jolt["id"]
     b.add(visual, "CarBodyModel", body_fields)
     add_presentation(b, name, car, visual, frame, body_fields, spec, wheel_nodes, tyres, ride, bike, controller)
     b.obj("BodyCapsule", parent=frame, tag="car",
