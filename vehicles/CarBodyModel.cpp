@@ -325,14 +325,14 @@ void CarBodyModel::BuildProfiledBody(MeshMerger& body, MeshMerger& glass) const 
                              {side * rw, r1 - 0.03f, z1}, Vector3::right() * side, paint);
         }
     }
-    // Pillars where the roof meets the windscreen and the rear window.
+    // Painted pillars where the roof meets the windscreen and the rear window.
     for (const std::size_t i : {std::size_t{1}, n - 2}) {
         if (i == 0 || i + 1 >= n) continue;
         const float z = roofLine[2 * i];
         const float top = roofLine[2 * i + 1];
         const float foot = Along(profile, z);
         if (top - foot < 0.05f) continue;
-        body.Add(PrimitiveType::Cube, {0, (top + foot) * 0.5f, z}, {width * 0.87f, top - foot, 0.07f}, trimColor);
+        body.Add(PrimitiveType::Cube, {0, (top + foot) * 0.5f, z}, {width * 0.87f, top - foot, 0.12f}, paint);
     }
 }
 

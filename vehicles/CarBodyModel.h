@@ -56,7 +56,7 @@ public:
     /// The node the driver's jolt follows (a DriverJolt on the car's body); none leaves the driver still.
     engine::Ref<engine::Transform> driverJolt;
     /// Arch radius over the tyre radius.
-    float archScale = 1.15f;
+    float archScale = 1.05f;
     std::vector<engine::Ref<engine::Transform>> Tyres;
     /// One per tyre; tyres without one use the last.
     std::vector<float> TyreRadii;
