@@ -20,6 +20,7 @@
 #include "vehicles/FlipCoin.h"
 #include "vehicles/MotorcycleDriverTestInputs.h"
 #include "vehicles/PlaneTireDust.h"
+#include "vehicles/GhostCarController.h"
 
 void VehicleClasses::Register() {
     engine::ClassRegistry::Register<ArcadeCarController>("ArcadeCarController");
@@ -41,4 +42,5 @@ void VehicleClasses::Register() {
     engine::ClassRegistry::Register<FlipCoin>("FlipCoin");
     engine::ClassRegistry::Register<MotorcycleDriverTestInputs>("MotorcycleDriverTestInputs");
     engine::ClassRegistry::Register<PlaneTireDust>("PlaneTireDust");
+    engine::ClassRegistry::Register<GhostCarController>("GhostCarController");
 }
