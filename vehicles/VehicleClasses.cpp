@@ -18,9 +18,9 @@
 #include "vehicles/DriverJolt.h"
 #include "vehicles/EngineFlame.h"
 #include "vehicles/FlipCoin.h"
+#include "vehicles/GhostCarController.h"
 #include "vehicles/MotorcycleDriverTestInputs.h"
 #include "vehicles/PlaneTireDust.h"
-#include "vehicles/GhostCarController.h"
 
 void VehicleClasses::Register() {
     engine::ClassRegistry::Register<ArcadeCarController>("ArcadeCarController");

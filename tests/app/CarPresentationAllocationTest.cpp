@@ -2,11 +2,11 @@
 // drivers allocate nothing per frame once they run.
 #include <gtest/gtest.h>
 
-#include "PresentationWorld.h"
 #include "support/CountingAllocator.h"
 #include "vehicles/CarEffectController.h"
 #include "vehicles/CarSoundController.h"
 #include "vehicles/CarVisualsController.h"
+#include "vehicles/PresentationWorld.h"
 
 namespace vehicles_test {
 namespace {
