@@ -100,7 +100,7 @@ TEST_F(CarPresentationScreenshotTest, EveryModelHasABodyOfItsOwn) {
 
 TEST_F(CarPresentationScreenshotTest, TunedRivalsRaceWithTheirFlamesAndPaint) {
     const fs::path shot = Output("CarRace.png");
-    const nlohmann::json r = RunLevel("8", "0:gas", 420, shot);
+    const nlohmann::json r = RunLevel("8", "0:gas", 300, shot);
     ASSERT_TRUE(r.contains("drawCalls"));
     EXPECT_LE(r["drawCalls"].get<int>(), 100);
     const engine::Texture2D image = Picture(shot);

@@ -184,9 +184,9 @@ def flip_coin():
 
 def dust(desert):
     m = Model("DesertDust" if desert else "Dust")
-    colour = (0.9, 0.8, 0.6, 0.5) if desert else (0.78, 0.74, 0.68, 0.45)
+    colour = (0.9, 0.8, 0.6, 0.35) if desert else (0.78, 0.74, 0.68, 0.4)
     m.obj("Puffs", m.root, [0, 0.1, 0], [-30, 180, 0], components=[
-        particles(lifetime=0.9 if desert else 0.7, speed=2.2, size=0.9 if desert else 0.6, colour=colour,
+        particles(lifetime=0.6, speed=2.2, size=0.6 if desert else 0.5, colour=colour,
                   gravity=-0.03, space=1, rate=20, angle=35, radius=0.25, max_particles=70)])
     return m
 
