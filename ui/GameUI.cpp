@@ -24,6 +24,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelController.h"
@@ -186,6 +187,14 @@ void GameUI::Update() {
         PausePressed();
     if (isCountdownOn) CountdownStep(engine::Time::DeltaTime());
     UpdateClock();
+    UpdateScreenVisibility();
+}
+
+void GameUI::UpdateScreenVisibility() {
+    const GameManager* game = Game();
+    const bool inLevel = !game || game->IsGameOn();
+    if (engine::Canvas* canvas = GetComponent<engine::Canvas>(); canvas && canvas->Enabled() != inLevel)
+        canvas->SetEnabled(inLevel);
 }
 
 void GameUI::UpdateClock() {
@@ -305,8 +314,11 @@ void GameUI::ShowLevelNameAtStart() {
     if (IsEndless()) {
         message = "\"\"";
     } else {
-        const LevelData* data = CurrentLevelData();
-        message = "\"" + (data && data->NameOrNull ? *data->NameOrNull : std::string()) + "\"";
+        // The level being started, as the game manager chose it: the level controller
+        // learns its number only after the banner is up.
+        const LevelData* data = LevelDataManager::Instance ? LevelDataManager::Instance->GetLevelData() : nullptr;
+        // A nameless level shows its code alone, not a pair of empty quotes.
+        if (data && data->NameOrNull && !data->NameOrNull->empty()) message = "\"" + *data->NameOrNull + "\"";
         if (IsCup()) {
             // Cups carry no display name yet: the title keeps only the round.
             title = " - 第" + std::to_string(Game()->CurrentCupLevelIndex + 1) + "轮";

@@ -173,6 +173,8 @@ private:
     void SetSuccessBonusButton(bool shown);
     void ShowResults();
     std::string CurrentLevelCode() const;
+    /// The screen draws only inside a level: the menu and the garage have their own.
+    void UpdateScreenVisibility();
 
     int shownPosition_ = -1;
 };

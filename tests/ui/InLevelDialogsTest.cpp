@@ -145,7 +145,10 @@ TEST_F(InLevelDialogs, GemReviveWithEnoughAndTooFewGems) {
         const std::string shown = revive.m_lbCountDownTime->text;
         Seconds(3);
         EXPECT_EQ(revive.m_lbCountDownTime->text, shown) << "the countdown waits for the store";
-        game->OnStoreClosed.Invoke();
+        // The store's own close button tells the waiting dialog.
+        ASSERT_TRUE(UiAutomation::Click("BtnStoreClose"));
+        Frames(1);
+        EXPECT_FALSE(game->Store->ActiveSelf());
         Seconds(1.1);
         EXPECT_NE(revive.m_lbCountDownTime->text, shown);
         CloseAll();
