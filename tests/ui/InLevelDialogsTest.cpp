@@ -124,6 +124,8 @@ TEST_F(InLevelDialogs, GemReviveWithEnoughAndTooFewGems) {
     };
     const Case cases[] = {{5, true, 0}, {12, true, 7}, {4, false, 4}, {0, false, 0}};
     game->SelectedGlobalOrderNumber = 0;
+    // As in a level: the store opens over it with its own close button.
+    game->IsMainMenuOpen = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gems);
         ui->m_DataForEveryLevel.Reset();
