@@ -72,6 +72,7 @@
 #include "ui/ScrollHider.h"
 #include "ui/SpriteRes.h"
 #include "ui/ToastMgr.h"
+#include "vehicles/IPositionMarkers.h"
 #include "vehicles/InputController.h"
 #include "vehicles/Skidmarks.h"
 #include "vehicles/TrackDataManager.h"
@@ -164,6 +165,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"DebugLogger", DebugLogger::Instance},
         {"IHttpTransport", IHttpTransport::Instance},
         {"IRenderCapture", IRenderCapture::Instance},
+        {"IPositionMarkers", IPositionMarkers::Instance},
     };
 }
 

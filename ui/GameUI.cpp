@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/CarExtensionMethods.h"
 #include "core/Exit.h"
@@ -32,6 +33,7 @@
 #include "services/MyAndroid.h"
 #include "services/NetChecker.h"
 #include "ui/AnimatedMessage.h"
+#include "ui/CarCanvas.h"
 #include "ui/DialogMgr.h"
 #include "ui/DisplayTextUI.h"
 #include "ui/GameSuccessUI.h"
@@ -101,6 +103,7 @@ void GameUI::Describe(engine::Fields<GameUI>& f) {
     f("dectivatedIfRacingLevel", &GameUI::dectivatedIfRacingLevel);
     f("deactivatedIfEventLevel", &GameUI::deactivatedIfEventLevel);
     f("TaskCompletedNotification", &GameUI::TaskCompletedNotification);
+    f("carLabelTemplate", &GameUI::carLabelTemplate);
     f("TaskNotificationParent", &GameUI::TaskNotificationParent);
     f("animatedMessageInGame", &GameUI::animatedMessageInGame);
     f("keysCollectedInLevelUI", &GameUI::keysCollectedInLevelUI);
@@ -167,7 +170,10 @@ void GameUI::Start() {
         Listen(level->OnPlayerCarSet, [this] { OnPlayerCarSet(); });
         Listen(level->OnGameStarted, [this] { OnGameStarted(); });
         Listen(level->OnGameFinished, [this] { OnGameFinished(); });
-        Listen(level->OnLevelLoaded, [this] { SetCoinsAndKeys(); });
+        Listen(level->OnLevelLoaded, [this] {
+            SetCoinsAndKeys();
+            AttachCarLabels();
+        });
         Listen(level->OnCoinCollected, [this] { SetCoinsAndKeys(); });
     }
     playerHasPassedACheckpointDUringLevel = false;
@@ -188,6 +194,19 @@ void GameUI::Update() {
     if (isCountdownOn) CountdownStep(engine::Time::DeltaTime());
     UpdateClock();
     UpdateScreenVisibility();
+}
+
+void GameUI::AttachCarLabels() {
+    const engine::Template* label = carLabelTemplate.Get();
+    LevelController* level = LevelController::Instance;
+    if (!label || !label->Root() || !level || !level->IsRacingLevel()) return;
+    std::vector<CarController*> cars;
+    engine::World::Current().FindObjectsOfType(cars);
+    for (CarController* car : cars) {
+        // The label names itself from its car, and hides itself over the player's.
+        if (car->IsPlayer || car->GetComponentInChildren<CarCanvas>(true)) continue;
+        engine::World::Current().Instantiate(*label, &car->transform());
+    }
 }
 
 void GameUI::UpdateScreenVisibility() {
@@ -382,6 +401,7 @@ void GameUI::OnPlayerCarSet() {
 }
 
 void GameUI::OnGameStarted() {
+    AttachCarLabels();
     m_DataForEveryLevel.Reset();
     alreadyShownDoubleRewardAd = false;
     successBonusAdIsAvailable = true;
