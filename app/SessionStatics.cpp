@@ -51,6 +51,7 @@
 #include "level/MenuEnvironment.h"
 #include "level/SkyboxManager.h"
 #include "level_objects/ObjectPool.h"
+#include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessCamera.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessGasManager.h"
@@ -72,7 +73,7 @@
 #include "ui/ScrollHider.h"
 #include "ui/SpriteRes.h"
 #include "ui/ToastMgr.h"
-#include "vehicles/IPositionMarkers.h"
+#include "vehicles/IGhostProgressBar.h"
 #include "vehicles/InputController.h"
 #include "vehicles/Skidmarks.h"
 #include "vehicles/TrackDataManager.h"
@@ -108,6 +109,7 @@ void SessionStatics::Reset() {
     PictureListSO::ResetStatics();
     Common::DebugCanvas::ResetStatics();
     CountryCodeLookup::ResetStatics();
+    SecretCollectibleManager::ResetStatics();
 }
 
 std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances() {
@@ -135,6 +137,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"MenuEnvironment", MenuEnvironment::Instance},
         {"SkyboxManager", SkyboxManager::Instance},
         {"ObjectPool", ObjectPool::Instance},
+        {"SecretCollectibleManager", SecretCollectibleManager::Instance},
         {"DonotDestroy", Common::DonotDestroy::Instance},
         {"EventRankManager", Common::EventRankManager::Instance},
         {"NetChecker", Common::NetChecker::Instance},
@@ -165,7 +168,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"DebugLogger", DebugLogger::Instance},
         {"IHttpTransport", IHttpTransport::Instance},
         {"IRenderCapture", IRenderCapture::Instance},
-        {"IPositionMarkers", IPositionMarkers::Instance},
+        {"IGhostProgressBar", IGhostProgressBar::Instance},
     };
 }
 

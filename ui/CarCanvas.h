@@ -4,6 +4,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "vehicles/ICarLabel.h"
 
 class CarController;
 namespace engine {
@@ -17,7 +18,7 @@ class Transform;
 /// The name label over a car: over each opponent of a racing level it names
 /// itself from its car; a ghost car names it (opponent and flag, or a plain
 /// name). It stays upright above the car however the car turns.
-class CarCanvas : public engine::Behaviour {
+class CarCanvas : public engine::Behaviour, public ICarLabel {
 public:
     static void Describe(engine::Fields<CarCanvas>& f);
 
@@ -29,8 +30,8 @@ public:
     float origYPos = 0;
     engine::Ref<engine::Transform> thisTransform;
 
-    void SetNameAndFlag(const std::string& name, const std::string& flag);
-    void SetOnlyName(const std::string& name);
+    void SetNameAndFlag(const std::string& name, const std::string& flag) override;
+    void SetOnlyName(const std::string& name) override;
     /// The flag's horizontal anchors for a name of that many characters: (min, max).
     static std::pair<float, float> FlagAnchorsFor(int nameLength);
 

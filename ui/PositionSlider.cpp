@@ -10,18 +10,19 @@
 #include "level/LevelController.h"
 #include "level/LevelPath.h"
 #include "vehicles/CarController.h"
+#include "vehicles/GhostCarController.h"
 
 void PositionSlider::Describe(engine::Fields<PositionSlider>& f) {
     f("OpponentSliders", &PositionSlider::OpponentSliders);
 }
 
 void PositionSlider::Awake() {
-    IPositionMarkers::Instance = this;
+    IGhostProgressBar::Instance = this;
     ghostData.reserve(256);
 }
 
 void PositionSlider::OnDestroy() {
-    if (IPositionMarkers::Instance == this) IPositionMarkers::Instance = nullptr;
+    if (IGhostProgressBar::Instance == this) IGhostProgressBar::Instance = nullptr;
 }
 
 void PositionSlider::Start() {
@@ -79,7 +80,13 @@ float PositionSlider::GhostValueAt(float t) {
     return a.Value01 + (b.Value01 - a.Value01) * share;
 }
 
-void PositionSlider::AddGhostPositionSliderData(std::span<const PositionSliderData> samples) {
+void PositionSlider::AddGhostPositionSliderData(GhostCarController& ghost) {
+    SetGhostSamples(ghost.GetPositionSliderData());
+}
+
+void PositionSlider::RemoveGhostPositionSliderData(GhostCarController&) { ClearGhostSamples(); }
+
+void PositionSlider::SetGhostSamples(std::span<const PositionSliderData> samples) {
     ghostData.assign(samples.begin(), samples.end());
     prevIndex = 0;
     hasGhostData = true;
@@ -88,7 +95,7 @@ void PositionSlider::AddGhostPositionSliderData(std::span<const PositionSliderDa
         if (engine::Slider* marker = OpponentSliders[i].Get()) marker->gameObject().SetActive(i == 0);
 }
 
-void PositionSlider::RemoveGhostPositionSliderData() {
+void PositionSlider::ClearGhostSamples() {
     ghostData.clear();
     hasGhostData = false;
     ShowMarkers(false);

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "vehicles/IPositionMarkers.h"
+#include "vehicles/IGhostProgressBar.h"
 #include "vehicles/PositionSliderData.h"
 
 namespace engine {
@@ -17,8 +18,8 @@ class Slider;
 
 /// The level progress bar: the player's car along the level path, with a
 /// marker for each opponent of a racing level, or one for the ghost of a
-/// recorded run (through IPositionMarkers).
-class PositionSlider : public engine::Behaviour, public IPositionMarkers {
+/// recorded run (handed over through IGhostProgressBar).
+class PositionSlider : public engine::Behaviour, public IGhostProgressBar {
 public:
     static void Describe(engine::Fields<PositionSlider>& f);
 
@@ -32,8 +33,11 @@ public:
     std::vector<PositionSliderData> ghostData;
     int prevIndex = 0;
 
-    void AddGhostPositionSliderData(std::span<const PositionSliderData> samples) override;
-    void RemoveGhostPositionSliderData() override;
+    void AddGhostPositionSliderData(GhostCarController& ghost) override;
+    void RemoveGhostPositionSliderData(GhostCarController& ghost) override;
+    /// The ghost marker follows these samples (copied) from now on.
+    void SetGhostSamples(std::span<const PositionSliderData> samples);
+    void ClearGhostSamples();
     /// The ghost marker's place at race clock t, between the samples around it.
     float GhostValueAt(float t);
 

@@ -1,9 +1,11 @@
 #pragma once
 
-/// One sample of a recorded run for the level progress slider: when, and how
-/// far along the level path (0 start, 1 goal).
+/// One progress point of a ghost for the level's position bar.
 struct PositionSliderData {
-    /// Seconds since the run's start.
+    /// Race time in seconds since the ghost's run started.
     float Time = 0;
+    /// Progress along the level path, 0 to 1.
     float Value01 = 0;
+
+    bool operator==(const PositionSliderData&) const = default;
 };

@@ -231,7 +231,7 @@ TEST_F(InLevelWidgetsTest, FlipHintsPointAtTheWantedButton) {
 TEST_F(InLevelWidgetsTest, GhostMarkerFollowsTheRecordedProgressBetweenSamples) {
     auto* slider = GameObject::Create("Progress")->AddComponent<PositionSlider>();
     const PositionSliderData samples[] = {{0, 0}, {1, 0.1f}, {2, 0.25f}, {3, 0.3f}};
-    slider->AddGhostPositionSliderData(samples);
+    slider->SetGhostSamples(samples);
     struct Case {
         float t, value;
     };
@@ -239,8 +239,8 @@ TEST_F(InLevelWidgetsTest, GhostMarkerFollowsTheRecordedProgressBetweenSamples) 
     for (const Case& c :
          {Case{0, 0}, Case{0.5f, 0.05f}, Case{2.5f, 0.275f}, Case{3, 0.3f}, Case{1.5f, 0.175f}, Case{10, 0.3f}})
         EXPECT_NEAR(slider->GhostValueAt(c.t), c.value, 1e-5f) << c.t;
-    EXPECT_EQ(IPositionMarkers::Instance, slider) << "the ghost car finds it from below";
-    slider->RemoveGhostPositionSliderData();
+    EXPECT_EQ(IGhostProgressBar::Instance, slider) << "the ghost car finds it from below";
+    slider->ClearGhostSamples();
     EXPECT_FALSE(slider->hasGhostData);
     EXPECT_NEAR(slider->GhostValueAt(1), 0, 1e-6f) << "no samples, no marker place";
 }
