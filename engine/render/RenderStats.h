@@ -14,6 +14,8 @@ struct RenderStats {
     /// Of drawCalls, those that drew the shadow map.
     int shadowDrawCalls = 0;
     int batchBuilds = 0;
+    /// Draws that each held several small moving meshes of one material.
+    int dynamicBatches = 0;
 };
 
 }  // namespace engine

@@ -436,6 +436,41 @@ void Renderer::DrawItemNow(const DrawItem& item) {
     stats_.triangles += static_cast<int>(item.geometry->IndexCount() / 3);
 }
 
+std::size_t Renderer::DrawRunNow(const std::vector<DrawItem>& items, std::size_t first) {
+    const DrawItem& head = items[first];
+    std::size_t end = first + 1;
+    if (head.batchable) {
+        while (end < items.size() && items[end].batchable && items[end].material == head.material &&
+               items[end].receiveShadows == head.receiveShadows)
+            ++end;
+    }
+    if (end - first < 2) {
+        DrawItemNow(head);
+        return first + 1;
+    }
+    DrawBatchNow(items, first, end);
+    return end;
+}
+
+void Renderer::DrawBatchNow(const std::vector<DrawItem>& items, std::size_t first, std::size_t end) {
+    batchVertices_.clear();
+    batchIndices_.clear();
+    // Mirrored matrices have their triangles turned here, so one winding serves all.
+    for (std::size_t i = first; i < end; ++i)
+        VertexBuilder::Append(*items[i].batchable, &items[i].model, batchVertices_, batchIndices_);
+    batched_.Upload(batchVertices_, batchIndices_, true);
+    BindMaterial(items[first].material, false);
+    SetModel(Matrix4x4::identity());
+    glUniform1i(u_->receiveShadows, items[first].receiveShadows ? 1 : 0);
+    glFrontFace(GL_CW);
+    batched_.Draw(0, batched_.IndexCount());
+    ++stats_.drawCalls;
+    ++stats_.dynamicBatches;
+    stats_.triangles += static_cast<int>(batched_.IndexCount() / 3);
+}
+
+bool Renderer::Batchable(const Mesh& mesh) { return mesh.Vertices().size() <= kBatchVertices; }
+
 void Renderer::DrawSky(const Camera& camera, const View& view) {
     const RenderSettings& rs = RenderSettings::Current();
     sky_.Use();
@@ -471,28 +506,41 @@ void Renderer::DrawParticles(const View& view) {
     std::sort(particleOrder_.begin(), particleOrder_.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
 
+    // Neighbours in that order that share a material go out as one draw: the
+    // sprites are built in world space, so only the material tells them apart.
+    const auto materialOf = [this](const ParticleSystem* system) {
+        const auto* look = system->gameObject().GetComponent<ParticleSystemRenderer>();
+        return look && look->sharedMaterial ? look->sharedMaterial.Get() : particleMaterial_.get();
+    };
     const Matrix4x4 identity = Matrix4x4::identity();
-    for (const auto& [depth, system] : particleOrder_) {
-        const GameObject& go = system->gameObject();
-        const auto* look = go.GetComponent<ParticleSystemRenderer>();
-        const Material* material = look && look->sharedMaterial ? look->sharedMaterial.Get() : particleMaterial_.get();
-        const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
-        const Matrix4x4& toWorld = system->transform().LocalToWorldMatrix();
-        const std::span<const Particle> living = system->Particles();
+    for (std::size_t first = 0; first < particleOrder_.size();) {
+        const Material* material = materialOf(particleOrder_[first].second);
+        std::size_t end = first + 1;
+        while (end < particleOrder_.size() && materialOf(particleOrder_[end].second) == material) ++end;
 
         particleDepths_.clear();
-        for (std::size_t i = 0; i < living.size(); ++i) {
-            const Vector3 c = local ? toWorld.MultiplyPoint3x4(living[i].position) : living[i].position;
-            particleDepths_.emplace_back(Vector3::Dot(c - view.position, view.forward), static_cast<int>(i));
+        for (std::size_t s = first; s < end; ++s) {
+            const ParticleSystem* system = particleOrder_[s].second;
+            const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
+            const Matrix4x4& toWorld = system->transform().LocalToWorldMatrix();
+            const std::span<const Particle> living = system->Particles();
+            for (std::size_t i = 0; i < living.size(); ++i) {
+                const Vector3 c = local ? toWorld.MultiplyPoint3x4(living[i].position) : living[i].position;
+                particleDepths_.push_back({Vector3::Dot(c - view.position, view.forward), system, static_cast<int>(i)});
+            }
         }
+        first = end;
         std::sort(particleDepths_.begin(), particleDepths_.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
+                  [](const ParticleRef& a, const ParticleRef& b) { return a.depth > b.depth; });
 
         vertices_.clear();
         indices_.clear();
-        for (const auto& [particleDepth, index] : particleDepths_) {
-            const Particle& p = living[static_cast<std::size_t>(index)];
-            const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+        for (const ParticleRef& ref : particleDepths_) {
+            const ParticleSystem* system = ref.system;
+            const Particle& p = system->Particles()[static_cast<std::size_t>(ref.index)];
+            const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
+            const Vector3 c =
+                local ? system->transform().LocalToWorldMatrix().MultiplyPoint3x4(p.position) : p.position;
             const float h = system->SizeOf(p) * 0.5f;
             const Vector3 r = view.right * h;
             const Vector3 up = view.up * h;
@@ -624,6 +672,8 @@ bool Renderer::RenderShadowMap(const View& camera) {
         stats_.triangles += static_cast<int>(geometry.IndexCount() / 3);
     };
     const Matrix4x4 identity = Matrix4x4::identity();
+    batchVertices_.clear();
+    batchIndices_.clear();
     for (const StaticBatcher::Batch& batch : batcher_.Batches()) {
         if (!batch.castShadows || batch.material->transparent || batch.geometry.Empty()) continue;
         if (!LayerVisible(view.cullingMask, batch.layer) || !Visible(view, batch.bounds, identity)) continue;
@@ -641,7 +691,17 @@ bool Renderer::RenderShadowMap(const View& camera) {
         if (!mesh) continue;
         const Matrix4x4& model = r->transform().LocalToWorldMatrix();
         if (!Visible(view, mesh->bounds, model)) continue;
+        if (Batchable(*filter->DrawnMesh())) {
+            // Depth needs no material: every small caster joins one draw.
+            VertexBuilder::Append(*filter->DrawnMesh(), &model, batchVertices_, batchIndices_);
+            continue;
+        }
         cast(mesh->geometry, model);
+    }
+    if (!batchIndices_.empty()) {
+        batched_.Upload(batchVertices_, batchIndices_, true);
+        cast(batched_, identity);
+        ++stats_.dynamicBatches;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     surface_.Use();
@@ -761,6 +821,7 @@ void Renderer::DrawCamera(Camera& camera) {
             const Material* m = i < r->sharedMaterials.size() ? r->sharedMaterials[i].Get() : nullptr;
             if (!m) m = defaultMaterial_.get();
             DrawItem item{&mesh->geometry, m, model, 0.0f, mirrored, r->receiveShadows};
+            if (materials == 1 && Batchable(*filter->DrawnMesh())) item.batchable = filter->DrawnMesh().get();
             if (m->transparent) {
                 item.distance = Vector3::Distance(model.MultiplyPoint3x4(mesh->bounds.center), view.position);
                 transparent_.push_back(item);
@@ -780,7 +841,7 @@ void Renderer::DrawCamera(Camera& camera) {
         return a.distance > b.distance;  // far ones first, so near ones blend over them
     });
     stats_.staticBatches += staticDraws;
-    for (const DrawItem& item : opaque_) DrawItemNow(item);
+    for (std::size_t i = 0; i < opaque_.size();) i = DrawRunNow(opaque_, i);
     for (const DrawItem& item : transparent_) DrawItemNow(item);
     DrawParticles(view);
 

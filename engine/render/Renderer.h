@@ -21,6 +21,7 @@ class Camera;
 class Light;
 class LODGroup;
 class Material;
+class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class RenderTexture;
@@ -81,6 +82,9 @@ private:
         float distance = 0.0f;
         bool mirrored = false;
         bool receiveShadows = true;
+        /// Set for small moving meshes: neighbours of one material are drawn
+        /// together from their vertices moved on the CPU.
+        const Mesh* batchable = nullptr;
     };
     struct LodEntry {
         const MeshRenderer* renderer = nullptr;
@@ -111,6 +115,10 @@ private:
     void DrawSky(const Camera& camera, const View& view);
     void DrawParticles(const View& view);
     void DrawItemNow(const DrawItem& item);
+    /// Draws items[first, end), all batchable and of one material, as one draw.
+    void DrawBatchNow(const std::vector<DrawItem>& items, std::size_t first, std::size_t end);
+    /// Draws items from `first`: a batch of batchable neighbours or the one item. Returns the next index.
+    std::size_t DrawRunNow(const std::vector<DrawItem>& items, std::size_t first);
     void BindMaterial(const Material* material, bool forceVertexColors);
     bool Visible(const View& view, const Bounds& local, const Matrix4x4& model) const;
     int LodLevelOf(const MeshRenderer* renderer) const;
@@ -137,6 +145,13 @@ private:
     int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1, skyOrtho_ = -1;
     GpuGeometry skyTriangle_;
     GpuGeometry streamed_;
+    /// Small moving meshes drawn together (see DrawBatchNow) and their vertices.
+    GpuGeometry batched_;
+    std::vector<RenderVertex> batchVertices_;
+    std::vector<std::uint32_t> batchIndices_;
+    /// A mesh of at most this many vertices is cheaper to move on the CPU than to draw alone.
+    static constexpr std::size_t kBatchVertices = 512;
+    static bool Batchable(const Mesh& mesh);
     MeshCache meshes_;
     TextureCache textures_;
     RenderTargetCache targets_;
@@ -155,7 +170,12 @@ private:
     std::vector<LODGroup*> lodGroups_;
     std::vector<const ParticleSystem*> particles_;
     std::vector<std::pair<float, const ParticleSystem*>> particleOrder_;
-    std::vector<std::pair<float, int>> particleDepths_;
+    struct ParticleRef {
+        float depth;
+        const ParticleSystem* system;
+        int index;
+    };
+    std::vector<ParticleRef> particleDepths_;
     std::vector<LodEntry> lodEntries_;
     std::vector<int> lodLevels_;
     std::vector<DrawItem> opaque_;

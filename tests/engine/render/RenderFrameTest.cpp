@@ -38,24 +38,29 @@ protected:
     }
 };
 
-TEST_F(RenderFrameTest, StaticBoxesOfOneMaterialDrawInOneCall) {
+TEST_F(RenderFrameTest, BoxesOfOneMaterialDrawInOneCall) {
+    // Static boxes share a batch built once; small moving ones are moved on the
+    // CPU and drawn together while they share a material.
     struct Case {
         bool isStatic;
+        bool ownMaterials;
         int drawCalls;
         int staticBatches;
+        int dynamicBatches;
     };
-    const Case cases[] = {{true, 1, 1}, {false, 50, 0}};
+    const Case cases[] = {{true, false, 1, 1, 0}, {false, false, 1, 0, 1}, {false, true, 50, 0, 0}};
     for (const Case& c : cases) {
-        auto material = MakeMaterial(Color::red());
+        auto shared = MakeMaterial(Color::red());
         std::vector<GameObject*> made{&WindowCamera({0.0f, 0.0f, -30.0f})->gameObject()};
         for (int i = 0; i < 50; ++i)
             made.push_back(
-                Box(cube, material,
+                Box(cube, c.ownMaterials ? MakeMaterial(Color::red()) : shared,
                     {static_cast<float>(i % 10) * 2.0f - 9.0f, static_cast<float>(i / 10) * 2.0f - 4.0f, 0.0f},
                     Vector3::one(), c.isStatic));
         Frame();
         EXPECT_EQ(renderer().Stats().drawCalls, c.drawCalls) << (c.isStatic ? "static" : "moving");
         EXPECT_EQ(renderer().Stats().staticBatches, c.staticBatches);
+        EXPECT_EQ(renderer().Stats().dynamicBatches, c.dynamicBatches);
         Texture2D screen;
         ASSERT_TRUE(renderer().ReadScreen(screen));
         // The box at (-9, -4) and a gap between boxes.
@@ -305,7 +310,9 @@ TEST_F(RenderFrameTest, SteadyFramesAllocateNothing) {
         Frame(&ui);
     }
     EXPECT_EQ(test_support::AllocationCount() - before, 0);
-    EXPECT_GT(renderer().Stats().drawCalls, 10);
+    // Everything was drawn: the static batch, the glass one by one, the textured boxes together.
+    EXPECT_GE(renderer().Stats().drawCalls, 10);
+    EXPECT_GE(renderer().Stats().dynamicBatches, 1);
 }
 
 }  // namespace
