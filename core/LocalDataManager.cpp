@@ -242,6 +242,7 @@ bool LocalDataManager::Save() {
     if (folder.empty()) return false;
     if (!blockedReason_.empty()) {
         engine::Log::Error("Save file not written: " + blockedReason_);
+        lastSaveError_ = blockedReason_;
         return false;
     }
     std::error_code ec;
@@ -256,9 +257,11 @@ bool LocalDataManager::Save() {
     std::string error;
     if (!engine::AtomicFile::Write(SaveFilePath(), data.ToBytes(), error)) {
         engine::Log::Error("Save file not written: " + error);
+        lastSaveError_ = error;
         return false;
     }
     dirty_ = false;
+    lastSaveError_.clear();
     return true;
 }
 
