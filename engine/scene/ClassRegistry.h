@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ const ClassInfo& ClassRegistry::Register(std::string name) {
     if constexpr (requires(Fields<T> & f) { T::Describe(f); }) {
         Fields<T> fields(info.fields, &info.methods);
         T::Describe(fields);
+    }
+    if constexpr (requires { T::Limits; }) {
+        info.limits.assign(std::begin(T::Limits), std::end(T::Limits));
     }
     return Add(std::move(info));
 }

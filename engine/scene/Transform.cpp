@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -8,16 +9,32 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    // Descendants cache world values computed from ours.
-    dirty_ = true;
-    ++version_;
-    for (Transform* child : children_) child->MarkDirty();
+    // Descendants cache world values computed from ours. A loop, not recursion:
+    // a hierarchy may be tens of thousands deep.
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->dirty_ = true;
+        ++t->version_;
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
+    // The dirty ancestors first, top down, without recursion.
+    if (parent_ && parent_->dirty_) {
+        std::vector<const Transform*> chain;
+        for (const Transform* t = parent_; t && t->dirty_; t = t->parent_) chain.push_back(t);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateOwn();
+    }
+    UpdateOwn();
+}
+
+void Transform::UpdateOwn() const {
+    if (!dirty_) return;
     if (parent_) {
-        parent_->UpdateWorld();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
