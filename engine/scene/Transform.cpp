@@ -8,10 +8,30 @@
 
 namespace engine {
 
+namespace {
+
+// Scratch lists for the walks below, kept between calls: moving a transform
+// every frame must not allocate. Transforms are main-thread only and the walks
+// call nothing that could start another.
+std::vector<Transform*>& DirtyStack() {
+    static std::vector<Transform*> stack;
+    return stack;
+}
+std::vector<const Transform*>& UpdateChain() {
+    static std::vector<const Transform*> chain;
+    return chain;
+}
+
+}  // namespace
+
 void Transform::MarkDirty() {
     // Descendants cache world values computed from ours. A loop, not recursion:
     // a hierarchy may be tens of thousands deep.
-    std::vector<Transform*> stack{this};
+    dirty_ = true;
+    ++version_;
+    if (children_.empty()) return;
+    std::vector<Transform*>& stack = DirtyStack();
+    stack.assign(children_.begin(), children_.end());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -25,9 +45,11 @@ void Transform::UpdateWorld() const {
     if (!dirty_) return;
     // The dirty ancestors first, top down, without recursion.
     if (parent_ && parent_->dirty_) {
-        std::vector<const Transform*> chain;
+        std::vector<const Transform*>& chain = UpdateChain();
+        chain.clear();
         for (const Transform* t = parent_; t && t->dirty_; t = t->parent_) chain.push_back(t);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateOwn();
+        chain.clear();
     }
     UpdateOwn();
 }

@@ -299,6 +299,8 @@ Component* World::AddComponent(GameObject& owner, std::unique_ptr<Component> com
 }
 
 void World::SetSceneRecursive(GameObject& object, Scene scene) {
+    object.scene_ = scene;
+    if (object.transform().ChildCount() == 0) return;  // the common case allocates nothing
     // A loop, not recursion: a hierarchy may be tens of thousands deep.
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
