@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "engine/scene/Asset.h"
 #include "engine/scene/ClassInfo.h"
@@ -23,6 +24,8 @@ public:
     static const ClassInfo& Register(std::string name);
 
     static const ClassInfo* Find(std::string_view name);
+    /// Every registered class, in the order of registration.
+    static std::vector<const ClassInfo*> All();
     static const ClassInfo* Find(std::type_index type);
     /// The class of an object or asset by its dynamic type, if registered.
     static const ClassInfo* Of(const Object& object);
