@@ -13,7 +13,7 @@ using test_support::GameProcess;
 
 // A copy of the game's resources in which the scene of level 0 (global order
 // number 0, scene "0") is missing or damaged.
-enum class Damage { Missing, BadJson, UnknownComponent };
+enum class Damage { Missing, BadJson, UnknownComponent, RampTooLong };
 
 struct Case {
     Damage damage;
@@ -32,6 +32,15 @@ protected:
             case Damage::BadJson:
                 std::ofstream(scene, std::ios::trunc) << "{\"objects\": [";
                 break;
+            case Damage::RampTooLong: {
+                // The level as shipped, with one ramp 1e30 long: it would stall every physics step.
+                std::string text = GameProcess::Read(scene);
+                const std::size_t at = text.find("\"Length\": ");
+                ASSERT_NE(at, std::string::npos);
+                text.replace(at, text.find_first_of(",}", at) - at, "\"Length\": 1e30");
+                std::ofstream(scene, std::ios::trunc) << text;
+                break;
+            }
             case Damage::UnknownComponent:
                 std::ofstream(scene, std::ios::trunc)
                     << R"({"objects": [{"id": 1, "name": "Ramp", "components": [{"id": 2, "type": "Wormhole"}]}]})";
@@ -84,11 +93,22 @@ TEST_P(LevelLoadFailureRunTest, LevelOptionExitsWithStatusTwoAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(Damages, LevelLoadFailureRunTest,
                          ::testing::Values(Case{Damage::Missing, "scenes/0.json"},
                                            Case{Damage::BadJson, "scenes/0.json"},
-                                           Case{Damage::UnknownComponent, "unknown component type \"Wormhole\""}),
+                                           Case{Damage::UnknownComponent, "unknown component type \"Wormhole\""},
+                                           Case{Damage::RampTooLong,
+                                                "component \"RampCreator\", field \"RampParams.Length\": 1e+30 is out "
+                                                "of range (0 to 2000)"}),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.damage == Damage::Missing   ? "Missing"
-                                                : info.param.damage == Damage::BadJson ? "BadJson"
-                                                                                       : "UnknownComponent");
+                             switch (info.param.damage) {
+                                 case Damage::Missing:
+                                     return std::string("Missing");
+                                 case Damage::BadJson:
+                                     return std::string("BadJson");
+                                 case Damage::UnknownComponent:
+                                     return std::string("UnknownComponent");
+                                 case Damage::RampTooLong:
+                                     break;
+                             }
+                             return std::string("RampTooLong");
                          });
 
 }  // namespace
