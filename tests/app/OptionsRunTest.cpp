@@ -3,6 +3,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "engine/io/FileChecksum.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -91,11 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionsRunTest, ::testing::ValuesIn(kCases),
                              return "Case" + std::to_string(info.index);
                          });
 
-// The profile could not be written at exit (here the save file's name is taken
-// by a folder): the run fails instead of reporting success.
+// The profile could not be written at exit (here the name of the save's
+// checksum file is taken by a folder): the run fails instead of reporting success.
 TEST(OptionsRunExit, AFailedSaveAtExitGivesANonZeroStatus) {
     GameProcess game{"save-fails"};
-    fs::create_directories(game.Path("data") / "data.dat");
+    fs::create_directories(game.Path("data") / ("data.dat" + std::string(engine::FileChecksum::Suffix)));
     const int status = game.Run("--headless --frames 60 --data-dir " + game.Path("data").string() + " --report " +
                                 game.Path("r.json").string());
     EXPECT_EQ(status, 1) << game.Output();
