@@ -46,6 +46,7 @@
 #include "level/RampClasses.h"
 #include "level/SkyboxManager.h"
 #include "level_objects/EffectClasses.h"
+#include "level_objects/LevelObjectClasses.h"
 #include "modes/endless/EndlessClasses.h"
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
@@ -73,6 +74,7 @@ void GameClasses::Register() {
     CameraRigClasses::Register();
     SoundClasses::Register();
     EffectClasses::Register();
+    LevelObjectClasses::Register();
     Common::DialogClasses::Register();
     ServiceClasses::Register();
     GameUiClasses::Register();

@@ -28,6 +28,7 @@
 #include "garage/MyMainMenuHandle.h"
 #include "garage/Shop.h"
 #include "level/LevelController.h"
+#include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessRoadCreator.h"
 #include "services/NetChecker.h"
@@ -77,6 +78,7 @@ RunReport::LevelState LevelStateOf(const LevelController& level) {
     l.place = level.IsRacingLevel() ? level.PlayerPositionInRacingLevel() : 0;
     l.newRecord = level.WasNewRecord;
     if (LevelDataManager::Instance) l.record = LevelDataManager::Instance->GetLevelRecordTime();
+    if (const SecretCollectibleManager* keys = SecretCollectibleManager::Instance) l.keys = keys->KeysFoundThisRun();
     return l;
 }
 

@@ -51,6 +51,7 @@
 #include "level/MenuEnvironment.h"
 #include "level/SkyboxManager.h"
 #include "level_objects/ObjectPool.h"
+#include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessCamera.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessGasManager.h"
@@ -107,6 +108,7 @@ void SessionStatics::Reset() {
     PictureListSO::ResetStatics();
     Common::DebugCanvas::ResetStatics();
     CountryCodeLookup::ResetStatics();
+    SecretCollectibleManager::ResetStatics();
 }
 
 std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances() {
@@ -134,6 +136,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"MenuEnvironment", MenuEnvironment::Instance},
         {"SkyboxManager", SkyboxManager::Instance},
         {"ObjectPool", ObjectPool::Instance},
+        {"SecretCollectibleManager", SecretCollectibleManager::Instance},
         {"DonotDestroy", Common::DonotDestroy::Instance},
         {"EventRankManager", Common::EventRankManager::Instance},
         {"NetChecker", Common::NetChecker::Instance},

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
             const DriveScript* script = book->Find(index);
             report.levels.push_back(eachApart ? RunApart(gon, script, options) : LevelDrive::Run(gon, script, options));
             if (const std::string* text = book->Text(index)) report.levels.back().script = *text;
+            report.levels.back().allCoins = book->MustTakeAllCoins(index);
         }
         return report;
     };

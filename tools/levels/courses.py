@@ -90,7 +90,39 @@ COURSES = {
                       F(100)]},
 }
 
-# Times to beat: a good run with the level check's script beats each by about a sixth.
-TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 15.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 15.5, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 15.5, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
+# Times to beat: a good run with the level check's script beats each by about a sixth (the mud of 3 and
+# 11 re-measured).
+TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 16.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 17.0, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 15.5, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
 for _scene, _target in TARGETS.items():
     COURSES[_scene].setdefault("target", _target)
+
+# The zones of the levels, laid beside their courses by make_levels.py. Each
+# names its kind and where it goes: the ordinal (from 1) of the course's jump
+# or flat piece it belongs to, then metres along that piece.
+#   ("water", jump)                       water in the jump's pit
+#   ("slowmo", jump)                      slow motion over the jump's pit
+#   ("mud", flat, at, length)             braked to a share of the speed
+#   ("limit", flat, at, length, kmh)      a speed limit while inside
+#   ("wind", flat, at, length)            wind at the car's back
+#   ("boost", flat, at)                   a boost pad
+#   ("push", (x, y, z))                   a steady force on every player car
+#   ("drifter", along, up)                scenery drifting across the sky
+#   ("rockfall", flat, at)                a boulder that drops beside the road
+ZONES = {
+    "1": [("boost", 4, 40)],
+    "2": [("water", 1), ("water", 2)],
+    "3": [("mud", 2, 30, 20)],
+    "7": [("limit", 1, 75, 30, 70)],
+    "9": [("wind", 3, 10, 60)],
+    "10": [("water", 1)],
+    "11": [("mud", 2, 30, 20), ("limit", 1, 75, 30, 70)],
+    "12": [("slowmo", 1)],
+    "16": [("rockfall", 2, 20)],
+    "17": [("slowmo", 2), ("rockfall", 1, 20)],
+    "18": [("boost", 2, 20), ("push", (300, 0, 0)), ("drifter", 60, 25)],
+    "19": [("push", (300, 0, 0)), ("drifter", 80, 30)],
+    "20": [("water", 1)],
+    "24": [("wind", 4, 10, 60)],
+}
+for _scene, _zones in ZONES.items():
+    COURSES[_scene]["zones"] = _zones

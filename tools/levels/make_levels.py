@@ -134,6 +134,8 @@ class Course:
         self.ground_look, self.deck = THEME_LOOK[theme]
         self.width = ROAD_WIDTH
         self.pieces = 0
+        self.spans = []  # per piece of the course: its kind, start pose and pit
+        self.last_pit = None
 
     # ---- helpers -------------------------------------------------------------
     def forward(self):
@@ -234,6 +236,7 @@ class Course:
         self.ramp(self.name("Kicker"), 0, params, extras, beams)
         self.advance(length)
         if gap > 0:
+            self.last_pit = (self.x, self.y, self.z, self.heading, gap)
             self.scene.box(self.name("PitFloor"), self.ground_parent,
                            self.point(gap / 2, up=-6 - THICKNESS / 2), (self.width, THICKNESS, gap + 0.02),
                            self.heading, "Rock")
@@ -385,6 +388,8 @@ class Course:
         self.flat(20)
         for piece in spec["course"]:
             kind, args = piece[0], piece[1:]
+            start = (self.x, self.y, self.z, self.heading)
+            self.spans.append({"kind": kind, "start": start, "args": args, "pit": None})
             if kind == "checkpoint":
                 p = self.point(0, up=2)
                 s.add("Checkpoint%d" % (len([o for o in s.objects if o["name"].startswith("Checkpoint")])),
@@ -396,13 +401,200 @@ class Course:
             kwargs = args[-1] if named else {}
             pos = args[:-1] if named else args
             getattr(self, kind)(*pos, **kwargs)
+            self.spans[-1]["pit"] = self.last_pit
+            self.last_pit = None
         goal = self.point(0, up=2)
         s.add("Goal", self.root, position=goal, rotation=(0, self.heading, 0), tag="goal",
               components=[{"type": "Goal"},
                           {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [self.width + 2, 8, 2]}}])
         self.flat(40)  # room to stop after the goal
+        LevelObjects(self, spec).place()
         if self.curves:
             self.root["components"][0]["fields"]["CurveOrderListOrNull"] = self.curves
+
+
+# ---- level objects: hidden keys and the zones of courses.ZONES ------------------
+# They are laid after the rest of the level (their ids come last), from the
+# poses the course recorded for its pieces.
+
+KEY_LOOK = "materials/levels/Key"
+ZONE_LOOKS = {"water": "materials/Water", "mud": "materials/levels/Mud", "wind": "materials/levels/Wind",
+              "slowmo": "materials/levels/SlowMotion", "boost": "materials/levels/Boost",
+              "limit": "materials/levels/SpeedLimit"}
+# Keys off the good run wait in the run-up behind the start: a car that backs up finds them.
+HIDDEN_KEY_ALONG = -14.0
+KEY_POSITIONS = os.path.join(RESOURCES, "levelcheck", "keys.json")
+
+
+class LevelObjects:
+    def __init__(self, course, spec):
+        self.c = course
+        self.s = course.scene
+        self.spec = spec
+        self.keys = []
+
+    def pose_point(self, pose, along, up=0.0):
+        x, y, z, heading = pose
+        fx, fz = yaw_dir(heading)
+        return (x + fx * along, y + up, z + fz * along)
+
+    def piece(self, kind, ordinal):
+        """The ordinal-th (from 1) top-level piece of that kind; the course must have it."""
+        found = [sp for sp in self.c.spans if sp["kind"] == kind]
+        if ordinal > len(found):
+            raise SystemExit("level %s: no %s number %d for a zone" % (self.c.level["Index"], kind, ordinal))
+        return found[ordinal - 1]
+
+    def look(self, name, parent, position, scale, material, rotation=None):
+        if self.s.visuals:
+            self.s.add(name, parent, position=position, rotation=rotation, scale=scale, components=[
+                {"type": "MeshFilter", "fields": {"primitive": 1}},
+                {"type": "MeshRenderer", "fields": {"sharedMaterials": [material]}}])
+
+    def trigger(self, name, centre, heading, size, components):
+        o = self.s.add(name, self.parent, position=centre, rotation=(0, heading, 0), components=[
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(*size)}}] + list(components))
+        return o
+
+    # ---- keys ------------------------------------------------------------------
+    def key(self, p):
+        o = self.s.add("SecretKey", self.key_parent, position=p, components=[
+            {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 1.2}},
+            {"type": "SecretCollectible"}])
+        if self.s.visuals:
+            # a key turned across the road, towards the camera behind the car:
+            # a ring for the bow, a shaft and a bit
+            look = self.s.add("KeyLook", o, rotation=(0, 90, 0), scale=(2.2, 2.2, 2.2))
+            self.s.add("KeyBow", look, position=(-0.35, 0, 0), rotation=(90, 0, 0), scale=(0.5, 0.06, 0.5),
+                       components=[{"type": "MeshFilter", "fields": {"primitive": 3}},
+                                   {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
+            self.s.add("KeyShaft", look, position=(0.2, 0, 0), scale=(0.7, 0.1, 0.1), components=[
+                {"type": "MeshFilter", "fields": {"primitive": 1}},
+                {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
+            self.s.add("KeyBit", look, position=(0.45, -0.12, 0), scale=(0.12, 0.2, 0.1), components=[
+                {"type": "MeshFilter", "fields": {"primitive": 1}},
+                {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
+        self.keys.append(p)
+
+    def place_keys(self):
+        count = self.c.level["NumberOfSecretCollectibles"]
+        if count <= 0:
+            return
+        # Half of them, rounded up, stand on the good run's line over long flat stretches.
+        on_line = (count + 1) // 2
+        flats = [sp for sp in self.c.spans if sp["kind"] == "flat" and sp["args"][0] >= 60]
+        picks = [flats[0], flats[-1]] if len(flats) > 1 else flats * 2
+        for i in range(on_line):
+            sp = picks[i]
+            along = sp["args"][0] * (0.85 if i == 0 else 0.6)
+            self.key(self.pose_point(sp["start"], along, up=1.0))
+        for i in range(count - on_line):
+            self.key(self.pose_point(self.c.spans[0]["start"], HIDDEN_KEY_ALONG - 4 * i, up=1.0))
+
+    # ---- zones -----------------------------------------------------------------
+    def water(self, ordinal=1):
+        """Water in the pit of a jump: a car that falls short drowns."""
+        sp = self.piece("jump", ordinal)
+        if not sp["pit"]:
+            raise SystemExit("level %s: jump %d has no pit for water" % (self.c.level["Index"], ordinal))
+        x, y, z, heading, gap = sp["pit"]
+        centre = self.pose_point((x, y, z, heading), gap / 2, up=-4.5)
+        o = self.trigger("Water", centre, heading, (self.c.width, 3, gap), [{"type": "Sea"}])
+        self.look("WaterLook", o, (0, 0, 0), (self.c.width, 3, gap), ZONE_LOOKS["water"])
+
+    def mud(self, ordinal, at, length, share=0.6, time=0.6):
+        """A mud patch on a flat stretch: the car is braked to a share of its speed."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at + length / 2, up=1.5)
+        o = self.trigger("Mud", centre, heading, (self.c.width, 3, length),
+                         [{"type": "SlowDownZone", "fields": {"Type": 0, "Percentage": share, "SlowDownTime": time}}])
+        self.look("MudLook", o, (0, -1.48, 0), (self.c.width, 0.05, length), ZONE_LOOKS["mud"])
+
+    def limit(self, ordinal, at, length, kmh):
+        """A speed-limit stretch (a bridge with a weight limit): the engine holds back inside."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at + length / 2, up=2)
+        o = self.trigger("SpeedLimit", centre, heading, (self.c.width, 4, length),
+                         [{"type": "SlowMaxSpeedZone", "fields": {"ClampMaxSpeedKMH": kmh}}])
+        for end in (-1, 1):
+            # gate posts beside the road at both ends, and the bridge rails between them
+            self.look("LimitPost", o, (self.c.width / 2 - 0.5, 0.5, end * length / 2), (0.4, 5, 0.4),
+                      ZONE_LOOKS["limit"])
+        self.look("BridgeRail", o, (self.c.width / 2 - 0.5, -0.8, 0), (0.2, 0.2, length), ZONE_LOOKS["limit"])
+
+    def wind(self, ordinal, at, length, force=150.0):
+        """Wind at the car's back over a flat stretch."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at + length / 2, up=3)
+        o = self.trigger("Wind", centre, heading, (self.c.width, 6, length), [])
+        o["components"].append({"type": "Fan", "fields": {"Force": force, "Direction": o["id"]}, "id": self.s.new_id()})
+        # streaks of air across the road and up to the car's roof, staggered along the stretch
+        for i in range(9):
+            self.look("WindStreak", o, (-4.8 + i * 1.2, -2.4 + (i % 3) * 0.9, -length / 2 + (i % 4 + 1) * length / 6),
+                      (0.18, 0.18, length / 3), ZONE_LOOKS["wind"])
+
+    def boost(self, ordinal, at, force=6.0):
+        """A boost pad: one push along the road per entry."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at, up=1.5)
+        o = self.trigger("BoostPad", centre, heading, (self.c.width, 3, 4), [])
+        o["components"].append({"type": "AddForce", "fields": {"force": force / 0.02, "direction": o["id"]},
+                                "id": self.s.new_id()})
+        self.look("BoostLook", o, (0, -1.48, 0), (self.c.width, 0.05, 4), ZONE_LOOKS["boost"])
+
+    def slowmo(self, ordinal=1, scale=0.5):
+        """Slow motion over the pit of a big jump."""
+        sp = self.piece("jump", ordinal)
+        if not sp["pit"]:
+            raise SystemExit("level %s: jump %d has no pit for slow motion" % (self.c.level["Index"], ordinal))
+        x, y, z, heading, gap = sp["pit"]
+        centre = self.pose_point((x, y, z, heading), gap / 2, up=6)
+        o = self.trigger("SlowMotion", centre, heading, (self.c.width, 16, gap + 6),
+                         [{"type": "SlowTimeZone", "fields": {"TimeScale": scale}}])
+        self.look("SlowMotionLook", o, (self.c.width / 2 - 0.2, 0, 0), (0.05, 16, gap + 6), ZONE_LOOKS["slowmo"])
+
+    def push(self, force):
+        """A steady push on every player car of the level (a constant wind)."""
+        self.s.add("ConstantWind", self.parent, components=[
+            {"type": "AddConstantForce", "fields": {"ConstantForce": vec(*force)}}])
+
+    def drifter(self, along, up, speed=4.0, reach=120.0):
+        """Scenery that drifts along the sky and starts over once it has gone too far."""
+        sp = self.c.spans[0]
+        heading = sp["start"][3]
+        fx, fz = yaw_dir(heading)
+        o = self.s.add("Drifter", self.parent, position=self.pose_point(sp["start"], along, up=up),
+                       rotation=(0, heading, 0), components=[
+                           {"type": "MoveForward", "fields": {"Speed": speed, "Direction": vec(fx, 0, fz)}},
+                           {"type": "TeleportBack", "fields": {"DistanceToMoveBeforeTeleportBack": reach}}])
+        self.look("DrifterLook", o, (0, 0, 0), (3, 1.2, 8), ZONE_LOOKS["wind"])
+
+    def rockfall(self, ordinal, at):
+        """A boulder that drops onto the roadside as a car passes."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        rock = self.s.add("Boulder", self.parent, position=self.pose_point(sp["start"], at + 30, up=30))
+        self.look("BoulderLook", rock, (0, 0, 0), (3, 3, 3), "materials/Rock")
+        spot = self.s.add("BoulderSpot", self.parent, position=self.pose_point(sp["start"], at + 30, up=1.5))
+        spot["position"][2] = r4(spot["position"][2] + 7.5)  # beside the road, never on it
+        self.trigger("BoulderTrigger", self.pose_point(sp["start"], at, up=2), heading, (self.c.width, 4, 2), [
+            {"type": "QuickTransformPosition", "fields": {"objectToMove": rock["id"], "newPositionObject": spot["id"]}}])
+
+    def place(self):
+        root = self.c.root
+        self.key_parent = self.s.add("SecretKeys", root)
+        self.place_keys()
+        zones = self.spec.get("zones", [])
+        if zones:
+            self.parent = self.s.add("Zones", root)
+        for zone in zones:
+            kind, args = zone[0], zone[1:]
+            named = bool(args) and isinstance(args[-1], dict)
+            getattr(self, kind)(*(args[:-1] if named else args), **(args[-1] if named else {}))
 
 
 def dump(objects):
@@ -422,6 +614,7 @@ def main():
     with open(remap_path, encoding="utf-8") as f:
         remap = json.load(f)
     outputs = {}
+    key_positions = {}
     for level in table["Levels"]:
         index = level["Index"]
         scene_name = str(remap[str(index)]) if index >= 10000 else str(index)
@@ -434,8 +627,14 @@ def main():
             level["TargetTime"] = spec["target"]
             scene.objects[0]["components"][0]["fields"]["TargetTime"] = spec["target"]
         outputs[os.path.join(RESOURCES, "scenes", scene_name + ".json")] = dump(scene.objects)
+        # keys are stored by index: by x, then z, then y (ties in scene order)
+        keys = sorted(enumerate(o["position"] for o in scene.objects if o["name"] == "SecretKey"),
+                      key=lambda k: (k[1][0], k[1][2], k[1][1], k[0]))
+        key_positions[str(index)] = [p for _, p in keys]
     rows = ",\n".join("    " + json.dumps(l, ensure_ascii=False, separators=(", ", ": ")) for l in table["Levels"])
     outputs[table_path] = '{\n  "Levels": [\n' + rows + "\n  ]\n}\n"
+    outputs[KEY_POSITIONS] = "{\n" + ",\n".join(
+        '  "%s": %s' % (k, json.dumps(v)) for k, v in key_positions.items()) + "\n}\n"
     differ = []
     for path, text in outputs.items():
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
