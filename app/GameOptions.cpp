@@ -1,12 +1,16 @@
 #include "app/GameOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <limits>
+#include <unistd.h>
 
 #include "app/InputScript.h"
 #include "core/Car.h"
 #include "core/CarExtensionMethods.h"
 #include "core/CountryCodeLookup.h"
+#include "engine/data/Resources.h"
 #include "services/ServerUrl.h"
 
 namespace app {
@@ -29,6 +33,57 @@ bool IsCarName(const std::string& name) {
 
 }  // namespace
 
+bool GameOptions::LooksLikeOption(const std::string& word) { return word.starts_with("--") || word == "-h"; }
+
+bool GameOptions::IsLevelNumber(const std::string& word) {
+    return !word.empty() && word.size() <= 9 &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           (word.size() == 1 || word.front() != '0');
+}
+
+bool GameOptions::IsLevelWord(const std::string& word) {
+    if (IsLevelNumber(word)) return true;
+    if (std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    // A name: a scene file's resource path. Signs, spaces and leading zeros would make a number
+    // that the level table does not know run as a scene name instead.
+    if (!engine::Resources::IsResourcePath(word)) return false;
+    if (word.front() == '+' || word.front() == '-' || word.front() == '0') return false;
+    return std::none_of(word.begin(), word.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
+bool GameOptions::CheckOutputFile(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status)) {
+        // A FIFO or a device would block the write at exit or swallow it.
+        if (fs::is_directory(status)) {
+            error = "\"" + path + "\" is a folder";
+            return false;
+        }
+        if (!fs::is_regular_file(status)) {
+            error = "\"" + path + "\" is not a regular file";
+            return false;
+        }
+        if (::access(path.c_str(), W_OK) != 0) {
+            error = "\"" + path + "\" cannot be written";
+            return false;
+        }
+        return true;
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        error = "the folder \"" + folder.string() + "\" of \"" + path + "\" does not exist";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "the folder \"" + folder.string() + "\" of \"" + path + "\" cannot be written";
+        return false;
+    }
+    return true;
+}
+
 const char* GameOptions::Usage() {
     return "usage: sidestunt [--headless] [--data-dir DIR] [--resources DIR] [--frames N] [--seed N]\n"
            "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
@@ -46,9 +101,20 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
     GameOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Every option's value is a non-empty word that is not itself an option:
+        // "--data-dir --headless" would otherwise make a folder named "--headless".
         auto value = [&](const char* what) -> const std::string* {
             if (i + 1 >= args.size()) {
                 error = a + " needs " + what;
+                return nullptr;
+            }
+            const std::string& v = args[i + 1];
+            if (v.empty()) {
+                error = a + " needs a value: " + what;
+                return nullptr;
+            }
+            if (LooksLikeOption(v)) {
+                error = a + " needs " + what + ", not the option \"" + v + "\"";
                 return nullptr;
             }
             return &args[++i];
@@ -89,8 +155,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                                          : a == "--input" ? "a script"
                                                           : "a file name");
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = a + " needs a value";
+            if (a == "--level" && !IsLevelWord(*v)) {
+                error = "--level needs a global order number (0, 1, ...) or a scene name, not \"" + *v + "\"";
                 return std::nullopt;
             }
             if (a == "--input" && !InputScript::Parse(*v, error)) return std::nullopt;

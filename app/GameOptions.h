@@ -41,6 +41,17 @@ struct GameOptions {
     /// Parses argv; on failure returns nullopt and sets `error`.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+
+    /// A word that names an option ("--headless", "-h"), so it is no option's value.
+    static bool LooksLikeOption(const std::string& word);
+    /// Digits only, without a leading zero: a global order number for --level.
+    static bool IsLevelNumber(const std::string& word);
+    /// What --level takes: a level number or a scene name (no signs, spaces or control bytes).
+    static bool IsLevelWord(const std::string& word);
+    /// Whether a file the run writes at its end (report, screenshot, photo) can be written:
+    /// a writable regular file, or a new name in a writable folder. Checked at start so that
+    /// a bad name fails before the run, not after it.
+    static bool CheckOutputFile(const std::string& path, std::string& error);
 };
 
 }  // namespace app

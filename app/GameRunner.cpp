@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/CarExtensionMethods.h"
+#include "core/LocalDataManager.h"
 #include "engine/audio/AudioMixerCore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
@@ -62,7 +63,9 @@ int GameRunner::Run() {
                             engine::Time::GameTime(), session_->World().LoadedScenes().size());
             }
         }
-        status = failure_ != 0 ? failure_ : Finish();
+        // The report is written however the run ended: it tells what failed.
+        const int finished = Finish();
+        status = failure_ != 0 ? failure_ : finished;
         if (photo_ && status == 0) status = photo_->Status();
     }
     recorder_.reset();
@@ -72,6 +75,16 @@ int GameRunner::Run() {
 }
 
 int GameRunner::SetUp() {
+    // Files written at the end are checked now: a bad name must not cost a whole run.
+    for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--report", options_.reportPath},
+                                       {"--screenshot", options_.screenshot},
+                                       {"--photo", options_.photoFile}}) {
+        std::string error;
+        if (!path.empty() && !GameOptions::CheckOutputFile(path, error)) {
+            engine::Log::Error(std::string(option) + ": " + error);
+            return 2;
+        }
+    }
     if (options_.headless && !options_.screenshot.empty()) {
         engine::Log::Error("--screenshot needs a window");
         return 2;
@@ -113,6 +126,12 @@ int GameRunner::SetUp() {
     if (!session_->WindowError().empty())
         std::fprintf(stderr, "sidestunt: no window (%s); running headless\n", session_->WindowError().c_str());
 
+    // The level table and the scenes are there once the session has its resources.
+    if (std::string error; !options_.level.empty() && !LevelLauncher::Check(options_.level, error)) {
+        engine::Log::Error("--level " + options_.level + ": " + error);
+        return 2;
+    }
+
     std::string scriptError;
     script_ = InputScript::Parse(options_.input, scriptError);
     if (!script_) {
@@ -146,7 +165,7 @@ bool GameRunner::Step() {
     script_->TakeDueUiSteps(engine::Time::GameTime(), uiSteps_);
     for (const UiStep& step : uiSteps_) RunUiStep(step);
     if (launcher_ && !launcher_->Update()) {
-        failure_ = 1;
+        failure_ = 2;
         return false;
     }
     recorder_->AfterFrame();
@@ -217,6 +236,12 @@ int GameRunner::Finish() {
     engine::Application::ReportQuitting();
     report_.frameRate = realSeconds_ > 0 ? static_cast<double>(pacedFrames_) / realSeconds_ : 0;
     recorder_->Finish(session_->World(), session_->Window(), options_.debug);
+    int status = 0;
+    // Quitting has flushed the save; a profile that could not be written is a failed run.
+    if (const LocalDataManager* save = LocalDataManager::Instance; save && !save->LastSaveError().empty()) {
+        engine::Log::Error("The game could not be saved at exit: " + save->LastSaveError());
+        status = 1;
+    }
     if (!options_.reportPath.empty() && !report_.Write(options_.reportPath)) return 1;
     if (!options_.audio.empty()) {
         std::string error;
@@ -226,7 +251,7 @@ int GameRunner::Finish() {
             return 1;
         }
     }
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -1,14 +1,48 @@
 #include "app/LevelLauncher.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string>
 
+#include "app/GameOptions.h"
 #include "core/GameManager.h"
+#include "core/LevelDataBaker.h"
 #include "core/LevelDataManager.h"
 #include "core/SceneController.h"
+#include "engine/data/Resources.h"
 #include "engine/runtime/Log.h"
 
 namespace app {
+
+bool LevelLauncher::Check(const std::string& level, std::string& error) {
+    if (GameOptions::IsLevelNumber(level)) {
+        const std::size_t count = LevelDataBaker::GetLevelDataFromJson().size();
+        int gon = -1;
+        std::from_chars(level.data(), level.data() + level.size(), gon);
+        if (count == 0) {
+            error = "no such level: the level table is empty or missing";
+            return false;
+        }
+        if (gon < 0 || static_cast<std::size_t>(gon) >= count) {
+            error = "no such level: the level table has levels 0 to " + std::to_string(count - 1);
+            return false;
+        }
+        return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path file = engine::Resources::Root() / "scenes" / (level + ".json");
+    if (!engine::Resources::IsResourcePath(level) || !std::filesystem::is_regular_file(file, ec)) {
+        error = "no such level or scene (no file " + file.string() + ")";
+        return false;
+    }
+    return true;
+}
+
+bool LevelLauncher::Fail(const std::string& reason) {
+    engine::Log::Error("--level " + level_ + ": " + reason);
+    step_ = Step::Done;
+    return false;
+}
 
 bool LevelLauncher::Update() {
     switch (step_) {
@@ -17,21 +51,19 @@ bool LevelLauncher::Update() {
             GameManager* game = GameManager::Instance;
             // A first start may be loading the first level already: let it finish.
             if (!flow || !game || !flow->StartupDone() || (flow->IsLevelLoaded() && !flow->IsReady)) return true;
-            int gon = -1;
-            const char* end = level_.data() + level_.size();
-            auto [ptr, ec] = std::from_chars(level_.data(), end, gon);
-            if (ec != std::errc() || ptr != end) {
+            failuresBefore_ = flow->LoadFailures();
+            if (!GameOptions::IsLevelNumber(level_)) {
                 flow->LoadScene(level_);
-                step_ = Step::Done;
+                step_ = Step::WaitForLoad;
                 return true;
             }
-            if (!LevelDataManager::Instance || !LevelDataManager::Instance->DoesLevelExist(gon)) {
-                engine::Log::Error("--level " + level_ + ": no such level in the level table");
-                return false;
-            }
+            int gon = -1;
+            std::from_chars(level_.data(), level_.data() + level_.size(), gon);
+            if (!LevelDataManager::Instance || !LevelDataManager::Instance->DoesLevelExist(gon))
+                return Fail("no such level in the level table");
             const LevelDataManager& levels = *LevelDataManager::Instance;
             if (flow->currentlyLoadedSceneName == std::to_string(levels.GetRealIndex(levels.GetIndex(gon)))) {
-                step_ = Step::Done;  // already playing it
+                step_ = Step::WaitForLoad;  // already loading or playing it
                 return true;
             }
             gon_ = gon;
@@ -45,8 +77,16 @@ bool LevelLauncher::Update() {
                 game->CloseMenuAndGarage();
                 game->LoadLevel();
             }
-            step_ = Step::Done;
+            step_ = Step::WaitForLoad;
             return true;
+        case Step::WaitForLoad: {
+            const SceneController* flow = SceneController::Instance;
+            if (!flow) return true;
+            if (flow->LoadFailures() > failuresBefore_)
+                return Fail("level scene \"" + flow->FailedSceneName() + "\" cannot be loaded: " + flow->LoadError());
+            if (flow->IsLevelRunning()) step_ = Step::Done;
+            return true;
+        }
         case Step::Done:
             return true;
     }

@@ -12,16 +12,23 @@ class LevelLauncher {
 public:
     explicit LevelLauncher(std::string level) : level_(std::move(level)) {}
 
+    /// Before the run: a global order number within the level table, or the name of a
+    /// scene file under the resources; false with the reason otherwise.
+    static bool Check(const std::string& level, std::string& error);
+
     /// Call once per frame after the world's tick. Returns false when the
-    /// level cannot be started (logged); the run should stop.
+    /// level cannot be started or its scene cannot be loaded (logged); the
+    /// run should stop with status 2.
     bool Update();
     bool Done() const { return step_ == Step::Done; }
 
 private:
-    enum class Step { WaitForStartup, PressPlay, Done };
+    enum class Step { WaitForStartup, PressPlay, WaitForLoad, Done };
+    bool Fail(const std::string& reason);
     std::string level_;
     Step step_ = Step::WaitForStartup;
     int gon_ = -1;
+    int failuresBefore_ = 0;
 };
 
 }  // namespace app

@@ -23,6 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "garage/MainMenuUI.h"
 #include "garage/MyMainMenuHandle.h"
 #include "garage/Shop.h"
@@ -31,6 +32,7 @@
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessRoadCreator.h"
 #include "services/NetChecker.h"
+#include "ui/BasicDialog.h"
 #include "ui/DialogMgr.h"
 #include "ui/LevelSelectionHandler.h"
 #include "vehicles/CarController.h"
@@ -289,7 +291,10 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     for (const engine::Scene scene : world.LoadedScenes()) report_.scenes.push_back(world.SceneName(scene));
     if (const SceneController* flow = SceneController::Instance) {
         report_.firstStart = flow->StartedAsFirstStart();
-        report_.level = flow->currentlyLoadedSceneName;
+        // Only a level that is in: a load that failed leaves none running.
+        report_.level = flow->IsLevelRunning() || flow->LoadFailures() == 0 ? flow->currentlyLoadedSceneName : "";
+        report_.failedLevel = flow->FailedSceneName();
+        report_.levelError = flow->LoadError();
     }
     if (const LevelController* level = LevelController::Instance) {
         report_.levelState = LevelStateOf(*level);
@@ -335,6 +340,12 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
                 std::string name = child->gameObject().Name();
                 if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
                 report_.dialogs.push_back(std::move(name));
+                // What a message dialog says, as the player reads it.
+                if (const auto* basic = child->gameObject().GetComponent<Common::BasicDialog>()) {
+                    const engine::Text* title = basic->m_lbTitle.Get();
+                    const engine::Text* content = basic->m_lbContent.Get();
+                    report_.dialogTexts.push_back((title ? title->text : "") + "\n" + (content ? content->text : ""));
+                }
             }
     }
 }

@@ -79,6 +79,7 @@ std::string RunReport::ToJson() const {
     j["scenes"] = scenes;
     j["firstStart"] = firstStart;
     j["level"] = level.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(level);
+    if (!failedLevel.empty()) j["levelLoadFailed"] = {{"scene", failedLevel}, {"error", levelError}};
     auto level = [](const LevelState& l) {
         nlohmann::ordered_json o;
         o["state"] = l.state;
@@ -144,6 +145,7 @@ std::string RunReport::ToJson() const {
     j["frameRate"] = std::round(frameRate * 10) / 10;
     j["drawCalls"] = drawCalls;
     j["dialogs"] = dialogs;
+    j["dialogTexts"] = dialogTexts;
     WriteServer(j);
     if (endless) j["endless"] = EndlessJson(*endless);
     WriteMenu(j, menu);

@@ -17,6 +17,9 @@ struct RunReport {
     std::vector<std::string> scenes;
     bool firstStart = false;  ///< this start sent a new player straight into the first level
     std::string level;        ///< the level scene loaded at exit, "" when none
+    /// The last level scene that could not be loaded, and why; "" when none failed.
+    std::string failedLevel;
+    std::string levelError;
 
     /// The level's state at exit, when a level controller exists.
     struct LevelState {
@@ -75,6 +78,8 @@ struct RunReport {
     int drawCalls = 0;
     /// Dialogs open at exit, by name.
     std::vector<std::string> dialogs;
+    /// The title and message ("title\nmessage") of each message dialog open at exit.
+    std::vector<std::string> dialogTexts;
 
     /// What the run did with the game server, when the login gate exists.
     struct ServerState {

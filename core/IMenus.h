@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/MainMenuSection.h"
 
 namespace engine {
@@ -23,6 +25,8 @@ public:
     virtual bool CheckShouldShowRateMeDialog() = 0;
     virtual void OpenGarageLoadingScreen() = 0;
     virtual void ToggleSceneLights(bool enabled) = 0;
+    /// Tells the player, over the menu, that a level could not be loaded and why.
+    virtual void ShowLevelLoadFailed(const std::string& sceneName, const std::string& reason) = 0;
     /// The garage screen's parent object (its own without a parent); none without a garage screen.
     virtual engine::GameObject* GarageScreen() = 0;
     /// The garage screen exists and is loading a car.

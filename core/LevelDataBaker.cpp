@@ -1,5 +1,8 @@
 #include "core/LevelDataBaker.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -13,19 +16,48 @@ namespace {
 
 using nlohmann::json;
 
+// A number as T; one that T cannot hold (1e73 for an int) throws: converting it would be undefined.
+template <class T>
+T Number(const json& v, const char* name) {
+    if (!v.is_number()) throw std::invalid_argument(std::string(name) + " is not a number: " + v.dump());
+    if constexpr (std::is_floating_point_v<T>) {
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<T>::max()))
+            throw std::out_of_range(std::string(name) + " is out of range: " + v.dump());
+        return static_cast<T>(d);
+    } else {
+        bool fits = false;
+        if (v.is_number_unsigned()) {
+            fits = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        } else if (v.is_number_integer()) {
+            const std::int64_t i = v.get<std::int64_t>();
+            fits = i >= std::numeric_limits<T>::min() && i <= std::numeric_limits<T>::max();
+        } else {
+            const double d = v.get<double>();
+            fits = d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                   d <= static_cast<double>(std::numeric_limits<T>::max());
+        }
+        if (!fits) throw std::out_of_range(std::string(name) + " is out of range: " + v.dump());
+        return v.get<T>();
+    }
+}
+
 // An absent or null member leaves the field at its default; a member of the
-// wrong type throws and so fails the whole table.
+// wrong type or out of its type's range throws and so fails the whole table.
 template <class T>
 void Read(const json& record, const char* name, T& field) {
     const auto it = record.find(name);
     if (it == record.end() || it->is_null()) return;
     if constexpr (std::is_enum_v<T>) {
-        field = static_cast<T>(it->get<std::underlying_type_t<T>>());
+        field = static_cast<T>(Number<std::underlying_type_t<T>>(*it, name));
     } else if constexpr (std::is_same_v<T, std::vector<Car>>) {
         field.clear();
-        for (const json& car : it->get_ref<const json::array_t&>()) field.push_back(static_cast<Car>(car.get<int>()));
+        for (const json& car : it->get_ref<const json::array_t&>())
+            field.push_back(static_cast<Car>(Number<int>(car, name)));
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
         field = it->get<std::string>();
+    } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        field = Number<T>(*it, name);
     } else {
         field = it->get<T>();
     }

@@ -382,6 +382,7 @@ bool LocalDataManager::Save() {
     if (folder.empty()) return false;
     if (!blockedReason_.empty()) {
         engine::Log::Error("Save file not written: " + blockedReason_);
+        lastSaveError_ = blockedReason_;
         return false;
     }
     std::error_code ec;
@@ -407,6 +408,7 @@ bool LocalDataManager::Save() {
             if (!engine::AtomicFile::Write(previousPath, lastGood_, error) ||
                 !engine::FileChecksum::Write(previousPath, lastGood_, error)) {
                 engine::Log::Error("Save file not written: " + error);
+                lastSaveError_ = error;
                 return false;
             }
             previousBytes_ = lastGood_;
@@ -420,10 +422,12 @@ bool LocalDataManager::Save() {
     // next start takes for damage and answers with the previous good save, the same bytes.
     if (!engine::FileChecksum::Write(path, bytes, error)) {
         engine::Log::Error("Save file not written: " + error);
+        lastSaveError_ = error;
         return false;
     }
     if (!engine::AtomicFile::Write(path, bytes, error)) {
         engine::Log::Error("Save file not written: " + error);
+        lastSaveError_ = error;
         // The old save stays; its checksum must say so again.
         if (!lastGood_.empty()) {
             std::string sumError;
@@ -435,6 +439,7 @@ bool LocalDataManager::Save() {
     }
     lastGood_ = bytes;
     dirty_ = false;
+    lastSaveError_.clear();
     return true;
 }
 

@@ -135,6 +135,8 @@ public:
 
     /// Writes the whole store to the save file; false (logged) when that failed.
     bool Save();
+    /// Why the last write of the save file failed; "" when it succeeded (or none was tried).
+    const std::string& LastSaveError() const { return lastSaveError_; }
     /// Replaces the store by the save file's content (empty when there is none).
     void Load();
     /// Empties the store without writing the file.
@@ -279,6 +281,7 @@ private:
     bool dirty_ = false;
     // Set when a save file is there that could not be read or kept aside: it must not be overwritten.
     std::string blockedReason_;
+    std::string lastSaveError_;
     // What the save file holds (the last good save read or written); becomes the previous good save.
     std::string lastGood_;
     // What this run last wrote as the previous good save.

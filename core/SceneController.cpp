@@ -94,12 +94,31 @@ engine::Routine SceneController::LoadRoutine(std::string sceneName) {
         if (load->IsDone()) {
             isInitialFirstLevelForNewPlayer = false;
             IsReady = true;
+            if (load->Failed() && levelLoad_ == load) OnLevelLoadFailed(sceneName, load->Error());
             co_return;
         }
         if (load->Progress() >= 0.9f) load->SetAllowSceneActivation(true);
         if (!isInitialFirstLevelForNewPlayer) LoadinStatus01 = load->Progress();
         co_await engine::WaitForNextFrame{};
     }
+}
+
+void SceneController::OnLevelLoadFailed(const std::string& sceneName, const std::string& reason) {
+    // Without its scene the level has no car, so nothing would ever close the loading screen.
+    engine::Log::Error("Level \"" + sceneName + "\" cannot be loaded: " + reason);
+    ++loadFailures_;
+    failedScene_ = sceneName;
+    loadError_ = reason;
+    levelLoad_.reset();
+    currentlyLoadedSceneName.clear();
+    if (GameManager::Instance) GameManager::Instance->OpenMenu();
+    ToggleLoadingScreen(false);
+    if (IMenus::Instance) IMenus::Instance->ShowLevelLoadFailed(sceneName, reason);
+}
+
+bool SceneController::IsLevelRunning() const {
+    return IsReady && IsLevelLoaded() && levelLoad_ && levelLoad_->IsDone() && !levelLoad_->Failed() &&
+           levelLoad_->GetScene().IsLoaded();
 }
 
 void SceneController::UnloadCurrentLevel() {

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -33,6 +34,10 @@ public:
     static constexpr std::string_view soundFxIsMutedOptionsKey = "soundFxIsMuted";
     static constexpr std::string_view musicIsMutedOptionsKey = "musicIsMuted";
 
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"NumberOfAudioSources", 0, 256},
+    };
     static void Describe(engine::Fields<SoundController>& f);
 
     static SoundController* Instance;

@@ -22,6 +22,7 @@
 #include "garage/MyMainMenuHandle.h"
 #include "level/SceneLightsToggler.h"
 #include "services/MyAndroid.h"
+#include "ui/BasicDialog.h"
 #include "ui/DialogMgr.h"
 #include "ui/LevelSelectionHandler.h"
 #include "ui/PfRes.h"
@@ -265,6 +266,22 @@ void MainMenuUI::OpenGarageLoadingScreen() {
         tips->ShowRandomTip();
         if (loadingScreenTipText) loadingScreenTipText->text = tips->tipText;
     }
+}
+
+void MainMenuUI::ShowLevelLoadFailed(const std::string& sceneName, const std::string& reason) {
+    Common::DialogMgr* dialogs = Common::DialogMgr::instance;
+    Common::PfRes* res = Common::PfRes::Instance;
+    engine::GameObject* copy = dialogs && res ? dialogs->ShowDialog(res->pf_BasicDialog.Get()) : nullptr;
+    auto* dialog = copy ? copy->GetComponent<Common::BasicDialog>() : nullptr;
+    if (!dialog) return;
+    // The loader's first line names the file and what is wrong in it; the log has them all.
+    std::string line = reason.substr(0, reason.find('\n'));
+    if (line.size() > 160) {
+        std::size_t cut = 157;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+        line = line.substr(0, cut) + "...";
+    }
+    dialog->SetupWindowUI("关卡无法加载", "关卡 " + sceneName + " 无法加载:\n" + line, "返回", "确定");
 }
 
 void MainMenuUI::ToggleSceneLights(bool enabled) {

@@ -72,6 +72,7 @@ public:
     bool CheckShouldShowRateMeDialog() override;
     void OpenGarageLoadingScreen() override;
     void ToggleSceneLights(bool enabled) override;
+    void ShowLevelLoadFailed(const std::string& sceneName, const std::string& reason) override;
     engine::GameObject* GarageScreen() override;
     bool IsGarageLoadingCar() const override;
     void OnLevelButtonClicked(int globalOrderNumber, bool goToGarageImmidiately) override;

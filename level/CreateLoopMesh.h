@@ -4,6 +4,7 @@
 
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/Ref.h"
@@ -13,6 +14,14 @@
 /// turns with a mesh collider to drive on, built when the object is created.
 class CreateLoopMesh : public engine::Behaviour {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"CurvePointAmount", 0, 100000},
+        {"LoopRaise", -1000, 1000},
+        {"Radius", 0, 1000},
+        {"Width", 0, 200},
+        {"Loops", 0, 100},
+    };
     static void Describe(engine::Fields<CreateLoopMesh>& f) {
         f("Material", &CreateLoopMesh::Material);
         f("CurveTransform", &CreateLoopMesh::CurveTransform);

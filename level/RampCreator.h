@@ -12,6 +12,7 @@
 #include "engine/runtime/Routine.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/Ref.h"
@@ -45,6 +46,26 @@ public:
     using ExtraParameters = RampExtraParameters;
     using ArrowParameters = RampArrowParameters;
     using CoinParameters = RampCoinParameters;
+
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"RampParams.Width", 0, 200},
+        {"RampParams.Height", -1000, 1000},
+        {"RampParams.Length", 0, 2000},
+        {"RampParams.Thickness", 0, 50},
+        {"RampParams.TriangleDensityPerMeter", 0.01, 20},
+        {"RampParams.CircleData.Radius", 0, 1000},
+        {"RampParams.CircleData.InscribedAngle", -1080, 1080},
+        {"BorderParams.Width", 0, 50},
+        {"BorderParams.StepHeight", -50, 50},
+        {"SupportBeamParams.NumberOfOfStands", 0, 1000},
+        {"SupportBeamParams.VerticalBeamLenght", 0, 1e4},
+        {"SupportBeamParams.DistanceBetweenHorizontalBeams", 0.05, 1e4},
+        {"Extras.Arrows.NumberOfArrows", 0, 1000},
+        {"Extras.Arrows.DistanceBetweenArrows", 0, 1e4},
+        {"Extras.Coins.NumberOfCoins", 0, 1000},
+        {"Extras.Coins.DistanceBetweenCoins", 0, 1e4},
+    };
 
     static void Describe(engine::Fields<RampCreator>& f);
 

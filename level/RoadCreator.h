@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
@@ -45,6 +46,13 @@ public:
 
         /// Records stored before the scales existed read 0 for them: they mean 1.
         void OnAfterRead();
+    };
+
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"XScale", -1e5, 1e5},
+        {"YScale", -1e5, 1e5},
+        {"Objects.DistanceBetweenTemplates", 0, 1e4},
     };
 
     static void Describe(engine::Fields<RoadCreator>& f);

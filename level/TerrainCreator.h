@@ -5,6 +5,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/Ref.h"
@@ -19,6 +20,10 @@ class MeshRenderer;
 /// patch, read on 0..1); the lower of the two sets each vertex's height.
 class TerrainCreator : public engine::Behaviour {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"X", -1e5, 1e5}, {"Y", -1e5, 1e5}, {"Z", -1e5, 1e5}, {"ResolutionX", 1, 2000}, {"ResolutionZ", 1, 2000},
+    };
     static void Describe(engine::Fields<TerrainCreator>& f) {
         f("Material", &TerrainCreator::Material);
         f("XCurve", &TerrainCreator::XCurve);

@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 
@@ -13,6 +14,10 @@ class ConstantForce;
 /// Gives every new player car (the first and each revived one) a constant world force.
 class AddConstantForce : public engine::Behaviour {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"ConstantForce", -1e8, 1e8},
+    };
     static void Describe(engine::Fields<AddConstantForce>& f) { f("ConstantForce", &AddConstantForce::ConstantForce); }
 
     engine::Vector3 ConstantForce;

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -18,6 +19,10 @@ class Transform;
 /// its direction's forward axis, and the listed bodies at every entry.
 class AddForce : public engine::Behaviour {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"force", -1e8, 1e8},
+    };
     static void Describe(engine::Fields<AddForce>& f) {
         f("direction", &AddForce::direction);
         f("force", &AddForce::force);

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 
@@ -13,6 +14,10 @@ class Rigidbody;
 /// and forth and turn it.
 class AddForceMovement : public engine::Behaviour {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"moveForce", -1e8, 1e8},
+    };
     static void Describe(engine::Fields<AddForceMovement>& f) {
         f("moveForce", &AddForceMovement::moveForce);
         f("rb", &AddForceMovement::rb);

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -15,6 +16,10 @@ class Transform;
 /// Wind: pushes the player's car along its direction every frame while the car is inside.
 class Fan : public engine::Behaviour {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"Force", -1e5, 1e5},
+    };
     static void Describe(engine::Fields<Fan>& f) {
         f("Force", &Fan::Force);
         f("Direction", &Fan::Direction);

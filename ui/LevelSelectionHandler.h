@@ -9,6 +9,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
 #include "ui/LevelButtonPosition.h"
@@ -59,6 +60,10 @@ public:
         engine::Ref<engine::GameObject> secretsFoundParent;
     };
 
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"LevelButtonPoolSize", 0, 1000},
+    };
     static void Describe(engine::Fields<LevelSelectionHandler>& f);
 
     LevelSelectionType levelSelectionType = LevelSelectionType::MAIN_LEVELS;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/FieldLimits.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/JsonValues.h"
 #include "engine/data/LoadContext.h"
@@ -218,7 +219,8 @@ std::shared_ptr<Asset> AssetDatabase::LoadSettings(const std::string& key, Entry
     asset->SetPath(key);
     entry.asset = asset;
     if (const auto fields = root->find("fields"); fields != root->end()) {
-        JsonValues::ReadFields(info->fields, *fields, info->fromAsset(asset.get()), context);
+        if (FieldLimits::Check(info->limits, *fields, context))
+            JsonValues::ReadFields(info->fields, *fields, info->fromAsset(asset.get()), context);
     }
     if (context.HasErrors()) return finish();
     settings->OnLoaded();

@@ -3,6 +3,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/data/FieldLimits.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/JsonValues.h"
 #include "engine/scene/Behaviour.h"
@@ -99,6 +100,13 @@ bool ParseComponent(const json& v, std::size_t index, SceneDocument::ComponentEn
     return ok;
 }
 
+// Where an object may stand and how far it may be scaled: physics and meshes take
+// world coordinates from these, and a 1e30 stalls the broadphase.
+constexpr FieldLimit kObjectLimits[] = {
+    {"position", -1e6, 1e6},
+    {"scale", -1e4, 1e4},
+};
+
 bool ParseObject(const json& v, std::size_t index, SceneDocument::ObjectEntry& out, LoadContext& context) {
     if (!v.is_object()) {
         LoadContext::Entry entry(context, "object #" + std::to_string(index));
@@ -124,6 +132,7 @@ bool ParseObject(const json& v, std::size_t index, SceneDocument::ObjectEntry& o
     } else if (!n->is_string()) {
         fail("\"name\" must be a string");
     }
+    ok = FieldLimits::Check(kObjectLimits, v, context) && ok;
     for (const auto& [name, member] : v.items()) {
         if (name == "id" || name == "name") continue;
         if (name == "components") {
@@ -293,17 +302,23 @@ bool SceneDocument::Build(World& world, Scene scene, LoadContext& context, std::
     std::vector<GameObject*> made(n, nullptr);
     std::vector<std::size_t> order;
     order.reserve(n);
-    for (std::size_t i : roots_) {
-        made[i] = world.CreateDormant(objects_[i].name, scene, nullptr, objects_[i].active);
-        roots.push_back(made[i]);
+    // Each pose is set as its object is made, before it has children: setting it later
+    // would mark the whole subtree again for every object, quadratic in the depth.
+    auto make = [&](std::size_t i, Transform* parent) {
+        made[i] = world.CreateDormant(objects_[i].name, scene, parent, objects_[i].active);
+        Transform& t = made[i]->transform();
+        t.SetLocalPosition(objects_[i].position);
+        t.SetLocalRotation(objects_[i].rotation);
+        t.SetLocalScale(objects_[i].scale);
         order.push_back(i);
+    };
+    for (std::size_t i : roots_) {
+        make(i, nullptr);
+        roots.push_back(made[i]);
     }
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t parent = order[k];
-        for (std::size_t c : children_[parent]) {
-            made[c] = world.CreateDormant(objects_[c].name, scene, &made[parent]->transform(), objects_[c].active);
-            order.push_back(c);
-        }
+        for (std::size_t c : children_[parent]) make(c, &made[parent]->transform());
     }
 
     std::vector<std::vector<Component*>> components(n);
@@ -312,9 +327,6 @@ bool SceneDocument::Build(World& world, Scene scene, LoadContext& context, std::
         GameObject& go = *made[i];
         go.SetTag(o.tag);
         go.SetLayer(o.layer);
-        go.transform().SetLocalPosition(o.position);
-        go.transform().SetLocalRotation(o.rotation);
-        go.transform().SetLocalScale(o.scale);
         context.AddObject(o.id, go);
         for (const ComponentEntry& c : o.components) {
             Component* added = world.AddComponent(go, c.type->createComponent());
@@ -344,7 +356,9 @@ bool SceneDocument::Build(World& world, Scene scene, LoadContext& context, std::
                 context.Error("class \"" + c.type->name + "\" has no saved fields");
                 continue;
             }
-            JsonValues::ReadFields(c.type->fields, c.fields, self, context);
+            // Numbers out of range never reach the object: a ramp a 1e30 long would stall every frame.
+            if (FieldLimits::Check(c.type->limits, c.fields, context))
+                JsonValues::ReadFields(c.type->fields, c.fields, self, context);
         }
     }
 

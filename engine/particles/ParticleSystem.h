@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleShapeModule.h"
 #include "engine/particles/ParticleSizeOverLifetimeModule.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldLimit.h"
 
 namespace engine {
 
@@ -25,6 +26,12 @@ class World;
 /// clears it.
 class ParticleSystem : public Component {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr FieldLimit Limits[] = {
+        {"main.maxParticles", 0, 10000}, {"main.duration", 0, 1e4},      {"main.startLifetime", 0, 1e4},
+        {"main.startSize", 0, 1e4},      {"main.startSpeed", -1e5, 1e5}, {"emission.rateOverTime", 0, 1e4},
+        {"shape.radius", 0, 1e4},
+    };
     static void Describe(Fields<ParticleSystem>& f);
 
     ParticleMainModule main;

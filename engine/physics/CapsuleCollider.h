@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/FieldLimit.h"
 
 namespace engine {
 
@@ -9,6 +10,12 @@ namespace engine {
 /// the diameter.
 class CapsuleCollider final : public Collider {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr FieldLimit Limits[] = {
+        {"center", -1e5, 1e5},
+        {"radius", 0, 1e4},
+        {"height", 0, 1e4},
+    };
     static void Describe(Fields<CapsuleCollider>& f);
     ColliderShape Shape() const override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldLimit.h"
 
 namespace engine {
 
@@ -14,6 +15,13 @@ class PhysicsWorld;
 class ConstantForce final : public Component {
 public:
     ~ConstantForce() override;
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr FieldLimit Limits[] = {
+        {"force", -1e9, 1e9},
+        {"relativeForce", -1e9, 1e9},
+        {"torque", -1e9, 1e9},
+        {"relativeTorque", -1e9, 1e9},
+    };
     static void Describe(Fields<ConstantForce>& f);
 
     Vector3 force;

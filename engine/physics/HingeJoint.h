@@ -6,6 +6,7 @@
 #include "engine/physics/JointSpring.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -22,6 +23,16 @@ class PhysicsWorld;
 class HingeJoint final : public Component {
 public:
     ~HingeJoint() override;
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr FieldLimit Limits[] = {
+        {"anchor", -1e5, 1e5},
+        {"spring.spring", 0, 1e9},
+        {"spring.damper", 0, 1e9},
+        {"limits.min", -360, 360},
+        {"limits.max", -360, 360},
+        {"motor.force", 0, 1e9},
+        {"motor.targetVelocity", -1e5, 1e5},
+    };
     static void Describe(Fields<HingeJoint>& f);
 
     Ref<Rigidbody> connectedBody;

@@ -1,11 +1,15 @@
 #include "engine/physics/PhysicsBodies.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/PhysicsPose.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -23,6 +27,16 @@ btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConst
 }
 
 float Clamped(float mass) { return std::max(mass, MinMass); }
+
+// A mass that is not a number or beyond Rigidbody::MaxMass is refused: the body keeps `kept`.
+float Usable(const Rigidbody& rb, float kept) {
+    if (std::isfinite(rb.mass) && rb.mass <= Rigidbody::MaxMass) return Clamped(rb.mass);
+    char text[160];
+    std::snprintf(text, sizeof text, "mass %g refused (a number up to %g); it stays %g", rb.mass, Rigidbody::MaxMass,
+                  kept);
+    Log::Error("Rigidbody on \"" + rb.gameObject().Name() + "\": " + text);
+    return kept;
+}
 
 /// 1 for each body axis the body may turn about, 0 for a frozen one.
 btVector3 FreeTurns(RigidbodyConstraints c) {
@@ -73,7 +87,8 @@ int PhysicsBodies::Add(Rigidbody& rb) {
     const int slot = records_.Link(rb);
     if (slot < 0) return -1;
     BodyRecord& b = records_.BodyAt(slot);
-    b.mass = Clamped(rb.mass);
+    b.mass = Usable(rb, 1);
+    if (b.mass != Clamped(rb.mass)) b.refusedMass = rb.mass;
     b.kinematic = rb.isKinematic;
     b.constraints = rb.constraints;
     b.detection = rb.collisionDetectionMode;
@@ -193,9 +208,17 @@ bool PhysicsBodies::Rebuild(int slot) {
 void PhysicsBodies::ApplySettings(int slot, const Rigidbody& rb) {
     BodyRecord& b = records_.BodyAt(slot);
     if (rb.isKinematic != b.kinematic) SetKinematic(b, rb.isKinematic);
-    if (Clamped(rb.mass) != b.mass) {
-        b.mass = Clamped(rb.mass);
-        ApplyMass(b);
+    const bool refusedBefore =
+        b.refusedMass && (*b.refusedMass == rb.mass || (std::isnan(*b.refusedMass) && std::isnan(rb.mass)));
+    if (Clamped(rb.mass) != b.mass && !refusedBefore) {
+        const float mass = Usable(rb, b.mass);
+        // A refused value is said once, not at every step.
+        b.refusedMass.reset();
+        if (mass != Clamped(rb.mass)) b.refusedMass = rb.mass;
+        if (mass != b.mass) {
+            b.mass = mass;
+            ApplyMass(b);
+        }
     }
     if (rb.constraints != b.constraints) {
         b.constraints = rb.constraints;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -95,6 +96,7 @@ public:
         bool shapeDirty = false;
         // The settings as last applied.
         float mass = 1;
+        std::optional<float> refusedMass;  // the last mass refused (logged once)
         bool kinematic = false;
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
         CollisionDetectionMode detection = CollisionDetectionMode::Discrete;

@@ -1,7 +1,12 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -95,20 +100,33 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
 
 Vector3 Rigidbody::InertiaTensor() const { return physics_ ? physics_->BodyInertia(*this) : Vector3::one(); }
 
+bool Rigidbody::Usable(const Vector3& push, const char* what) {
+    const auto fine = [](float v) { return std::isfinite(v) && std::fabs(v) <= MaxPush; };
+    if (fine(push.x) && fine(push.y) && fine(push.z)) return true;
+    if (!pushRefused_) {
+        pushRefused_ = true;
+        char text[160];
+        std::snprintf(text, sizeof text, "(%g, %g, %g) refused: each component must be a number within +-%g", push.x,
+                      push.y, push.z, MaxPush);
+        Log::Error("Rigidbody on \"" + gameObject().Name() + "\": " + what + " " + text);
+    }
+    return false;
+}
+
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (physics_) physics_->AddBodyForce(*this, force, mode);
+    if (physics_ && Usable(force, "force")) physics_->AddBodyForce(*this, force, mode);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(Rotation() * force, mode); }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
-    if (!physics_) return;
+    if (!physics_ || !Usable(force, "force") || !Usable(position, "force position")) return;
     physics_->AddBodyForce(*this, force, mode);
     physics_->AddBodyTorque(*this, Vector3::Cross(position - physics_->BodyWorldCenterOfMass(*this), force), mode);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (physics_) physics_->AddBodyTorque(*this, torque, mode);
+    if (physics_ && Usable(torque, "torque")) physics_->AddBodyTorque(*this, torque, mode);
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(Rotation() * torque, mode); }

@@ -7,6 +7,7 @@
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/physics/RigidbodyInterpolation.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldLimit.h"
 
 namespace engine {
 
@@ -25,6 +26,13 @@ class PhysicsWorld;
 class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr FieldLimit Limits[] = {
+        {"mass", 1e-3, 1e6},
+        {"drag", 0, 1e3},
+        {"angularDrag", 0, 1e3},
+        {"maxAngularVelocity", 0, 1e4},
+    };
     static void Describe(Fields<Rigidbody>& f);
 
     float mass = 1.0f;
@@ -62,6 +70,12 @@ public:
     /// Diagonal inertia in the object's local axes.
     Vector3 InertiaTensor() const;
 
+    /// Forces and torques (any mode) with a component that is not a number or beyond this
+    /// size are refused with an error: one would turn the body's pose into NaN.
+    static constexpr float MaxPush = 1e10f;
+    /// Masses beyond this (or not numbers) are refused; the body keeps the mass it had.
+    static constexpr float MaxMass = 1e7f;
+
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     /// A force given in the body's local axes.
     void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
@@ -89,6 +103,10 @@ protected:
     void OnDeactivated() override;
 
 private:
+    /// False, logged once per body, when the push is refused (see MaxPush).
+    bool Usable(const Vector3& push, const char* what);
+    bool pushRefused_ = false;
+
     friend class PhysicsRecords;
     friend class PhysicsBodies;
     PhysicsWorld* physics_ = nullptr;  // cleared by the physics world when either goes

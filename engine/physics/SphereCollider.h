@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/FieldLimit.h"
 
 namespace engine {
 
@@ -8,6 +9,11 @@ namespace engine {
 /// scales the radius.
 class SphereCollider final : public Collider {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr FieldLimit Limits[] = {
+        {"center", -1e5, 1e5},
+        {"radius", 0, 1e4},
+    };
     static void Describe(Fields<SphereCollider>& f);
     ColliderShape Shape() const override;
 

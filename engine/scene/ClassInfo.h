@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/TypeDesc.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ struct ClassInfo {
     std::function<std::shared_ptr<Asset>()> createAsset;          ///< settings assets only
     std::vector<FieldDesc> fields;
     std::vector<MethodDesc> methods;
+    /// The ranges its numbers must lie in when read from data (the class's Limits table).
+    std::vector<FieldLimit> limits;
     /// The object or asset as the class's own pointer (for fields and methods), or null.
     void* (*fromObject)(Object*) = nullptr;
     void* (*fromAsset)(Asset*) = nullptr;

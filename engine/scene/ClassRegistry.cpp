@@ -38,6 +38,12 @@ const ClassInfo* ClassRegistry::Find(std::type_index type) {
     return it == t.byType.end() ? nullptr : it->second;
 }
 
+std::vector<const ClassInfo*> ClassRegistry::All() {
+    std::vector<const ClassInfo*> all;
+    for (const ClassInfo& info : TheTable().classes) all.push_back(&info);
+    return all;
+}
+
 const ClassInfo* ClassRegistry::Of(const Object& object) { return Find(std::type_index(typeid(object))); }
 
 const ClassInfo* ClassRegistry::Of(const Asset& asset) { return Find(std::type_index(typeid(asset))); }

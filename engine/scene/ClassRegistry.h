@@ -1,10 +1,12 @@
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 #include "engine/scene/Asset.h"
 #include "engine/scene/ClassInfo.h"
@@ -22,6 +24,8 @@ public:
     static const ClassInfo& Register(std::string name);
 
     static const ClassInfo* Find(std::string_view name);
+    /// Every registered class, in the order of registration.
+    static std::vector<const ClassInfo*> All();
     static const ClassInfo* Find(std::type_index type);
     /// The class of an object or asset by its dynamic type, if registered.
     static const ClassInfo* Of(const Object& object);
@@ -54,6 +58,9 @@ const ClassInfo& ClassRegistry::Register(std::string name) {
     if constexpr (requires(Fields<T> & f) { T::Describe(f); }) {
         Fields<T> fields(info.fields, &info.methods);
         T::Describe(fields);
+    }
+    if constexpr (requires { T::Limits; }) {
+        info.limits.assign(std::begin(T::Limits), std::end(T::Limits));
     }
     return Add(std::move(info));
 }

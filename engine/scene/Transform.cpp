@@ -1,23 +1,62 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
+namespace {
+
+// Scratch lists for the walks below, kept between calls: moving a transform
+// every frame must not allocate. Transforms are main-thread only and the walks
+// call nothing that could start another.
+std::vector<Transform*>& DirtyStack() {
+    static std::vector<Transform*> stack;
+    return stack;
+}
+std::vector<const Transform*>& UpdateChain() {
+    static std::vector<const Transform*> chain;
+    return chain;
+}
+
+}  // namespace
+
 void Transform::MarkDirty() {
-    // Descendants cache world values computed from ours.
+    // Descendants cache world values computed from ours. A loop, not recursion:
+    // a hierarchy may be tens of thousands deep.
     dirty_ = true;
     ++version_;
-    for (Transform* child : children_) child->MarkDirty();
+    if (children_.empty()) return;
+    std::vector<Transform*>& stack = DirtyStack();
+    stack.assign(children_.begin(), children_.end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->dirty_ = true;
+        ++t->version_;
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
+    // The dirty ancestors first, top down, without recursion.
+    if (parent_ && parent_->dirty_) {
+        std::vector<const Transform*>& chain = UpdateChain();
+        chain.clear();
+        for (const Transform* t = parent_; t && t->dirty_; t = t->parent_) chain.push_back(t);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateOwn();
+        chain.clear();
+    }
+    UpdateOwn();
+}
+
+void Transform::UpdateOwn() const {
+    if (!dirty_) return;
     if (parent_) {
-        parent_->UpdateWorld();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);

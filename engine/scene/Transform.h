@@ -85,6 +85,8 @@ private:
 
     void MarkDirty();
     void UpdateWorld() const;
+    /// UpdateWorld of this transform alone: its parent is up to date.
+    void UpdateOwn() const;
     void InsertChild(Transform* child, int index);
     void RemoveChild(Transform* child);
 

@@ -300,8 +300,16 @@ Component* World::AddComponent(GameObject& owner, std::unique_ptr<Component> com
 
 void World::SetSceneRecursive(GameObject& object, Scene scene) {
     object.scene_ = scene;
-    const Transform& t = object.transform();
-    for (int i = 0; i < t.ChildCount(); ++i) SetSceneRecursive(t.GetChild(i)->gameObject(), scene);
+    if (object.transform().ChildCount() == 0) return;  // the common case allocates nothing
+    // A loop, not recursion: a hierarchy may be tens of thousands deep.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->scene_ = scene;
+        const Transform& t = go->transform();
+        for (int i = 0; i < t.ChildCount(); ++i) stack.push_back(&t.GetChild(i)->gameObject());
+    }
 }
 
 void World::Reparent(Transform& child, Transform* parent, bool worldPositionStays) {
@@ -841,6 +849,23 @@ void RemapValue(const TypeDesc& type, void* value, const std::unordered_map<std:
 
 GameObject* World::CloneTree(const GameObject& source, Scene scene, Transform* parent,
                              std::unordered_map<std::uint64_t, ObjectId>& idMap) {
+    // Depth first in child order, as a recursion would, but on a stack of our own:
+    // a template may be tens of thousands deep.
+    GameObject* top = nullptr;
+    std::vector<std::pair<const GameObject*, Transform*>> stack{{&source, parent}};
+    while (!stack.empty()) {
+        const auto [from, into] = stack.back();
+        stack.pop_back();
+        GameObject* copy = CloneOne(*from, scene, into, idMap);
+        if (!top) top = copy;
+        const Transform& st = from->transform();
+        for (int i = st.ChildCount(); i-- > 0;) stack.emplace_back(&st.GetChild(i)->gameObject(), &copy->transform());
+    }
+    return top;
+}
+
+GameObject* World::CloneOne(const GameObject& source, Scene scene, Transform* parent,
+                            std::unordered_map<std::uint64_t, ObjectId>& idMap) {
     GameObject* copy = CreateDormant(source.name_, scene, parent, source.activeSelf_);
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
@@ -871,7 +896,6 @@ GameObject* World::CloneTree(const GameObject& source, Scene scene, Transform* p
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->enabled_ = static_cast<Behaviour&>(original).enabled_;
         idMap[original.Id().Packed()] = c->Id();
     }
-    for (int i = 0; i < st.ChildCount(); ++i) CloneTree(st.GetChild(i)->gameObject(), scene, &ct, idMap);
     return copy;
 }
 

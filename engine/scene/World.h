@@ -237,6 +237,9 @@ private:
 
     GameObject* CloneTree(const GameObject& source, Scene scene, Transform* parent,
                           std::unordered_map<std::uint64_t, ObjectId>& idMap);
+    /// One object of CloneTree with its components, without its children.
+    GameObject* CloneOne(const GameObject& source, Scene scene, Transform* parent,
+                         std::unordered_map<std::uint64_t, ObjectId>& idMap);
     void RemapReferences(GameObject& root, const std::unordered_map<std::uint64_t, ObjectId>& idMap);
     GameObject* FinishInstantiate(GameObject* copy, Transform* parent);
 

@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
@@ -69,6 +70,10 @@ public:
         std::uint64_t traceHash = 14695981039346656037ull;
     };
 
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"PoolSize", 0, 10000},
+    };
     static void Describe(engine::Fields<EndlessRoadCreator>& f);
 
     static EndlessRoadCreator* Instance;

@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
@@ -21,6 +22,10 @@ class Transform;
 /// car is slower than the road.
 class EndlessSupportHandler : public engine::Behaviour {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"startingPoolSize", 0, 10000},
+    };
     static void Describe(engine::Fields<EndlessSupportHandler>& f);
 
     /// Pillars held in placing order without growing the queue.

@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldLimit.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
@@ -26,6 +27,11 @@ class SceneRenderSettings;
 /// of each biome, and gives the look back to the scene beneath when the level goes.
 class InfiniteBackground : public engine::Behaviour {
 public:
+    /// The ranges data may give its numbers (checked when a file is read).
+    static constexpr engine::FieldLimit Limits[] = {
+        {"BackGroundTileSize", 1, 1e5},
+        {"AmountOfBiomes", 0, 64},
+    };
     static void Describe(engine::Fields<InfiniteBackground>& f);
 
     static InfiniteBackground* Instance;

@@ -361,6 +361,12 @@ TEST(LevelDataBakerTest, ATableThatDoesNotParseGivesNoLevels) {
         "{\"Levels\": [{\"Index\": \"one\"}]}",
         "{\"Levels\": [{\"IsBonusLevel\": 1}]}",
         "{\"Levels\": [3]}",
+        // Numbers their field cannot hold: converting them would be undefined.
+        "{\"Levels\": [{\"GlobalOrderNumber\": 1e73}]}",
+        "{\"Levels\": [{\"Index\": 4294967296}]}",
+        "{\"Levels\": [{\"TargetTime\": 1e300}]}",
+        "{\"Levels\": [{\"Theme\": -1e30}]}",
+        "{\"Levels\": [{\"BannedCars\": [1e20]}]}",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
