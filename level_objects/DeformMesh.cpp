@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Fields.h"
@@ -60,6 +61,7 @@ void DeformMesh::TakeVertexCopy() {
     }
     originalMeshData.meshVerts = own_->Vertices();
     work_.reserve(originalMeshData.meshVerts.size());
+    normals_.reserve(originalMeshData.meshVerts.size());
 }
 
 void DeformMesh::TakeTireDamage(Vector3 position) {
@@ -107,14 +109,30 @@ void DeformMesh::Dent(float max) {
     if (!own_) return;
     const std::vector<Vector3>& verts = own_->Vertices();
     work_.assign(verts.begin(), verts.end());
-    engine::Transform& t = transform();
+    const engine::Matrix4x4 toLocal = transform().WorldToLocalMatrix();
     for (Vector3& v : work_) {
         const float r = engine::Random::Range(0.0f, max);
-        v += t.InverseTransformVector(Helpers::RandomUnitVector() * r);
+        v += toLocal.MultiplyVector(Helpers::RandomUnitVector() * r);
     }
     own_->CopyVertices(work_);
-    own_->RecalculateNormals();
-    own_->RecalculateBounds();
+    RecalculateNormals();
+}
+
+void DeformMesh::RecalculateNormals() {
+    // As the mesh's own, but into kept storage: a dent every frame allocates nothing.
+    const std::vector<int>& tris = own_->Triangles();
+    normals_.assign(work_.size(), Vector3::zero());
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const auto a = static_cast<std::size_t>(tris[i]);
+        const auto b = static_cast<std::size_t>(tris[i + 1]);
+        const auto c = static_cast<std::size_t>(tris[i + 2]);
+        const Vector3 face = Vector3::Cross(work_[b] - work_[a], work_[c] - work_[a]);
+        normals_[a] += face;
+        normals_[b] += face;
+        normals_[c] += face;
+    }
+    for (Vector3& n : normals_) n = n.Normalized();
+    own_->CopyNormals(normals_);
 }
 
 void DeformMesh::Crush(float force) {

@@ -59,7 +59,9 @@ private:
     void TakeVertexCopy();
     void Dent(float max);
     void Remember();
+    void RecalculateNormals();
     bool started_ = false;
     std::shared_ptr<engine::Mesh> own_;
     std::vector<engine::Vector3> work_;
+    std::vector<engine::Vector3> normals_;
 };
