@@ -55,9 +55,11 @@
 #include "ui/GameUiClasses.h"
 #include "ui/LevelMapClasses.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarTemplateCheck.h"
 #include "vehicles/VehicleClasses.h"
 
 void GameClasses::Register() {
+    GameData::CarTemplateCheck = &CarTemplateCheck::Check;
     using engine::ClassRegistry;
     // engine components the game's files place
     engine::AudioClasses::Register();

@@ -75,7 +75,7 @@ TEST_F(LevelObjectScreenshotRunTest, ACoinRisesAfterThePickupAndAKeyWaitsAhead) 
 
 TEST_F(LevelObjectScreenshotRunTest, TheCarDropsIntoTheWaterOfAPitAndTheWindBlowsOverAStraight) {
     Shot water, wind;
-    if (!Take("water", 2, "0:gas;4.27:gas+flipb;5.67:gas;9:brake;10:none", 905, water)) {
+    if (!Take("water", 2, "0:gas;4.27:gas+flipb;5.67:gas;9:brake;10:none", 885, water)) {
         if (!skip.empty()) GTEST_SKIP() << skip;
         FAIL();
     }
