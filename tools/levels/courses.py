@@ -140,6 +140,7 @@ for _scene, _zones in ZONES.items():
 #   ("wreck", flat, at)        a flattened car wreck across the road
 #   ("blast", flat, at)        a charge beside the road that goes off as a car passes
 HAZARDS = {
+    "0": [("wreck", 3, 100)],
     "3": [("wreck", 3, 30)],
     "4": [("fence", 2, 60), ("blast", 3, 40)],
     "6": [("crates", 3, 40)],
@@ -149,7 +150,7 @@ HAZARDS = {
     "14": [("fence", 2, 50), ("squeezer", 3, 40)],
     "19": [("chain", 1), ("crates", 4, 60)],
     "23": [("roller", 1)],
-    "24": [("wreck", 2, 30), ("blast", 4, 20)],
+    "24": [("blast", 4, 20)],
     "25": [("barrels", 2)],
 }
 for _scene, _hazards in HAZARDS.items():
