@@ -70,6 +70,8 @@ const char* ResultName(GameResult r) {
     return "?";
 }
 
+const char* FailReasonName(FailReason reason);
+
 RunReport::LevelState LevelStateOf(const LevelController& level) {
     RunReport::LevelState l;
     l.state = StateName(level.gameState);
@@ -81,6 +83,7 @@ RunReport::LevelState LevelStateOf(const LevelController& level) {
     l.newRecord = level.WasNewRecord;
     if (LevelDataManager::Instance) l.record = LevelDataManager::Instance->GetLevelRecordTime();
     if (const SecretCollectibleManager* keys = SecretCollectibleManager::Instance) l.keys = keys->KeysFoundThisRun();
+    if (level.gameResult == GameResult::Defeat) l.failReason = FailReasonName(level.failReason);
     return l;
 }
 

@@ -91,6 +91,7 @@ std::string RunReport::ToJson() const {
         o["newRecord"] = l.newRecord;
         o["record"] = l.record < 0 ? -1.0 : std::round(l.record * 1e4) / 1e4;
         o["keys"] = l.keys;
+        o["failReason"] = l.failReason.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(l.failReason);
         return o;
     };
     if (levelState) j["levelState"] = level(*levelState);

@@ -17,4 +17,6 @@ struct GameLayers {
     static constexpr int Crushable = 16;
     /// A surface the roof may touch without counting (and a platform).
     static constexpr int RoofIgnored = 17;
+    /// "Trash": freed debris that cars drive through.
+    static constexpr int Trash = 18;
 };

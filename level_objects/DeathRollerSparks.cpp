@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "level/CameraController.h"
 #include "level/LevelController.h"
+#include "level_objects/LevelObjectCars.h"
 
 using engine::Quaternion;
 using engine::Transform;
@@ -27,7 +28,11 @@ Transform* DeathRollerSparks::Carrier() {
 }
 
 void DeathRollerSparks::Start() {
-    if (engine::GameObject* sparks = theSparks.Get()) sparks->SetActive(showAlways);
+    if (engine::GameObject* sparks = theSparks.Get()) {
+        sparks->SetActive(showAlways);
+    } else {
+        LevelObjectCars::Refuse(gameObject(), "DeathRollerSparks", "sparks in theSparks");
+    }
     if (LevelController* level = LevelController::Instance)
         Listen(level->OnCheckpointActivated, [this] { OnCheckpoint(); });
     SetVirutalCameraEnabled(false);

@@ -4,17 +4,30 @@
 #include "level_objects/AddConstantForce.h"
 #include "level_objects/AddForce.h"
 #include "level_objects/AddForceMovement.h"
+#include "level_objects/CarSqueezer.h"
+#include "level_objects/ChainExplosion.h"
+#include "level_objects/DeformMesh.h"
+#include "level_objects/ExplodingBarrel.h"
+#include "level_objects/Explosion.h"
 #include "level_objects/Fan.h"
 #include "level_objects/ForceTargetRigidbody.h"
+#include "level_objects/FreeHingeObject.h"
+#include "level_objects/FreeObject.h"
+#include "level_objects/FreeRigidBody.h"
+#include "level_objects/FreeThisObject.h"
 #include "level_objects/MoveForward.h"
 #include "level_objects/QuickTransformPosition.h"
+#include "level_objects/RestoreBreakable.h"
 #include "level_objects/Sea.h"
 #include "level_objects/SecretCollectible.h"
 #include "level_objects/SecretCollectibleManager.h"
 #include "level_objects/SlowDownZone.h"
 #include "level_objects/SlowMaxSpeedZone.h"
 #include "level_objects/SlowTimeZone.h"
+#include "level_objects/SteelPlateRandomizer.h"
 #include "level_objects/TeleportBack.h"
+#include "level_objects/TouchingObjectsTracker.h"
+#include "level_objects/WreckingBallSound.h"
 
 void LevelObjectClasses::Register() {
     using engine::ClassRegistry;
@@ -32,4 +45,17 @@ void LevelObjectClasses::Register() {
     ClassRegistry::Register<TeleportBack>("TeleportBack");
     ClassRegistry::Register<MoveForward>("MoveForward");
     ClassRegistry::Register<ForceTargetRigidbody>("ForceTargetRigidbody");
+    ClassRegistry::Register<TouchingObjectsTracker>("TouchingObjectsTracker");
+    ClassRegistry::Register<CarSqueezer>("CarSqueezer");
+    ClassRegistry::Register<DeformMesh>("DeformMesh");
+    ClassRegistry::Register<Explosion>("Explosion");
+    ClassRegistry::Register<ExplodingBarrel>("ExplodingBarrel");
+    ClassRegistry::Register<ChainExplosion>("ChainExplosion");
+    ClassRegistry::Register<FreeObject>("FreeObject");
+    ClassRegistry::Register<FreeHingeObject>("FreeHingeObject");
+    ClassRegistry::Register<FreeThisObject>("FreeThisObject");
+    ClassRegistry::Register<FreeRigidBody>("FreeRigidBody");
+    ClassRegistry::Register<RestoreBreakable>("RestoreBreakable");
+    ClassRegistry::Register<WreckingBallSound>("WreckingBallSound");
+    ClassRegistry::Register<SteelPlateRandomizer>("SteelPlateRandomizer");
 }

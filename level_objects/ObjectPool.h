@@ -99,12 +99,12 @@ public:
     /// Explosion at twice `scale`, with its sound.
     void SetExplosion(engine::Vector3 position, float scale) override;
     /// The second explosion style at `scale`, with the explosion sound.
-    void SetExplosion2(engine::Vector3 position, float scale);
+    virtual void SetExplosion2(engine::Vector3 position, float scale);
     void SetSparks(engine::Vector3 position) override;
     /// A scale of (nearly) 1 keeps the copy's present scale.
-    void SetPlankBreaks(engine::Vector3 position, float scale, bool playsound);
-    void SetCrashBreaks(engine::Vector3 position, float scale, bool playsound);
-    void SetRockBreaks(engine::Vector3 position);
+    virtual void SetPlankBreaks(engine::Vector3 position, float scale, bool playsound);
+    virtual void SetCrashBreaks(engine::Vector3 position, float scale, bool playsound);
+    virtual void SetRockBreaks(engine::Vector3 position);
     void SetCollectEffect(engine::Vector3 position);
     /// Hands the text to the next info-text copy, which places and animates itself.
     void SetAnimatedUiInfoText(const std::string& text, engine::Vector2 position,

@@ -28,6 +28,7 @@
 #include "vehicles/CarSoundController.h"
 #include "vehicles/CarVisualsController.h"
 #include "vehicles/ICarLevel.h"
+#include "vehicles/ICrushable.h"
 #include "vehicles/IDeathRoller.h"
 #include "vehicles/IEffectPool.h"
 #include "vehicles/IInGameScreen.h"
@@ -766,9 +767,11 @@ void CarController::RaycastWheels() {
                     frontSum += force;
                 }
             }
-            // Loose bodies feel the wheel's reaction; crushable props are
-            // dented by the prop itself once it exists.
-            if (collider && collider->gameObject().Layer() == GameLayers::Pushable) {
+            // Loose bodies feel the wheel's reaction; crushable props are dented.
+            if (collider && collider->gameObject().Layer() == GameLayers::Crushable) {
+                if (auto* prop = collider->gameObject().GetComponentInParent<ICrushable>())
+                    prop->TakeTireDamage(hit.point);
+            } else if (collider && collider->gameObject().Layer() == GameLayers::Pushable) {
                 if (Rigidbody* other = collider->gameObject().GetComponentInChildren<Rigidbody>())
                     other->AddForceAtPosition(-force, hit.point, engine::ForceMode::Force);
             }

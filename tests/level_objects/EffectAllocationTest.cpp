@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "level_objects/DeformMesh.h"
+#include "level_objects/FreeObject.h"
 #include "level_objects/ObjectPool.h"
 #include "support/CountingAllocator.h"
 #include "support/TestSession.h"
@@ -80,6 +84,33 @@ TEST(EffectAllocationTest, AFullPoolCreatesNoMoreObjects) {
     }
     EXPECT_EQ(countObjects(), objects);
     EXPECT_EQ(pool->explosionPool.Count(), ObjectPool::ExplosionCount);
+}
+
+TEST(EffectAllocationTest, FramesAfterABreakAndWhileFlatteningAllocateNothing) {
+    engine::World world;
+    engine::GameObject* root = engine::GameObject::Create("Crates");
+    auto* prop = root->AddComponent<FreeObject>();
+    prop->timeToDestroy = 100;
+    for (int i = 0; i < 20; ++i) {
+        engine::GameObject* piece = engine::GameObject::Create("Crate");
+        piece->transform().SetParent(&root->transform(), false);
+        prop->objectsToFree.emplace_back(piece);
+    }
+    engine::GameObject* wreck = engine::GameObject::Create("Wreck");
+    wreck->AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Sphere;
+    auto* flat = wreck->AddComponent<DeformMesh>();
+    flat->TireCrushingTime = 100;
+    world.Tick(kFrame);
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    car->SetTag("car");
+    prop->OnTriggerEnter(*car->AddComponent<engine::BoxCollider>());
+    flat->TakeTireDamage(wreck->transform().Position());
+    world.Tick(kFrame);
+    world.Tick(kFrame);
+    ASSERT_TRUE(prop->hascollided && flat->isCrushing);
+    const long long before = test_support::AllocationCount().load();
+    for (int i = 0; i < 120; ++i) world.Tick(kFrame);
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
 }
 
 }  // namespace

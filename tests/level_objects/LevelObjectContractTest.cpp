@@ -3,14 +3,27 @@
 // listening when the level goes, so that the next level never calls them.
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ZoneFixture.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/scene/Template.h"
 #include "level/Coin.h"
 #include "level_objects/AddConstantForce.h"
 #include "level_objects/AddForce.h"
+#include "level_objects/CarSqueezer.h"
+#include "level_objects/ChainExplosion.h"
+#include "level_objects/DeathRollerSparks.h"
+#include "level_objects/DeformMesh.h"
+#include "level_objects/ExplodingBarrel.h"
+#include "level_objects/Explosion.h"
+#include "level_objects/FreeHingeObject.h"
+#include "level_objects/FreeObject.h"
 #include "level_objects/QuickTransformPosition.h"
+#include "level_objects/RestoreBreakable.h"
 #include "level_objects/SlowDownZone.h"
 #include "level_objects/SlowMaxSpeedZone.h"
 #include "level_objects/SlowTimeZone.h"
@@ -110,6 +123,123 @@ TEST_F(LevelObjectContract, EachTypeReturnsToItsReviveStateAfterOneReviveAndASec
              return [coin, &t] {
                  EXPECT_TRUE(coin->haveIBeenTriggered);
                  EXPECT_EQ(t.level->CoinsCollected, 1);
+             };
+         }},
+        {"DeformMesh: whole, at its first pose and scale",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* o = engine::GameObject::Create("Wreck");
+             o->transform().SetPosition({600, 0, 0});
+             o->AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Cube;
+             auto* prop = o->AddComponent<DeformMesh>();
+             t.Frames(1);
+             prop->TakeTireDamage({600, 0, 0});
+             t.Frames(30);
+             EXPECT_TRUE(prop->isCrushed);
+             return [prop] {
+                 EXPECT_FALSE(prop->isCrushed || prop->isCrushing);
+                 EXPECT_EQ(prop->transform().LocalScale(), Vector3::one());
+             };
+         }},
+        {"CarSqueezer: open, flags cleared",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* squeezer = t.MakeZone<CarSqueezer>({700, 0, 0});
+             t.Frames(1);
+             squeezer->StartSqueezing();
+             squeezer->touch0 = true;
+             return [squeezer] { EXPECT_FALSE(squeezer->isSqueezing || squeezer->hasScaled || squeezer->touch0); };
+         }},
+        {"DeathRollerSparks: sparks hidden, the captured body let go",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* roller = engine::GameObject::Create("Roller");
+             roller->transform().SetPosition({800, 0, 0});
+             auto* spikes = roller->AddComponent<DeathRollerSparks>();
+             engine::GameObject* sparks = engine::GameObject::Create("Sparks");
+             spikes->theSparks = sparks;
+             engine::GameObject* body = engine::GameObject::Create("Body");
+             body->transform().SetPosition({800, 3, 0});
+             t.Frames(1);
+             spikes->AddCar(&body->transform(), {800, 2, 0}, true);
+             return [sparks, spikes] {
+                 EXPECT_FALSE(sparks->ActiveSelf());
+                 EXPECT_FALSE(spikes->car) << "let go; its object goes at the end of the frame";
+             };
+         }},
+        {"FreeObject: pieces back in place without bodies",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* root = engine::GameObject::Create("Fence");
+             auto* prop = root->AddComponent<FreeObject>();
+             engine::GameObject* plank = engine::GameObject::Create("Plank");
+             plank->transform().SetPosition({900, 1, 0});
+             prop->objectsToFree.emplace_back(plank);
+             t.Frames(1);
+             engine::GameObject* car = engine::GameObject::Create("Car");
+             car->SetTag("car");
+             prop->OnTriggerEnter(*car->AddComponent<engine::BoxCollider>());
+             t.Frames(10);
+             return [prop, plank] {
+                 EXPECT_FALSE(prop->hascollided);
+                 EXPECT_EQ(plank->GetComponent<engine::Rigidbody>(), nullptr);
+                 EXPECT_EQ(plank->transform().Position(), Vector3(900, 1, 0));
+             };
+         }},
+        {"FreeHingeObject: its first axis back, not triggered",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* door = engine::GameObject::Create("Door");
+             door->transform().SetPosition({1000, 0, 0});
+             door->AddComponent<engine::Rigidbody>()->isKinematic = true;
+             auto* hinge = door->AddComponent<engine::HingeJoint>();
+             hinge->axis = {0, 0, 1};
+             auto* piece = door->AddComponent<FreeHingeObject>();
+             piece->axisValues = {0, 1, 0};
+             t.Frames(1);
+             engine::GameObject* car = engine::GameObject::Create("Car");
+             car->SetTag("car");
+             piece->OnTriggerEnter(*car->AddComponent<engine::BoxCollider>());
+             return [piece, hinge] {
+                 EXPECT_FALSE(piece->hasTriggered);
+                 EXPECT_EQ(hinge->axis, Vector3(0, 0, 1));
+             };
+         }},
+        {"ExplodingBarrel, Explosion: armed again",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* barrel = t.MakeZone<ExplodingBarrel>({1100, 0, 0});
+             auto* boom = t.MakeZone<Explosion>({1110, 0, 0});
+             t.Frames(1);
+             barrel->amIhit = true;
+             boom->hasExploded = true;
+             return [barrel, boom] {
+                 EXPECT_FALSE(barrel->amIhit);
+                 EXPECT_FALSE(boom->hasExploded);
+             };
+         }},
+        {"ChainExplosion: alive and untriggered at its first pose",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* e = t.MakeZone<ChainExplosion>({1200, 0, 0});
+             t.Frames(1);
+             e->Explode();
+             e->transform().SetPosition({0, -50, 0});
+             return [e] {
+                 EXPECT_TRUE(e->IsAlive && !e->IsTriggered && e->gameObject().ActiveSelf());
+                 EXPECT_EQ(e->transform().Position(), Vector3(1200, 0, 0));
+             };
+         }},
+        {"RestoreBreakable: a fresh copy in place of the prop",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* shape = engine::GameObject::Create("FenceTemplate");
+             shape->SetActive(false);
+             auto* restore = engine::GameObject::Create("Restore")->AddComponent<RestoreBreakable>();
+             restore->breakableTemplate = engine::AssetRef<engine::Template>(std::make_shared<engine::Template>(shape));
+             engine::GameObject* placed = engine::GameObject::Create("Fence");
+             placed->transform().SetPosition({1300, 0, 0});
+             restore->originalObject = placed;
+             t.Frames(1);
+             auto last = std::make_shared<engine::Ref<engine::GameObject>>(placed);
+             return [restore, last] {
+                 engine::GameObject* now = restore->originalObject.Get();
+                 ASSERT_NE(now, nullptr);
+                 EXPECT_NE(now, last->Get()) << "replaced at every revive";
+                 EXPECT_EQ(now->transform().Position(), Vector3(1300, 0, 0));
+                 *last = now;
              };
          }},
     };

@@ -1,5 +1,8 @@
 // Tyre spin, ground materials, and the wheel rays of a dead car.
 #include "CarTestWorld.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/physics/BoxCollider.h"
+#include "level_objects/DeformMesh.h"
 #include "vehicles/GroundMaterialHelpers.h"
 
 namespace vehicles_test {
@@ -115,6 +118,34 @@ TEST(CarWheelsTest, ADeadCarStillCastsItsWheelRays) {
     EXPECT_TRUE(car->IsAnyWheelOnGround()) << "it came to rest on its springs";
     EXPECT_NEAR(car->Up().y, 1, 1e-3f);
     EXPECT_LT(car->RB->Velocity().Magnitude(), 0.05f) << "the gas moves nothing";
+}
+
+TEST(CarWheelsTest, WheelsLandingOnACrushableSurfaceDentThePropAboveIt) {
+    CarWorld w;
+    w.MakeLevel(GameState::Running);
+    CarController* car = w.Spawn(Car::Camaro, true, Vector3(0, 3, 0));
+    ASSERT_NE(car, nullptr);
+    w.Steps();
+    const Vector3 at = car->Position();
+    ASSERT_GT(at.y, 2.0f);
+    // A shelf over the track under the falling car; the prop's collider sits
+    // on a child, as a wreck's body does.
+    engine::GameObject* wreck = engine::GameObject::Create("Wreck");
+    wreck->transform().SetPosition({at.x, 1.0f, at.z});
+    wreck->AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Cube;
+    auto* prop = wreck->AddComponent<DeformMesh>();
+    engine::GameObject* surface = engine::GameObject::Create("Surface");
+    surface->transform().SetParent(&wreck->transform(), false);
+    surface->SetLayer(16);
+    surface->AddComponent<engine::BoxCollider>()->size = {8, 0.2f, 8};
+    w.Steps();
+    EXPECT_FALSE(prop->isCrushed);
+    w.Seconds(1.5f);
+    EXPECT_TRUE(prop->isCrushed) << "a wheel ray hit layer 16";
+    surface->SetLayer(0);
+    prop->OnCheckPoint();
+    w.Seconds(0.5f);
+    EXPECT_FALSE(prop->isCrushed) << "other layers dent nothing";
 }
 
 }  // namespace

@@ -127,3 +127,31 @@ ZONES = {
 }
 for _scene, _zones in ZONES.items():
     COURSES[_scene]["zones"] = _zones
+
+# The hazards and breakables of the levels, laid by make_levels.py after the
+# zones, placed the same way (the ordinal of a jump or flat piece, then metres
+# along it). The good run smashes the fences and crates and passes the rest.
+#   ("fence", flat, at)        a plank fence across the road
+#   ("crates", flat, at)       a stack of crates on the road
+#   ("barrels", jump)          exploding barrels in the jump's pit
+#   ("chain", jump)            three explosives 8 m apart under the jump
+#   ("roller", jump)           a spiked roller in the jump's pit
+#   ("squeezer", flat, at)     two jaws over the road, left open as the run passes
+#   ("wreck", flat, at)        a flattened car wreck across the road
+#   ("blast", flat, at)        a charge beside the road that goes off as a car passes
+HAZARDS = {
+    "0": [("wreck", 3, 100)],
+    "3": [("wreck", 3, 30)],
+    "4": [("fence", 2, 60), ("blast", 3, 40)],
+    "6": [("crates", 3, 40)],
+    "7": [("squeezer", 2, 40)],
+    "9": [("roller", 1), ("barrels", 1)],
+    "13": [("chain", 1)],
+    "14": [("fence", 2, 50), ("squeezer", 3, 40)],
+    "19": [("chain", 1), ("crates", 4, 60)],
+    "23": [("roller", 1)],
+    "24": [("blast", 4, 20)],
+    "25": [("barrels", 2)],
+}
+for _scene, _hazards in HAZARDS.items():
+    COURSES[_scene]["hazards"] = _hazards

@@ -488,6 +488,7 @@ class Course:
         if lvl["Theme"] in DESERT_THEMES:
             self.cacti()
         LevelObjects(self, spec).place()
+        Hazards(self, spec).place()
         self.kill_zone()
         if self.curves:
             self.root["components"][0]["fields"]["CurveOrderListOrNull"] = self.curves
@@ -769,6 +770,159 @@ class LevelObjects:
             kind, args = zone[0], zone[1:]
             named = bool(args) and isinstance(args[-1], dict)
             getattr(self, kind)(*(args[:-1] if named else args), **(args[-1] if named else {}))
+
+
+# ---- hazards and breakables of courses.HAZARDS -----------------------------------
+HAZARD_LOOKS = {"barrel": "materials/levels/Barrel", "spikes": "materials/levels/Spikes",
+                "sparks": "materials/levels/Sparks", "wreck": "materials/levels/Wreck",
+                "squeezer": "materials/levels/Squeezer", "explosive": "materials/levels/Explosive",
+                "plank": "materials/Wood", "drum": "materials/Metal"}
+CRUSHABLE_LAYER = 16
+
+
+class Hazards(LevelObjects):
+    """Killers the good run passes and props it smashes, laid from the course's poses like the zones."""
+
+    def solid_look(self, name, parent, position, scale, material, primitive=1, rotation=None):
+        """A piece that is always there: headless runs keep it as an empty object."""
+        o = self.s.add(name, parent, position=position, rotation=rotation, scale=scale)
+        if self.s.visuals:
+            o["components"] += [{"type": "MeshFilter", "fields": {"primitive": primitive}, "id": self.s.new_id()},
+                                {"type": "MeshRenderer", "fields": {"sharedMaterials": [material]},
+                                 "id": self.s.new_id()}]
+        return o
+
+    def pit_point(self, ordinal, share, up):
+        sp = self.piece("jump", ordinal)
+        if not sp["pit"]:
+            raise SystemExit("level %s: jump %d has no pit for a hazard" % (self.c.level["Index"], ordinal))
+        x, y, z, heading, gap = sp["pit"]
+        return self.pose_point((x, y, z, heading), gap * share, up=up), heading, gap
+
+    def breakable(self, name, centre, heading, size, pieces, **fields):
+        """A prop whose pieces (name, local position, scale) come loose when a car drives into it."""
+        o = self.trigger(name, centre, heading, size, [])
+        ids = [self.solid_look(name + "Piece", o, pos, scale, HAZARD_LOOKS["plank"])["id"] for pos, scale in pieces]
+        f = {"objectsToFree": ids, "DoNotCrashWithCar": True, "showParticlesWhenHit": True, "forceAmount": 3.0,
+             "addRandomTorque": True, "torqueAmount": 0.5, "UseLocalPositionAsOriginal": True,
+             "donotremoveself": True}
+        f.update(fields)
+        o["components"].append({"type": "FreeObject", "fields": f, "id": self.s.new_id()})
+        return o
+
+    def fence(self, ordinal, at):
+        """A plank fence across the road that the good run smashes."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        w = self.c.width
+        pieces = [((0, -0.6 + 0.6 * i, 0), (w, 0.25, 0.12)) for i in range(3)]
+        pieces += [((x, 0, 0), (0.2, 1.8, 0.2)) for x in (-w / 2 + 0.3, 0, w / 2 - 0.3)]
+        self.breakable("Fence", self.pose_point(sp["start"], at, up=1.5), heading, (w, 3, 1), pieces)
+
+    def crates(self, ordinal, at):
+        """A stack of crates on the road: they scatter, and a revive stacks them again."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        pieces = [((x, -0.75 + 1.0 * row, 0), (0.95, 0.95, 0.95))
+                  for row, xs in enumerate(((-1.5, -0.5, 0.5, 1.5), (-1, 0, 1), (-0.5, 0.5))) for x in xs]
+        self.breakable("Crates", self.pose_point(sp["start"], at, up=1.5), heading, (4.5, 3, 1.5), pieces,
+                       forceRight=True, forceAmount=4.0)
+
+    def barrels(self, ordinal):
+        """Exploding barrels on a pallet in the jump's pit: a car that falls short dies on them."""
+        centre, heading, gap = self.pit_point(ordinal, 0.65, -5.0)
+        o = self.breakable("BarrelPallet", centre, heading, (self.c.width, 2, 3),
+                           [((x, -0.9, 0), (1.2, 0.2, 2.5)) for x in (-2.5, 0, 2.5)],
+                           showExplosion=True, explosionScale=2.0)
+        o["components"][-1]["fields"]["explosionTransform"] = o["id"]
+        for i, x in enumerate((-2.4, -0.8, 0.8, 2.4)):
+            b = self.s.add("Barrel", o, position=(x, 0.1, 0), components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(1.2, 1.8, 1.2)}},
+                {"type": "ExplodingBarrel", "fields": {"force": 600.0}}])
+            if self.s.visuals:
+                b["components"] += [{"type": "MeshFilter", "fields": {"primitive": 3}, "id": self.s.new_id()},
+                                    {"type": "MeshRenderer", "fields": {"sharedMaterials": [HAZARD_LOOKS["barrel"]]},
+                                     "id": self.s.new_id()}]
+                b["scale"] = vec(1.1, 0.9, 1.1)
+
+    def chain(self, ordinal):
+        """Three explosives 8 m apart in the pit under a jump: one touched sets off the next."""
+        sp = self.piece("jump", ordinal)
+        x, y, z, heading, gap = sp["pit"]
+        for i in range(3):
+            p = self.pose_point((x, y, z, heading), gap / 2 + (i - 1) * 8.0, up=-5.0)
+            p = (p[0], p[1], r4(p[2] + (i - 1) * 1.5))
+            o = self.trigger("Explosive", p, heading, (1.6, 1.6, 1.6), [{"type": "ChainExplosion"}])
+            self.look("ExplosiveLook", o, (0, 0, 0), (1.2, 1.2, 1.2), HAZARD_LOOKS["explosive"])
+
+    def roller(self, ordinal):
+        """A spiked roller turning in the jump's pit; a car that drops onto it is drawn onto its spikes."""
+        centre, heading, gap = self.pit_point(ordinal, 0.35, -4.0)
+        sparks = self.s.add("RollerSparks", self.parent, position=centre, active=False)
+        for i, (dx, dy) in enumerate(((0, 0), (0.4, 0.3), (-0.3, 0.4), (0.2, -0.35))):
+            self.solid_look("Spark", sparks, (dx, dy, 0.2 * i), (0.25, 0.25, 0.25), HAZARD_LOOKS["sparks"])
+        o = self.s.add("DeathRoller", self.parent, position=centre, rotation=(0, heading, 0),
+                       components=[{"type": "DeathRollerSparks", "fields": {"theSparks": sparks["id"], "Radius": 2.0}}])
+        drum = self.s.add("Drum", o, rotation=(0, 0, 90))
+        spikes = self.s.add("Spikes", drum, tag="spikes", components=[
+            {"type": "CapsuleCollider", "fields": {"radius": 1.6, "height": self.c.width, "direction": 1}}])
+        self.solid_look("DrumLook", spikes, (0, 0, 0), (2.6, self.c.width / 2, 2.6), HAZARD_LOOKS["drum"], 3)
+        for k in range(8):
+            self.solid_look("Spike", spikes, (0, -self.c.width / 2 + 0.5 + k * (self.c.width - 1) / 7, 0),
+                            (3.6, 0.25, 0.25), HAZARD_LOOKS["spikes"], rotation=(0, k * 45.0, 0))
+
+    def squeezer(self, ordinal, at):
+        """Two jaws over the road on a frame; they stay open while the good run passes at speed."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at, up=3.0)
+        o = self.trigger("Squeezer", centre, heading, (self.c.width, 6, 4), [])
+        jaws = []
+        for side in (-1, 1):
+            jaw = self.s.add("Jaw", o, position=(0, 6.5, side * 1.2), components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(self.c.width, 1.0, 1.0)}},
+                {"type": "TouchingObjectsTracker"}])
+            jaws.append(jaw["components"][-1]["id"])
+            self.look("JawLook", jaw, (0, 0, 0), (self.c.width, 1.0, 1.0), HAZARD_LOOKS["squeezer"])
+        for side in (-1, 1):
+            self.look("SqueezerPost", o, (side * (self.c.width / 2 + 0.4), 2.0, 0), (0.5, 10, 0.5),
+                      HAZARD_LOOKS["squeezer"])
+        o["components"].append({"type": "CarSqueezer", "fields": {"Squeezers": jaws, "theAnimationName": "Close"},
+                                "id": self.s.new_id()})
+
+    def wreck(self, ordinal, at):
+        """A flattened car wreck lying across the road; the wheels rolling over it crush it further."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        o = self.s.add("Wreck", self.parent, position=self.pose_point(sp["start"], at, up=0.15),
+                       rotation=(0, heading, 0), components=[
+                           {"type": "BoxCollider", "fields": {"size": vec(4.0, 0.3, 2.0)}}])
+        o["layer"] = CRUSHABLE_LAYER
+        fields = {"FlattenedScale": 0.5}
+        if self.s.visuals:
+            body = self.solid_look("WreckBody", o, (0, 0, 0), (4.0, 0.3, 2.0), HAZARD_LOOKS["wreck"])
+            fields["DamageableMeshFilter"] = body["components"][0]["id"]
+        o["components"].append({"type": "DeformMesh", "fields": fields, "id": self.s.new_id()})
+
+    def blast(self, ordinal, at):
+        """A charge that goes off beside the road as a car passes: a show, it hurts no one."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        spot = self.pose_point(sp["start"], at + 12, up=1.0)
+        spot = (spot[0], spot[1], r4(spot[2] + self.c.width / 2 + 4))
+        charge = self.s.add("Charge", self.parent, position=spot)
+        self.look("ChargeLook", charge, (0, -0.4, 0), (0.8, 0.8, 0.8), HAZARD_LOOKS["explosive"])
+        self.trigger("BlastTrigger", self.pose_point(sp["start"], at, up=2), heading, (self.c.width, 4, 2), [
+            {"type": "Explosion", "fields": {"explosionPosition": charge["id"], "scaleOfExplosion": 2.0}}])
+
+    def place(self):
+        hazards = self.spec.get("hazards", [])
+        if not hazards:
+            return
+        self.parent = self.s.add("Hazards", self.c.root)
+        for hazard in hazards:
+            kind, args = hazard[0], hazard[1:]
+            getattr(self, kind)(*args)
 
 
 def dump(objects):

@@ -1,0 +1,301 @@
+// The spiked roller, the squeezer and the crushable props.
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "HazardFixture.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/scene/Mesh.h"
+#include "level_objects/CarSqueezer.h"
+#include "level_objects/DeathRollerSparks.h"
+#include "level_objects/DeformMesh.h"
+#include "level_objects/TouchingObjectsTracker.h"
+
+namespace zonetest {
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+class HazardsTest : public HazardFixture {};
+
+TEST_F(HazardsTest, TheRollerDrawsABodyOntoItsSurfaceTurningItAtMostAQuarter) {
+    struct Case {
+        const char* name;
+        Vector3 offset;  // the body from the roller's centre
+        Vector3 euler;
+    };
+    const Case cases[] = {
+        {"above, upright", {0, 3, 0}, {0, 0, 0}},
+        {"below, upright", {0, -3, 0}, {0, 0, 0}},
+        {"above, tilted forward", {0, 3, 1}, {30, 0, 0}},
+        {"below, tilted back", {0, -3, -1}, {-50, 0, 0}},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 centre{x += 50, 0, 0};
+        engine::GameObject* roller = engine::GameObject::Create("Roller");
+        roller->transform().SetPosition(centre);
+        engine::GameObject* drum = engine::GameObject::Create("Drum");
+        drum->transform().SetParent(&roller->transform(), false);
+        engine::GameObject* sparksObject = engine::GameObject::Create("Sparks");
+        auto* sparks = roller->AddComponent<DeathRollerSparks>();
+        sparks->theSparks = sparksObject;
+        engine::GameObject* camObject = engine::GameObject::Create("DeathCam");
+        auto* cam = camObject->AddComponent<engine::VirtualCamera>();
+        sparks->Cam = cam;
+        Frames(1);
+        EXPECT_FALSE(sparksObject->ActiveSelf()) << "hidden until a capture";
+
+        engine::GameObject* body = engine::GameObject::Create("Body");
+        body->transform().SetPosition(centre + c.offset);
+        body->transform().SetEulerAngles(c.euler);
+        const Quaternion before = body->transform().Rotation();
+        sparks->AddCar(&body->transform(), centre + c.offset * 0.8f, false);
+        Frames(40);  // past SuckingTime
+        EXPECT_FALSE(sparks->isCarOnSpikes);
+        const Vector3 at = body->transform().Position();
+        EXPECT_NEAR(Vector3::Distance(at, centre), sparks->Radius, 1e-3f);
+        EXPECT_LE(Quaternion::Angle(before, body->transform().Rotation()), 90.0f + 1e-2f);
+        EXPECT_EQ(body->transform().LocalPosition(), sparks->endPos);
+        EXPECT_TRUE(sparksObject->ActiveSelf());
+        EXPECT_NEAR(Vector3::Distance(sparksObject->transform().Position(), at), 0, 1e-3f) << "sparks where it rests";
+        EXPECT_GT(Vector3::Dot(sparksObject->transform().Forward(), (at - centre).Normalized()), 0.999f)
+            << "facing outwards";
+        EXPECT_FALSE(camObject->ActiveSelf()) << "a computer car takes no camera";
+
+        const engine::Ref<engine::GameObject> captured = body;
+        Revive();
+        EXPECT_FALSE(captured) << "the revive destroys the body";
+        EXPECT_FALSE(sparksObject->ActiveSelf());
+    }
+}
+
+/// A squeezer at x0: the entry trigger spans both jaws; jaw 0 covers
+/// x0 - 1 .. x0 + 1, jaw 1 x0 + 2 .. x0 + 4, so a 1 m car touches one at a time.
+struct Squeezer {
+    CarSqueezer* squeezer;
+    TouchingObjectsTracker* jaw[2];
+};
+
+class SqueezerTest : public HazardFixture {
+public:
+    // for the table's runs
+    using ZoneFixture::Frames;
+    using ZoneFixture::Teleport;
+
+protected:
+    Squeezer MakeSqueezer(float x0, bool rearm = false) {
+        Squeezer s{};
+        s.squeezer = MakeZone<CarSqueezer>({x0 + 1.5f, 0, 0}, {8, 4, 8});
+        s.squeezer->canTriggerMultipleTimes = rearm;
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject* jaw = engine::GameObject::Create("Jaw");
+            jaw->transform().SetPosition({x0 + 3.0f * static_cast<float>(i), 0, 0});
+            auto* box = jaw->AddComponent<engine::BoxCollider>();
+            box->isTrigger = true;
+            box->size = {2, 2, 2};
+            s.jaw[i] = jaw->AddComponent<TouchingObjectsTracker>();
+            s.squeezer->Squeezers.emplace_back(s.jaw[i]);
+        }
+        return s;
+    }
+    /// A stand-in car with a visible body to flatten.
+    StandInCar BodyCar(bool player, Vector3 at) {
+        StandInCar c = Car(player, at);
+        engine::GameObject* body = Cube("Body", at);
+        body->transform().SetParent(&c.car->transform(), true);
+        c.car->DriftCenterPoint = &body->transform();
+        return c;
+    }
+};
+
+TEST_F(SqueezerTest, CrushesThePlayerCarBothJawsTouchedEvenInDifferentFrames) {
+    Squeezer s = MakeSqueezer(0);
+    StandInCar player = BodyCar(true, {-20, 0, 0});
+    Frames(1);
+    Teleport(player, 0);
+    Frames(3);
+    EXPECT_TRUE(s.squeezer->isSqueezing);
+    EXPECT_TRUE(s.squeezer->touch0);
+    EXPECT_FALSE(s.squeezer->touch1);
+    EXPECT_TRUE(player.car->IsAlive);
+    Teleport(player, 3);
+    Frames(3);
+    EXPECT_FALSE(player.car->IsAlive);
+    EXPECT_EQ(level->failReason, FailReason::Squeezed);
+    engine::Transform* model = s.squeezer->carModel.Get();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Parent(), &s.squeezer->transform());
+    EXPECT_EQ(model->LocalScale(), s.squeezer->SqueezedScale);
+    EXPECT_NE(model->gameObject().GetComponent<DeformMesh>(), nullptr) << "the body is dented";
+    EXPECT_FALSE(player.car->gameObject().ActiveSelf()) << "the car is hidden";
+
+    const engine::Ref<CarController> crushed = player.car;
+    const engine::Ref<engine::Transform> remains = model;
+    Revive();
+    EXPECT_FALSE(crushed);
+    EXPECT_FALSE(remains);
+    EXPECT_FALSE(s.squeezer->isSqueezing || s.squeezer->hasScaled || s.squeezer->touch0 || s.squeezer->touch1);
+}
+
+TEST_F(SqueezerTest, WhoItCrushesAndWhenItOpens) {
+    struct Case {
+        const char* name;
+        bool rearm;
+        std::function<void(SqueezerTest&, StandInCar&, float)> run;  // the squeezer's x given
+        bool squeezingAfter3s;
+        bool playerAlive;
+    };
+    const std::vector<Case> cases = {
+        {"a dead car does not start it", false,
+         [](SqueezerTest& t, StandInCar& p, float x0) {
+             p.car->IsAlive = false;
+             t.Teleport(p, x0);
+         },
+         false, false},
+        {"an escaping car is not crushed; the jaws stay closed", false,
+         [](SqueezerTest& t, StandInCar& p, float x0) {
+             t.Teleport(p, x0);
+             t.Frames(3);
+             t.Teleport(p, x0 + 30);
+         },
+         true, true},
+        {"with re-arming it opens after 1 s", true,
+         [](SqueezerTest& t, StandInCar& p, float x0) {
+             t.Teleport(p, x0);
+             t.Frames(3);
+             t.Teleport(p, x0 + 30);
+         },
+         false, true},
+    };
+    float x0 = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x0 += 100;
+        Squeezer s = MakeSqueezer(x0, c.rearm);
+        StandInCar player = BodyCar(true, {x0 - 20, 0, 0});
+        Frames(1);
+        c.run(*this, player, x0);
+        Frames(180);
+        EXPECT_EQ(s.squeezer->isSqueezing, c.squeezingAfter3s);
+        EXPECT_EQ(player.car->IsAlive, c.playerAlive);
+        EXPECT_FALSE(s.squeezer->hasScaled);
+        Revive();
+        EXPECT_FALSE(s.squeezer->isSqueezing);
+        world.Destroy(&player.car->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(SqueezerTest, ThePlayerCarTheJawsCloseOnDiesNotTheComputerCarThatStartedThem) {
+    Squeezer s = MakeSqueezer(0);
+    StandInCar player = BodyCar(true, {-20, 0, 0});
+    StandInCar opponent = BodyCar(false, {-20, 0, 3});
+    Frames(1);
+    opponent.body->SetPosition({1.5f, 0, 3});  // in the trigger, clear of the jaws
+    Frames(3);
+    EXPECT_TRUE(s.squeezer->isSqueezing);
+    EXPECT_EQ(s.squeezer->car.Get(), opponent.car);
+    Teleport(player, 0);
+    Frames(3);
+    Teleport(player, 3);
+    Frames(3);
+    EXPECT_FALSE(player.car->IsAlive);
+    EXPECT_TRUE(opponent.car->IsAlive);
+    EXPECT_EQ(s.squeezer->crushedCar.Get(), player.car);
+
+    const engine::Ref<CarController> other = opponent.car;
+    const engine::Ref<CarController> crushed = player.car;
+    Revive();
+    EXPECT_TRUE(other) << "only the crushed car's remains go at a revive";
+    EXPECT_FALSE(crushed);
+}
+
+class CrushablePropTest : public HazardFixture {
+protected:
+    DeformMesh* Prop(Vector3 at) {
+        engine::GameObject* o = Cube("Wreck", at);
+        o->SetLayer(16);
+        return o->AddComponent<DeformMesh>();
+    }
+};
+
+TEST_F(CrushablePropTest, ATouchBeyondTheAllowedDistanceDoesNothingWithinItTheWreckFlattens) {
+    struct Case {
+        const char* name;
+        float sideways;
+        bool crushes;
+    };
+    const Case cases[] = {{"3 units to the side", 3, false}, {"within 2", 1.5f, true}};
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeformMesh* prop = Prop({x += 20, 0, 0});
+        prop->AllowedCrushDistanceDifference = 2;
+        engine::GameObject* point = engine::GameObject::Create("Boom");
+        point->transform().SetPosition({x, 1, 1});
+        prop->ExplosionPoints.emplace_back(&point->transform());
+        Frames(100);  // past the first debris gap
+        pool->calls.clear();
+        prop->TakeTireDamage({x, 0, c.sideways});
+        EXPECT_EQ(prop->isCrushed, c.crushes);
+        if (!c.crushes) {
+            EXPECT_TRUE(pool->calls.empty()) << "no effect at all";
+            continue;
+        }
+        ASSERT_EQ(pool->Count(CountingPool::Explosion), 2) << "one at its point, one small at the tyre";
+        EXPECT_EQ(pool->calls[0].at, Vector3(x, 1, 1));
+        EXPECT_FLOAT_EQ(pool->calls[0].scale, 1.5f);
+        EXPECT_EQ(pool->Count(CountingPool::Crash), 1);
+        Frames(9);  // 0.15 s
+        EXPECT_TRUE(prop->isCrushing);
+        EXPECT_LT(prop->transform().LocalScale().y, 1.0f);
+        EXPECT_GT(prop->transform().LocalScale().y, prop->FlattenedScale);
+        Frames(12);
+        EXPECT_FALSE(prop->isCrushing);
+        EXPECT_FLOAT_EQ(prop->transform().LocalScale().y, prop->FlattenedScale);
+    }
+}
+
+TEST_F(CrushablePropTest, WheelsRollingOverItMakeDebrisAtMostOncePerOneAndAHalfSeconds) {
+    DeformMesh* prop = Prop({0, 0, 0});
+    Frames(100);
+    pool->calls.clear();
+    for (int frame = 0; frame < 300; ++frame) {  // 5 s of wheels on it
+        prop->TakeTireDamage({0.2f, 0, 0});
+        Frames(1);
+    }
+    std::vector<double> debris;
+    for (const auto& call : pool->calls)
+        if (call.kind == CountingPool::Crash) debris.push_back(call.time);
+    ASSERT_EQ(debris.size(), 4u);
+    for (std::size_t i = 1; i < debris.size(); ++i) EXPECT_GT(debris[i] - debris[i - 1], 1.5);
+}
+
+TEST_F(CrushablePropTest, ARevivePutsBackTheMeshThePoseAndTheScaleAndOthersSharingTheMeshStayWhole) {
+    DeformMesh* prop = Prop({0, 2, 0});
+    prop->transform().SetLocalScale({2, 2, 2});
+    engine::GameObject* twin = Cube("Twin", {10, 0, 0});
+    Frames(1);
+    const std::vector<Vector3> whole = prop->DentedMesh()->Vertices();
+    prop->TakeTireDamage({0, 2, 0});
+    Frames(30);
+    prop->transform().SetPosition({3, 0, 1});
+    ASSERT_NE(prop->DentedMesh()->Vertices(), whole);
+    EXPECT_EQ(twin->GetComponent<engine::MeshFilter>()->DrawnMesh()->Vertices(), whole)
+        << "the dents are on the prop's own copy";
+
+    Revive();
+    EXPECT_EQ(prop->DentedMesh()->Vertices(), whole);
+    EXPECT_EQ(prop->transform().Position(), Vector3(0, 2, 0));
+    EXPECT_EQ(prop->transform().LocalScale(), Vector3(2, 2, 2));
+    EXPECT_FALSE(prop->isCrushed || prop->isCrushing);
+    prop->TakeTireDamage({0, 2, 0});
+    EXPECT_TRUE(prop->isCrushing) << "it can be crushed again";
+}
+
+}  // namespace
+}  // namespace zonetest
