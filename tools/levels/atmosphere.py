@@ -6,13 +6,13 @@ sky picture's horizon takes the fog colour so that far scenery melts into it.
 `fov` is the chase camera's (min, max, km/h at max). `sun` is (colour,
 intensity, pitch, yaw); `ambient` the sky, horizon and ground colours.
 `sky` is (zenith, horizon) and `land` names the silhouette drawn at the
-horizon with its far and near colours.
+horizon with its far and near colours; `clouds` counts the cloud banks (26 unless given).
 """
 
 THEMES = {
     0: {"name": "Arizona", "fog": ("#E9CDA2", 90, 620), "fov": (40, 60, 100),
         "sun": ("#FFE2B8", 1.0, 42, -35), "ambient": ("#6E7C92", "#8A7460", "#4A3A2C"),
-        "sky": ("#3C78C8", "#F1D6AA"), "land": ("mesas", "#C47A4E", "#9A5436")},
+        "sky": ("#3478E4", "#F1D6AA"), "land": ("mesas", "#C47A4E", "#9A5436"), "clouds": 0},
     1: {"name": "Port", "fog": ("#C9DCE6", 70, 520), "fov": (40, 60, 100),
         "sun": ("#FFF4E0", 0.9, 50, -20), "ambient": ("#6A7A8E", "#66707A", "#3A4048"),
         "sky": ("#4D84C4", "#D3E3EC"), "land": ("port", "#7C8896", "#56606C")},
@@ -53,6 +53,8 @@ THEMES = {
 
 # The night look of the levels that drive into the night.
 NIGHT = {"sky": ("#060A1C", "#24304E"), "land": "#0C1020"}
+# Themes whose levels drive into the night.
+NIGHT_THEMES = {12}
 
 # Backdrop placement: a dome around the car, its pictures repeated around it.
 SKY_RADIUS = 900.0
@@ -61,6 +63,6 @@ SKY_REPEAT = 2
 # follows the car at half its speed.
 LAYER_Z = 260.0
 LAYER_WIDTH = 5000.0
-LAYER_HEIGHT = 120.0
+LAYER_HEIGHT = 90.0
 LAYER_REPEAT = 6
 LAYER_SPEED = 0.5

@@ -24,6 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no cache files beside the courses
 import courses  # noqa: E402
+import environment  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 RESOURCES = os.path.join(ROOT, "resources")
@@ -383,8 +384,10 @@ class Course:
         # the run-up behind the start
         self.advance(-20)
         self.flat(20)
+        marks = []  # each piece's kind, start and end pose, for the environment's placements
         for piece in spec["course"]:
             kind, args = piece[0], piece[1:]
+            marks.append([kind, (self.x, self.y, self.z, self.heading), None])
             if kind == "checkpoint":
                 p = self.point(0, up=2)
                 s.add("Checkpoint%d" % (len([o for o in s.objects if o["name"].startswith("Checkpoint")])),
@@ -396,11 +399,16 @@ class Course:
             kwargs = args[-1] if named else {}
             pos = args[:-1] if named else args
             getattr(self, kind)(*pos, **kwargs)
+            marks[-1][2] = (self.x, self.y, self.z, self.heading)
         goal = self.point(0, up=2)
         s.add("Goal", self.root, position=goal, rotation=(0, self.heading, 0), tag="goal",
               components=[{"type": "Goal"},
                           {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [self.width + 2, 8, 2]}}])
         self.flat(40)  # room to stop after the goal
+        for m in marks:
+            m[2] = m[2] or m[1]
+        if self.scene.visuals:
+            environment.add_level_environment(self, spec, marks, max(goal[0], 1.0))
         if self.curves:
             self.root["components"][0]["fields"]["CurveOrderListOrNull"] = self.curves
 
