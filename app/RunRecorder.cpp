@@ -226,6 +226,7 @@ RunReport::EnvironmentState EnvironmentStateOf(const engine::World& world) {
     e.fogDensity = rs.fogDensity;
     if (const engine::Camera* camera = engine::Camera::main()) {
         e.background = Rgb(camera->backgroundColor);
+        e.camera = camera->gameObject().Name();
         if (const auto* director = camera->gameObject().GetComponent<engine::CameraDirector>())
             if (const engine::VirtualCamera* live = director->ActiveVirtualCamera())
                 e.liveCamera = live->gameObject().Name();

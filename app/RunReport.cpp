@@ -78,6 +78,7 @@ void RunReport::WriteEnvironment(nlohmann::ordered_json& j) const {
     o["timeOfDay"] = e.timeOfDay ? nlohmann::ordered_json(round4(*e.timeOfDay)) : nlohmann::ordered_json(nullptr);
     o["skyBlend"] = round4(e.skyBlend);
     o["sunAngle"] = round4(e.sunAngle);
+    o["camera"] = e.camera;
     o["liveCamera"] = e.liveCamera;
     j["environment"] = o;
 }

@@ -114,6 +114,7 @@ struct RunReport {
         /// The level's clock (hours), sky blend and sun angle, when it runs a time of day.
         std::optional<float> timeOfDay;
         float skyBlend = 0, sunAngle = 0;
+        std::string camera;      ///< the main camera's object, "" when none
         std::string liveCamera;  ///< the live virtual camera's object, "" when none
     };
     EnvironmentState environment;

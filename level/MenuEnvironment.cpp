@@ -47,11 +47,16 @@ void MenuEnvironment::OnDestroy() {
 void MenuEnvironment::OnEnable() {
     sectionSwitched_ = MainMenuHub::MainMenuSwitchAction.Add([this] { OnMainMenuSectionSwitched(); });
     garageToggled_ = MainMenuHub::GarageToggleAction.Add([this] { OnMainMenuSectionSwitched(); });
+    // The menu raises its section before the game manager counts it open: the
+    // cameras look again once it is.
+    if (GameManager* game = GameManager::Instance)
+        menuOpened_ = game->OnMainMenuOpened.Add([this] { SetMenuCameras(); });
 }
 
 void MenuEnvironment::OnDisable() {
     sectionSwitched_ = {};
     garageToggled_ = {};
+    menuOpened_ = {};
     // A routine stopped by the switch-off must not leave the cut in force.
     if (restoring_ && brain) {
         brain->defaultBlendTime = origBlendTime;

@@ -62,5 +62,6 @@ private:
 
     engine::Subscription sectionSwitched_;
     engine::Subscription garageToggled_;
+    engine::Subscription menuOpened_;
     bool restoring_ = false;
 };

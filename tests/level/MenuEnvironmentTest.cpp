@@ -105,6 +105,10 @@ TEST_F(MenuEnvironmentTest, SectionsSwitchCamerasAndFadeTheFog) {
     game->IsMainMenuOpen = false;
     Switch(MainMenuSection::STORE);
     EXPECT_FALSE(store->ActiveSelf());
+    // The menu counts as open only after it raised its section: the cameras follow then.
+    game->IsMainMenuOpen = true;
+    game->OnMainMenuOpened.Invoke();
+    EXPECT_TRUE(store->ActiveSelf());
 }
 
 TEST_F(MenuEnvironmentTest, GarageHasItsOwnFog) {
