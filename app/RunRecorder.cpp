@@ -39,6 +39,8 @@
 #include "ui/DialogMgr.h"
 #include "ui/LevelSelectionHandler.h"
 #include "vehicles/CarController.h"
+#include "vehicles/GhostCarController.h"
+#include "vehicles/TrackDataManager.h"
 
 namespace app {
 namespace {
@@ -325,6 +327,23 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
                 report_.car->viewport = std::make_pair(v.x, v.y);
             }
         }
+    }
+    if (const TrackDataManager* ghosts = TrackDataManager::Instance) {
+        RunReport::GhostState g;
+        g.found = ghosts->GhostDriveFound;
+        if (const GhostCarController* ghost = ghosts->Ghost()) {
+            g.shown = ghost->gameObject().ActiveInHierarchy();
+            g.samples = static_cast<int>(ghost->Drive().Data.size());
+            const engine::Vector3 p = ghost->transform().Position();
+            g.position = std::array<double, 3>{p.x, p.y, p.z};
+            const engine::Camera* camera = engine::Camera::main();
+            if (window && camera && window->DrawableHeight() > 0) {
+                const float aspect = static_cast<float>(window->DrawableWidth()) / window->DrawableHeight();
+                const engine::Vector3 v = camera->WorldToViewportPoint(p, aspect);
+                g.viewport = std::make_pair(v.x, v.y);
+            }
+        }
+        report_.ghost = g;
     }
     RecordServer();
     if (const EndlessRoadCreator* road = EndlessRoadCreator::Instance) report_.endless = EndlessStateOf(*road);

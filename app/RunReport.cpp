@@ -133,6 +133,20 @@ std::string RunReport::ToJson() const {
                              std::round(car->viewport->second * 1e4) / 1e4};
         j["car"] = c;
     }
+    if (ghost) {
+        nlohmann::ordered_json g;
+        g["found"] = ghost->found;
+        g["shown"] = ghost->shown;
+        g["samples"] = ghost->samples;
+        if (ghost->position) {
+            const auto& p = *ghost->position;
+            g["position"] = {std::round(p[0] * 1e3) / 1e3, std::round(p[1] * 1e3) / 1e3, std::round(p[2] * 1e3) / 1e3};
+        }
+        if (ghost->viewport)
+            g["viewport"] = {std::round(ghost->viewport->first * 1e4) / 1e4,
+                             std::round(ghost->viewport->second * 1e4) / 1e4};
+        j["ghost"] = g;
+    }
     j["frameRate"] = std::round(frameRate * 10) / 10;
     j["drawCalls"] = drawCalls;
     j["dialogs"] = dialogs;

@@ -47,6 +47,16 @@ struct RunReport {
         std::optional<std::pair<double, double>> viewport;
     };
     std::optional<CarState> car;
+    /// The level's ghost at exit, when the ghost manager exists.
+    struct GhostState {
+        bool found = false;  ///< the last level start found a ghost drive
+        bool shown = false;  ///< a ghost car is in the level and visible
+        int samples = 0;     ///< samples of its drive
+        std::optional<std::array<double, 3>> position;
+        /// Where the main camera showed the ghost last, 0..1 from the bottom left; none without one.
+        std::optional<std::pair<double, double>> viewport;
+    };
+    std::optional<GhostState> ghost;
     /// Frames per real second in the window (0 headless).
     double frameRate = 0;
     /// Draw calls of the last rendered frame (0 headless).

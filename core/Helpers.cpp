@@ -43,6 +43,10 @@ bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
+const IGhostCar* Helpers::GhostOf(const engine::Collider* collider) {
+    return collider ? collider->gameObject().GetComponent<IGhostCar>() : nullptr;
+}
+
 bool Helpers::IsBeingDestroyed(const engine::Component& component) {
     if (component.IsDestroyPending()) return true;
     for (const engine::Transform* t = &component.transform(); t; t = t->Parent()) {

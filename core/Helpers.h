@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/IGhostCar.h"
 #include "core/Platform.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
@@ -28,9 +29,11 @@ public:
     // on the car's class: it is compiled where its callers know the car, and
     // core itself needs none of it.
 
-    /// The collider belongs to the player's car.
+    /// The collider belongs to the player's car. A ghost car's own collider
+    /// answers whether the ghost is a replay of the player's run.
     template <class TCar = CarController>
     static bool IsPlayerCar(const engine::Collider* collider) {
+        if (const IGhostCar* ghost = GhostOf(collider)) return ghost->GetIsReplayCar();
         const TCar* car = GetCar<TCar>(collider);
         return car && car->IsPlayer;
     }
@@ -41,8 +44,11 @@ public:
     /// The collider belongs to any car: player, computer-driven or police.
     template <class TCar = CarController>
     static bool IsAnyCar(const engine::Collider* collider) {
+        if (const IGhostCar* ghost = GhostOf(collider)) return ghost->GetIsReplayCar();
         return GetCar<TCar>(collider) != nullptr;
     }
+    /// The ghost car on the collider's own object, or none.
+    static const IGhostCar* GhostOf(const engine::Collider* collider);
     template <class TCar = CarController>
     static bool IsAnyCar(const engine::Collider& collider) {
         return IsAnyCar<TCar>(&collider);

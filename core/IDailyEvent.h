@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 /// Today's daily event as the profile, the level and the in-game screen reach
 /// it. The event manager fills the slot while it lives.
 class IDailyEvent {
@@ -12,6 +14,18 @@ public:
     virtual void SetIsRaceOn(bool isRaceOn) = 0;
     /// Rebuilds today's event from the local clock and the profile's records.
     virtual void OnPlayfabDataReceived() = 0;
+
+    // The event's ghost. The events mode overrides these once it races
+    // ghosts; until then no level has an event ghost.
+
+    /// The compact ghost record (its JSON text) of the level with this stable index; "" for none.
+    virtual std::string GetReplay(int levelIndex) const {
+        (void)levelIndex;
+        return {};
+    }
+    /// The opponent the event ghost drives for: name and country code.
+    virtual std::string GetOpponentName() const { return {}; }
+    virtual std::string GetOpponentFlag() const { return {}; }
 
 protected:
     ~IDailyEvent() = default;

@@ -26,9 +26,10 @@ public:
         }
     }
 
-    /// The record, or none after logging the text and "Error getting json: " with the reason.
+    /// The record, or none after logging the text and "Error getting json: " with the
+    /// reason (after `source`, the file the text came from, when one is given).
     template <class T>
-    static std::optional<T> DeserializeObject(std::string_view json) {
+    static std::optional<T> DeserializeObject(std::string_view json, std::string_view source = {}) {
         std::string error;
         if constexpr (requires { T::FromJson(json, &error); }) {
             if (std::optional<T> record = T::FromJson(json, &error)) return record;
@@ -39,7 +40,7 @@ public:
                 error = e.what();
             }
         }
-        LogFailure(json, error);
+        LogFailure(json, source.empty() ? error : std::string(source) + ": " + error);
         return std::nullopt;
     }
 
@@ -48,7 +49,7 @@ public:
     static T GetDataFromJsonJson(std::string_view fileName, T defaultValue) {
         const std::optional<std::string> text = ReadResource(fileName);
         if (!text) return defaultValue;
-        std::optional<T> record = DeserializeObject<T>(*text);
+        std::optional<T> record = DeserializeObject<T>(*text, GetPath(fileName));
         return record ? std::move(*record) : std::move(defaultValue);
     }
 

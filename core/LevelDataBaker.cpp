@@ -65,10 +65,11 @@ std::vector<LevelData> LevelDataBaker::GetLevelDataFromJson() {
         MyLog::Error("Error getting json: Json/Levels is missing");
         return {};
     }
-    return GetLevelDataFromJson(*text);
+    const auto file = engine::Resources::Locate(engine::Resources::Root(), "Json/Levels");
+    return GetLevelDataFromJson(*text, file ? file->string() : std::string("Json/Levels"));
 }
 
-std::vector<LevelData> LevelDataBaker::GetLevelDataFromJson(std::string_view text) {
+std::vector<LevelData> LevelDataBaker::GetLevelDataFromJson(std::string_view text, std::string_view file) {
     try {
         const json table = json::parse(text);
         std::vector<LevelData> levels;
@@ -77,7 +78,7 @@ std::vector<LevelData> LevelDataBaker::GetLevelDataFromJson(std::string_view tex
         }
         return levels;
     } catch (const std::exception& e) {
-        MyLog::Error(std::string("Error getting json: ") + e.what());
+        MyLog::Error("Error getting json: " + std::string(file) + ": " + e.what());
         return {};
     }
 }

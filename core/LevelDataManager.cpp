@@ -32,12 +32,14 @@ nlohmann::json LevelDataManager::GetChangedIndexMapFromJson() {
         MyLog::Error("Error getting json: Json/changedIndexMap is missing");
         return nlohmann::json::object();
     }
+    const auto file = engine::Resources::Locate(engine::Resources::Root(), "Json/changedIndexMap");
+    const std::string name = file ? file->string() : std::string("Json/changedIndexMap");
     try {
         nlohmann::json map = nlohmann::json::parse(*text);
-        if (!map.is_object()) throw std::invalid_argument("Json/changedIndexMap is not an object");
+        if (!map.is_object()) throw std::invalid_argument("not an object");
         return map;
     } catch (const std::exception& e) {
-        MyLog::Error(std::string("Error getting json: ") + e.what());
+        MyLog::Error("Error getting json: " + name + ": " + e.what());
         return nlohmann::json::object();
     }
 }

@@ -16,8 +16,10 @@
 #include "core/MyLog.h"
 #include "core/MyTimeUtils.h"
 #include "core/MyUtils.h"
+#include "core/SaveSalvage.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DeviceIdentity.h"
+#include "engine/io/FileChecksum.h"
 #include "engine/io/NrbfReader.h"
 #include "engine/io/NrbfWriter.h"
 #include "engine/runtime/Log.h"
@@ -195,46 +197,184 @@ void LocalDataManager::FlushPending() {
 
 std::string LocalDataManager::SaveFilePath() { return Pellawin::MyUtils::DataFolder() + "/" + std::string(FileName); }
 
+std::string LocalDataManager::PreviousFilePath() { return SaveFilePath() + std::string(PreviousSuffix); }
+
+bool LocalDataManager::IsKnownKey(std::string_view key) {
+    static const std::unordered_set<std::string_view> keys = {
+        SNAPSHOT_KEY(),
+        kPlayfabCustomID,
+        kPlayerName,
+        kCurrentCar,
+        kEndlessFurthestDistanceEver,
+        kEndlessDistancedrivenAllTime,
+        kEndlessHighestAmountOfWholeChallengeSetsCompleted,
+        kEndlessHighestAmountOfChallengePartsCompleted,
+        kEndlessPointsBestPointMultiplerEver,
+        kEndlessFlipsAlltime,
+        kEndlessFrontFlipsAlltime,
+        kEndlessBackFlipsAlltime,
+        kEndlessDoubleFlipsAlltime,
+        kEndlessTripleFlipsAlltime,
+        kEndlessChallengesCompletedAlltime,
+        kEndlessChallengesFailedAlltime,
+        kEndlessFlameWheelsInSingleRun,
+        kEndlessFlameWheelsAlltime,
+        kEndlessBestPlacementInDailyLeaderboard,
+        kDailyTaskProgress,
+        kChangeNameAskedEndless,
+        kShortTermGoalLevelLastShown,
+        kIsFirstStart,
+        kCurrentEngine,
+        kCurrentPaintjob,
+        kCurrentSpoiler,
+        kCurrentExhaust,
+        kCurrentTire,
+        kCurrentHoodOrnaments,
+        kCurrentFrontBumpers,
+        kCurrentAccessories,
+        kPartialUpgradeProgressPerCar,
+        kPreviousShownExperience,
+        kPreviouslyShownGems,
+        kPreviouslyShownCoins,
+        kDailyTaskRewardClaimed,
+        kRateMeDone,
+        kRateMeLevelToAskAgain,
+        kRateMeAskedOnAndroid,
+        kTaskRandomizationTime,
+        kCupsMenuHasBeenChosenBefore,
+        kEndlessMainMenuHasBeenChosenBefore,
+        kLevelsChosenBefore,
+        kKeysCheckedForNewCars,
+        kKeysCheckedForUiProgressBar,
+        kKeysAtLastMaximum,
+    };
+    if (keys.contains(key)) return true;
+    if (!key.starts_with(kPlayerSavedCarPrefix)) return false;
+    const std::string_view car = key.substr(kPlayerSavedCarPrefix.size());
+    for (int i = 0; i < NumberOfCars; ++i) {
+        if (car == CarExtensionMethods::GetEnumName(static_cast<Car>(i))) return true;
+    }
+    return false;
+}
+
+namespace {
+
+/// The save's bytes, and why they cannot be used when they cannot.
+struct SaveRead {
+    engine::AtomicFile::ReadStatus status = engine::AtomicFile::ReadStatus::Missing;
+    std::string bytes;
+    std::optional<LocalDataManager::SerializableData> data;
+    std::string error;
+};
+
+SaveRead ReadSave(const std::string& path) {
+    SaveRead read;
+    read.status = engine::AtomicFile::Read(path, LocalDataManager::MaxFileBytes, read.bytes, read.error);
+    if (read.status != engine::AtomicFile::ReadStatus::Ok) return read;
+    std::string why;
+    switch (engine::FileChecksum::Check(path, read.bytes, why)) {
+        case engine::FileChecksum::Verdict::Mismatch:
+            read.error = why;
+            return read;
+        case engine::FileChecksum::Verdict::Unreadable:
+            // The stream's own checks still stand; the next save writes a new checksum file.
+            engine::Log::Warning("Checksum of " + path + " not usable (" + why + "); reading the save without it");
+            break;
+        case engine::FileChecksum::Verdict::Match:
+        case engine::FileChecksum::Verdict::NoSidecar:
+            break;
+    }
+    read.data = LocalDataManager::SerializableData::FromBytes(read.bytes, why);
+    if (!read.data) read.error = path + ": " + why;
+    return read;
+}
+
+}  // namespace
+
 void LocalDataManager::Load() {
     entries_.clear();
     index_.clear();
     dirty_ = false;
     blockedReason_.clear();
+    lastGood_.clear();
     if (Pellawin::MyUtils::DataFolder().empty()) {
         engine::Log::Warning("No data folder: the save store is kept in memory only");
         return;
     }
-    const std::string path = SaveFilePath();
-    std::string bytes;
-    std::string error;
-    switch (engine::AtomicFile::Read(path, MaxFileBytes, bytes, error)) {
-        case engine::AtomicFile::ReadStatus::Missing:
-            return;
-        case engine::AtomicFile::ReadStatus::Failed:
-            // Unreadable now is not damaged: keep it as it is and do not write over it.
-            blockedReason_ = error;
-            engine::Log::Error("Save file could not be read, starting with an empty store: " + error);
-            return;
-        case engine::AtomicFile::ReadStatus::TooLarge:
-            break;
-        case engine::AtomicFile::ReadStatus::Ok:
-            if (const auto data = SerializableData::FromBytes(bytes, error)) {
-                for (std::size_t i = 0; i < data->Keys.size(); ++i) Put(data->Keys[i], data->Values[i]);
-                dirty_ = false;
-                return;
-            }
-            break;
+    // The store comes up first at start: it clears what killed writes left in the data folder and the ghosts'.
+    for (const std::string& folder : {Pellawin::MyUtils::DataFolder(), Pellawin::MyUtils::DriversFolder()}) {
+        for (const auto& stale : engine::AtomicFile::RemoveStaleTemporaries(folder)) {
+            engine::Log::Warning("Removed " + stale.string() + ", left by a write that did not finish");
+        }
     }
+    const std::string path = SaveFilePath();
+    SaveRead current = ReadSave(path);
+    if (current.status == engine::AtomicFile::ReadStatus::Missing) return;
+    if (current.data) {
+        Adopt(*current.data, std::move(current.bytes));
+        return;
+    }
+
     std::string moveError;
     const auto aside = engine::AtomicFile::MoveAside(path, "damaged", moveError);
     if (aside.empty()) {
-        blockedReason_ = "the damaged save file could not be kept aside (" + moveError + ")";
-        engine::Log::Error("Save file " + path + " is damaged (" + error + ") and " + moveError +
-                           "; starting with an empty store that is not saved");
+        blockedReason_ = "the damaged save file " + path + " could not be kept aside (" + moveError + ")";
+        engine::Log::Error("Save file " + path + " is damaged (" + current.error + ") and " + moveError);
+    } else {
+        engine::Log::Error("Save file " + path + " is damaged (" + current.error + "); kept as " + aside.string());
+    }
+
+    const std::string previousPath = PreviousFilePath();
+    SaveRead previous = ReadSave(previousPath);
+    if (previous.data) {
+        Adopt(*previous.data, previous.bytes);
+        if (blockedReason_.empty()) {
+            std::string error;
+            if (engine::FileChecksum::Write(path, previous.bytes, error) &&
+                engine::AtomicFile::Write(path, previous.bytes, error)) {
+                engine::Log::Error("Save file " + path + " restored from the previous good save " + previousPath);
+                return;
+            }
+            dirty_ = true;
+            engine::Log::Error("Save file " + path + ": the previous good save " + previousPath +
+                               " is in use but could not be written back yet (" + error + ")");
+            return;
+        }
+        engine::Log::Error("Using the previous good save " + previousPath + " for this run; it is not saved");
         return;
     }
-    engine::Log::Error("Save file " + path + " is damaged (" + error + "); kept as " + aside.string() +
-                       ", starting with an empty store");
+    if (previous.status != engine::AtomicFile::ReadStatus::Missing) {
+        std::string previousMoveError;
+        const auto previousAside = engine::AtomicFile::MoveAside(previousPath, "damaged", previousMoveError);
+        engine::Log::Error("The previous save " + previousPath + " is damaged too (" + previous.error + ")" +
+                           (previousAside.empty() ? "" : "; kept as " + previousAside.string()));
+    }
+
+    // No good copy: keep what the damaged file still holds in a form the store can trust.
+    const SaveSalvage::Result salvage = current.status == engine::AtomicFile::ReadStatus::Ok
+                                            ? SaveSalvage::Salvage(current.bytes)
+                                            : SaveSalvage::Result{};
+    std::size_t kept = 0;
+    for (const auto& [key, value] : salvage.pairs) {
+        if (!IsKnownKey(key) || HasKey(key)) continue;
+        Put(key, value);
+        ++kept;
+    }
+    dirty_ = kept > 0;
+    if (kept > 0) {
+        engine::Log::Error("Salvaged " + std::to_string(kept) + " of " + std::to_string(salvage.declared) +
+                           " keys of the damaged save " + path + "; the others start with their defaults");
+    } else {
+        engine::Log::Error("Nothing of the damaged save " + path + " could be kept: starting with an empty store");
+    }
+}
+
+void LocalDataManager::Adopt(const SerializableData& data, std::string bytes) {
+    entries_.clear();
+    index_.clear();
+    for (std::size_t i = 0; i < data.Keys.size(); ++i) Put(data.Keys[i], data.Values[i]);
+    dirty_ = false;
+    lastGood_ = std::move(bytes);
 }
 
 bool LocalDataManager::Save() {
@@ -253,11 +393,47 @@ bool LocalDataManager::Save() {
         data.Keys.push_back(key);
         data.Values.push_back(value);
     }
+    const std::string bytes = data.ToBytes();
+    const std::string path = SaveFilePath();
+    const std::string previousPath = PreviousFilePath();
     std::string error;
-    if (!engine::AtomicFile::Write(SaveFilePath(), data.ToBytes(), error)) {
+    // The file on disk becomes the previous good save. A save file deleted under the store (the progress
+    // wipe) leaves no previous one: an old profile must not come back from there.
+    if (!lastGood_.empty() && std::filesystem::is_regular_file(path, ec)) {
+        // Saving the same bytes again keeps the real previous generation.
+        if (lastGood_ != previousBytes_ && lastGood_ != bytes) {
+            previousBytes_.clear();
+            // All or nothing: a save that cannot keep its previous copy (a full disk) is not written either.
+            if (!engine::AtomicFile::Write(previousPath, lastGood_, error) ||
+                !engine::FileChecksum::Write(previousPath, lastGood_, error)) {
+                engine::Log::Error("Save file not written: " + error);
+                return false;
+            }
+            previousBytes_ = lastGood_;
+        }
+    } else {
+        std::filesystem::remove(previousPath, ec);
+        std::filesystem::remove(engine::FileChecksum::SidecarOf(previousPath), ec);
+        previousBytes_.clear();
+    }
+    // The checksum first: a stop between the two writes leaves the old save under a new checksum, which the
+    // next start takes for damage and answers with the previous good save, the same bytes.
+    if (!engine::FileChecksum::Write(path, bytes, error)) {
         engine::Log::Error("Save file not written: " + error);
         return false;
     }
+    if (!engine::AtomicFile::Write(path, bytes, error)) {
+        engine::Log::Error("Save file not written: " + error);
+        // The old save stays; its checksum must say so again.
+        if (!lastGood_.empty()) {
+            std::string sumError;
+            if (!engine::FileChecksum::Write(path, lastGood_, sumError)) {
+                std::filesystem::remove(engine::FileChecksum::SidecarOf(path), ec);
+            }
+        }
+        return false;
+    }
+    lastGood_ = bytes;
     dirty_ = false;
     return true;
 }

@@ -23,8 +23,15 @@ struct NrbfClassShape;
 /// whole to "data.dat" in the data folder. Typed properties convert to and
 /// from text; setters marked "writes" write the file at once, the others
 /// ("memory") only change the store and reach the file with the next write,
-/// at the latest when the application pauses or quits. A file that cannot be
-/// read is kept aside and the store starts empty.
+/// at the latest when the application pauses or quits.
+///
+/// Beside the save lie its checksum ("data.dat.sum", FileChecksum) and the
+/// previous good save ("data.dat.prev" with "data.dat.prev.sum"), all written
+/// atomically by each save. A save that fails its checksum or cannot be read
+/// is kept aside and the previous good save takes its place; when that is bad
+/// too, the keys the damaged stream still holds in a trustworthy form are
+/// kept (SaveSalvage) and the rest start with their defaults. A save without
+/// a checksum file (older or hand-made) is read as it is.
 class LocalDataManager : public engine::Behaviour {
 public:
     /// .NET ticks: 100 ns.
@@ -57,6 +64,8 @@ public:
     };
 
     static constexpr std::string_view FileName = "data.dat";
+    /// The previous good save is the save file's path plus this.
+    static constexpr std::string_view PreviousSuffix = ".prev";
     /// The code library the save classes belong to (readers ignore it).
     static constexpr std::string_view CodeLibraryName =
         "SideStunt, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
@@ -75,6 +84,10 @@ public:
     static std::string_view SNAPSHOT_KEY() { return "tovasKellinar"; }
     /// Common::DonotDestroy::FolerPath() + "/data.dat".
     static std::string SaveFilePath();
+    /// SaveFilePath() + ".prev".
+    static std::string PreviousFilePath();
+    /// A key this store reads (the typed properties' keys and the per-car part sets).
+    static bool IsKnownKey(std::string_view key);
 
     /// The store in insertion order, which is the order the file is written in.
     const Entries& Data() const { return entries_; }
@@ -258,10 +271,16 @@ private:
     bool Store(std::string_view key, std::string value, bool dontSave);
     std::vector<int> PerCarArray(std::string_view key) const;
     void FlushPending();
+    /// The store becomes `data`, read from `bytes`, which the file holds.
+    void Adopt(const SerializableData& data, std::string bytes);
 
     Entries entries_;
     std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
     bool dirty_ = false;
     // Set when a save file is there that could not be read or kept aside: it must not be overwritten.
     std::string blockedReason_;
+    // What the save file holds (the last good save read or written); becomes the previous good save.
+    std::string lastGood_;
+    // What this run last wrote as the previous good save.
+    std::string previousBytes_;
 };

@@ -22,6 +22,7 @@
 #include "core/OptionsHelper.h"
 #include "core/SnapShot.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileChecksum.h"
 #include "engine/io/PreferencesStore.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
@@ -72,20 +73,6 @@ void WriteEndlessData(LocalDataManager& store, const EndlessData& d) {
     store.SetEndlessFlameWheelsInSingleRun(d.EndlessFlameWheelsInSingleRun);
     store.SetEndlessBestPlacementInDailyLeaderboard(d.EndlessBestPlacementInDailyLeaderboard);
     store.Save();
-}
-
-std::string FileStamp() {
-    using namespace std::chrono;
-    const auto now = floor<seconds>(Common::MyTimeUtils::FromMs(Common::MyTimeUtils::Now()));
-    const auto day = floor<days>(now);
-    const year_month_day date{day};
-    const hh_mm_ss time{now - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
 }
 
 std::string PriceJson(const std::vector<std::pair<int, std::pair<Currency, int>>>& prices) {
@@ -286,23 +273,37 @@ void PlayfabDataManager::DeserializeSnapshotJson() {
 bool PlayfabDataManager::KeepDamagedSnapshotAside(const std::string& json, const std::string& reason) {
     const std::string folder = Pellawin::MyUtils::DataFolder();
     if (folder.empty()) {
-        MyLog::Error("The profile snapshot could not be read (" + reason +
+        MyLog::Error("The profile snapshot in " + LocalDataManager::SaveFilePath() + " could not be read (" + reason +
                      "); there is no data folder to keep it in, so it is not written over in this run");
         return false;
     }
-    const std::string base = folder + "/snapshot-damaged-" + FileStamp();
+    // Named by content: a start that meets the same damaged text again finds its copy instead of adding one.
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(engine::FileChecksum::Crc32(json)));
+    const std::string base = folder + "/snapshot-damaged-" + hash + "-" + std::to_string(json.size());
     std::string path = base + ".json";
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".json";
+    for (int n = 1;; ++n) {
+        std::string kept;
+        std::string readError;
+        const auto status = engine::AtomicFile::Read(path, json.size(), kept, readError);
+        if (status == engine::AtomicFile::ReadStatus::Missing) break;
+        if (status == engine::AtomicFile::ReadStatus::Ok && kept == json) {
+            damagedSnapshotCopy_ = path;
+            MyLog::Error("The profile snapshot in " + LocalDataManager::SaveFilePath() + " could not be read (" +
+                         reason + "); it was kept as " + path + " before, the profile starts with defaults");
+            return true;
+        }
+        path = base + "-" + std::to_string(n) + ".json";
+    }
     std::string error;
     if (!engine::AtomicFile::Write(path, json, error)) {
-        MyLog::Error("The profile snapshot could not be read (" + reason + ") nor kept aside (" + error +
-                     "); it is not written over in this run");
+        MyLog::Error("The profile snapshot in " + LocalDataManager::SaveFilePath() + " could not be read (" + reason +
+                     ") nor kept aside (" + error + "); it is not written over in this run");
         return false;
     }
     damagedSnapshotCopy_ = path;
-    MyLog::Error("The profile snapshot could not be read (" + reason + "); kept as " + path +
-                 ", the profile starts with defaults");
+    MyLog::Error("The profile snapshot in " + LocalDataManager::SaveFilePath() + " could not be read (" + reason +
+                 "); kept as " + path + ", the profile starts with defaults");
     return true;
 }
 

@@ -548,6 +548,8 @@ void LevelController::DoNormaLevelStuffAtGoal(CarController& car, bool isDebug) 
     SetGameFinished(GameResult::Victory);
 }
 
+CarController* LevelController::GetPlayerCar() const { return PlayerCar.Get(); }
+
 void LevelController::CheckForRecordTime(bool isDebug) {
     const float record = LevelDataManager::Instance ? LevelDataManager::Instance->GetLevelRecordTime() : -1.0f;
     // A saved time below 1 s is no time at all.

@@ -111,6 +111,10 @@ public:
     engine::Event<>& CheckpointActivatedEvent() override { return OnCheckpointActivated; }
     engine::Event<>& GameResetedEvent() override { return OnGameReseted; }
     engine::Event<>& DataResetEvent() override { return OnDataReset; }
+    CarController* GetPlayerCar() const override;
+    float GetGhostTime() const override { return GhostTime(); }
+    float GetTargetTime() const override { return targetTimeInLevel; }
+    bool GetShouldSaveGhost() const override { return ShouldSaveGhost; }
     void SetMenuEnvironmentActive(bool active) override;
     void HideMenuEnvironment() override;
     void SetCameraControllerActive(bool active) override;

@@ -63,7 +63,7 @@ public:
     void InitializePath();
     PathPosition GetPathPosition(engine::Vector3 position, bool isPlayer, bool isCheckpoint);
     int GetIndex(engine::Vector3 position, bool searchAll) const;
-    float GetPercentageOnPath(engine::Vector3 position, bool isPlayer);
+    float GetPercentageOnPath(engine::Vector3 position, bool isPlayer) override;
     /// Distance to the goal measured along the straight start-goal line, on every level.
     float GetDistanceToGoal(engine::Vector3 position) const;
     engine::Vector3 PutPointToPath(engine::Vector3 position, bool isCheckpoint) override;

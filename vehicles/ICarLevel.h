@@ -22,6 +22,15 @@ public:
     virtual void SetCheckointReachedForAnalytics(engine::Vector3 position) = 0;
     virtual void OnFlipDone(bool wasBackflip, int degree) = 0;
 
+    /// The registered player car, or none.
+    virtual CarController* GetPlayerCar() const = 0;
+    /// The race clock that goes on after a victory, which ghosts drive by.
+    virtual float GetGhostTime() const = 0;
+    /// The level's target time in seconds, from the level table.
+    virtual float GetTargetTime() const = 0;
+    /// The finished run's drive is to be kept as the level's ghost.
+    virtual bool GetShouldSaveGhost() const = 0;
+
 protected:
     ~ICarLevel() = default;
 };

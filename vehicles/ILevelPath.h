@@ -13,6 +13,8 @@ public:
     /// The normal of the vertical plane a straight level runs in; zero until the path is set up.
     virtual engine::Vector3 LevelPlaneNormal() const = 0;
     virtual engine::Vector3 PutPointToPath(engine::Vector3 position, bool isCheckpoint) = 0;
+    /// Progress of a position along the level, 0 at the start and 1 at the goal.
+    virtual float GetPercentageOnPath(engine::Vector3 position, bool isPlayer) = 0;
 
 protected:
     ~ILevelPath() = default;

@@ -8,6 +8,7 @@
 #include "vehicles/CollisionForward.h"
 #include "vehicles/DriverCollisionListener.h"
 #include "vehicles/DriverDataSO.h"
+#include "vehicles/GhostCarController.h"
 
 void VehicleClasses::Register() {
     engine::ClassRegistry::Register<CarBodyModel>("CarBodyModel");
@@ -17,4 +18,5 @@ void VehicleClasses::Register() {
     engine::ClassRegistry::Register<CollisionForward>("CollisionForward");
     engine::ClassRegistry::Register<DriverCollisionListener>("DriverCollisionListener");
     engine::ClassRegistry::Register<DriverDataSO>("DriverDataSO");
+    engine::ClassRegistry::Register<GhostCarController>("GhostCarController");
 }

@@ -1,11 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "engine/audio/OggReader.h"
 #include "engine/audio/WavReader.h"
+#include "engine/runtime/RegularFile.h"
 
 namespace engine {
 
@@ -23,7 +22,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> samples, in
         error = "audio clip: sample count is not a whole number of frames";
         return nullptr;
     }
-    if (samples.size() / static_cast<std::size_t>(channels) > kMaxFrames) {
+    if (!DecodedFits(samples.size() / static_cast<std::size_t>(channels), channels)) {
         error = "audio clip: longer than the supported maximum";
         return nullptr;
     }
@@ -43,22 +42,12 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "audio clip " + file.string() + ": cannot read (" + ec.message() + ")";
+    std::string text;
+    if (RegularFile::Read(file, static_cast<std::size_t>(kMaxFileBytes), text, error) != RegularFile::Status::Ok) {
+        error = "audio clip " + error;
         return nullptr;
     }
-    if (size > kMaxFileBytes) {
-        error = "audio clip " + file.string() + ": file too large";
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "audio clip " + file.string() + ": cannot read";
-        return nullptr;
-    }
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     std::string why;
     std::shared_ptr<AudioClip> clip = Decode(bytes, why);
     if (!clip) {

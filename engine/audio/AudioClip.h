@@ -16,10 +16,20 @@ namespace engine {
 /// it while the game holds a reference.
 class AudioClip : public Asset {
 public:
-    /// Files above this size are refused before reading.
-    static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+    /// Decoded samples of one clip above this many bytes are refused before
+    /// they are allocated: 64 MiB is six minutes of 44.1 kHz stereo.
+    static constexpr std::size_t kMaxDecodedBytes = std::size_t{64} << 20;
+    /// Files above this size are refused before reading: no supported file
+    /// decodes to fewer bytes than it holds.
+    static constexpr std::uintmax_t kMaxFileBytes = kMaxDecodedBytes;
     /// Decoded clips above this many frames are refused (20 minutes at 48 kHz).
     static constexpr std::size_t kMaxFrames = 48000u * 60u * 20u;
+
+    /// Whether `frames` frames of `channels` channels fit kMaxFrames and kMaxDecodedBytes.
+    static bool DecodedFits(std::uint64_t frames, int channels) {
+        return channels > 0 && frames <= kMaxFrames &&
+               frames * static_cast<std::uint64_t>(channels) <= kMaxDecodedBytes / sizeof(float);
+    }
 
     AudioClip() = default;
 

@@ -66,7 +66,13 @@ std::shared_ptr<AudioClip> OggReader::Decode(std::span<const std::uint8_t> bytes
 
     std::vector<float> samples;
     const ogg_int64_t declared = ov_pcm_total(&file, -1);
-    if (declared > 0 && static_cast<std::uint64_t>(declared) <= AudioClip::kMaxFrames) {
+    const std::string tooLong =
+        "decodes to more than the " + std::to_string(AudioClip::kMaxDecodedBytes >> 20) + " MiB a clip may take";
+    // The declared length is only a hint (a damaged stream may claim anything), but one beyond the limit is refused.
+    if (declared > 0 && !AudioClip::DecodedFits(static_cast<std::uint64_t>(declared), channels)) {
+        return Fail(error, tooLong);
+    }
+    if (declared > 0) {
         samples.reserve(static_cast<std::size_t>(declared) * static_cast<std::size_t>(channels));
     }
     int section = 0;
@@ -77,9 +83,9 @@ std::shared_ptr<AudioClip> OggReader::Decode(std::span<const std::uint8_t> bytes
         if (frames < 0) return Fail(error, "damaged stream (error " + std::to_string(frames) + ")");
         const vorbis_info* now = ov_info(&file, section);
         if (!now || now->channels != channels || now->rate != rate) return Fail(error, "stream changes format");
-        if (samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(frames) >
-            AudioClip::kMaxFrames) {
-            return Fail(error, "longer than the supported maximum");
+        if (!AudioClip::DecodedFits(
+                samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(frames), channels)) {
+            return Fail(error, tooLong);
         }
         for (long i = 0; i < frames; ++i) {
             for (int c = 0; c < channels; ++c) {

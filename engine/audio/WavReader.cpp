@@ -86,7 +86,10 @@ std::shared_ptr<AudioClip> WavReader::Decode(std::span<const std::uint8_t> bytes
     if (blockAlign != channels * bytesPerSample) return Fail(error, "block size disagrees with channels and bits");
     if (dataSize % blockAlign != 0) return Fail(error, "data size is not a whole number of frames");
     const std::size_t frames = dataSize / blockAlign;
-    if (frames > AudioClip::kMaxFrames) return Fail(error, "longer than the supported maximum");
+    if (!AudioClip::DecodedFits(frames, channels)) {
+        return Fail(error, "decodes to more than the " + std::to_string(AudioClip::kMaxDecodedBytes >> 20) +
+                               " MiB a clip may take");
+    }
 
     std::vector<float> samples(frames * channels);
     const std::uint8_t* p = data;

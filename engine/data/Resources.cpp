@@ -1,9 +1,9 @@
 #include "engine/data/Resources.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/RegularFile.h"
 
 namespace engine {
 
@@ -53,7 +53,12 @@ std::optional<std::filesystem::path> Resources::Locate(const std::filesystem::pa
     const std::string base(name);
     for (const char* extension : {".json", ".txt", ""}) {
         std::filesystem::path candidate = root / (base + extension);
-        if (IsFile(candidate)) return candidate;
+        // A named file that is there in any form is the one meant: reading it then says what is wrong
+        // (a FIFO, a folder, a link loop) instead of the file seeming to be missing.
+        std::error_code ec;
+        const bool present =
+            *extension ? std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)) : IsFile(candidate);
+        if (present) return candidate;
     }
     return std::nullopt;
 }
@@ -71,40 +76,20 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 }
 
 bool Resources::ReadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    try {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
-            error = "no such file";
-            return false;
-        }
-        const std::uintmax_t size = std::filesystem::file_size(file, ec);
-        if (ec) {
-            error = "cannot read its size: " + ec.message();
-            return false;
-        }
-        if (size > MaxFileBytes) {
-            error = "refused: " + std::to_string(size) + " bytes is more than the " + std::to_string(MaxFileBytes) +
-                    " allowed";
-            return false;
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = "cannot be opened";
-            return false;
-        }
-        text.assign(static_cast<std::size_t>(size), '\0');
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        // The file may have shrunk since its size was read.
-        text.resize(static_cast<std::size_t>(in.gcount()));
-        if (in.bad()) {
-            error = "read failed";
-            return false;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
+    std::string why;
+    const RegularFile::Status status = RegularFile::Read(file, static_cast<std::size_t>(MaxFileBytes), text, why);
+    if (status == RegularFile::Status::Ok) return true;
+    // Callers put the file's name in front of the reason.
+    const std::string name = file.string();
+    if (status == RegularFile::Status::Missing) {
+        error = "no such file";
+    } else if (why.starts_with(name)) {
+        error = why.substr(name.size() + (why.size() > name.size() && why[name.size()] == ':' ? 2 : 1));
+    } else {
+        error = why;
     }
+    if (status == RegularFile::Status::TooLarge) error = "refused: " + error;
+    return false;
 }
 
 }  // namespace engine

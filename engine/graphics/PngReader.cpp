@@ -2,31 +2,22 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <png.h>
 #include <vector>
 
 #include "engine/graphics/Texture2D.h"
+#include "engine/runtime/RegularFile.h"
 
 namespace engine {
 
 bool PngReader::Read(const std::string& path, Texture2D& image, std::string& error, int maxSide) {
-    std::error_code ec;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
+    std::string file;
+    if (RegularFile::Read(path, static_cast<std::size_t>(kMaxFileBytes), file, error) != RegularFile::Status::Ok) {
+        error = "cannot read picture: " + error;
         return false;
     }
-    if (bytes == 0 || bytes > kMaxFileBytes) {
-        error =
-            "picture " + path + " has " + std::to_string(bytes) + " bytes, outside 1.." + std::to_string(kMaxFileBytes);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = "cannot read " + path;
+    if (file.empty()) {
+        error = "picture " + path + " is empty";
         return false;
     }
     png_image png{};

@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/runtime/RegularFile.h"
 
 namespace engine {
 
@@ -75,7 +78,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::filesystem::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
+    temp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
 
     Descriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (file.Get() < 0) {
@@ -107,42 +110,51 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
 
 AtomicFile::ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                                         std::string& error) {
-    out.clear();
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        error = Describe("cannot open", path, errno);
-        return ReadStatus::Failed;
+    switch (RegularFile::Read(path, maxBytes, out, error)) {
+        case RegularFile::Status::Ok:
+            return ReadStatus::Ok;
+        case RegularFile::Status::Missing:
+            return ReadStatus::Missing;
+        case RegularFile::Status::TooLarge:
+            return ReadStatus::TooLarge;
+        case RegularFile::Status::NotRegular:
+        case RegularFile::Status::Failed:
+            break;
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        error = Describe("cannot inspect", path, errno);
-        return ReadStatus::Failed;
+    return ReadStatus::Failed;
+}
+
+bool AtomicFile::IsTemporaryName(std::string_view name, long& pid) {
+    const std::size_t at = name.rfind(kTempMark);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view rest = name.substr(at + kTempMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return false;
+    pid = std::stol(std::string(rest.substr(0, dash)));
+    return true;
+}
+
+std::vector<std::filesystem::path> AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> removed;
+    std::error_code ec;
+    std::vector<std::filesystem::path> candidates;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        long pid = 0;
+        if (!IsTemporaryName(it->path().filename().string(), pid)) continue;
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError) || it->is_symlink(kindError)) continue;
+        // A write of a process that still runs is not stale (kill with signal 0 only asks).
+        if (pid == ::getpid() || (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))) continue;
+        candidates.push_back(it->path());
     }
-    if (!S_ISREG(info.st_mode)) {
-        error = path.string() + " is not a regular file";
-        return ReadStatus::Failed;
+    for (const auto& path : candidates) {
+        if (::unlink(path.c_str()) == 0) removed.push_back(path);
     }
-    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        error = path.string() + " holds " + std::to_string(info.st_size) + " bytes, more than the " +
-                std::to_string(maxBytes) + " allowed";
-        return ReadStatus::TooLarge;
-    }
-    out.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::read(file.Get(), out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = Describe("cannot read", path, errno);
-            out.clear();
-            return ReadStatus::Failed;
-        }
-        if (n == 0) break;  // shrank while read: keep what is there
-        done += static_cast<std::size_t>(n);
-    }
-    out.resize(done);
-    return ReadStatus::Ok;
+    return removed;
 }
 
 std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, std::string_view tag,

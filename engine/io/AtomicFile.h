@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,7 +20,11 @@ public:
     /// untouched, the temporary file is gone and `error` says why.
     static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
-    /// The whole file into `out` when it holds at most `maxBytes` bytes.
+    /// What a temporary file's name adds to the target's: "<name>.tmp-<pid>-<n>".
+    static constexpr std::string_view kTempMark = ".tmp-";
+
+    /// The whole file into `out` when it is a regular file of at most `maxBytes`
+    /// bytes (RegularFile::Read: no FIFO, device, folder or link loop).
     static ReadStatus Read(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                            std::string& error);
 
@@ -27,6 +32,13 @@ public:
     /// when that is taken) in the same folder, so that nothing overwrites it.
     /// Returns the new path, or an empty one with `error` set.
     static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view tag, std::string& error);
+
+    /// True for the name of one of Write's temporary files; `pid` is the writer's process.
+    static bool IsTemporaryName(std::string_view name, long& pid);
+
+    /// Deletes the temporary files that writes killed part-way left in `folder`
+    /// (those of processes that no longer run); returns what it deleted.
+    static std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder);
 
     /// Test hook: the next Write fails after putting `bytes` bytes into its
     /// temporary file, as a full or failing disk would.

@@ -14,8 +14,10 @@ struct NrbfClassShape {
     struct Member {
         std::string name;
         NrbfBinaryType type = NrbfBinaryType::String;
-        /// For Primitive (and, later, PrimitiveArray) members.
+        /// For Primitive and PrimitiveArray members.
         NrbfPrimitiveType primitive = NrbfPrimitiveType::None;
+        /// For Class members: the class, or "Element[]" for an array of a class.
+        std::string className{};
 
         bool operator==(const Member&) const = default;
     };
@@ -25,9 +27,20 @@ struct NrbfClassShape {
     static Member Primitive(std::string name, NrbfPrimitiveType type) {
         return {std::move(name), NrbfBinaryType::Primitive, type};
     }
+    static Member PrimitiveArray(std::string name, NrbfPrimitiveType type) {
+        return {std::move(name), NrbfBinaryType::PrimitiveArray, type};
+    }
+    /// A member holding an instance of a class of the stream's library, or an
+    /// array of them when `className` ends in "[]".
+    static Member Class(std::string name, std::string className) {
+        return {std::move(name), NrbfBinaryType::Class, NrbfPrimitiveType::None, std::move(className)};
+    }
 
     std::string name;
     std::vector<Member> members;
+    /// A value type (a struct or an enumeration): written inline in the
+    /// member that holds it rather than as a referenced object of its own.
+    bool valueType = false;
 
     bool operator==(const NrbfClassShape&) const = default;
 };

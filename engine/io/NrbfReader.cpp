@@ -47,15 +47,23 @@ struct Slot {
 };
 
 struct Entry {
-    enum class Kind { String, Strings, Class };
+    enum class Kind { String, Strings, Class, Objects, Int32s };
     Kind kind = Kind::String;
     std::string text;
-    std::vector<Slot> slots;             // class members
-    std::vector<std::int32_t> elements;  // array elements: string ids, 0 for null
-    std::shared_ptr<const NrbfClassShape> shape;
+    std::vector<Slot> slots;                      // class members
+    std::vector<std::int32_t> elements;           // array elements: string or object ids, 0 for null
+    std::shared_ptr<const NrbfClassShape> shape;  // of a class, or of an object array's elements
     int uses = 0;
+    bool resolving = false;
     std::shared_ptr<const NrbfValue::StringArray> strings;
+    std::shared_ptr<const NrbfValue::Int32Array> ints;
+    std::shared_ptr<const NrbfObject> object;               // a class once resolved
+    std::shared_ptr<const NrbfValue::ObjectArray> objects;  // an object array once resolved
 };
+
+// Nested value types and chains of references are followed this deep at most,
+// so a damaged stream cannot exhaust the stack.
+constexpr int kMaxDepth = 16;
 
 class Parser {
 public:
@@ -84,16 +92,25 @@ private:
 
     bool Header(std::int32_t& rootId);
     bool Library();
-    bool Class();
-    bool MemberValue(const NrbfClassShape::Member& member, Slot& slot);
+    bool DeclaredLibrary(const char* what);
+    bool Class(int depth, std::int32_t* idOut = nullptr);
+    bool ClassWithId(int depth, std::int32_t* idOut = nullptr);
+    bool Values(std::int32_t id, const std::shared_ptr<const NrbfClassShape>& shape, int depth);
+    bool MemberValue(const NrbfClassShape::Member& member, Slot& slot, int depth);
     bool Primitive(NrbfPrimitiveType type, NrbfValue& out);
     bool InlineString(std::int32_t& id);
+    bool BinaryArray();
     bool StringArray(bool binaryArray);
-    bool Elements(std::vector<std::int32_t>& elements, std::size_t length);
+    bool ObjectArray(std::int32_t id, std::int32_t length);
+    bool PrimitiveArray();
+    bool Elements(std::vector<std::int32_t>& elements, std::size_t length, bool strings);
+    bool UnexpectedElement(std::uint8_t type, bool strings);
 
     bool ResolveString(std::int32_t ref, std::string& out);
     const Entry* ResolveStrings(std::int32_t ref);
-    std::shared_ptr<const NrbfObject> ResolveClass(Entry& entry);
+    bool ResolveMember(const NrbfClassShape::Member& member, std::int32_t ref, NrbfValue& out, int depth);
+    std::shared_ptr<const NrbfObject> ResolveClass(Entry& entry, int depth);
+    const NrbfClassShape* FindShape(std::string_view name) const;
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
@@ -186,10 +203,27 @@ bool Parser::Library() {
     return true;
 }
 
-bool Parser::Class() {
+const NrbfClassShape* Parser::FindShape(std::string_view name) const {
+    for (const auto& candidate : shapes_) {
+        if (candidate->name == name) return candidate.get();
+    }
+    return nullptr;
+}
+
+bool Parser::DeclaredLibrary(const char* what) {
+    std::int32_t library = 0;
+    if (!Int32(library, what)) return false;
+    if (!libraries_.contains(library)) {
+        return Fail(std::string(what) + " names library " + std::to_string(library) + ", which is not declared");
+    }
+    return true;
+}
+
+bool Parser::Class(int depth, std::int32_t* idOut) {
     std::int32_t id = 0;
     std::string name;
     if (!NewObjectId(id) || !String(name, "a class name")) return false;
+    if (idOut) *idOut = id;
     std::shared_ptr<const NrbfClassShape> shape;
     for (const auto& candidate : shapes_) {
         if (candidate->name == name) shape = candidate;
@@ -217,7 +251,6 @@ bool Parser::Class() {
     for (auto& member : members) {
         std::uint8_t primitive = 0;
         std::string className;
-        std::int32_t library = 0;
         switch (member.type) {
             case NrbfBinaryType::Primitive:
             case NrbfBinaryType::PrimitiveArray:
@@ -228,7 +261,8 @@ bool Parser::Class() {
                 if (!String(className, "a member class name")) return false;
                 break;
             case NrbfBinaryType::Class:
-                if (!String(className, "a member class name") || !Int32(library, "a member library id")) return false;
+                if (!String(member.className, "a member class name") || !DeclaredLibrary("a member class"))
+                    return false;
                 break;
             default:
                 break;
@@ -248,17 +282,38 @@ bool Parser::Class() {
         return Fail("class '" + name + "' belongs to library " + std::to_string(library) + ", which is not declared");
     }
 
+    return Values(id, shape, depth);
+}
+
+bool Parser::ClassWithId(int depth, std::int32_t* idOut) {
+    std::int32_t id = 0;
+    std::int32_t metadata = 0;
+    if (!NewObjectId(id) || !Int32(metadata, "a class record")) return false;
+    if (idOut) *idOut = id;
+    const auto it = entries_.find(metadata);
+    if (it == entries_.end() || it->second.kind != Entry::Kind::Class) {
+        return Fail("unexpected " + DescribeRecord(static_cast<std::uint8_t>(NrbfRecordType::ClassWithId)) +
+                    ": object " + std::to_string(metadata) + " before it carries no class");
+    }
+    return Values(id, it->second.shape, depth);
+}
+
+bool Parser::Values(std::int32_t id, const std::shared_ptr<const NrbfClassShape>& shape, int depth) {
+    const std::size_t count = shape->members.size();
+    // A value takes at least one byte: a class that cannot fit is refused before its slots are made.
+    if (count > Left()) return Fail("class '" + shape->name + "' does not fit the bytes left");
+    std::vector<Slot> slots(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!MemberValue(shape->members[i], slots[i], depth)) return false;
+    }
     Entry& entry = entries_[id];
     entry.kind = Entry::Kind::Class;
     entry.shape = shape;
-    entry.slots.resize(expected);
-    for (std::size_t i = 0; i < expected; ++i) {
-        if (!MemberValue(shape->members[i], entry.slots[i])) return false;
-    }
+    entry.slots = std::move(slots);
     return true;
 }
 
-bool Parser::MemberValue(const NrbfClassShape::Member& member, Slot& slot) {
+bool Parser::MemberValue(const NrbfClassShape::Member& member, Slot& slot, int depth) {
     if (member.type == NrbfBinaryType::Primitive) return Primitive(member.primitive, slot.value);
     std::uint8_t type = 0;
     if (!Byte(type, "a member value")) return false;
@@ -271,6 +326,15 @@ bool Parser::MemberValue(const NrbfClassShape::Member& member, Slot& slot) {
         case NrbfRecordType::BinaryObjectString:
             if (member.type == NrbfBinaryType::String) return InlineString(slot.ref);
             break;
+        case NrbfRecordType::ClassWithMembersAndTypes:
+        case NrbfRecordType::ClassWithId: {
+            // A value type written inline in its member.
+            const NrbfClassShape* nested = FindShape(member.className);
+            if (member.type != NrbfBinaryType::Class || !nested || !nested->valueType) break;
+            if (depth >= kMaxDepth) return Fail("value types nest too deep");
+            return type == static_cast<std::uint8_t>(NrbfRecordType::ClassWithId) ? ClassWithId(depth + 1, &slot.ref)
+                                                                                  : Class(depth + 1, &slot.ref);
+        }
         default:
             break;
     }
@@ -313,38 +377,90 @@ bool Parser::InlineString(std::int32_t& id) {
     return true;
 }
 
-bool Parser::StringArray(bool binaryArray) {
+bool Parser::BinaryArray() {
     std::int32_t id = 0;
     std::int32_t length = 0;
     if (!NewObjectId(id)) return false;
-    if (binaryArray) {
-        std::uint8_t arrayType = 0;
-        std::int32_t rank = 0;
-        if (!Byte(arrayType, "an array record") || !Int32(rank, "an array record")) return false;
-        if (arrayType != static_cast<std::uint8_t>(NrbfBinaryArrayType::Single) || rank != 1) {
-            return Fail("only single-dimension arrays are read");
-        }
-        std::uint8_t elementType = 0;
-        if (!Count(length, "an array length") || !Byte(elementType, "an array record")) return false;
-        if (elementType != static_cast<std::uint8_t>(NrbfBinaryType::String)) {
-            return Fail("only string arrays are read");
-        }
-    } else if (!Count(length, "an array length")) {
-        return false;
+    std::uint8_t arrayType = 0;
+    std::int32_t rank = 0;
+    if (!Byte(arrayType, "an array record") || !Int32(rank, "an array record")) return false;
+    if (arrayType != static_cast<std::uint8_t>(NrbfBinaryArrayType::Single) || rank != 1) {
+        return Fail("only single-dimension arrays are read");
+    }
+    std::uint8_t elementType = 0;
+    if (!Count(length, "an array length") || !Byte(elementType, "an array record")) return false;
+    if (elementType == static_cast<std::uint8_t>(NrbfBinaryType::Class)) return ObjectArray(id, length);
+    if (elementType != static_cast<std::uint8_t>(NrbfBinaryType::String)) {
+        return Fail("only arrays of strings or of a class are read");
     }
     Entry& entry = entries_[id];
     entry.kind = Entry::Kind::Strings;
     entry.elements.reserve(static_cast<std::size_t>(length));
-    return Elements(entry.elements, static_cast<std::size_t>(length));
+    return Elements(entry.elements, static_cast<std::size_t>(length), true);
 }
 
-bool Parser::Elements(std::vector<std::int32_t>& elements, std::size_t length) {
+bool Parser::StringArray(bool binaryArray) {
+    if (binaryArray) return BinaryArray();
+    std::int32_t id = 0;
+    std::int32_t length = 0;
+    if (!NewObjectId(id) || !Count(length, "an array length")) return false;
+    Entry& entry = entries_[id];
+    entry.kind = Entry::Kind::Strings;
+    entry.elements.reserve(static_cast<std::size_t>(length));
+    return Elements(entry.elements, static_cast<std::size_t>(length), true);
+}
+
+bool Parser::ObjectArray(std::int32_t id, std::int32_t length) {
+    std::string name;
+    if (!String(name, "an array's class name") || !DeclaredLibrary("an array's class")) return false;
+    std::shared_ptr<const NrbfClassShape> shape;
+    for (const auto& candidate : shapes_) {
+        if (candidate->name == name && !candidate->valueType) shape = candidate;
+    }
+    if (!shape) return Fail("an array of the unexpected class '" + name + "'");
+    std::vector<std::int32_t> elements;
+    elements.reserve(static_cast<std::size_t>(length));
+    if (!Elements(elements, static_cast<std::size_t>(length), false)) return false;
+    Entry& entry = entries_[id];
+    entry.kind = Entry::Kind::Objects;
+    entry.shape = std::move(shape);
+    entry.elements = std::move(elements);
+    return true;
+}
+
+bool Parser::PrimitiveArray() {
+    std::int32_t id = 0;
+    std::int32_t length = 0;
+    std::uint8_t type = 0;
+    if (!NewObjectId(id) || !Int32(length, "an array length") || !Byte(type, "an array record")) return false;
+    if (type != static_cast<std::uint8_t>(NrbfPrimitiveType::Int32)) {
+        return Fail("only Int32 arrays of primitives are read, not type " + std::to_string(type));
+    }
+    if (length < 0 || static_cast<std::size_t>(length) > Left() / 4) {
+        return Fail("an Int32 array of " + std::to_string(length) + " does not fit the " + std::to_string(Left()) +
+                    " bytes left");
+    }
+    auto values = std::make_shared<NrbfValue::Int32Array>(static_cast<std::size_t>(length));
+    for (std::int32_t& v : *values) Int32(v, "an Int32");
+    Entry& entry = entries_[id];
+    entry.kind = Entry::Kind::Int32s;
+    entry.ints = std::move(values);
+    return true;
+}
+
+bool Parser::UnexpectedElement(std::uint8_t type, bool strings) {
+    --pos_;
+    return Fail("unexpected " + DescribeRecord(type) + (strings ? " in a string array" : " in an object array"));
+}
+
+bool Parser::Elements(std::vector<std::int32_t>& elements, std::size_t length, bool strings) {
     while (elements.size() < length) {
         std::uint8_t type = 0;
         if (!Byte(type, "an array element")) return false;
         std::size_t nulls = 0;
         switch (static_cast<NrbfRecordType>(type)) {
             case NrbfRecordType::BinaryObjectString:
+                if (!strings) return UnexpectedElement(type, strings);
                 if (!InlineString(elements.emplace_back())) return false;
                 continue;
             case NrbfRecordType::MemberReference:
@@ -367,8 +483,7 @@ bool Parser::Elements(std::vector<std::int32_t>& elements, std::size_t length) {
                 break;
             }
             default:
-                --pos_;
-                return Fail("unexpected " + DescribeRecord(type) + " in a string array");
+                return UnexpectedElement(type, strings);
         }
         if (nulls == 0 || nulls > length - elements.size()) {
             return Fail("a run of " + std::to_string(nulls) + " nulls does not fit the " +
@@ -415,7 +530,71 @@ const Entry* Parser::ResolveStrings(std::int32_t ref) {
     return &entry;
 }
 
-std::shared_ptr<const NrbfObject> Parser::ResolveClass(Entry& entry) {
+bool Parser::ResolveMember(const NrbfClassShape::Member& member, std::int32_t ref, NrbfValue& out, int depth) {
+    switch (member.type) {
+        case NrbfBinaryType::String: {
+            std::string text;
+            if (!ResolveString(ref, text)) return false;
+            out = NrbfValue::String(std::move(text));
+            return true;
+        }
+        case NrbfBinaryType::StringArray: {
+            const Entry* array = ResolveStrings(ref);
+            if (!array) return false;
+            out = NrbfValue::Strings(array->strings);
+            return true;
+        }
+        default:
+            break;
+    }
+    const auto it = entries_.find(ref);
+    if (it == entries_.end()) return Problem("a reference to the missing object " + std::to_string(ref));
+    Entry& entry = it->second;
+    const std::string where = "member '" + member.name + "': object " + std::to_string(ref);
+    if (member.type == NrbfBinaryType::PrimitiveArray) {
+        if (entry.kind != Entry::Kind::Int32s || member.primitive != NrbfPrimitiveType::Int32)
+            return Problem(where + " is not an Int32 array");
+        out = NrbfValue::Int32s(entry.ints);
+        return true;
+    }
+    if (member.type != NrbfBinaryType::Class) return Problem(where + " has a member type that is not read");
+    if (depth >= kMaxDepth) return Problem("the objects refer to each other too deep");
+    if (entry.kind == Entry::Kind::Class) {
+        if (entry.shape->name != member.className) return Problem(where + " is not a " + member.className);
+        auto object = ResolveClass(entry, depth + 1);
+        if (!object) return false;
+        out = NrbfValue::Object(std::move(object));
+        return true;
+    }
+    if (entry.kind != Entry::Kind::Objects || member.className != entry.shape->name + "[]")
+        return Problem(where + " is not a " + member.className);
+    if (!entry.objects) {
+        if (entry.resolving) return Problem(where + " contains itself");
+        entry.resolving = true;
+        NrbfClassShape::Member element = NrbfClassShape::Class(member.name, entry.shape->name);
+        auto array = std::make_shared<NrbfValue::ObjectArray>(entry.elements.size());
+        for (std::size_t i = 0; i < entry.elements.size(); ++i) {
+            if (entry.elements[i] == 0) continue;
+            NrbfValue value;
+            if (!ResolveMember(element, entry.elements[i], value, depth + 1)) return false;
+            const NrbfObject* object = value.AsObject();
+            if (!object) return Problem(where + ": element " + std::to_string(i) + " is not a " + entry.shape->name);
+            (*array)[i] = entries_.find(entry.elements[i])->second.object;
+        }
+        entry.resolving = false;
+        entry.objects = std::move(array);
+    }
+    out = NrbfValue::Objects(entry.objects);
+    return true;
+}
+
+std::shared_ptr<const NrbfObject> Parser::ResolveClass(Entry& entry, int depth) {
+    if (entry.object) return entry.object;
+    if (entry.resolving) {
+        Problem("an object of class '" + entry.shape->name + "' contains itself");
+        return nullptr;
+    }
+    entry.resolving = true;
     const auto& members = entry.shape->members;
     std::vector<NrbfValue> values(members.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -424,17 +603,11 @@ std::shared_ptr<const NrbfObject> Parser::ResolveClass(Entry& entry) {
             values[i] = slot.value;
             continue;
         }
-        if (members[i].type == NrbfBinaryType::String) {
-            std::string text;
-            if (!ResolveString(slot.ref, text)) return nullptr;
-            values[i] = NrbfValue::String(std::move(text));
-        } else {
-            const Entry* array = ResolveStrings(slot.ref);
-            if (!array) return nullptr;
-            values[i] = NrbfValue::Strings(array->strings);
-        }
+        if (!ResolveMember(members[i], slot.ref, values[i], depth)) return nullptr;
     }
-    return std::make_shared<const NrbfObject>(entry.shape, std::move(values));
+    entry.resolving = false;
+    entry.object = std::make_shared<const NrbfObject>(entry.shape, std::move(values));
+    return entry.object;
 }
 
 std::shared_ptr<const NrbfObject> Parser::Run(std::string_view rootClass) {
@@ -453,7 +626,13 @@ std::shared_ptr<const NrbfObject> Parser::Run(std::string_view rootClass) {
                 ok = Library();
                 break;
             case NrbfRecordType::ClassWithMembersAndTypes:
-                ok = Class();
+                ok = Class(0);
+                break;
+            case NrbfRecordType::ClassWithId:
+                ok = ClassWithId(0);
+                break;
+            case NrbfRecordType::ArraySinglePrimitive:
+                ok = PrimitiveArray();
                 break;
             case NrbfRecordType::ArraySingleString:
                 ok = StringArray(false);
@@ -480,7 +659,7 @@ std::shared_ptr<const NrbfObject> Parser::Run(std::string_view rootClass) {
         Problem("the root object is not a " + std::string(rootClass));
         return nullptr;
     }
-    return ResolveClass(root->second);
+    return ResolveClass(root->second, 0);
 }
 
 }  // namespace

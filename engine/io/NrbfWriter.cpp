@@ -16,6 +16,7 @@ bool NrbfWriter::Write(const NrbfObject& root, std::string& out) {
     libraryId_ = 0;
     strings_.clear();
     objects_.clear();
+    classes_.clear();
     queue_.clear();
 
     const std::int32_t rootId = nextId_++;
@@ -28,14 +29,29 @@ bool NrbfWriter::Write(const NrbfObject& root, std::string& out) {
     // The queue grows while it is written: arrays of objects bring their own references.
     for (std::size_t i = 0; i < queue_.size(); ++i) {
         const Pending pending = queue_[i];
-        if (const NrbfValue::StringArray* array = pending.value->AsStringArray()) {
-            if (array->size() > kMaxLength) return Fail("a string array is too long");
-            WriteStringArray(*array, pending.id);
-            if (!error_.empty()) return false;
-        }
+        if (!WritePending(pending)) return false;
     }
     Record(NrbfRecordType::MessageEnd);
     return true;
+}
+
+bool NrbfWriter::WritePending(const Pending& pending) {
+    if (const NrbfValue::StringArray* array = pending.value.AsStringArray()) {
+        if (array->size() > kMaxLength) return Fail("a string array is too long");
+        WriteStringArray(*array, pending.id);
+        return error_.empty();
+    }
+    if (const NrbfValue::Int32Array* array = pending.value.AsInt32Array()) {
+        if (array->size() > kMaxLength) return Fail("an Int32 array is too long");
+        WriteInt32Array(*array, pending.id);
+        return true;
+    }
+    if (const NrbfValue::ObjectArray* array = pending.value.AsObjectArray()) {
+        if (array->size() > kMaxLength) return Fail("an object array is too long");
+        return WriteObjectArray(*array, pending.id, *pending.member);
+    }
+    if (const NrbfObject* object = pending.value.AsObject()) return WriteObject(*object, pending.id);
+    return Fail("a referenced value of kind " + std::to_string(static_cast<int>(pending.value.GetKind())));
 }
 
 bool NrbfWriter::WriteObject(const NrbfObject& object, std::int32_t id) {
@@ -50,18 +66,29 @@ bool NrbfWriter::WriteObject(const NrbfObject& object, std::int32_t id) {
         Int32(libraryId_);
         LengthPrefixed(libraryName_);
     }
-    Record(NrbfRecordType::ClassWithMembersAndTypes);
-    Int32(id);
-    LengthPrefixed(shape.name);
-    Int32(static_cast<std::int32_t>(shape.members.size()));
-    for (const auto& member : shape.members) LengthPrefixed(member.name);
-    for (const auto& member : shape.members) Byte(static_cast<std::uint8_t>(member.type));
-    for (const auto& member : shape.members) {
-        if (member.type == NrbfBinaryType::Primitive || member.type == NrbfBinaryType::PrimitiveArray) {
-            Byte(static_cast<std::uint8_t>(member.primitive));
+    if (const auto it = classes_.find(shape.name); it != classes_.end()) {
+        // A later instance of a class only points back at the first one's member list.
+        Record(NrbfRecordType::ClassWithId);
+        Int32(id);
+        Int32(it->second);
+    } else {
+        classes_.emplace(shape.name, id);
+        Record(NrbfRecordType::ClassWithMembersAndTypes);
+        Int32(id);
+        LengthPrefixed(shape.name);
+        Int32(static_cast<std::int32_t>(shape.members.size()));
+        for (const auto& member : shape.members) LengthPrefixed(member.name);
+        for (const auto& member : shape.members) Byte(static_cast<std::uint8_t>(member.type));
+        for (const auto& member : shape.members) {
+            if (member.type == NrbfBinaryType::Primitive || member.type == NrbfBinaryType::PrimitiveArray) {
+                Byte(static_cast<std::uint8_t>(member.primitive));
+            } else if (member.type == NrbfBinaryType::Class) {
+                LengthPrefixed(member.className);
+                Int32(libraryId_);
+            }
         }
+        Int32(libraryId_);
     }
-    Int32(libraryId_);
     for (std::size_t i = 0; i < shape.members.size(); ++i) {
         if (!WriteMember(shape.members[i], object.Values()[i])) return false;
     }
@@ -92,9 +119,80 @@ bool NrbfWriter::WriteMember(const NrbfClassShape::Member& member, const NrbfVal
             Record(NrbfRecordType::MemberReference);
             Int32(Reference(value));
             return true;
+        case NrbfBinaryType::PrimitiveArray:
+            if (value.IsNull()) {
+                Record(NrbfRecordType::ObjectNull);
+                return true;
+            }
+            if (member.primitive != NrbfPrimitiveType::Int32 || !value.AsInt32Array())
+                return Fail(where + "only Int32 arrays are written");
+            Record(NrbfRecordType::MemberReference);
+            Int32(Reference(value));
+            return true;
+        case NrbfBinaryType::Class:
+            return WriteClassMember(member, value);
         default:
             return Fail(where + "binary type " + std::to_string(static_cast<int>(member.type)) + " is not supported");
     }
+}
+
+bool NrbfWriter::WriteClassMember(const NrbfClassShape::Member& member, const NrbfValue& value) {
+    const std::string where = "member " + member.name + ": ";
+    if (value.IsNull()) {
+        Record(NrbfRecordType::ObjectNull);
+        return true;
+    }
+    if (const NrbfObject* object = value.AsObject()) {
+        if (object->Shape().name != member.className)
+            return Fail(where + "a " + object->Shape().name + " in place of a " + member.className);
+        if (object->Shape().valueType) return WriteObject(*object, nextId_++);
+        Record(NrbfRecordType::MemberReference);
+        Int32(Reference(value));
+        return true;
+    }
+    if (value.AsObjectArray()) {
+        if (!member.className.ends_with("[]")) return Fail(where + "an array in place of a " + member.className);
+        Record(NrbfRecordType::MemberReference);
+        Int32(Reference(value, &member));
+        return true;
+    }
+    return Fail(where + "not a " + member.className);
+}
+
+bool NrbfWriter::WriteObjectArray(const NrbfValue::ObjectArray& array, std::int32_t id,
+                                  const NrbfClassShape::Member& member) {
+    const std::string_view element = std::string_view(member.className).substr(0, member.className.size() - 2);
+    Record(NrbfRecordType::BinaryArray);
+    Int32(id);
+    Byte(static_cast<std::uint8_t>(NrbfBinaryArrayType::Single));
+    Int32(1);  // rank
+    Int32(static_cast<std::int32_t>(array.size()));
+    Byte(static_cast<std::uint8_t>(NrbfBinaryType::Class));
+    LengthPrefixed(element);
+    Int32(libraryId_);
+    std::size_t nulls = 0;
+    for (const auto& object : array) {
+        if (!object) {
+            ++nulls;
+            continue;
+        }
+        if (object->Shape().name != element || object->Shape().valueType)
+            return Fail("member " + member.name + ": element of class " + object->Shape().name);
+        WriteNulls(nulls);
+        nulls = 0;
+        Record(NrbfRecordType::MemberReference);
+        Int32(Reference(NrbfValue::Object(object)));
+    }
+    WriteNulls(nulls);
+    return true;
+}
+
+void NrbfWriter::WriteInt32Array(const NrbfValue::Int32Array& array, std::int32_t id) {
+    Record(NrbfRecordType::ArraySinglePrimitive);
+    Int32(id);
+    Int32(static_cast<std::int32_t>(array.size()));
+    Byte(static_cast<std::uint8_t>(NrbfPrimitiveType::Int32));
+    for (const std::int32_t v : array) Int32(v);
 }
 
 bool NrbfWriter::WritePrimitive(const NrbfClassShape::Member& member, const NrbfValue& value) {
@@ -172,11 +270,11 @@ void NrbfWriter::WriteNulls(std::size_t count) {
     }
 }
 
-std::int32_t NrbfWriter::Reference(const NrbfValue& value) {
+std::int32_t NrbfWriter::Reference(const NrbfValue& value, const NrbfClassShape::Member* member) {
     const auto [it, added] = objects_.emplace(value.Identity(), nextId_);
     if (added) {
         ++nextId_;
-        queue_.push_back({it->second, &value});
+        queue_.push_back({it->second, value, member});
     }
     return it->second;
 }

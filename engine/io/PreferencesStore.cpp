@@ -197,12 +197,20 @@ void PreferencesStore::Load() {
             break;
         case AtomicFile::ReadStatus::TooLarge:
             break;
-        case AtomicFile::ReadStatus::Failed:
+        case AtomicFile::ReadStatus::Failed: {
+            // Something that is not a file at all (a FIFO, a folder, a link loop) never will be: it goes aside
+            // like a damaged file, so that the preferences can be saved again.
+            std::error_code ec;
+            const auto target = std::filesystem::status(path, ec);
+            const bool notAFile = ec ? std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))
+                                     : std::filesystem::exists(target) && !std::filesystem::is_regular_file(target);
+            if (notAFile) break;
             // Unreadable is not damaged: it may read again next time, so leave it be.
             writable_ = false;
             blockedReason_ = error;
             Log::Error("Preferences could not be read, using defaults: " + error);
             return;
+        }
     }
     std::string moveError;
     const auto aside = AtomicFile::MoveAside(path, "damaged", moveError);

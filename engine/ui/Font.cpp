@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/RegularFile.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/BuiltinGlyphs.h"
 
 namespace engine {
 namespace {
@@ -18,6 +20,8 @@ constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasStartHeight = 512;
 constexpr int kAtlasMaxHeight = 8192;
 constexpr int kMaxPixelSize = 512;
+// Large CJK collections hold some 30 MB.
+constexpr std::size_t kMaxFontBytes = std::size_t{128} << 20;
 constexpr const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 FT_Library Library() {
@@ -36,6 +40,8 @@ std::uint64_t Key(char32_t code, int size) {
 }  // namespace
 
 struct Font::Face {
+    // FreeType reads the face from this buffer for as long as the face lives.
+    std::string bytes;
     FT_Face face = nullptr;
     int currentSize = 0;
     ~Face() {
@@ -74,19 +80,32 @@ std::string Font::FindDefaultFontFile() {
 }
 
 std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font = OpenOrBuiltin(FindDefaultFontFile());
+    return font;
+}
+
+std::shared_ptr<Font> Font::OpenOrBuiltin(const std::string& file) {
+    if (file.empty()) {
+        Log::Error("No font file found under /usr/share/fonts; labels are drawn with the built-in glyphs");
+        return Builtin();
+    }
+    auto f = std::make_shared<Font>();
+    f->path = file;
+    if (f->Load()) return f;
+    Log::Error("The font " + file + " is unusable; labels are drawn with the built-in glyphs");
+    return Builtin();
+}
+
+std::shared_ptr<Font> Font::Builtin() {
     static std::shared_ptr<Font> font = [] {
-        std::shared_ptr<Font> f;
-        const std::string file = FindDefaultFontFile();
-        if (file.empty()) return f;
-        f = std::make_shared<Font>();
-        f->path = file;
-        if (!f->Load()) f.reset();
+        auto f = std::make_shared<Font>();
+        f->builtin_ = true;
         return f;
     }();
     return font;
 }
 
-bool Font::IsLoaded() const { return face_ && face_->face; }
+bool Font::IsLoaded() const { return builtin_ || (face_ && face_->face); }
 
 bool Font::Load() {
     if (IsLoaded()) return true;
@@ -94,9 +113,15 @@ bool Font::Load() {
     triedLoad_ = true;
     if (!Library() || path.empty()) return false;
     auto face = std::make_unique<Face>();
-    if (FT_New_Face(Library(), path.c_str(), faceIndex, &face->face) != 0) {
+    std::string error;
+    if (RegularFile::Read(path, kMaxFontBytes, face->bytes, error) != RegularFile::Status::Ok) {
+        Log::Error("Cannot read the font: " + error);
+        return false;
+    }
+    if (FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(face->bytes.data()),
+                           static_cast<FT_Long>(face->bytes.size()), faceIndex, &face->face) != 0) {
         face->face = nullptr;
-        Log::Warning("Cannot read the font \"" + path + "\"");
+        Log::Error("Cannot read the font " + path + ": not a font FreeType reads");
         return false;
     }
     FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
@@ -105,7 +130,7 @@ bool Font::Load() {
 }
 
 bool Font::SelectSize(int pixelSize) {
-    if (!Load()) return false;
+    if (builtin_ || !Load()) return false;
     if (face_->currentSize == pixelSize) return true;
     if (FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
     face_->currentSize = pixelSize;
@@ -156,6 +181,7 @@ const Glyph* Font::GetGlyph(char32_t code, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const std::uint64_t key = Key(code, pixelSize);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (builtin_) return &glyphs_.emplace(key, BuiltinGlyph(code, pixelSize)).first->second;
     if (!SelectSize(pixelSize)) return nullptr;
     FT_Face f = face_->face;
     Glyph g;
@@ -182,6 +208,34 @@ const Glyph* Font::GetGlyph(char32_t code, int pixelSize) {
         }
     }
     return &glyphs_.emplace(key, g).first->second;
+}
+
+Glyph Font::BuiltinGlyph(char32_t code, int pixelSize) {
+    // Whole pixels per bitmap pixel, so that the glyphs stay sharp; 7 rows fill the ascender.
+    const int scale = std::max(1, static_cast<int>(static_cast<float>(pixelSize) * 0.8f) / BuiltinGlyphs::Rows);
+    Glyph g;
+    g.advance = static_cast<float>((BuiltinGlyphs::Columns + 1) * scale);
+    if (code == U' ' || code == U'\t') return g;
+    const std::uint8_t* rows = BuiltinGlyphs::Bitmap(code);
+    const int w = BuiltinGlyphs::Columns * scale;
+    const int h = BuiltinGlyphs::Rows * scale;
+    g.bearingY = static_cast<float>(h);
+    if (!Place(w, h, g.x, g.y)) return g;
+    g.width = w;
+    g.height = h;
+    std::vector<Color32>& px = atlas_->MutablePixels();
+    for (int row = 0; row < h; ++row) {
+        const std::uint8_t bits = rows[row / scale];
+        // Rows of the set run top down; the atlas bottom up.
+        const std::size_t dst =
+            static_cast<std::size_t>(g.y + h - 1 - row) * kAtlasWidth + static_cast<std::size_t>(g.x);
+        for (int col = 0; col < w; ++col) {
+            const bool on = (bits >> (BuiltinGlyphs::Columns - 1 - col / scale)) & 1u;
+            px[dst + static_cast<std::size_t>(col)] = {255, 255, 255, static_cast<std::uint8_t>(on ? 255 : 0)};
+        }
+    }
+    atlas_->Touch();
+    return g;
 }
 
 }  // namespace engine

@@ -48,8 +48,13 @@ public:
     std::string path;
     int faceIndex = 0;
 
-    /// The game's CJK font, shared; null when no usable font file exists.
+    /// The game's CJK font, shared; the built-in glyphs (logged once) when no usable font file exists.
     static std::shared_ptr<Font> Default();
+    /// The face of `file`, else (logged) the built-in glyphs; "" means no font file was found.
+    static std::shared_ptr<Font> OpenOrBuiltin(const std::string& file);
+    /// The minimal glyph set built into the game (BuiltinGlyphs), shared.
+    static std::shared_ptr<Font> Builtin();
+    bool IsBuiltin() const { return builtin_; }
     /// The CJK font's file, else the first font found under /usr/share/fonts; "" when none.
     static std::string FindDefaultFontFile();
 
@@ -70,10 +75,12 @@ public:
 private:
     struct Face;
     bool SelectSize(int pixelSize);
+    Glyph BuiltinGlyph(char32_t code, int pixelSize);
     bool Place(int w, int h, int& x, int& y);
 
     std::unique_ptr<Face> face_;
     bool triedLoad_ = false;
+    bool builtin_ = false;
     std::shared_ptr<Texture2D> atlas_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::unordered_map<int, FontLineMetrics> metrics_;

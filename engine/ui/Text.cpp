@@ -33,7 +33,8 @@ void Text::Describe(Fields<Text>& f) {
 }
 
 Font* Text::ResolvedFont() const {
-    if (font) return font.Get();
+    // A font asset whose file cannot be read (logged once by the font) gives way to the default.
+    if (Font* own = font.Get(); own && own->Load()) return own;
     static std::shared_ptr<Font> fallback = Font::Default();
     return fallback.get();
 }

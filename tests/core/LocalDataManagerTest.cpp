@@ -2,10 +2,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 #include "core/LocalDataManager.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DeviceIdentity.h"
+#include "engine/io/FileChecksum.h"
 #include "engine/io/TempDataFolder.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/LogCapture.h"
@@ -466,7 +468,7 @@ TEST_F(LocalDataManagerTest, AFailedWriteKeepsThePreviousFileAndALaterWriteWorks
         EXPECT_TRUE(log.Contains("Save file not written", LogLevel::Error));
     }
     EXPECT_EQ(FileBytes(), before);
-    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"data.dat"}));
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"data.dat", "data.dat.sum"}));
     EXPECT_EQ(store.CurrentCar(), 4);
     EXPECT_TRUE(store.Dirty());
 
@@ -499,7 +501,7 @@ TEST_F(LocalDataManagerTest, TheSaveFileLivesInTheDataFolder) {
     EXPECT_EQ(LocalDataManager::SaveFilePath(), folder.Path().string() + "/data.dat");
     EXPECT_EQ(Common::DonotDestroy::DriverFolder(), folder.Path().string() + "/Drives");
     Make()->SetCurrentCar(2);
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{"data.dat"});
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"data.dat", "data.dat.sum"}));
 }
 
 TEST_F(LocalDataManagerTest, WithoutADataFolderTheStoreStaysInMemory) {
@@ -510,6 +512,113 @@ TEST_F(LocalDataManagerTest, WithoutADataFolderTheStoreStaysInMemory) {
     store.SetCurrentCar(2);
     EXPECT_EQ(store.CurrentCar(), 2);
     EXPECT_FALSE(store.Save());
+}
+
+}  // namespace
+
+namespace {
+
+class LocalDataManagerRecoveryTest : public LocalDataManagerTest {
+protected:
+    std::string Read(const std::string& name) const {
+        std::string bytes, error;
+        engine::AtomicFile::Read(folder / name, LocalDataManager::MaxFileBytes, bytes, error);
+        return bytes;
+    }
+};
+
+TEST_F(LocalDataManagerRecoveryTest, EachSaveKeepsItsChecksumAndThePreviousGoodSave) {
+    LocalDataManager& store = *Make();
+    store.SetCurrentCar(3);
+    const std::string first = FileBytes();
+    store.SetCurrentCar(4);
+    EXPECT_EQ(Read("data.dat.prev"), first);
+    EXPECT_EQ(Read("data.dat.sum"), engine::FileChecksum::Encode(FileBytes()));
+    EXPECT_EQ(Read("data.dat.prev.sum"), engine::FileChecksum::Encode(first));
+    // Writing the same store again keeps the real previous generation.
+    store.Save();
+    EXPECT_EQ(Read("data.dat.prev"), first);
+}
+
+TEST_F(LocalDataManagerRecoveryTest, ASaveWithoutAChecksumFileReadsAsBefore) {
+    WriteFile(LocalDataManager::SerializableData{{"gkaljjhfjnghmnghm"}, {"5"}}.ToBytes());
+    engine::LogCapture log;
+    LocalDataManager& store = *Make();
+    EXPECT_EQ(store.CurrentCar(), 5);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    // The first save of such a file makes it the previous good save.
+    const std::string handMade = FileBytes();
+    store.SetCurrentCar(6);
+    EXPECT_EQ(Read("data.dat.prev"), handMade);
+}
+
+TEST_F(LocalDataManagerRecoveryTest, ADamagedSaveWhosePreviousSaveIsBadTooKeepsItsReadableKnownKeys) {
+    const std::string snapshot = R"({"Coins":5,"PlayerData":{"LevelData":{"0":{"stars":3,"time":12}}}})";
+    const LocalDataManager::SerializableData good{
+        {"gkaljjhfjnghmnghm", "tovasKellinar", "unknownkey", "dtyjtyj", "afdjaofad"},
+        {"7", snapshot, "x", "True", "7"}};
+    const std::string bytes = good.ToBytes();
+    const auto at = [&](const std::string& text) { return bytes.find(text); };
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::pair<std::string, std::string>> kept;
+    };
+    auto changed = [&](std::size_t offset, char to) {
+        std::string b = bytes;
+        b[offset] = to;
+        return b;
+    };
+    const Row rows[] = {
+        // A changed letter inside a key name: that key is no longer one of ours, every other pair stays.
+        {"a key name",
+         changed(at("gkaljjhfjnghmnghm") + 3, 'X'),
+         {{"tovasKellinar", snapshot}, {"dtyjtyj", "True"}, {"afdjaofad", "7"}}},
+        // A changed value text: the structure is whole, so the pairs stay (the typed getters judge the text).
+        {"a value text",
+         changed(at("True"), 'F'),
+         {{"gkaljjhfjnghmnghm", "7"}, {"tovasKellinar", snapshot}, {"dtyjtyj", "Frue"}, {"afdjaofad", "7"}}},
+        // A damaged length inside the snapshot: the pairs before it stay, it and everything after it go.
+        {"a value length",
+         changed(at(snapshot) - 1, static_cast<char>(snapshot.size() + 9)),
+         {{"gkaljjhfjnghmnghm", "7"}}},
+        // Cut in the middle of the values: what was read before the cut, less the element cut into.
+        {"truncated", bytes.substr(0, at("True") + 2), {{"gkaljjhfjnghmnghm", "7"}, {"tovasKellinar", snapshot}}},
+        {"foreign", "PK\x03\x04 not a save", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        world.reset();
+        for (const auto& name : folder.Files()) std::filesystem::remove(folder / name);
+        WriteFile(row.bytes);
+        std::string error;
+        ASSERT_TRUE(engine::FileChecksum::Write(folder / "data.dat", bytes, error));
+        ASSERT_TRUE(engine::AtomicFile::Write(folder / "data.dat.prev", "broken too", error));
+        engine::LogCapture log;
+        world = std::make_unique<engine::World>();
+        LocalDataManager& store = *Make();
+        EXPECT_EQ(store.Data(), row.kept);
+        EXPECT_TRUE(log.Contains(row.kept.empty() ? "Nothing of the damaged save" : "Salvaged", LogLevel::Error));
+        EXPECT_TRUE(log.Contains("is damaged too", LogLevel::Error));
+        // Both damaged files are kept for whoever wants to look at them.
+        int kept = 0;
+        for (const auto& name : folder.Files()) kept += name.find(".damaged-") != std::string::npos;
+        EXPECT_EQ(kept, 2);
+    }
+}
+
+TEST_F(LocalDataManagerRecoveryTest, StaleTemporaryFilesOfKilledWritesAreRemovedAtStart) {
+    std::string error;
+    // A process id that cannot run: above the kernel's limit.
+    ASSERT_TRUE(engine::AtomicFile::Write(folder / "data.dat.tmp-99999999-3", "half", error));
+    ASSERT_TRUE(engine::AtomicFile::Write(folder / "preferences.dat.tmp-99999999-0", "half", error));
+    const std::string own = "data.dat.tmp-" + std::to_string(::getpid()) + "-77";
+    ASSERT_TRUE(engine::AtomicFile::Write(folder / own, "being written", error));
+    ASSERT_TRUE(engine::AtomicFile::Write(folder / "notes.tmp-1-x", "not ours", error));
+    engine::LogCapture log;
+    Make();
+    EXPECT_TRUE(log.Contains("data.dat.tmp-99999999-3, left by a write that did not finish", LogLevel::Warning));
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{own, "notes.tmp-1-x"}));
 }
 
 }  // namespace

@@ -196,6 +196,15 @@ TEST_F(PlayfabDataManagerTest, UnreadableSnapshotIsKeptAsideAndNotOverwrittenByT
     std::ifstream in(copy, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 
+    // The next start meets the same text: it finds its copy instead of adding another.
+    profile->DeserializeSnapshotJson();
+    EXPECT_EQ(profile->DamagedSnapshotCopy(), copy);
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+        copies += entry.path().filename().string().rfind("snapshot-damaged-", 0) == 0;
+    }
+    EXPECT_EQ(copies, 1);
+
     // The player's new progress is saved as usual; the old text lives on in the copy.
     profile->SetCoins(7);
     Frames(1);

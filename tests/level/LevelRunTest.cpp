@@ -140,7 +140,9 @@ struct RecordCase {
 
 TEST_F(LevelRun, NewRecordOnlyForABetterTimeAndALostGhostIsWrittenAgain) {
     Load(0);
-    TrackDataManager* ghosts = engine::GameObject::Create("Ghosts")->AddComponent<TrackDataManager>();
+    // The base scene's manager is the single instance; a later one would not be asked.
+    TrackDataManager* ghosts = TrackDataManager::Instance;
+    ASSERT_NE(ghosts, nullptr);
     const RecordCase cases[] = {
         {"first completion", 0, false, 30, true, true, true},
         {"better time", 40, true, 39, true, true, false},

@@ -69,7 +69,7 @@ protected:
         root.GetComponentsInChildren(rects);
         const float w = static_cast<float>(engine::UiScreen::Width()),
                     h = static_cast<float>(engine::UiScreen::Height());
-        const bool font = engine::Font::Default() != nullptr;
+        const bool font = !engine::Font::Default()->IsBuiltin();
         for (RectTransform* rt : rects) {
             const engine::Rect box = ScreenBox(*rt);
             const std::string name = what + "/" + rt->gameObject().Name();

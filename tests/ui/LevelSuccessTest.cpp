@@ -454,7 +454,7 @@ TEST_F(LevelSuccessTest, SettledResultsFitPhoneAndDesktopScreens) {
             Frames(1);
             std::vector<engine::RectTransform*> rects;
             screen->gameObject().GetComponentsInChildren(rects);
-            const bool font = engine::Font::Default() != nullptr;
+            const bool font = !engine::Font::Default()->IsBuiltin();
             for (engine::RectTransform* rt : rects) {
                 engine::Vector3 c[4];
                 rt->GetWorldCorners(c);

@@ -169,5 +169,110 @@ TEST(NrbfReaderTest, RefusesAStreamThatRepeatsItsStringsBeyondItsOwnSize) {
     EXPECT_NE(error.find("refers to its strings too often"), std::string::npos) << error;
 }
 
+// A "Track" stream of the object-graph records: a class member holding an
+// array of a class, a value type nested in its member, a primitive array,
+// and a second instance pointing back at the first one's member list.
+struct Track {
+    std::string memberInfo = NrbfBytes().Str("Point[]").I32(2).Str("Kind").I32(2).U8(8).Get();
+    std::string points = NrbfBytes().Reference(3).Get();
+    std::string kind = NrbfBytes().U8(5).I32(4).Str("Kind").I32(1).Str("value__").U8(0).U8(8).I32(2).I32(3).Get();
+    std::string array = NrbfBytes().U8(7).I32(3).U8(0).I32(1).I32(2).U8(4).Str("Point").I32(2).Get();
+    std::string elements = NrbfBytes().Reference(6).Reference(7).Get();
+    std::string parts = NrbfBytes().U8(15).I32(5).I32(2).U8(8).I32(7).I32(8).Get();
+    std::string first = NrbfBytes().U8(5).I32(6).Str("Point").I32(1).Str("V").U8(0).U8(11).I32(2).I32(0x3F000000).Get();
+    std::string second = NrbfBytes().U8(1).I32(7).I32(6).I32(0x3F800000).Get();
+
+    std::string Bytes() const {
+        NrbfBytes b;
+        b.Header().Library(2);
+        b.U8(5).I32(1).Str("Track").I32(3).Str("Points").Str("Kind").Str("Parts").U8(4).U8(4).U8(7);
+        b.Raw(memberInfo).I32(2).Raw(points).Raw(kind).Reference(5);
+        b.Raw(array).Raw(elements).Raw(parts).Raw(first).Raw(second).End();
+        return b.Get();
+    }
+};
+
+NrbfReader TrackReader() {
+    NrbfReader reader;
+    reader.Expect(NrbfClassShape{"Track",
+                                 {NrbfClassShape::Class("Points", "Point[]"), NrbfClassShape::Class("Kind", "Kind"),
+                                  NrbfClassShape::PrimitiveArray("Parts", NrbfPrimitiveType::Int32)}});
+    NrbfClassShape kind{"Kind", {NrbfClassShape::Primitive("value__", NrbfPrimitiveType::Int32)}};
+    kind.valueType = true;
+    reader.Expect(kind);
+    reader.Expect(NrbfClassShape{"Point", {NrbfClassShape::Primitive("V", NrbfPrimitiveType::Single)}});
+    return reader;
+}
+
+TEST(NrbfReaderTest, ReadsArraysOfAClassNestedValueTypesAndPrimitiveArrays) {
+    NrbfReader reader = TrackReader();
+    const auto root = reader.ReadObject(Track().Bytes(), "Track");
+    ASSERT_TRUE(root) << reader.Error();
+    const NrbfValue::ObjectArray* points = root->Member("Points")->AsObjectArray();
+    ASSERT_TRUE(points);
+    ASSERT_EQ(points->size(), 2u);
+    EXPECT_EQ((*points)[0]->Member("V")->AsSingle(), 0.5f);
+    EXPECT_EQ((*points)[1]->Member("V")->AsSingle(), 1.0f);
+    EXPECT_EQ(root->Member("Kind")->AsObject()->Member("value__")->AsInt32(), 3);
+    EXPECT_EQ(*root->Member("Parts")->AsInt32Array(), (NrbfValue::Int32Array{7, 8}));
+}
+
+TEST(NrbfReaderTest, RefusesDamagedObjectGraphsWithoutLargeAllocations) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const auto with = [](auto change) {
+        Track track;
+        change(track);
+        return track.Bytes();
+    };
+    const std::string whole = Track().Bytes();
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        NrbfReader reader = TrackReader();
+        largestAllocation = 0;
+        EXPECT_FALSE(reader.ReadObject(std::string_view(whole).substr(0, size), "Track")) << size << " bytes";
+        EXPECT_LT(largestAllocation.load(), 1024u) << size << " bytes";
+    }
+    const Case cases[] = {
+        {"array length past the end",
+         with([](Track& t) { t.array = NrbfBytes().U8(7).I32(3).U8(0).I32(1).I32(100000000).Get(); }),
+         "an array length 100000000 does not fit"},
+        {"primitive count past the end",
+         with([](Track& t) { t.parts = NrbfBytes().U8(15).I32(5).I32(100000000).U8(8).Get(); }),
+         "an Int32 array of 100000000 does not fit"},
+        {"primitive array of another type",
+         with([](Track& t) { t.parts = NrbfBytes().U8(15).I32(5).I32(1).U8(11).Get(); }), "only Int32 arrays"},
+        {"unknown record among the elements", with([](Track& t) { t.elements = NrbfBytes().U8(42).Get(); }),
+         "unknown record type 42 in an object array"},
+        {"array of another class",
+         with([](Track& t) { t.array = NrbfBytes().U8(7).I32(3).U8(0).I32(1).I32(2).U8(4).Str("Crate").I32(2).Get(); }),
+         "an array of the unexpected class 'Crate'"},
+        {"member class of another name",
+         with([](Track& t) { t.memberInfo = NrbfBytes().Str("Crate[]").I32(2).Str("Kind").I32(2).U8(8).Get(); }),
+         "member 0 is 'Points'"},
+        {"member class of an undeclared library",
+         with([](Track& t) { t.memberInfo = NrbfBytes().Str("Point[]").I32(9).Str("Kind").I32(2).U8(8).Get(); }),
+         "names library 9, which is not declared"},
+        {"reference to an object of the wrong kind", with([](Track& t) { t.points = NrbfBytes().Reference(5).Get(); }),
+         "is not a Point[]"},
+        {"element that is the array itself",
+         with([](Track& t) { t.elements = NrbfBytes().Reference(3).Reference(3).Get(); }), "is not a Point"},
+        {"later instance of a class never described",
+         with([](Track& t) { t.second = NrbfBytes().U8(1).I32(7).I32(99).I32(0).Get(); }),
+         "record type 1 (ClassWithId)"},
+        {"value type written as a reference", with([](Track& t) { t.kind = NrbfBytes().Reference(5).Get(); }),
+         "is not a Kind"},
+    };
+    for (const Case& c : cases) {
+        NrbfReader reader = TrackReader();
+        largestAllocation = 0;
+        EXPECT_FALSE(reader.ReadObject(c.bytes, "Track")) << c.name;
+        EXPECT_NE(reader.Error().find(c.message), std::string::npos) << c.name << ": " << reader.Error();
+        EXPECT_LT(largestAllocation.load(), 1024u) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -115,5 +115,40 @@ TEST(NrbfWriterTest, RefusesValuesThatDoNotFitTheirMembers) {
     EXPECT_EQ(writer.Error(), "class Sample has 1 values for 6 members");
 }
 
+TEST(NrbfWriterTest, WritesAnObjectGraphInTheStandardLayout) {
+    const auto point =
+        std::make_shared<const Shape>(Shape{"Point", {Shape::Primitive("V", NrbfPrimitiveType::Single)}});
+    Shape kindShape{"Kind", {Shape::Primitive("value__", NrbfPrimitiveType::Int32)}};
+    kindShape.valueType = true;
+    const auto kind = std::make_shared<const Shape>(kindShape);
+    const auto track =
+        std::make_shared<const Shape>(Shape{"Track",
+                                            {Shape::Class("Points", "Point[]"), Shape::Class("Kind", "Kind"),
+                                             Shape::PrimitiveArray("Parts", NrbfPrimitiveType::Int32)}});
+    auto points = std::make_shared<NrbfValue::ObjectArray>();
+    points->push_back(std::make_shared<const NrbfObject>(point, std::vector<NrbfValue>{NrbfValue::Single(0.5f)}));
+    points->push_back(std::make_shared<const NrbfObject>(point, std::vector<NrbfValue>{NrbfValue::Single(1.0f)}));
+    const NrbfObject root(
+        track,
+        {NrbfValue::Objects(points),
+         NrbfValue::Object(std::make_shared<const NrbfObject>(kind, std::vector<NrbfValue>{NrbfValue::Int32(3)})),
+         NrbfValue::Int32s(std::make_shared<const NrbfValue::Int32Array>(NrbfValue::Int32Array{7, 8}))});
+    NrbfBytes expected;
+    expected.Header().Library(2);
+    // the root class: member types Class, Class, PrimitiveArray with their class names and the Int32 type
+    expected.U8(5).I32(1).Str("Track").I32(3).Str("Points").Str("Kind").Str("Parts").U8(4).U8(4).U8(7);
+    expected.Str("Point[]").I32(2).Str("Kind").I32(2).U8(8).I32(2);
+    // the array by reference, the value type inline, the part ids by reference
+    expected.Reference(3).U8(5).I32(4).Str("Kind").I32(1).Str("value__").U8(0).U8(8).I32(2).I32(3).Reference(5);
+    // the array of a class: single, rank 1, two elements of class Point, each a reference
+    expected.U8(7).I32(3).U8(0).I32(1).I32(2).U8(4).Str("Point").I32(2).Reference(6).Reference(7);
+    expected.U8(15).I32(5).I32(2).U8(8).I32(7).I32(8);
+    // the first Point describes its members, the second points back at it
+    expected.U8(5).I32(6).Str("Point").I32(1).Str("V").U8(0).U8(11).I32(2).I32(0x3F000000);
+    expected.U8(1).I32(7).I32(6).I32(0x3F800000);
+    expected.End();
+    EXPECT_EQ(Write(root), expected.Get());
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -61,7 +61,8 @@ protected:
     World world;
 };
 
-inline bool HaveFont() { return Font::Default() != nullptr; }
+/// A font file read, not the built-in glyphs: layouts of CJK text are measured with it.
+inline bool HaveFont() { return !Font::Default()->IsBuiltin(); }
 
 #define SKIP_WITHOUT_FONT() \
     if (!::engine::test::HaveFont()) GTEST_SKIP() << "no font under /usr/share/fonts"

@@ -1,0 +1,7 @@
+#include "vehicles/MyEventUtils.h"
+
+namespace Demo {
+
+void MyEventUtils::SaveFakeEventData(const TrackData&) {}
+
+}  // namespace Demo
