@@ -17,4 +17,7 @@ struct GameLayers {
     static constexpr int Crushable = 16;
     /// A surface the roof may touch without counting (and a platform).
     static constexpr int RoofIgnored = 17;
+    /// The sky domes: nothing collides with them, and a picture taken without
+    /// the sky leaves them out as it leaves out the background.
+    static constexpr int Backdrop = 25;
 };

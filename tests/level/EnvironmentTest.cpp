@@ -18,6 +18,7 @@
 #include "level/LightingAdjust.h"
 #include "level/SkyboxManager.h"
 #include "level/TimeController.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 
@@ -311,6 +312,38 @@ TEST_F(EnvironmentTest, LevelWithItsOwnSunLeavesEveryLightAsFound) {
         EXPECT_NEAR(light->transform().EulerAngles().x, 50, 1e-3f) << light->gameObject().Name();
         EXPECT_TRUE(light->gameObject().ActiveSelf()) << light->gameObject().Name();
     }
+}
+
+// ---- steady frames --------------------------------------------------------
+
+TEST_F(TimeOfDayTest, EnvironmentFramesAllocateNothing) {
+    TimeController* clock = Clock(18);
+    auto* manager = GameObject::Create("SkyboxManager")->AddComponent<SkyboxManager>();
+    GameObject* backdrop = GameObject::Create("Backdrop");
+    backdrop->SetTag(SkyboxManager::kSkyboxTag);
+    backdrop->AddComponent<engine::MeshFilter>();
+    auto* renderer = backdrop->AddComponent<engine::MeshRenderer>();
+    auto material = std::make_shared<engine::Material>();
+    material->SetFloat(engine::Material::kOffsetProperty, 0);
+    engine::AssetRef<engine::Material> ref;
+    ref.Set(material);
+    renderer->sharedMaterials.push_back(ref);
+    clock->skybox = renderer;
+    manager->currentLoadedLevel = 1000;
+    FogChanger* zone = Zone();
+    zone->transitionTimeInSeconds = 10;
+    CarController* car = Car(true, 0);
+    level->gameState = GameState::Running;
+    zone->CarEntered();
+    Frames(5);
+    const long long before = test_support::AllocationCount().load();
+    for (int i = 0; i < 120; ++i) {
+        car->transform().SetPosition({static_cast<float>(i), 1, 0});
+        Frames(1);
+    }
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_GT(RenderSettings::Current().fogColor.r, 0) << "the fade ran";
+    EXPECT_NE(material->GetFloat(engine::Material::kOffsetProperty), 0) << "the sky scrolled";
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ NIGHT = {"sky": ("#060A1C", "#24304E"), "land": "#0C1020"}
 # Themes whose levels drive into the night.
 NIGHT_THEMES = {12}
 
-# Backdrop placement: a dome around the car, its pictures repeated around it.
+# Backdrop placement: a dome around the car, its pictures repeated around it,
+# on the game's backdrop layer (core/GameLayers.h).
+BACKDROP_LAYER = 25
 SKY_RADIUS = 900.0
 SKY_REPEAT = 2
 # The silhouettes' parallax layer: a long strip in front of the dome that

@@ -56,7 +56,9 @@ def add_sky(scene, root, theme_index, night):
         layer_material = SKY_MATERIAL % (name + "NightLayer")
         picture["blendFile"] = SKY_PICTURE % (name + "_night")
         material = SKY_MATERIAL % (name + "Night")
-    sky = s.add("Sky", root, position=(0, SKY_LIFT, 0), scale=(d, d, d), tag="skybox", components=[
+    # turned so that the dome's seam lies behind the camera
+    sky = s.add("Sky", root, position=(0, SKY_LIFT, 0), rotation=(0, 90, 0), scale=(d, d, d), tag="skybox",
+                layer=atmosphere.BACKDROP_LAYER, components=[
         {"type": "MeshFilter", "fields": {"primitive": 2}},
         {"type": "MeshRenderer", "fields": {"sharedMaterials": [material], "castShadows": False,
                                             "receiveShadows": False}},

@@ -85,12 +85,14 @@ class Scene:
         return i
 
     def add(self, name, parent=None, position=None, rotation=None, scale=None, tag=None, components=(),
-            active=True):
+            active=True, layer=None):
         o = {"id": self.new_id(), "name": name}
         if parent is not None:
             o["parent"] = parent["id"]
         if tag:
             o["tag"] = tag
+        if layer is not None:
+            o["layer"] = layer
         if not active:
             o["active"] = False
         if position is not None:

@@ -58,10 +58,12 @@ def objects():
     ids = iter(range(FIRST, LAST + 1))
     out = []
 
-    def add(name, parent, components, position=None, rotation=None, scale=None, tag=None, active=True):
+    def add(name, parent, components, position=None, rotation=None, scale=None, tag=None, active=True, layer=None):
         o = {"id": next(ids), "name": name, "parent": parent}
         if tag:
             o["tag"] = tag
+        if layer is not None:
+            o["layer"] = layer
         if not active:
             o["active"] = False
         for key, value in (("position", position), ("rotation", rotation), ("scale", scale)):
@@ -82,7 +84,8 @@ def objects():
     d = atmosphere.SKY_RADIUS * 2
     add("MenuSky", 8, renderer(SKY, 2, False) + [
         {"type": "BackdropPicture", "fields": {"file": "textures/sky/%s.png" % THEME["name"]}}],
-        position=(0, 4, 0), scale=(d, d, d))
+        position=(0, 4, 0), rotation=(0, 90, 0), scale=(d, d, d),  # its seam behind the cameras
+        layer=atmosphere.BACKDROP_LAYER)
     add("MenuGround", 8, renderer("materials/Grass", 1), position=(0, -0.5, 120), scale=(600, 1, 400))
     add("MenuHills", 8, renderer(SKY + "Layer", 4, False) + [
         {"type": "BackdropPicture", "fields": {"file": "textures/sky/%s_layer.png" % THEME["name"]}}],
