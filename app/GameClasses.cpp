@@ -46,6 +46,7 @@
 #include "level/RampClasses.h"
 #include "level/SkyboxManager.h"
 #include "level_objects/EffectClasses.h"
+#include "level_objects/LevelObjectClasses.h"
 #include "modes/endless/EndlessClasses.h"
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
@@ -54,9 +55,11 @@
 #include "ui/GameUiClasses.h"
 #include "ui/LevelMapClasses.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarTemplateCheck.h"
 #include "vehicles/VehicleClasses.h"
 
 void GameClasses::Register() {
+    GameData::CarTemplateCheck = &CarTemplateCheck::Check;
     using engine::ClassRegistry;
     // engine components the game's files place
     engine::AudioClasses::Register();
@@ -73,6 +76,7 @@ void GameClasses::Register() {
     CameraRigClasses::Register();
     SoundClasses::Register();
     EffectClasses::Register();
+    LevelObjectClasses::Register();
     Common::DialogClasses::Register();
     ServiceClasses::Register();
     GameUiClasses::Register();

@@ -53,7 +53,7 @@ int GameRunner::Run() {
     if (options_.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
     int status = SetUp();
     if (status == 0) {
-        while (Step() && (!session_->Window() || Present())) {
+        while (Frame()) {
             const auto frame = session_->World().Loop().Clock().frameCount;
             if (options_.verbose && frame % 60 == 0) {
                 std::printf("frame %lld, game time %.2f s, %zu scene(s)\n", static_cast<long long>(frame),

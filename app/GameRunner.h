@@ -29,6 +29,13 @@ public:
     int Run();
     const RunReport& Report() const { return report_; }
 
+    /// The same run a frame at a time, for tools that watch it (the level
+    /// check): Begin once (an exit status, 0 to go on), then Frame until it
+    /// returns false. Run is exactly this loop with the report at its end.
+    int Begin() { return SetUp(); }
+    bool Frame() { return Step() && (!session_->Window() || Present()); }
+    GameSession* Session() { return session_.get(); }
+
 private:
     /// The session, the input script and the level to start; an exit status
     /// when the run cannot begin.

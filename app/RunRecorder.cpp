@@ -33,6 +33,7 @@
 #include "level/LevelController.h"
 #include "level/SkyboxManager.h"
 #include "level/TimeController.h"
+#include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessRoadCreator.h"
 #include "services/NetChecker.h"
@@ -81,6 +82,7 @@ RunReport::LevelState LevelStateOf(const LevelController& level) {
     l.place = level.IsRacingLevel() ? level.PlayerPositionInRacingLevel() : 0;
     l.newRecord = level.WasNewRecord;
     if (LevelDataManager::Instance) l.record = LevelDataManager::Instance->GetLevelRecordTime();
+    if (const SecretCollectibleManager* keys = SecretCollectibleManager::Instance) l.keys = keys->KeysFoundThisRun();
     return l;
 }
 

@@ -113,6 +113,7 @@ std::string RunReport::ToJson() const {
         o["place"] = l.place;
         o["newRecord"] = l.newRecord;
         o["record"] = l.record < 0 ? -1.0 : std::round(l.record * 1e4) / 1e4;
+        o["keys"] = l.keys;
         return o;
     };
     if (levelState) j["levelState"] = level(*levelState);

@@ -28,6 +28,7 @@ struct RunReport {
         int place = 0;    ///< the player's place on a racing level, 0 elsewhere
         bool newRecord = false;
         double record = -1;  ///< the saved best time of the level, -1 without one
+        int keys = 0;        ///< hidden keys found in this run of the level
     };
     std::optional<LevelState> levelState;
     /// Every finished run of this process, in order (a run ends on victory or defeat).

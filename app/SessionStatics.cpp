@@ -52,6 +52,7 @@
 #include "level/MenuEnvironment.h"
 #include "level/SkyboxManager.h"
 #include "level_objects/ObjectPool.h"
+#include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessCamera.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessGasManager.h"
@@ -108,6 +109,7 @@ void SessionStatics::Reset() {
     PictureListSO::ResetStatics();
     Common::DebugCanvas::ResetStatics();
     CountryCodeLookup::ResetStatics();
+    SecretCollectibleManager::ResetStatics();
 }
 
 std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances() {
@@ -136,6 +138,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"SkyboxManager", SkyboxManager::Instance},
         {"LightManager", LightManager::Instance},
         {"ObjectPool", ObjectPool::Instance},
+        {"SecretCollectibleManager", SecretCollectibleManager::Instance},
         {"DonotDestroy", Common::DonotDestroy::Instance},
         {"EventRankManager", Common::EventRankManager::Instance},
         {"NetChecker", Common::NetChecker::Instance},

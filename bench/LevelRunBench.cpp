@@ -15,6 +15,8 @@
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "level/LevelPath.h"
+#include "level_objects/SecretCollectibleManager.h"
+#include "tests/support/CountingAllocator.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 
@@ -105,6 +107,50 @@ void BM_LevelRunWithGasHeld(benchmark::State& state) {
 }
 // Level 0 is the measure; a curved level (GON 3) shows the path following.
 BENCHMARK(BM_LevelRunWithGasHeld)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The campaign level with the most zones (a boost pad, a steady push on the car, a drifter in the
+// sky and three keys) run with the gas held: its speed, and the running frames that allocated,
+// all of them and those without a coin taken in them (level 0, without zones, is the measure).
+void BM_ZoneLevelRun(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    BootedGame game;
+    LevelController& level = *LevelController::Instance;
+    long long frames = 0, allocating = 0, otherAllocating = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(static_cast<int>(state.range(0)));
+        InputController::SetHeldByScript(true);
+        InputController::SetGasInput(true);
+        game.Frames(30);  // past the start, when every object has had its first frame
+        state.ResumeTiming();
+        int n = 0;
+        while (n < kMaxRunFrames && level.gameState != GameState::GameOver && !PastTheGoal(level)) {
+            const long long before = test_support::AllocationCount().load();
+            const int coins = level.CoinsCombined();
+            game.Frames(1);
+            // The frame that ends the run (its save and results) is not one of the running level.
+            const bool allocated =
+                test_support::AllocationCount().load() != before && level.gameState == GameState::Running;
+            allocating += allocated ? 1 : 0;
+            otherAllocating += allocated && level.CoinsCombined() == coins ? 1 : 0;
+            ++n;
+        }
+        state.PauseTiming();
+        frames += n;
+        InputController::ResetInput();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["allocating_frames"] = static_cast<double>(allocating) / static_cast<double>(state.iterations());
+    // frames that allocated without a coin taken in them
+    state.counters["other_allocating_frames"] =
+        static_cast<double>(otherAllocating) / static_cast<double>(state.iterations());
+    state.counters["keys_found"] = SecretCollectibleManager::Instance
+                                       ? static_cast<double>(SecretCollectibleManager::Instance->KeysFoundThisRun())
+                                       : 0;
+}
+BENCHMARK(BM_ZoneLevelRun)->Arg(0)->Arg(19)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_LevelLoad(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);

@@ -22,7 +22,35 @@ void GameData::GetCarTemplateAsync(Car car, std::function<void(engine::Template*
         if (callback) callback(nullptr);
         return;
     }
-    AssetReferenceManager::Instance->GetObject(CarReferences[static_cast<std::size_t>(index)], std::move(callback));
+    const std::string& reference = CarReferences[static_cast<std::size_t>(index)];
+    engine::Ref<GameData> self = this;
+    AssetReferenceManager::Instance->GetObject(
+        reference, [self, reference, index, callback = std::move(callback)](engine::Template* carTemplate) {
+            GameData* data = self.Get();
+            if (carTemplate && data && !data->AcceptCarTemplate(reference, *carTemplate)) {
+                if (index != static_cast<int>(Car::Charger)) {
+                    data->GetCarTemplateAsync(Car::Charger, callback);
+                    return;
+                }
+                carTemplate = nullptr;
+            }
+            if (callback) callback(carTemplate);
+        });
+}
+
+bool GameData::AcceptCarTemplate(const std::string& reference, const engine::Template& carTemplate) {
+    auto it = checkedCarTemplates_.find(reference);
+    if (it == checkedCarTemplates_.end()) {
+        std::string why;
+        if (!carTemplate.Root()) {
+            why = "no objects";
+        } else if (CarTemplateCheck) {
+            why = CarTemplateCheck(*carTemplate.Root());
+        }
+        if (!why.empty()) MyLog::Error("Car template " + reference + ".json refused: " + why);
+        it = checkedCarTemplates_.emplace(reference, why.empty()).first;
+    }
+    return it->second;
 }
 
 engine::Template* GameData::GetCarEngine(int index) const {

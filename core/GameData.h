@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ public:
     }
 
     static GameData* Instance;
+    /// Checks a car template's root before any car is made from it: "" when
+    /// good, else the bad field and why. Filled by the class registry (the
+    /// check reads the car's own fields, a folder above this one).
+    using CarTemplateCheckFn = std::string (*)(const engine::GameObject& root);
+    static inline CarTemplateCheckFn CarTemplateCheck = nullptr;
     /// Coins per gem in every gem-to-coin exchange.
     static constexpr int GemsToGoldExchangeRate = 100;
 
@@ -54,7 +60,9 @@ public:
     engine::AssetRef<PictureListSO> FlagSprites;
     static constexpr std::size_t kFallbackFlag = 135;
 
-    /// Asks for a car's template; cars past the last model load the Charger.
+    /// Asks for a car's template; cars past the last model load the Charger. A
+    /// template the check refuses is logged once with its file and field and
+    /// answered with the Charger's (none when the Charger's is the bad one).
     void GetCarTemplateAsync(Car car, std::function<void(engine::Template*)> callback);
     engine::Template* GetCoinTemplate() const { return CarEffects.Coin.Get(); }
     engine::Template* GetSpeedLinesTemplate() const { return CarEffects.SpeedLines.Get(); }
@@ -70,4 +78,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    /// Checked once per template reference: true when the car may be made.
+    bool AcceptCarTemplate(const std::string& reference, const engine::Template& carTemplate);
+    std::map<std::string, bool> checkedCarTemplates_;
 };

@@ -1,10 +1,14 @@
 #include "level/Coin.h"
 
+#include "core/SoundController.h"
 #include "engine/graphics/Camera.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "level/LevelController.h"
+#include "vehicles/CarController.h"
 
 void Coin::SetUp() {
     if (engine::Camera* camera = engine::Camera::main()) cameraTransform_ = &camera->transform();
@@ -19,6 +23,22 @@ void Coin::Start() {
 void Coin::FaceCamera() {
     if (engine::Transform* camera = cameraTransform_.Get())
         transform().LookAt(camera->Position(), engine::Vector3::up());
+}
+
+void Coin::OnTriggerEnter(engine::Collider& other) {
+    // The car's own component, not the zone lookup: only the player's car
+    // collects, and a car's further colliders find the coin already taken.
+    const CarController* car = other.gameObject().GetComponentInParent<CarController>();
+    if (!car || !car->IsPlayer || haveIBeenTriggered) return;
+    haveIBeenTriggered = true;
+    FaceCamera();
+    if (engine::GameObject* quad = Quad.Get()) quad->SetActive(true);
+    DoCoinStuff();
+}
+
+void Coin::DoCoinStuff() {
+    if (LevelController* level = LevelController::Instance) level->SetCoinCollected();
+    if (SoundController* sound = SoundController::Instance) sound->PlayCoinSound(false);
 }
 
 void Coin::Update() {

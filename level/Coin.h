@@ -6,6 +6,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
+class Collider;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -35,12 +36,15 @@ public:
 
     /// Launches the coin as a visual only: it counts nothing.
     void TriggerFromOutside();
+    /// Counts the coin for the level and plays its sound.
+    void DoCoinStuff();
     void OnCollectAnimationFinished();
     void ResetCoin();
 
 protected:
     void Start() override;
     void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
 private:
     void SetUp();

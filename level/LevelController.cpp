@@ -103,8 +103,8 @@ LevelMetaData* LevelController::MetaData() {
 }
 
 const LevelMetaData* LevelController::MetaData() const {
-    if (LevelMetaData* cached = metaData.Get()) return cached;
-    return engine::World::Current().FindObjectOfType<LevelMetaData>(true);
+    if (!metaData) metaData = engine::World::Current().FindObjectOfType<LevelMetaData>(true);
+    return metaData.Get();
 }
 
 float LevelController::MaxSpeed() const {

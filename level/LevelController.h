@@ -209,7 +209,8 @@ private:
     std::vector<engine::Ref<CarController>> enemyCars;
     std::vector<engine::Ref<CarController>> allCarsIncludingPlayer;
     engine::Ref<engine::GameObject> currentLevelTemplate;
-    engine::Ref<LevelMetaData> metaData;
+    /// Looked up once and kept, also by the const reader, until its object goes.
+    mutable engine::Ref<LevelMetaData> metaData;
     int deadEnemyCarsAmount = 0;
     bool shouldStartWithBurnout = false;
     float maxSpeed = 0;

@@ -55,6 +55,7 @@ public:
 
     bool IsCurvedLevel() const override { return !Curves.empty(); }
     engine::Vector3 LevelPlaneNormal() const override { return LevelPlane.normal; }
+    engine::Vector3 LevelForwardDirection() const override { return LevelForward; }
     engine::Vector3 StartPosition() const;
     engine::Vector3 GoalPosition() const;
     /// The player car's progress 0..1.

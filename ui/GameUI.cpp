@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelController.h"
+#include "level_objects/SecretCollectibleManager.h"
 #include "services/DonotDestroy.h"
 #include "services/MyAndroid.h"
 #include "services/NetChecker.h"
@@ -169,6 +170,8 @@ void GameUI::Start() {
         Listen(level->OnLevelLoaded, [this] { SetCoinsAndKeys(); });
         Listen(level->OnCoinCollected, [this] { SetCoinsAndKeys(); });
     }
+    if (SecretCollectibleManager* keys = SecretCollectibleManager::Instance)
+        Listen(keys->OnSecretCollectibleCollected, [this] { OnSecretCollectableCollected(); });
     playerHasPassedACheckpointDUringLevel = false;
     SetTimeToBeatText();
 }

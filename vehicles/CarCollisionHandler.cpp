@@ -38,7 +38,11 @@ void CarCollisionHandler::OnCollisionEnter(const engine::Collision& collision) {
     if (!c || !c->IsAlive) return;
     timeSinceLastCollision = 0;
     // Landing on the roof anew starts its count again.
-    if (IsLyingOnRoof() && RoofContacts(collision) > 0) timeOnTheRoof = 0;
+    if (IsLyingOnRoof() && RoofContacts(collision) > 0) {
+        const double now = engine::Time::FixedTime();
+        if (lastRoofContactTime < 0 || now - lastRoofContactTime > TouchMemorySeconds) timeOnTheRoof = 0;
+        lastRoofContactTime = now;
+    }
     if (c->IsOverrided) c->OnOverridedCollision();
     touchingObjects.push_back(collision.gameObject);
     // The crash sound belongs to the car's sound controller, which does not exist yet.
@@ -50,6 +54,7 @@ void CarCollisionHandler::OnCollisionStay(const engine::Collision& collision) {
     const float dt = engine::Time::FixedDeltaTime();
     // Each roof contact counts on its own: a car flat on its roof gives up sooner.
     const int contacts = RoofContacts(collision);
+    if (contacts > 0) lastRoofContactTime = engine::Time::FixedTime();
     for (int i = 0; i < contacts; ++i) {
         timeOnTheRoof += dt;
         if (timeOnTheRoof > roofTimeLimit) {

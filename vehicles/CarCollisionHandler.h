@@ -30,6 +30,11 @@ public:
     float roofTimeLimit = 0.75f;
     std::vector<engine::Ref<engine::GameObject>> touchingObjects;
     float timeSinceLastCollision = 0;
+    /// Fixed time of the last step with a roof contact; a roof contact that
+    /// comes back within TouchMemorySeconds is the same stay on the roof, not
+    /// a new landing on it (a car rocking on its roof loses and regains the
+    /// contact from step to step).
+    double lastRoofContactTime = -1;
 
     bool IsTouchingSomething() const { return !touchingObjects.empty(); }
     /// Upside down (its up axis points below -0.5) with no wheel on the ground.

@@ -282,7 +282,10 @@ bool CarController::ShouldHoldStill() const {
 
 // Themes belong to the level data; until the level exposes its theme no
 // level counts as an ocean level.
-bool CarController::IsOceanLevel() const { return false; }
+bool CarController::IsOceanLevel() const {
+    const ILevelRun* level = Level();
+    return level && level->GetGameState() == GameState::NotStarted && level->Theme() == Theme::Ocean;
+}
 
 bool CarController::IsAnyWheelOnGround() const {
     for (const WheelData& w : wheelData) {

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "vehicles/CarController.h"
 #include "vehicles/ICarLevel.h"
+#include "vehicles/ILevelPath.h"
 
 namespace {
 constexpr float StartAngle = 45.0f;
@@ -43,10 +44,26 @@ void CarFlips::Update() {
 }
 
 float CarFlips::PitchAngle(const CarController& controller) const {
-    // Without a level path the level runs along world x.
-    const engine::Vector3 reference = engine::Vector3::right();
-    const engine::Vector3 forward = controller.Forward();
-    const float a = engine::Vector3::Angle(forward, reference);
+    // Without a level path the level runs along world x; a curved level along
+    // the path's heading at the car; a straight one from its start to its goal.
+    engine::Vector3 reference = engine::Vector3::right();
+    if (const ILevelPath* path = ILevelPath::Instance) {
+        if (path->IsCurvedLevel()) {
+            reference = controller.LevelPathForward();
+        } else if (path->LevelForwardDirection().SqrMagnitude() > 0) {
+            reference = path->LevelForwardDirection();
+        }
+    }
+    return PitchAgainst(controller.Forward(), reference);
+}
+
+float CarFlips::PitchAgainst(const engine::Vector3& forward, const engine::Vector3& reference) {
+    // Measured in the vertical plane of the reference: a car that also points
+    // a little sideways (a bend, a bounce) still reads its nose's true pitch.
+    const engine::Vector3 across = engine::Vector3::Cross(engine::Vector3::up(), reference).Normalized();
+    engine::Vector3 inPlane = forward - across * engine::Vector3::Dot(forward, across);
+    if (inPlane.SqrMagnitude() < 1e-8f) inPlane = forward;
+    const float a = engine::Vector3::Angle(inPlane, reference);
     return forward.y <= 0 ? -a : a;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -18,6 +19,10 @@ public:
     /// Advances the flip tracking by one pitch reading (degrees, -180..180,
     /// positive with the nose up); the frame update feeds it.
     void TrackPitch(float angle);
+    /// The pitch (degrees, -180..180, positive with the nose up) of a car
+    /// pointing along `forward`, measured in the vertical plane of the level
+    /// direction `reference`.
+    static float PitchAgainst(const engine::Vector3& forward, const engine::Vector3& reference);
 
     int NumberOfForwardFlips() const { return numberOfForwardFlips_; }
     int NumberOfBackFlips() const { return numberOfBackFlips_; }

@@ -12,6 +12,8 @@ public:
     virtual bool IsCurvedLevel() const = 0;
     /// The normal of the vertical plane a straight level runs in; zero until the path is set up.
     virtual engine::Vector3 LevelPlaneNormal() const = 0;
+    /// A straight level's unit direction from the start to the goal; zero until the path is set up.
+    virtual engine::Vector3 LevelForwardDirection() const = 0;
     virtual engine::Vector3 PutPointToPath(engine::Vector3 position, bool isCheckpoint) = 0;
     /// Progress of a position along the level, 0 at the start and 1 at the goal.
     virtual float GetPercentageOnPath(engine::Vector3 position, bool isPlayer) = 0;

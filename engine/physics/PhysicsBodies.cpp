@@ -24,6 +24,44 @@ btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConst
 
 float Clamped(float mass) { return std::max(mass, MinMass); }
 
+/// 1 for each body axis the body may turn about, 0 for a frozen one.
+btVector3 FreeTurns(RigidbodyConstraints c) {
+    using C = RigidbodyConstraints;
+    return Factors(c, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
+}
+
+bool TurnsPartlyFrozen(RigidbodyConstraints c) {
+    using C = RigidbodyConstraints;
+    return HasConstraints(c, C::FreezeRotationX) || HasConstraints(c, C::FreezeRotationY) ||
+           HasConstraints(c, C::FreezeRotationZ);
+}
+
+/// An angular velocity (world axes) without its parts about the frozen axes of
+/// a body whose axes are the columns of `basis`.
+btVector3 WithoutFrozenTurns(const btVector3& w, const btMatrix3x3& basis, RigidbodyConstraints c) {
+    const btVector3 local = basis.transpose() * w;
+    return basis * (local * FreeTurns(c));
+}
+
+/// The turn `q` (in body axes) without its parts about the frozen axes: with one
+/// free axis its twist about that axis; with one frozen axis the rest after the
+/// twist about it is taken off.
+btQuaternion KeepFreeTurns(const btQuaternion& q, RigidbodyConstraints c) {
+    const btVector3 free = FreeTurns(c);
+    const int freeCount = static_cast<int>(free.x() + free.y() + free.z());
+    if (freeCount == 3) return q;
+    if (freeCount == 0) return btQuaternion::getIdentity();
+    auto twist = [&](int axis) {
+        btQuaternion t(0, 0, 0, q.w());
+        t[axis] = q[axis];
+        const btScalar n = t.length();
+        return n > btScalar(1e-9) ? t / n : btQuaternion::getIdentity();
+    };
+    if (freeCount == 1) return twist(free.x() > 0 ? 0 : free.y() > 0 ? 1 : 2);
+    const int frozen = free.x() == 0 ? 0 : free.y() == 0 ? 1 : 2;
+    return (q * twist(frozen).inverse()).normalized();
+}
+
 }  // namespace
 
 PhysicsBodies::PhysicsBodies(PhysicsRecords& records, btDiscreteDynamicsWorld& dynamics)
@@ -181,7 +219,11 @@ void PhysicsBodies::ApplyMass(BodyRecord& b) {
 void PhysicsBodies::ApplyConstraints(BodyRecord& b) {
     using C = RigidbodyConstraints;
     b.body->setLinearFactor(Factors(b.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
-    b.body->setAngularFactor(Factors(b.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
+    // Turns are frozen about the body's own axes (positions along the world's):
+    // the step takes the frozen parts out of the turning it computes, since
+    // Bullet's own factor would freeze world axes.
+    b.body->setAngularFactor(HasConstraints(b.constraints, C::FreezeRotation) ? btVector3(0, 0, 0)
+                                                                              : btVector3(1, 1, 1));
 }
 
 void PhysicsBodies::ApplyDetection(BodyRecord& b) {
@@ -267,7 +309,8 @@ void PhysicsBodies::Integrate(BodyRecord& b, const Rigidbody& rb, float dt) {
     const btScalar limit = std::max(rb.maxAngularVelocity, 0.0f);
     if (w.length2() > limit * limit) w *= limit / w.length();
     body.setLinearVelocity(v * body.getLinearFactor());
-    body.setAngularVelocity(w * body.getAngularFactor());
+    if (TurnsPartlyFrozen(b.constraints)) w = WithoutFrozenTurns(w, body.getWorldTransform().getBasis(), b.constraints);
+    body.setAngularVelocity(w);
 }
 
 void PhysicsBodies::Settle(BodyRecord& b, const Rigidbody& rb) {
@@ -283,8 +326,13 @@ void PhysicsBodies::Settle(BodyRecord& b, const Rigidbody& rb) {
             changed = true;
         }
     }
-    if (HasConstraints(frozen, C::FreezeRotation) && world.getBasis() != b.stepStart.getBasis()) {
-        world.setBasis(b.stepStart.getBasis());
+    if (TurnsPartlyFrozen(frozen) && world.getBasis() != b.stepStart.getBasis()) {
+        btQuaternion start, now;
+        b.stepStart.getBasis().getRotation(start);
+        world.getBasis().getRotation(now);
+        const btQuaternion kept = start * KeepFreeTurns(start.inverse() * now, frozen);
+        world.setBasis(btMatrix3x3(kept));
+        body.setAngularVelocity(WithoutFrozenTurns(body.getAngularVelocity(), world.getBasis(), frozen));
         changed = true;
     }
     if (changed) {
@@ -308,7 +356,10 @@ void PhysicsBodies::SetVelocity(const Rigidbody& rb, const Vector3& velocity) {
 void PhysicsBodies::SetAngularVelocity(const Rigidbody& rb, const Vector3& angularVelocity) {
     BodyRecord& b = records_.Of(rb);
     if (b.kinematic) return;
-    b.body->setAngularVelocity(BulletConvert::ToBt(angularVelocity) * b.body->getAngularFactor());
+    btVector3 w = BulletConvert::ToBt(angularVelocity);
+    if (TurnsPartlyFrozen(b.constraints))
+        w = WithoutFrozenTurns(w, b.body->getWorldTransform().getBasis(), b.constraints);
+    b.body->setAngularVelocity(w);
     b.body->activate(true);
 }
 

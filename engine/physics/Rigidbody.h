@@ -19,10 +19,9 @@ class PhysicsWorld;
 ///
 /// The settings below are read by the physics at every step. Forces added
 /// between two steps pile up and act in the next one. Drag multiplies the
-/// velocity by 1 / (1 + drag * step) at each step; constraints freeze world
-/// axes. A kinematic body is moved only by code: MovePosition and MoveRotation,
-/// or its transform (also through a parent), are swept in the next step so
-/// that it pushes what it meets.
+/// velocity by 1 / (1 + drag * step) at each step; position constraints freeze
+/// world axes, rotation constraints the body's own axes. A kinematic body is moved only by code: MovePosition and
+/// MoveRotation, or its transform (also through a parent), are swept in the next step so that it pushes what it meets.
 class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;

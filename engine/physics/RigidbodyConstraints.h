@@ -2,8 +2,9 @@
 
 namespace engine {
 
-/// Which world axes a body may not move along or turn about. The values are
-/// the ones data files carry.
+/// Which world axes a body may not move along, and which of its own axes it may
+/// not turn about (so a frozen yaw stays the body's yaw whatever its heading).
+/// The values are the ones data files carry.
 enum class RigidbodyConstraints : int {
     None = 0,
     FreezePositionX = 2,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -28,6 +29,17 @@
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/RampCreator.h"
+#include "level_objects/AddConstantForce.h"
+#include "level_objects/AddForce.h"
+#include "level_objects/Fan.h"
+#include "level_objects/MoveForward.h"
+#include "level_objects/QuickTransformPosition.h"
+#include "level_objects/Sea.h"
+#include "level_objects/SecretCollectible.h"
+#include "level_objects/SlowDownZone.h"
+#include "level_objects/SlowMaxSpeedZone.h"
+#include "level_objects/SlowTimeZone.h"
+#include "level_objects/TeleportBack.h"
 #include "support/TestSession.h"
 
 namespace {
@@ -148,6 +160,55 @@ TEST(CampaignTest, EveryLevelHoldsTheCoinsTheTableCountsAndItsRampsBuild) {
     EXPECT_GE(helixes, 1) << "some level winds up a helix road";
     EXPECT_GE(withCheckpoints, 4);
     EXPECT_GE(rampsInAll, 50);
+}
+
+TEST(CampaignTest, EveryLevelHoldsItsKeysWhereTheCommittedListNumbersThem) {
+    // Saved progress names keys by index, so a key that moves or a new one
+    // before it renumbers keys that players have found: the list must change with it.
+    std::ifstream in(std::string(SIDESTUNT_RESOURCE_DIR) + "/levelcheck/keys.json");
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(list.is_object());
+    int keysInAll = 0;
+    for (const LevelData& row : Table()) {
+        SCOPED_TRACE("level index " + std::to_string(row.Index));
+        LoadedLevel level(SceneOf(row));
+        ASSERT_TRUE(level.loaded);
+        std::vector<SecretCollectible*> keys;
+        level.root->GetComponentsInChildren(keys, true);
+        ASSERT_EQ(static_cast<int>(keys.size()), row.NumberOfSecretCollectibles);
+        const nlohmann::json& expected = list[std::to_string(row.Index)];
+        ASSERT_EQ(expected.size(), keys.size());
+        for (const SecretCollectible* key : keys) {
+            const int index = key->ComputeIndex();
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, static_cast<int>(keys.size()));
+            const auto& p = expected[static_cast<std::size_t>(index)];
+            const engine::Vector3 at(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+            EXPECT_LT(engine::Vector3::Distance(key->Position(), at), 1e-3f) << "key " << index;
+        }
+        keysInAll += static_cast<int>(keys.size());
+    }
+    EXPECT_GT(keysInAll, 26);
+}
+
+TEST(CampaignTest, EachKindOfZoneStandsInTwoLevelsOrMore) {
+    std::map<std::string, int> levelsWith;
+    for (const LevelData& row : Table()) {
+        LoadedLevel level(SceneOf(row));
+        ASSERT_TRUE(level.loaded);
+        const auto note = [&](const char* kind, int count) { levelsWith[kind] += count > 0 ? 1 : 0; };
+        note("water", level.Count<Sea>());
+        note("mud", level.Count<SlowDownZone>());
+        note("speed limit", level.Count<SlowMaxSpeedZone>());
+        note("slow motion", level.Count<SlowTimeZone>());
+        note("wind", level.Count<Fan>());
+        note("boost", level.Count<AddForce>());
+        note("steady push", level.Count<AddConstantForce>());
+        note("drifter", level.Count<MoveForward>() * level.Count<TeleportBack>());
+        note("rockfall", level.Count<QuickTransformPosition>());
+    }
+    ASSERT_EQ(levelsWith.size(), 9u);
+    for (const auto& [kind, levels] : levelsWith) EXPECT_GE(levels, 2) << kind;
 }
 
 TEST(CampaignTest, TheFirstLevelIsStraightFlatAndWithoutPits) {

@@ -73,6 +73,61 @@ TEST(LevelCheckReportTest, ALevelPassesOnlyWhenItFinishedWithinItsTargetTime) {
     EXPECT_FALSE(empty.AllPassed()) << "a check of nothing proves nothing";
 }
 
+TEST(LevelCheckReportTest, AMarkedLevelPassesOnlyWithEveryCoinAndItsThirdStar) {
+    std::string error;
+    auto book = ScriptBook::Parse(R"({"scripts": {"0": "0:gas", "3": "0:gas"}, "allCoins": [3]})", error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_TRUE(book->MustTakeAllCoins(3));
+    EXPECT_FALSE(book->MustTakeAllCoins(0));
+    for (const char* bad :
+         {R"({"scripts": {"0": "0:gas"}, "allCoins": 0})", R"({"scripts": {"0": "0:gas"}, "allCoins": [5]})",
+          R"({"scripts": {"0": "0:gas"}, "allCoins": ["0"]})"}) {
+        error.clear();
+        EXPECT_FALSE(ScriptBook::Parse(bad, error)) << bad;
+        EXPECT_NE(error.find("allCoins"), std::string::npos) << error;
+    }
+
+    const struct {
+        bool marked;
+        int coins, stars;
+        bool passed;
+    } cases[] = {{false, 9, 2, true}, {true, 10, 3, true}, {true, 9, 2, false}, {true, 10, 2, false}};
+    for (const auto& c : cases) {
+        LevelCheckReport::Level l;
+        l.finished = true;
+        l.time = 10;
+        l.target = 20;
+        l.coinsInLevel = 10;
+        l.allCoins = c.marked;
+        l.coinsCollected = c.coins;
+        l.stars = c.stars;
+        LevelCheckReport report;
+        report.levels = {l};
+        EXPECT_EQ(report.AllPassed(), c.passed) << c.marked << " " << c.coins << " " << c.stars;
+        std::string why;
+        const auto back = LevelCheckReport::FromJson(report.ToJson(), why);
+        ASSERT_TRUE(back) << why;
+        EXPECT_EQ(back->levels[0].allCoins, c.marked);
+    }
+}
+
+TEST(LevelCheckReportTest, TheCampaignMarksAQuarterOfItsLevelsForEveryCoin) {
+    std::string error;
+    const auto book = ScriptBook::Load(std::string(SIDESTUNT_RESOURCE_DIR) + "/levelcheck/scripts.json", error);
+    ASSERT_TRUE(book) << error;
+    std::ifstream in(std::string(SIDESTUNT_RESOURCE_DIR) + "/Json/Levels.json");
+    const auto table = nlohmann::json::parse(in)["Levels"];
+    int marked = 0, bonus = 0;
+    for (const auto& row : table) {
+        if (!book->MustTakeAllCoins(row["Index"].get<int>())) continue;
+        ++marked;
+        bonus += row["IsBonusLevel"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_GE(marked * 4, static_cast<int>(table.size()));
+    EXPECT_TRUE(book->MustTakeAllCoins(0));
+    EXPECT_GE(bonus, 1);
+}
+
 TEST(LevelCheckReportTest, TheReportListsEveryLevelAndItsTotalsAndIsWrittenWhole) {
     LevelCheckReport report;
     LevelCheckReport::Level won;

@@ -411,5 +411,18 @@ TEST_F(Controller, ResetForgetsTheRunAndTheLevelRoot) {
     EXPECT_EQ(level->LevelTransform(), &level->gameObject());
 }
 
+TEST_F(Controller, TheMetadataIsLookedUpOnceAndAgainOnlyWhenItsObjectIsGone) {
+    const LevelController& reader = *level;
+    ASSERT_EQ(reader.MetaData(), meta);
+    // A second metadata that appears later is not what the level reads: the first is kept.
+    engine::GameObject* other = engine::GameObject::Create("Other");
+    LevelMetaData* second = other->AddComponent<LevelMetaData>();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reader.MetaData(), meta);
+    EXPECT_EQ(level->MetaData(), meta);
+    // Once the level's root is gone, the next read finds the one that is left.
+    world->DestroyImmediate(root);
+    EXPECT_EQ(reader.MetaData(), second);
+}
+
 }  // namespace
 }  // namespace leveltest

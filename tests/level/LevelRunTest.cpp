@@ -116,7 +116,7 @@ TEST_F(LevelRun, ARacingLevelCountsDownWithItsOpponents) {
     Load(4);
     Frames(2);
     EXPECT_TRUE(level->IsCountdownOn());
-    EXPECT_EQ(level->EnemyCars().size(), 2u);
+    EXPECT_EQ(level->EnemyCars().size(), 3u);
     for (const auto& car : level->EnemyCars()) {
         EXPECT_FALSE(car->IsPlayer);
         EXPECT_FALSE(car->PlayerName.empty());

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(EndlessRunTest, TheRealCarDrivesTheRoadUntilItFallsIntoAGapAndDiesKillZoned) {
     // 90 s of game time: a full tank lasts 100 s, so the death is the road's.
-    const nlohmann::json j = Play("run", 5400, 7);
+    const nlohmann::json j = Play("run", 5400, 1);
     ASSERT_TRUE(j.is_object());
     const std::string output = game.Output();
     EXPECT_EQ(j["level"], "EndlessLevel");
@@ -40,13 +40,13 @@ TEST_F(EndlessRunTest, TheRealCarDrivesTheRoadUntilItFallsIntoAGapAndDiesKillZon
     EXPECT_EQ(e["idle"].get<int>() + e["laid"].get<int>() + e["falling"].get<int>(), e["piecesCreated"].get<int>());
     EXPECT_GT(e["minRoadAhead"].get<double>(), 50);
     // The road's stream comes from --seed, and the game says so.
-    const std::uint32_t roadSeed = EndlessRandom::Mix(7, EndlessRandom::Stream::Road);
+    const std::uint32_t roadSeed = EndlessRandom::Mix(1, EndlessRandom::Stream::Road);
     EXPECT_EQ(e["roadSeed"].get<std::uint32_t>(), roadSeed);
-    EXPECT_NE(output.find("Endless road seed " + std::to_string(roadSeed) + " (run 7, from --seed 7)"),
+    EXPECT_NE(output.find("Endless road seed " + std::to_string(roadSeed) + " (run 1, from --seed 1)"),
               std::string::npos)
         << output;
     // The same command lays the same road.
-    const nlohmann::json again = Play("again", 5400, 7);
+    const nlohmann::json again = Play("again", 5400, 1);
     EXPECT_EQ(again["endless"]["traceHash"], e["traceHash"]);
 }
 

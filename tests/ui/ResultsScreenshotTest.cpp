@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 
@@ -93,10 +94,10 @@ TEST_F(ResultsScreenshot, VictoryPanelWithItsStarsAndButtons) {
     // The panel (1500 x 900) in the middle; its left column holds the stars.
     EXPECT_TRUE(IsPanel(s.At(-720, 0))) << "panel";
     EXPECT_FALSE(IsPanel(s.At(-800, 0))) << "outside the panel";
-    // Two of the three stars are lit gold: star 1 and star 2, star 3 stays dark.
+    // All three stars are lit gold: the finish, the time and every coin of the level taken.
     EXPECT_GT(s.Share(-590, 200, -490, 300, IsGold), 0.2f) << "star 1";
     EXPECT_GT(s.Share(-400, 200, -300, 300, IsGold), 0.2f) << "star 2";
-    EXPECT_LT(s.Share(-210, 200, -110, 300, IsGold), 0.02f) << "star 3";
+    EXPECT_GT(s.Share(-210, 200, -110, 300, IsGold), 0.2f) << "star 3";
     // The "next" button, orange, last of the slanted column on the right.
     EXPECT_GT(s.Share(100, -305, 400, -270, IsOrange), 0.5f) << "next button";
 }
@@ -110,6 +111,7 @@ TEST_F(ResultsScreenshot, ReviveDialogAfterACrashPastTheCheckpoint) {
     const fs::path primed = game_.Path("primed");
     fs::rename(game_.Path("data"), primed);
     std::string crash;
+    int crashFrames = 1500;
     for (const char* flipAt : {"7", "10", "12", "9", "8", "11", "6"}) {
         fs::remove_all(game_.Path("data"));
         fs::copy(primed, game_.Path("data"), fs::copy_options::recursive);
@@ -121,13 +123,19 @@ TEST_F(ResultsScreenshot, ReviveDialogAfterACrashPastTheCheckpoint) {
             << game_.Output();
         if (GameProcess::Read(report).find("\"ReviveDialog1\"") != std::string::npos) {
             crash = input;
+            // The picture is taken a few seconds after the crash, while the ring is still full,
+            // whichever flip it took (the race clock stops at the crash).
+            const nlohmann::json j = GameProcess::ReadJson(report);
+            if (j.contains("results") && !j["results"].empty())
+                crashFrames = std::min(1500, static_cast<int>((j["results"][0]["time"].get<double>() + 3.5) * 60));
             break;
         }
     }
     ASSERT_FALSE(crash.empty()) << "no back flip crashed the car past the checkpoint";
     Shot s;
     std::string why;
-    if (!Capture("revive", "--level 2 --frames 1500 --input \"" + crash + "\"", s, why)) GTEST_SKIP() << why;
+    if (!Capture("revive", "--level 2 --frames " + std::to_string(crashFrames) + " --input \"" + crash + "\"", s, why))
+        GTEST_SKIP() << why;
     if (HasFailure()) return;
     // The dialog's panel (1100 x 680) over the dimmed level.
     EXPECT_TRUE(IsPanel(s.At(-500, 0))) << "panel";

@@ -263,7 +263,7 @@ struct RoofRig : DeathRig {
     engine::BoxCollider* ground = nullptr;
     engine::BoxCollider* carrier = nullptr;
 
-    RoofRig() {
+    explicit RoofRig(float height = 1) : DeathRig(true, height) {
         if (!car) return;
         handler = car->GetComponent<CarCollisionHandler>();
         for (int i = 0; i < car->transform().ChildCount(); ++i) {
@@ -332,6 +332,21 @@ TEST(CarDeathsTest, LyingOnTheRoofKillsAfterThreeQuartersOfASecondOfRoofContact)
 }
 
 TEST(CarDeathsTest, ANewRoofLandingStartsTheCountAgain) {
+    RoofRig r(50);  // high up: only the rig's contacts touch it while it bounces
+    ASSERT_NE(r.handler, nullptr);
+    r.car->transform().SetRotation(Quaternion::Euler(0, 90, 180));
+    for (auto& wheel : r.car->wheelData) wheel.IsOnGround = false;
+    r.Touch(*r.ground, 1, true);
+    for (int i = 0; i < 30; ++i) r.Touch(*r.ground, 1, false);
+    r.w.Steps(10);  // the bounce: a fifth of a second off the roof
+    r.Touch(*r.ground, 1, true);
+    for (int i = 0; i < 30; ++i) r.Touch(*r.ground, 1, false);
+    EXPECT_TRUE(r.car->IsAlive) << "two bounces of 0.6 s each";
+}
+
+TEST(CarDeathsTest, ARoofContactLostAndRegainedAtOnceIsTheSameStayOnTheRoof) {
+    // A car rocking on its roof (the flip button held) loses and regains the
+    // contact from step to step; that is no new landing, and it dies.
     RoofRig r;
     ASSERT_NE(r.handler, nullptr);
     r.car->transform().SetRotation(Quaternion::Euler(0, 90, 180));
@@ -339,8 +354,8 @@ TEST(CarDeathsTest, ANewRoofLandingStartsTheCountAgain) {
     r.Touch(*r.ground, 1, true);
     for (int i = 0; i < 30; ++i) r.Touch(*r.ground, 1, false);
     r.Touch(*r.ground, 1, true);
-    for (int i = 0; i < 30; ++i) r.Touch(*r.ground, 1, false);
-    EXPECT_TRUE(r.car->IsAlive) << "two bounces of 0.6 s each";
+    for (int i = 0; i < 30 && r.car->IsAlive; ++i) r.Touch(*r.ground, 1, false);
+    EXPECT_FALSE(r.car->IsAlive);
 }
 
 TEST(CarDeathsTest, ACarDroppedOnItsRoofDiesThere) {

@@ -89,7 +89,7 @@ TEST(CarDeterminismTest, SameInputsGiveTheSameCarAfterEveryStep) {
 // hash; the new value is printed when it does.
 TEST(CarDeterminismTest, RecordedRunMatchesItsHash) {
     const std::uint64_t hash = Hash(Record());
-    EXPECT_EQ(hash, 0x209f6e72b6e5eb2cull) << "recorded run hash: 0x" << std::hex << hash;
+    EXPECT_EQ(hash, 0x9d13c9640c5c5d7dull) << "recorded run hash: 0x" << std::hex << hash;
 }
 
 }  // namespace

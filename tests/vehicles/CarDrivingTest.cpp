@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "CarTestWorld.h"
+#include "core/Theme.h"
+#include "level/LevelMetaData.h"
 
 namespace vehicles_test {
 namespace {
@@ -193,6 +195,26 @@ TEST(CarDrivingTest, AtTheEndOfTheLevelThePedalsAreDeadAndTheCarStops) {
     w.Seconds(1);
     EXPECT_LT(car->RB->Velocity().Magnitude(), 0.01f);
     EXPECT_GT(car->Up().y, 0.99f) << "no flip torque once the level is over";
+}
+
+TEST(CarDrivingTest, OnTheOceanThemeACarKeepsFloatingAtItsSpotUntilTheStart) {
+    const struct {
+        Theme theme;
+        bool freezes;
+    } cases[] = {{Theme::Ocean, false}, {Theme::Arizona, true}};
+    for (const auto& c : cases) {
+        CarWorld w;
+        engine::GameObject::Create("Level")->AddComponent<LevelMetaData>()->Theme = c.theme;
+        w.MakeLevel(GameState::NotStarted);
+        CarController* car = w.Spawn(Car::Camaro);
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->IsOceanLevel(), c.theme == Theme::Ocean);
+        w.Seconds(3);
+        EXPECT_EQ(car->wheelsHoldPositionSet, c.freezes) << static_cast<int>(c.theme);
+        EXPECT_FLOAT_EQ(car->Position().x, 0) << "kept at its spot";
+        w.Level()->gameState = GameState::Running;
+        EXPECT_FALSE(car->IsOceanLevel()) << "only before the start";
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "vehicles/CarFlips.h"
@@ -60,3 +61,25 @@ TEST(CarFlipsRewardTest, CoinsByRank) {
 }
 
 }  // namespace
+
+TEST(CarFlipsPitchTest, PitchIsReadInTheVerticalPlaneOfTheLevelsDirection) {
+    // A curved level's direction turns with the path: a car driving level along
+    // a path heading 30 degrees reads no pitch, whatever world axis it faces.
+    const struct {
+        float heading;   // yaw of the level's direction at the car
+        float pitch;     // the car's nose above the direction
+        float sideways;  // the car's yaw off the direction
+        float reads;
+    } cases[] = {
+        {90, 0, 0, 0},     {30, 0, 0, 0},       {-120, 0, 0, 0},     {30, 40, 0, 40},
+        {30, -60, 0, -60}, {-120, 120, 0, 120}, {30, 170, 0, 170},   {90, -170, 0, -170},
+        {30, 0, 20, 0},    {200, 0, -15, 0},    {30, 50, 10, 50.4f}, {90, 90, 0, 90},
+    };
+    for (const auto& c : cases) {
+        const engine::Vector3 reference = engine::Quaternion::Euler(0, c.heading, 0) * engine::Vector3::forward();
+        const engine::Vector3 forward =
+            engine::Quaternion::Euler(-c.pitch, c.heading + c.sideways, 0) * engine::Vector3::forward();
+        EXPECT_NEAR(CarFlips::PitchAgainst(forward, reference), c.reads, 0.3f)
+            << "heading " << c.heading << ", pitch " << c.pitch << ", sideways " << c.sideways;
+    }
+}

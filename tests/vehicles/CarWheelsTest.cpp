@@ -52,6 +52,35 @@ TEST(CarWheelsTest, InTheAirThePedalsSpinTheRearTyresAtTheStepLimit) {
     }
 }
 
+TEST(CarWheelsTest, BelowTheStepLimitTheBrakeSpinsTheRearTyresAtTheBrakingFactorOfTheGas) {
+    // With the step limit out of the way the pedals' own spins show: 400 for
+    // the gas, 400 x BrakingFactor for the brake, turned into degrees per step.
+    std::vector<float> perStep;
+    float factor = 0;
+    for (const Pedals& pedals : {Pedals{.gas = true}, Pedals{.brake = true}}) {
+        CarWorld w;
+        w.MakeLevel(GameState::Running);
+        CarController* car = w.Spawn(Car::Camaro, true, Vector3(0, 30, 0));
+        ASSERT_NE(car, nullptr);
+        car->MaxWheelDeltaAngleInDegrees = 1e6f;
+        factor = car->BrakingFactor;
+        w.Hold(pedals);
+        w.Steps(2);
+        const float rear = RearSpin(*car, 2);
+        w.Steps(3);
+        ASSERT_FALSE(car->IsAnyWheelOnGround());
+        perStep.push_back((RearSpin(*car, 2) - rear) / 3);
+        const float gasPerStep = 400 * 10 * Step * 57.29578f / (2 * 3.14159265f * car->RearWheelRadius);
+        EXPECT_GT(gasPerStep, 80.0f) << "a spin the default step limit would cut";
+        if (pedals.gas) {
+            EXPECT_NEAR(perStep.back(), gasPerStep, gasPerStep * 1e-4f);
+        }
+    }
+    ASSERT_EQ(perStep.size(), 2u);
+    EXPECT_NEAR(perStep[1], perStep[0] * factor, perStep[0] * 1e-4f) << "the brake spins at the braking factor";
+    EXPECT_LT(factor, 1.0f);
+}
+
 TEST(CarWheelsTest, RollingTyresTurnWithTheCarsSpeed) {
     CarWorld w;
     w.MakeLevel(GameState::NotStarted);

@@ -16,8 +16,8 @@ GRAVITY = 9.81
 REST_COMPRESSION = 0.12  # spring compression of a car standing still
 DAMPING_RATIO = 0.7
 CAR_LAYER = 10
-# Frozen world axes of a side-view car: no sideways slide, no yaw, no roll.
-CAR_CONSTRAINTS = 8 | 16 | 32
+# A side-view car: no sideways slide (world z), no yaw or roll (its own y and z axes).
+CAR_CONSTRAINTS = 8 | 32 | 64
 
 
 # name: (length, width, height, wheelbase, front radius, rear radius, travel,
@@ -184,9 +184,12 @@ def build(name, spec):
     cabin = b.obj("Cabin", parent=car, tag="car",
                   components=[("BoxCollider", {"center": r3([0, cabin_c, -length * 0.05]),
                                                "size": r3([width * 0.9, cabin_h, cabin_len])})])
+    # The roof covers the whole top of the cabin and stands just above it: a car
+    # that lies upside down touches the ground with its roof, whatever its tilt,
+    # and so counts its time on the roof.
     b.obj("Roof", parent=car, tag="roof",
           components=[("BoxCollider", {"center": r3([0, chassis_bottom + height - 0.05, -length * 0.05]),
-                                       "size": r3([width * 0.8, 0.1, cabin_len * 0.8])})])
+                                       "size": r3([width * 0.9 + 0.02, 0.1, cabin_len + 0.02])})])
     del cabin
 
     if bike:

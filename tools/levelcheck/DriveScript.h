@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-/// A timed list of held pedals, in seconds since the run began:
+/// A timed list of held pedals, in seconds of game time since the start (the
+/// clock of the game's --input, which plays it):
 /// "0:gas;3.2:gas+flipb;4:gas". Each step holds until the next one.
 class DriveScript {
 public:

@@ -18,7 +18,12 @@ int LevelCheckReport::BeatTargets() const {
     return n;
 }
 
-bool LevelCheckReport::AllPassed() const { return !levels.empty() && BeatTargets() == static_cast<int>(levels.size()); }
+bool LevelCheckReport::AllPassed() const {
+    if (levels.empty()) return false;
+    for (const Level& l : levels)
+        if (!l.Passed()) return false;
+    return true;
+}
 
 std::string LevelCheckReport::ToJson() const {
     nlohmann::ordered_json out;
@@ -40,6 +45,7 @@ std::string LevelCheckReport::ToJson() const {
         j["flips"] = l.flips;
         j["coinsCollected"] = l.coinsCollected;
         j["coinsInLevel"] = l.coinsInLevel;
+        if (l.allCoins) j["allCoins"] = true;
         j["endX"] = std::round(l.endX * 100) / 100;
         j["furthestProgress"] = std::round(l.furthestProgress * 1000) / 1000;
         out["levels"].push_back(j);
@@ -77,6 +83,7 @@ std::optional<LevelCheckReport> LevelCheckReport::FromJson(const std::string& te
             l.coinsInLevel = j.at("coinsInLevel").get<int>();
             l.endX = j.at("endX").get<double>();
             l.furthestProgress = j.at("furthestProgress").get<double>();
+            l.allCoins = j.value("allCoins", false);
             report.levels.push_back(std::move(l));
         }
     } catch (const nlohmann::json::exception& e) {
@@ -95,6 +102,11 @@ std::string LevelCheckReport::ToText() const {
                       l.stars == 1 ? "" : "s", l.flips, l.flips == 1 ? "" : "s", l.failure.empty() ? "" : " - ",
                       l.failure.c_str());
         text += line;
+        if (l.allCoins && !l.TookEveryCoin()) {
+            std::snprintf(line, sizeof line, "  level %d must take every coin: %d of %d, %d stars\n", l.gon,
+                          l.coinsCollected, l.coinsInLevel, l.stars);
+            text += line;
+        }
     }
     std::snprintf(line, sizeof line, "%d of %zu levels finished, %d beat their target time\n", Finished(),
                   levels.size(), BeatTargets());

@@ -23,14 +23,18 @@ struct LevelCheckReport {
         int coinsInLevel = 0;         ///< the table's count
         double endX = 0;              ///< where the player's car was at the end
         double furthestProgress = 0;  ///< 0..1 along the level path
+        bool allCoins = false;        ///< the run must take every coin of the table and so the third star
 
         bool BeatTarget() const { return finished && time <= target; }
+        bool TookEveryCoin() const { return coinsCollected >= coinsInLevel && stars == 3; }
+        /// Finished in time, and with every coin where the script book asks for it.
+        bool Passed() const { return BeatTarget() && (!allCoins || TookEveryCoin()); }
     };
     std::vector<Level> levels;
 
     int Finished() const;
     int BeatTargets() const;
-    /// Every level finished and beat its target time.
+    /// Every level finished and beat its target time, and the marked ones took every coin.
     bool AllPassed() const;
 
     std::string ToJson() const;

@@ -39,6 +39,20 @@ std::optional<ScriptBook> ScriptBook::Parse(const std::string& text, std::string
         book.scripts_.emplace(index, std::move(*script));
         book.texts_.emplace(index, value.get<std::string>());
     }
+    if (doc.contains("allCoins")) {
+        const nlohmann::json& marked = doc["allCoins"];
+        if (!marked.is_array()) {
+            error = "\"allCoins\" is not a list of level indices";
+            return std::nullopt;
+        }
+        for (const auto& index : marked) {
+            if (!index.is_number_integer() || index.get<long long>() < 0 || !book.Find(index.get<int>())) {
+                error = "\"allCoins\" holds " + index.dump() + ", not a level index with a script";
+                return std::nullopt;
+            }
+            book.allCoins_.insert(index.get<int>());
+        }
+    }
     return book;
 }
 

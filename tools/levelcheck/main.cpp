@@ -1,6 +1,7 @@
 // The level check: plays every campaign level headless with its scripted good
-// run and reports, per level, whether it finished, in what time and with how
-// many stars. Exits 0 only when every level finished and beat its target time.
+// run, through the game's own --input run, and reports, per level, whether it
+// finished, in what time and with how many stars. Exits 0 only when every
+// level finished and beat its target time.
 // Each level is a game session of its own, one after another in this process;
 // --apart plays each in a child process instead, as a fresh process would;
 // --compare plays them both ways and fails when any result differs.
@@ -34,7 +35,7 @@ int Usage(const std::string& why) {
 }
 
 /// Plays one level in a child process, as a fresh process would.
-LevelCheckReport::Level RunApart(int gon, const DriveScript* script, const LevelDrive::Options& options) {
+LevelCheckReport::Level RunApart(int gon, const std::string* script, const LevelDrive::Options& options) {
     const std::string resultPath = options.dataDir + ".json";
     std::fflush(stdout);
     const pid_t child = fork();
@@ -136,9 +137,10 @@ int main(int argc, char** argv) {
             options.dataDir = stem + std::to_string(gon);
             options.trace = trace ? stdout : nullptr;
             const int index = table[gon].Index;
-            const DriveScript* script = book->Find(index);
+            const std::string* script = book->Text(index);
             report.levels.push_back(eachApart ? RunApart(gon, script, options) : LevelDrive::Run(gon, script, options));
-            if (const std::string* text = book->Text(index)) report.levels.back().script = *text;
+            if (script) report.levels.back().script = *script;
+            report.levels.back().allCoins = book->MustTakeAllCoins(index);
         }
         return report;
     };

@@ -10,7 +10,7 @@ Each course is a list of pieces, laid along the level from the start spot:
     ("helix", radius, rise, loops, {width, coins})  a road winding up `loops` turns, the path on it
     ("checkpoint",)
 "target" is the level's time to beat, "countdown" asks for a countdown,
-"opponents" lists (car, name, lane z) of a racing level.
+"opponents" lists (car, name, lane z, top speed km/h) of a racing level.
 """
 
 # A kicker jump of (height, length, gap) with its landing and a few coins on the deck.
@@ -36,11 +36,12 @@ def H(length, height, coins=3):
 
 
 CP = ("checkpoint",)
-# A loop right after the start, taken at about 105 km/h (the script lifts off
-# the gas at 1.9 s and goes on at 5 s, out of the pit under it).
-LOOP = [F(20), ("loop", 12, {})]
-RIVALS2 = [(1, "Eetu", 3.5), (2, "Sanni", -3.5)]
-RIVALS3 = [(1, "Eetu", 3.5), (2, "Sanni", -3.5), (4, "Kalle", 5.0)]
+# A loop right after the start: a car holding gas from the start meets it at
+# about 100 km/h, goes round it and drops out of it into the pit under it.
+LOOP = [F(20), ("loop", 14, {})]
+# Lanes (z) of the rivals beside the player at 0, a wide car and a margin apart,
+# and their top speeds (km/h): a good run beats all three, a poor one loses.
+RIVALS3 = [(1, "Eetu", 3.5, 215), (2, "Sanni", -3.5, 205), (4, "Kalle", 7.0, 195)]
 
 COURSES = {
     # Arizona, beginner: straight, gas only, small humps
@@ -50,7 +51,7 @@ COURSES = {
     "2": {"course": [F(100, 4), J(2.0, 12, 12, 260, 3), CP, F(60, 3), J(2.0, 14, 16, 260, 3), CP, F(150)]},
     "3": {"course": [F(120, 4)] + S(300, 6, 2) + [F(100), J(1.8, 12, 0, 280, 0, 3), F(100)]},
     # LA, racing
-    "4": {"course": [F(150, 5), H(50, 1.5, 0), F(200), J(2.0, 14, 0, 280, 0, 4), F(200)], "opponents": RIVALS2},
+    "4": {"course": [F(150, 5), H(50, 1.5, 0), F(200), J(2.0, 14, 0, 280, 0, 4), F(200)], "opponents": RIVALS3},
     "5": {"course": [F(100, 4), K(40, 18, 280, 3), F(80, 3), J(2.2, 14, 14, 280, 3), F(150)], "countdown": True},
     # City
     "6": {"course": LOOP + [F(100, 4), J(2.5, 14, 14, 260, 4), CP, H(50, 1.5), F(150), K(40, 20, 280), CP, F(150)]},
@@ -78,8 +79,8 @@ COURSES = {
                       H(70, 2.5), F(150)]},
     # Ocean
     "20": {"course": [F(120, 6), K(40, 24, 280, 4), F(80, 4), J(3.0, 16, 22, 280, 4), F(60), H(60, 2.5), F(150)]},
-    # up a helix of three turns round a sea stack, and on along its top
-    "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(100, 4)]},
+    # up a helix of three turns round a sea stack, and off a kicker along its top
+    "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4), K(40, 16, 200, 0)]},
     # Spanish town, racing
     "22": {"course": [F(150, 5), J(2.8, 16, 0, 280, 0, 4), F(80), K(45, 20, 280, 4), F(60), H(60, 2.0, 0),
                       F(200)], "opponents": RIVALS3},
@@ -108,7 +109,39 @@ ENVIRONMENT = {
 for _scene, _env in ENVIRONMENT.items():
     COURSES[_scene]["environment"] = _env
 
-# Times to beat: a good run with the level check's script beats each by about a sixth.
-TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 15.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 15.5, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 15.5, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
+# Times to beat: a good run with the level check's script beats each by about a sixth (the mud of 3 and
+# 11 re-measured).
+TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 16.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 17.0, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 19.0, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
 for _scene, _target in TARGETS.items():
     COURSES[_scene].setdefault("target", _target)
+
+# The zones of the levels, laid beside their courses by make_levels.py. Each
+# names its kind and where it goes: the ordinal (from 1) of the course's jump
+# or flat piece it belongs to, then metres along that piece.
+#   ("water", jump)                       water in the jump's pit
+#   ("slowmo", jump)                      slow motion over the jump's pit
+#   ("mud", flat, at, length)             braked to a share of the speed
+#   ("limit", flat, at, length, kmh)      a speed limit while inside
+#   ("wind", flat, at, length)            wind at the car's back
+#   ("boost", flat, at)                   a boost pad
+#   ("push", (x, y, z))                   a steady force on every player car
+#   ("drifter", along, up)                scenery drifting across the sky
+#   ("rockfall", flat, at)                a boulder that drops beside the road
+ZONES = {
+    "1": [("boost", 4, 40)],
+    "2": [("water", 1), ("water", 2)],
+    "3": [("mud", 2, 30, 20)],
+    "7": [("limit", 1, 75, 30, 70)],
+    "9": [("wind", 3, 10, 60)],
+    "10": [("water", 1)],
+    "11": [("mud", 2, 30, 20), ("limit", 1, 75, 30, 70)],
+    "12": [("slowmo", 1)],
+    "16": [("rockfall", 2, 20)],
+    "17": [("slowmo", 2), ("rockfall", 1, 20)],
+    "18": [("boost", 2, 20), ("push", (300, 0, 0)), ("drifter", 60, 25)],
+    "19": [("push", (300, 0, 0)), ("drifter", 80, 30)],
+    "20": [("water", 1)],
+    "24": [("wind", 4, 10, 60)],
+}
+for _scene, _zones in ZONES.items():
+    COURSES[_scene]["zones"] = _zones

@@ -42,6 +42,33 @@ MIN_DECK_RADIUS = 75.0
 # Steeper kickers throw a car at full speed further than a landing is long.
 MAX_KICKER_ANGLE = 16.0
 THICKNESS = 1.0
+# Racing levels are wider: every car gets a lane of its own.
+RACING_WIDTH = 18.0
+# Spots closer than a wide car and a margin make cars that touch at the start.
+CAR_WIDTH = 2.5
+SPOT_MARGIN = 1.0
+# The level's top speed (km/h; LevelMetaData.SpeedLimit) and the cars' headroom over it.
+TOP_SPEED_KMH = 250.0
+SPEED_HEADROOM = 1.1
+# A finished car slows by 50 m/s each second once its wheels are down; it may
+# cross the goal in the air, up to a second before it lands.
+FINISH_DECELERATION = 50.0
+FINISH_AIR_SECONDS = 1.0
+RUN_OUT = 150.0  # flat road past the goal
+# The kill zone: below everything of the course by this much, and round it by the margin.
+KILL_DEPTH = 12.0
+KILL_THICKNESS = 20.0
+# (a car thrown off an end at top speed flies some 200 m before it comes down so far)
+KILL_MARGIN = 250.0
+# Loops: a car holding gas from the start reaches a loop's entry at about
+# 100 km/h when the loop begins within this many metres of the start spot; a
+# loop of this radius then takes it round with its springs short of bottoming
+# out (tighter loops squeeze its body onto the deck's box joints, wider ones
+# it cannot climb), and drops it into the pit under the loop.
+LOOP_RADIUS = 14.0
+LOOP_MAX_RUN_UP = 25.0
+# How far a jump's pit kills below the road (its floor lies at 6 m).
+PIT_KILL_DEPTH = 3.0
 RAMP_DATA = "templates/ramps/RampData"
 # Rows per turn of a helix road, as its mesh builder makes them.
 HELIX_ROWS = 1000
@@ -77,7 +104,21 @@ class Scene:
     def __init__(self, visuals):
         self.objects = []
         self.next_id = 1
+        self.bounds = [math.inf, -math.inf, math.inf, -math.inf, math.inf]  # x, x, z, z, lowest y
         self.visuals = visuals
+
+    def footprint(self, centre, size, yaw):
+        """Grows the course's bounds by a box's corners (x, z) and its bottom."""
+        for x, z in corners(centre, size, yaw):
+            self.bounds[0] = min(self.bounds[0], x)
+            self.bounds[1] = max(self.bounds[1], x)
+            self.bounds[2] = min(self.bounds[2], z)
+            self.bounds[3] = max(self.bounds[3], z)
+        self.bounds[4] = min(self.bounds[4], centre[1] - size[1] / 2)
+
+    def trigger(self, name, parent, centre, size, yaw, tag):
+        return self.add(name, parent, position=centre, rotation=(0, yaw, 0), tag=tag,
+                        components=[{"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(*size)}}])
 
     def new_id(self):
         i = self.next_id
@@ -114,6 +155,7 @@ class Scene:
         """A static box of ground: collider and, with visuals, a cube of the same size."""
         o = self.add(name, parent, position=centre, rotation=(0, yaw, 0),
                      components=[{"type": "BoxCollider", "fields": {"size": vec(*size)}}])
+        self.footprint(centre, size, yaw)
         if self.visuals:
             self.add(name + "Look", o, position=(0, 0, 0), scale=size, components=[
                 {"type": "MeshFilter", "fields": {"primitive": 1}},
@@ -135,8 +177,12 @@ class Course:
         self.curves = []
         theme = level["Theme"]
         self.ground_look, self.deck = THEME_LOOK[theme]
-        self.width = ROAD_WIDTH
+        self.width = RACING_WIDTH if level["IsRacingLevel"] else ROAD_WIDTH
         self.pieces = 0
+        self.run_out = 0.0
+        self.spans = []  # per piece of the course: its kind, start pose and pit
+        self.last_pit = None
+        self.pit_kill_zones = {}  # pit -> its kill zone trigger
 
     # ---- helpers -------------------------------------------------------------
     def forward(self):
@@ -237,9 +283,15 @@ class Course:
         self.ramp(self.name("Kicker"), 0, params, extras, beams)
         self.advance(length)
         if gap > 0:
+            self.last_pit = (self.x, self.y, self.z, self.heading, gap)
             self.scene.box(self.name("PitFloor"), self.ground_parent,
                            self.point(gap / 2, up=-6 - THICKNESS / 2), (self.width, THICKNESS, gap + 0.02),
                            self.heading, "Rock")
+            # A car that falls short dies in the pit instead of sitting in it
+            # (unless the pit gets water, which drowns it).
+            self.pit_kill_zones[self.last_pit] = self.scene.trigger(
+                self.name("PitKillZone"), self.ground_parent, self.point(gap / 2, up=-PIT_KILL_DEPTH - 1.0),
+                (self.width, 2.0, gap), self.heading, "killzone")
         self.advance(gap)
         # Coins in a row where a good jump comes down, a third of the way along the landing.
         self.flat(land, coins=coins, spacing=6.0, coin_start=land / 3)
@@ -267,6 +319,12 @@ class Course:
     def loop(self, radius, drop=7.0, out=60.0):
         """A loop over a pit: the car jumps a short gap onto its entry, goes round,
         falls out through the gap below the entry and drives on under the loop."""
+        if radius != LOOP_RADIUS:
+            raise CourseError("a loop of radius %g: loops are %g m, the radius a car at full gas goes round"
+                              % (radius, LOOP_RADIUS))
+        if math.hypot(self.x, self.z) > LOOP_MAX_RUN_UP:
+            raise CourseError("a loop %.0f m from the start: a car at full gas meets it too fast to go round;"
+                              " loops begin within %g m" % (math.hypot(self.x, self.z), LOOP_MAX_RUN_UP))
         gap = 0.866 * radius + 2  # the exit (at 300 degrees) lies over the pit
         entry = -1.2
         self.advance(gap)
@@ -339,6 +397,8 @@ class Course:
         rx, rz = fz, -fx  # the helix's right axis
         cx, cz = self.x - rx * radius, self.z - rz * radius
         lift = rise / HELIX_ROWS
+        reach = 2 * (radius + width)
+        self.scene.footprint((cx, self.y, cz), (reach, 0, reach), 0)
 
         def centre(j):
             a = math.radians((j % HELIX_ROWS) * (-360.0 / HELIX_ROWS))
@@ -360,6 +420,16 @@ class Course:
             self.coin((p[0], p[1] + 1.0, p[2]))
         self.y += rise * loops
 
+    def kill_zone(self):
+        """One trigger under the whole course, reaching past its ends: a car that
+        falls off anywhere (behind the start too) dies instead of falling for ever."""
+        x0, x1, z0, z1, low = self.scene.bounds
+        top = low - KILL_DEPTH
+        size = (x1 - x0 + 2 * KILL_MARGIN, KILL_THICKNESS, z1 - z0 + 2 * KILL_MARGIN)
+        centre = ((x0 + x1) / 2, top - KILL_THICKNESS / 2, (z0 + z1) / 2)
+        # in world axes: a box yawed 90 degrees has its local z along world x
+        self.scene.trigger("KillZone", self.ground_parent, centre, (size[2], size[1], size[0]), 90, "killzone")
+
     # ---- the whole level ------------------------------------------------------
     def build(self, spec):
         s = self.scene
@@ -373,10 +443,13 @@ class Course:
         spot = s.add("PlayerSpot", self.root, position=(0, 1.5, 0), rotation=(0, 90, 0),
                      components=[{"type": "CarSpot", "fields": {"IsPlayerCar": True}}])
         s.add("Placeholder", spot)
-        for i, (car, name, z) in enumerate(spec.get("opponents", [])):
+        for i, rival in enumerate(spec.get("opponents", [])):
+            car, name, z = rival[:3]
+            fields = {"IsPlayerCar": False, "OverrideCar": True, "OverrideCarType": car, "AiName": name}
+            if len(rival) > 3:
+                fields["MaxSpeedKMH"] = rival[3]
             o = s.add("OpponentSpot%d" % (i + 1), self.root, position=(0, 1.5, z), rotation=(0, 90, 0),
-                      components=[{"type": "CarSpot", "fields": {"IsPlayerCar": False, "OverrideCar": True,
-                                                                 "OverrideCarType": car, "AiName": name}}])
+                      components=[{"type": "CarSpot", "fields": fields}])
             s.add("Placeholder", o)
         self.ground_parent = s.add("Ground", self.root)
         self.ramp_parent = s.add("Ramps", self.root)
@@ -389,6 +462,8 @@ class Course:
         marks = []  # each piece's kind, start and end pose, for the environment's placements
         for piece in spec["course"]:
             kind, args = piece[0], piece[1:]
+            start = (self.x, self.y, self.z, self.heading)
+            self.spans.append({"kind": kind, "start": start, "args": args, "pit": None})
             marks.append([kind, (self.x, self.y, self.z, self.heading), None])
             if kind == "checkpoint":
                 p = self.point(0, up=2)
@@ -402,17 +477,289 @@ class Course:
             pos = args[:-1] if named else args
             getattr(self, kind)(*pos, **kwargs)
             marks[-1][2] = (self.x, self.y, self.z, self.heading)
+            self.spans[-1]["pit"] = self.last_pit
+            self.last_pit = None
         goal = self.point(0, up=2)
         s.add("Goal", self.root, position=goal, rotation=(0, self.heading, 0), tag="goal",
               components=[{"type": "Goal"},
                           {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [self.width + 2, 8, 2]}}])
-        self.flat(40)  # room to stop after the goal
+        self.flat(RUN_OUT)  # room to stop from top speed after the goal
+        self.run_out = RUN_OUT
+        LevelObjects(self, spec).place()
+        self.kill_zone()
         for m in marks:
             m[2] = m[2] or m[1]
         if self.scene.visuals:
             environment.add_level_environment(self, spec, marks, max(goal[0], 1.0))
         if self.curves:
             self.root["components"][0]["fields"]["CurveOrderListOrNull"] = self.curves
+
+
+class CourseError(Exception):
+    pass
+
+
+def stopping_distance():
+    v = TOP_SPEED_KMH * SPEED_HEADROOM / 3.6
+    return v * v / (2 * FINISH_DECELERATION) + v * FINISH_AIR_SECONDS
+
+
+def corners(centre, size, yaw):
+    """The (x, z) corners of a box of `size` yawed by `yaw` degrees about its centre."""
+    fx, fz = yaw_dir(yaw)
+    out = []
+    for a in (-0.5, 0.5):
+        for b in (-0.5, 0.5):
+            # the box's local x is across (fz, -fx), its local z along (fx, fz)
+            out.append((centre[0] + fz * size[0] * a + fx * size[2] * b, centre[2] - fx * size[0] * a + fz * size[2] * b))
+    return out
+
+
+def check_course(objects, course):
+    """Refuses a course a run cannot end on: without a kill zone under all of it
+    and behind the start, without a run-out past the goal to stop from top speed,
+    or with car spots closer than a car's width and a margin. Reads the scene's
+    objects as the generator writes them (boxes and helixes under unmoved parents)."""
+    spots = [o for o in objects if any(c["type"] == "CarSpot" for c in o["components"])]
+    for i, a in enumerate(spots):
+        for b in spots[i + 1:]:
+            d = math.dist(a["position"], b["position"])
+            if d < CAR_WIDTH + SPOT_MARGIN:
+                raise CourseError("car spots %s and %s are %.2f m apart, closer than %.1f m"
+                                  % (a["name"], b["name"], d, CAR_WIDTH + SPOT_MARGIN))
+
+    def yaw(o):
+        return (o.get("rotation") or [0, 0, 0])[1]
+
+    zones = [(o["position"], o["components"][0]["fields"]["size"], yaw(o)) for o in objects
+             if o.get("tag") == "killzone"]
+
+    def covered(x, z, y):
+        for c, size, a in zones:
+            fx, fz = yaw_dir(a)
+            dx, dz = x - c[0], z - c[2]
+            across, along = dx * fz - dz * fx, dx * fx + dz * fz
+            if abs(across) <= size[0] / 2 and abs(along) <= size[2] / 2 and c[1] + size[1] / 2 < y:
+                return True
+        return False
+
+    start = next((o for o in spots if o["name"] == "PlayerSpot"), None)
+    if start is None:
+        raise CourseError("no player spot")
+    sx, sz = yaw_dir(yaw(start))
+    p = start["position"]
+    if not covered(p[0] - sx * 30, p[2] - sz * 30, p[1]):
+        raise CourseError("no kill zone behind the start")
+    for o in objects:
+        comps = o["components"]
+        if not comps or o.get("tag") == "killzone":
+            continue
+        if comps[0]["type"] == "BoxCollider" and not comps[0]["fields"].get("isTrigger"):
+            size = comps[0]["fields"]["size"]
+            points = corners(o["position"], size, yaw(o))
+            bottom = o["position"][1] - size[1] / 2
+        elif comps[0]["type"] == "CreateLoopMesh":
+            f = comps[0]["fields"]
+            fx, fz = yaw_dir(yaw(o))
+            c = (o["position"][0] - fz * f["Radius"], o["position"][2] + fx * f["Radius"])
+            reach = f["Radius"] + f["Width"]
+            points = [(c[0] + reach * math.cos(k * math.pi / 8), c[1] + reach * math.sin(k * math.pi / 8))
+                      for k in range(16)]
+            bottom = o["position"][1]
+        else:
+            continue
+        for x, z in points:
+            if not covered(x, z, bottom):
+                raise CourseError("no kill zone under %s" % o["name"])
+    if course.run_out < stopping_distance():
+        raise CourseError("the run-out past the goal is %.0f m, less than the %.0f m a car needs to stop"
+                          % (course.run_out, stopping_distance()))
+
+
+# ---- level objects: hidden keys and the zones of courses.ZONES ------------------
+# They are laid after the rest of the level (their ids come last), from the
+# poses the course recorded for its pieces.
+
+KEY_LOOK = "materials/levels/Key"
+ZONE_LOOKS = {"water": "materials/Water", "mud": "materials/levels/Mud", "wind": "materials/levels/Wind",
+              "slowmo": "materials/levels/SlowMotion", "boost": "materials/levels/Boost",
+              "limit": "materials/levels/SpeedLimit"}
+# Keys off the good run wait in the run-up behind the start: a car that backs up finds them.
+HIDDEN_KEY_ALONG = -14.0
+KEY_POSITIONS = os.path.join(RESOURCES, "levelcheck", "keys.json")
+
+
+class LevelObjects:
+    def __init__(self, course, spec):
+        self.c = course
+        self.s = course.scene
+        self.spec = spec
+        self.keys = []
+
+    def pose_point(self, pose, along, up=0.0):
+        x, y, z, heading = pose
+        fx, fz = yaw_dir(heading)
+        return (x + fx * along, y + up, z + fz * along)
+
+    def piece(self, kind, ordinal):
+        """The ordinal-th (from 1) top-level piece of that kind; the course must have it."""
+        found = [sp for sp in self.c.spans if sp["kind"] == kind]
+        if ordinal > len(found):
+            raise SystemExit("level %s: no %s number %d for a zone" % (self.c.level["Index"], kind, ordinal))
+        return found[ordinal - 1]
+
+    def look(self, name, parent, position, scale, material, rotation=None):
+        if self.s.visuals:
+            self.s.add(name, parent, position=position, rotation=rotation, scale=scale, components=[
+                {"type": "MeshFilter", "fields": {"primitive": 1}},
+                {"type": "MeshRenderer", "fields": {"sharedMaterials": [material]}}])
+
+    def trigger(self, name, centre, heading, size, components):
+        o = self.s.add(name, self.parent, position=centre, rotation=(0, heading, 0), components=[
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(*size)}}] + list(components))
+        return o
+
+    # ---- keys ------------------------------------------------------------------
+    def key(self, p):
+        o = self.s.add("SecretKey", self.key_parent, position=p, components=[
+            {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 1.2}},
+            {"type": "SecretCollectible"}])
+        if self.s.visuals:
+            # a key turned across the road, towards the camera behind the car:
+            # a ring for the bow, a shaft and a bit
+            look = self.s.add("KeyLook", o, rotation=(0, 90, 0), scale=(2.2, 2.2, 2.2))
+            self.s.add("KeyBow", look, position=(-0.35, 0, 0), rotation=(90, 0, 0), scale=(0.5, 0.06, 0.5),
+                       components=[{"type": "MeshFilter", "fields": {"primitive": 3}},
+                                   {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
+            self.s.add("KeyShaft", look, position=(0.2, 0, 0), scale=(0.7, 0.1, 0.1), components=[
+                {"type": "MeshFilter", "fields": {"primitive": 1}},
+                {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
+            self.s.add("KeyBit", look, position=(0.45, -0.12, 0), scale=(0.12, 0.2, 0.1), components=[
+                {"type": "MeshFilter", "fields": {"primitive": 1}},
+                {"type": "MeshRenderer", "fields": {"sharedMaterials": [KEY_LOOK]}}])
+        self.keys.append(p)
+
+    def place_keys(self):
+        count = self.c.level["NumberOfSecretCollectibles"]
+        if count <= 0:
+            return
+        # Half of them, rounded up, stand on the good run's line over long flat stretches.
+        on_line = (count + 1) // 2
+        flats = [sp for sp in self.c.spans if sp["kind"] == "flat" and sp["args"][0] >= 60]
+        picks = [flats[0], flats[-1]] if len(flats) > 1 else flats * 2
+        for i in range(on_line):
+            sp = picks[i]
+            along = sp["args"][0] * (0.85 if i == 0 else 0.6)
+            self.key(self.pose_point(sp["start"], along, up=1.0))
+        for i in range(count - on_line):
+            self.key(self.pose_point(self.c.spans[0]["start"], HIDDEN_KEY_ALONG - 4 * i, up=1.0))
+
+    # ---- zones -----------------------------------------------------------------
+    def water(self, ordinal=1):
+        """Water in the pit of a jump: a car that falls short drowns."""
+        sp = self.piece("jump", ordinal)
+        if not sp["pit"]:
+            raise SystemExit("level %s: jump %d has no pit for water" % (self.c.level["Index"], ordinal))
+        x, y, z, heading, gap = sp["pit"]
+        if sp["pit"] in self.c.pit_kill_zones:
+            self.s.objects.remove(self.c.pit_kill_zones.pop(sp["pit"]))
+        centre = self.pose_point((x, y, z, heading), gap / 2, up=-4.5)
+        o = self.trigger("Water", centre, heading, (self.c.width, 3, gap), [{"type": "Sea"}])
+        self.look("WaterLook", o, (0, 0, 0), (self.c.width, 3, gap), ZONE_LOOKS["water"])
+
+    def mud(self, ordinal, at, length, share=0.6, time=0.6):
+        """A mud patch on a flat stretch: the car is braked to a share of its speed."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at + length / 2, up=1.5)
+        o = self.trigger("Mud", centre, heading, (self.c.width, 3, length),
+                         [{"type": "SlowDownZone", "fields": {"Type": 0, "Percentage": share, "SlowDownTime": time}}])
+        self.look("MudLook", o, (0, -1.48, 0), (self.c.width, 0.05, length), ZONE_LOOKS["mud"])
+
+    def limit(self, ordinal, at, length, kmh):
+        """A speed-limit stretch (a bridge with a weight limit): the engine holds back inside."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at + length / 2, up=2)
+        o = self.trigger("SpeedLimit", centre, heading, (self.c.width, 4, length),
+                         [{"type": "SlowMaxSpeedZone", "fields": {"ClampMaxSpeedKMH": kmh}}])
+        for end in (-1, 1):
+            # gate posts beside the road at both ends, and the bridge rails between them
+            self.look("LimitPost", o, (self.c.width / 2 - 0.5, 0.5, end * length / 2), (0.4, 5, 0.4),
+                      ZONE_LOOKS["limit"])
+        self.look("BridgeRail", o, (self.c.width / 2 - 0.5, -0.8, 0), (0.2, 0.2, length), ZONE_LOOKS["limit"])
+
+    def wind(self, ordinal, at, length, force=150.0):
+        """Wind at the car's back over a flat stretch."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at + length / 2, up=3)
+        o = self.trigger("Wind", centre, heading, (self.c.width, 6, length), [])
+        o["components"].append({"type": "Fan", "fields": {"Force": force, "Direction": o["id"]}, "id": self.s.new_id()})
+        # streaks of air across the road and up to the car's roof, staggered along the stretch
+        for i in range(9):
+            self.look("WindStreak", o, (-4.8 + i * 1.2, -2.4 + (i % 3) * 0.9, -length / 2 + (i % 4 + 1) * length / 6),
+                      (0.18, 0.18, length / 3), ZONE_LOOKS["wind"])
+
+    def boost(self, ordinal, at, force=6.0):
+        """A boost pad: one push along the road per entry."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at, up=1.5)
+        o = self.trigger("BoostPad", centre, heading, (self.c.width, 3, 4), [])
+        o["components"].append({"type": "AddForce", "fields": {"force": force / 0.02, "direction": o["id"]},
+                                "id": self.s.new_id()})
+        self.look("BoostLook", o, (0, -1.48, 0), (self.c.width, 0.05, 4), ZONE_LOOKS["boost"])
+
+    def slowmo(self, ordinal=1, scale=0.5):
+        """Slow motion over the pit of a big jump."""
+        sp = self.piece("jump", ordinal)
+        if not sp["pit"]:
+            raise SystemExit("level %s: jump %d has no pit for slow motion" % (self.c.level["Index"], ordinal))
+        x, y, z, heading, gap = sp["pit"]
+        centre = self.pose_point((x, y, z, heading), gap / 2, up=6)
+        o = self.trigger("SlowMotion", centre, heading, (self.c.width, 16, gap + 6),
+                         [{"type": "SlowTimeZone", "fields": {"TimeScale": scale}}])
+        self.look("SlowMotionLook", o, (self.c.width / 2 - 0.2, 0, 0), (0.05, 16, gap + 6), ZONE_LOOKS["slowmo"])
+
+    def push(self, force):
+        """A steady push on every player car of the level (a constant wind)."""
+        self.s.add("ConstantWind", self.parent, components=[
+            {"type": "AddConstantForce", "fields": {"ConstantForce": vec(*force)}}])
+
+    def drifter(self, along, up, speed=4.0, reach=120.0):
+        """Scenery that drifts along the sky and starts over once it has gone too far."""
+        sp = self.c.spans[0]
+        heading = sp["start"][3]
+        fx, fz = yaw_dir(heading)
+        o = self.s.add("Drifter", self.parent, position=self.pose_point(sp["start"], along, up=up),
+                       rotation=(0, heading, 0), components=[
+                           {"type": "MoveForward", "fields": {"Speed": speed, "Direction": vec(fx, 0, fz)}},
+                           {"type": "TeleportBack", "fields": {"DistanceToMoveBeforeTeleportBack": reach}}])
+        self.look("DrifterLook", o, (0, 0, 0), (3, 1.2, 8), ZONE_LOOKS["wind"])
+
+    def rockfall(self, ordinal, at):
+        """A boulder that drops onto the roadside as a car passes."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        rock = self.s.add("Boulder", self.parent, position=self.pose_point(sp["start"], at + 30, up=30))
+        self.look("BoulderLook", rock, (0, 0, 0), (3, 3, 3), "materials/Rock")
+        spot = self.s.add("BoulderSpot", self.parent, position=self.pose_point(sp["start"], at + 30, up=1.5))
+        spot["position"][2] = r4(spot["position"][2] + 7.5)  # beside the road, never on it
+        self.trigger("BoulderTrigger", self.pose_point(sp["start"], at, up=2), heading, (self.c.width, 4, 2), [
+            {"type": "QuickTransformPosition", "fields": {"objectToMove": rock["id"], "newPositionObject": spot["id"]}}])
+
+    def place(self):
+        root = self.c.root
+        self.key_parent = self.s.add("SecretKeys", root)
+        self.place_keys()
+        zones = self.spec.get("zones", [])
+        if zones:
+            self.parent = self.s.add("Zones", root)
+        for zone in zones:
+            kind, args = zone[0], zone[1:]
+            named = bool(args) and isinstance(args[-1], dict)
+            getattr(self, kind)(*(args[:-1] if named else args), **(args[-1] if named else {}))
 
 
 def dump(objects):
@@ -432,6 +779,7 @@ def main():
     with open(remap_path, encoding="utf-8") as f:
         remap = json.load(f)
     outputs = {}
+    key_positions = {}
     for level in table["Levels"]:
         index = level["Index"]
         scene_name = str(remap[str(index)]) if index >= 10000 else str(index)
@@ -439,13 +787,24 @@ def main():
         scene = Scene(not args.no_visuals)
         course = Course(level, scene)
         course.build(spec)
+        try:
+            check_course(scene.objects, course)
+        except CourseError as e:
+            print("course %s: %s" % (scene_name, e), file=sys.stderr)
+            return 1
         level["NumberOfCoins"] = course.hand_coins + course.ramp_coins
         if "target" in spec:
             level["TargetTime"] = spec["target"]
             scene.objects[0]["components"][0]["fields"]["TargetTime"] = spec["target"]
         outputs[os.path.join(RESOURCES, "scenes", scene_name + ".json")] = dump(scene.objects)
+        # keys are stored by index: by x, then z, then y (ties in scene order)
+        keys = sorted(enumerate(o["position"] for o in scene.objects if o["name"] == "SecretKey"),
+                      key=lambda k: (k[1][0], k[1][2], k[1][1], k[0]))
+        key_positions[str(index)] = [p for _, p in keys]
     rows = ",\n".join("    " + json.dumps(l, ensure_ascii=False, separators=(", ", ": ")) for l in table["Levels"])
     outputs[table_path] = '{\n  "Levels": [\n' + rows + "\n  ]\n}\n"
+    outputs[KEY_POSITIONS] = "{\n" + ",\n".join(
+        '  "%s": %s' % (k, json.dumps(v)) for k, v in key_positions.items()) + "\n}\n"
     differ = []
     for path, text in outputs.items():
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None

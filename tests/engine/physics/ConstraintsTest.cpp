@@ -55,19 +55,43 @@ TEST_F(ConstraintsTest, AFreezeHoldsUnderAPushAndReleasesWhenRestored) {
     }
 }
 
-TEST_F(ConstraintsTest, FrozenAxesAreWorldAxesAndTheOthersStayFree) {
-    // Curved levels freeze turning about y and z: the body pitches about x only.
+TEST_F(ConstraintsTest, FrozenTurnsAreAboutTheBodysOwnAxesOnAnyHeading) {
+    // A car freezes its yaw and roll: it pitches about its own right axis only,
+    // whichever way its level runs, and moves freely.
+    for (const float heading : {0.0f, 30.0f, 90.0f, -135.0f}) {
+        Rigidbody* body = FloatingBox("Car", Vector3(0, 5, 0));
+        const Quaternion start = Quaternion::Euler(0, heading, 0);
+        body->transform().SetRotation(start);
+        body->constraints = RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ;
+        const Vector3 right = start * Vector3::right();
+        body->AddTorque(Vector3(1, 1, 1) + right, ForceMode::VelocityChange);
+        body->AddForce(Vector3(1, 0, 0), ForceMode::VelocityChange);
+        Step(10);
+        const float pitchRate = Vector3::Dot(Vector3(1, 1, 1) + right, right);
+        EXPECT_TRUE(Near(body->AngularVelocity(), right * pitchRate, 1e-4f)) << heading;
+        const Quaternion expected = Quaternion::AngleAxis(10 * Dt * pitchRate * Mathf::Rad2Deg, right) * start;
+        EXPECT_LT(Quaternion::Angle(body->Rotation(), expected), 0.05f) << heading;
+        EXPECT_NEAR(body->Position().x, 10 * Dt, 1e-5f) << heading;
+        world.DestroyImmediate(&body->gameObject());
+    }
+}
+
+TEST_F(ConstraintsTest, AKnockOnAFrozenAxisTurnsTheBodyOnlyAboutItsFreeAxis) {
+    // A body heading +x (yaw and roll frozen) hit off-centre from the side and
+    // from above: contacts may pitch it, never yaw or roll it.
     Rigidbody* body = FloatingBox("Car", Vector3(0, 5, 0));
-    body->transform().SetRotation(Quaternion::Euler(0, 30, 0));
+    const Quaternion start = Quaternion::Euler(0, 90, 0);
+    body->transform().SetRotation(start);
+    body->useGravity = false;
     body->constraints = RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ;
-    body->AddTorque(Vector3(1, 1, 1), ForceMode::VelocityChange);
-    body->AddForce(Vector3(1, 0, 0), ForceMode::VelocityChange);
-    Step(10);
-    EXPECT_TRUE(Near(body->AngularVelocity(), Vector3(1, 0, 0), 1e-5f));
-    const Quaternion expected =
-        Quaternion::AngleAxis(10 * Dt * Mathf::Rad2Deg, Vector3::right()) * Quaternion::Euler(0, 30, 0);
-    EXPECT_LT(Quaternion::Angle(body->Rotation(), expected), 0.01f);
-    EXPECT_NEAR(body->Position().x, 10 * Dt, 1e-5f);
+    Rigidbody* ball = FloatingBox("Ball", Vector3(0.4f, 7, 3), 10.0f);
+    ball->useGravity = false;
+    ball->SetVelocity(Vector3(0, -4, -6));
+    Step(60);
+    const Vector3 forward = body->Rotation() * Vector3::forward();
+    const Vector3 right = body->Rotation() * Vector3::right();
+    EXPECT_NEAR(forward.z, 0, 1e-3f);                           // no yaw
+    EXPECT_TRUE(Near(right, start * Vector3::right(), 1e-3f));  // no roll: the pitch axis stays
 }
 
 TEST_F(ConstraintsTest, AFrozenBodyResistsCollisionsAlongItsFrozenAxes) {

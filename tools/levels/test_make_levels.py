@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The level generator refuses courses a run cannot end on."""
+import copy
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_levels  # noqa: E402
+
+LEVEL = {"Index": 99, "IsBonusLevel": False, "GemReward": 1, "LevelCode": "T", "Theme": 0, "TargetTime": 20.0,
+         "Difficulty": 0, "IsRacingLevel": False, "IsTrainRacing": False, "LevelVersion": 0,
+         "NumberOfSecretCollectibles": 0}
+
+
+def build(course, racing=False, opponents=()):
+    level = dict(LEVEL, IsRacingLevel=racing)
+    scene = make_levels.Scene(False)
+    c = make_levels.Course(level, scene)
+    c.build({"course": course, "opponents": list(opponents)})
+    return scene, c
+
+
+COURSE = [make_levels.courses.F(100), make_levels.courses.J(2.0, 12, 12, 100), make_levels.courses.F(50)]
+
+
+class CheckCourseTest(unittest.TestCase):
+    def test_a_generated_course_passes(self):
+        for course in (COURSE, make_levels.courses.S(300, 6, 0) + [make_levels.courses.F(50)],
+                       [("helix", 30, 12, 2, {}), make_levels.courses.F(50)]):
+            scene, c = build(course)
+            make_levels.check_course(scene.objects, c)
+
+    def test_refused(self):
+        def without_kill_zone(objects, c):
+            return [o for o in objects if o["name"] != "KillZone"], c
+
+        def kill_zone_short_of_the_start(objects, c):
+            zone = next(o for o in objects if o["name"] == "KillZone")
+            size = zone["components"][0]["fields"]["size"]
+            zone["position"][0] += size[2] / 2  # now begins at the course's middle
+            return objects, c
+
+        def kill_zone_above_a_pit_floor(objects, c):
+            zone = next(o for o in objects if o["name"] == "KillZone")
+            zone["position"][1] += 20
+            return objects, c
+
+        def short_run_out(objects, c):
+            c.run_out = 40.0
+            return objects, c
+
+        cases = [(without_kill_zone, "no kill zone"), (kill_zone_short_of_the_start, "behind the start"),
+                 (kill_zone_above_a_pit_floor, "no kill zone under"), (short_run_out, "run-out")]
+        for change, why in cases:
+            scene, c = build(COURSE)
+            objects, c = change(copy.deepcopy(scene.objects), c)
+            with self.assertRaisesRegex(make_levels.CourseError, why, msg=change.__name__):
+                make_levels.check_course(objects, c)
+
+    def test_opponent_spots_too_close_are_refused(self):
+        scene, c = build(COURSE, True, [(1, "A", 3.5), (2, "B", 5.0)])
+        with self.assertRaisesRegex(make_levels.CourseError, "1.50 m apart"):
+            make_levels.check_course(scene.objects, c)
+        scene, c = build(COURSE, True, [(1, "A", 3.5), (2, "B", -3.5), (4, "C", 7.0)])
+        make_levels.check_course(scene.objects, c)
+
+    def test_loops_a_car_at_full_gas_cannot_go_round_are_refused(self):
+        build([make_levels.courses.F(20), ("loop", make_levels.LOOP_RADIUS, {})])
+        for course, why in (([make_levels.courses.F(20), ("loop", 12, {})], "radius 12"),
+                            ([make_levels.courses.F(100), ("loop", make_levels.LOOP_RADIUS, {})], "from the start")):
+            with self.assertRaisesRegex(make_levels.CourseError, why):
+                build(course)
+
+
+if __name__ == "__main__":
+    unittest.main()
