@@ -3,7 +3,7 @@
 MenuEnvironment object (id 8) with its camera and director, a small valley
 under a theme's sky, one virtual camera per menu section, and the seven menu
 fogs as settings assets under resources/settings/menu/. The backdrop's objects
-are 8400-8499, replaced on every run like the rest of this tool's output.
+are 8600-8699, replaced on every run like the rest of this tool's output.
 
     python3 tools/levels/make_menu_backdrop.py [--check]
 """
@@ -20,7 +20,7 @@ import atmosphere  # noqa: E402
 
 ROOT = pathlib.Path(HERE).parents[1] / "resources"
 BASE = ROOT / "scenes/Base.json"
-FIRST, LAST = 8400, 8499
+FIRST, LAST = 8600, 8699
 OWN = {8}  # the MenuEnvironment object itself
 THEME = atmosphere.THEMES[12]  # green hills under a summer sky
 SKY = "materials/sky/" + THEME["name"]
