@@ -34,6 +34,7 @@ const char* GameOptions::Usage() {
            "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
            "                 [--screenshot FILE] [--width N] [--height N] [--fixed-step] [--server URL]\n"
            "                 [--debug] [--photo CAR=FILE] [--geolocation URL]\n"
+           "                 [--audio FILE]\n"
            "server, geolocation: https://..., or http:// to localhost or 127.x.x.x only\n"
            "photo: a car model's name (Camaro, Charger, ...) and the PNG file to write\n"
            "input script: TIME:CONTROLS;... with CONTROLS gas, brake, flipf, flipb joined by '+', none,\n"
@@ -123,6 +124,10 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             }
             o.photoCar = car;
             o.photoFile = v->substr(eq + 1);
+        } else if (a == "--audio") {
+            const std::string* v = value("a WAV file");
+            if (!v) return std::nullopt;
+            o.audio = *v;
         } else if (a == "--geolocation") {
             const std::string* v = value("an address");
             if (!v) return std::nullopt;

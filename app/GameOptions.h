@@ -32,6 +32,8 @@ struct GameOptions {
     std::string photoFile;
     /// The IP-geolocation service the profile asks for the country code; empty: never asked.
     std::string geolocation;
+    /// --audio FILE: the run's mixed sound written as a WAV file at exit (headless too).
+    std::string audio;
     int width = 1280;
     int height = 720;
     bool help = false;

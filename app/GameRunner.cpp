@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "core/CarExtensionMethods.h"
+#include "engine/audio/AudioMixerCore.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/GlWindow.h"
@@ -93,6 +95,8 @@ int GameRunner::SetUp() {
     Common::DebugCanvas::Allowed = options_.debug;
     o.debug = options_.debug;
     o.geolocation = options_.geolocation;
+    // The run's sound is mixed by the frame, not by a device, so a headless run records it too.
+    if (!options_.audio.empty()) o.audio = engine::AudioOutput::Manual;
     session_ = std::make_unique<GameSession>(o);
     switch (session_->Failed()) {
         case GameSession::Failure::None:
@@ -135,6 +139,10 @@ bool GameRunner::Step() {
     if (!options_.input.empty()) ApplyControls(script_->ControlsAt(engine::Time::GameTime()));
     AwaitNetwork();
     session_->World().Tick(frameSeconds_);
+    if (engine::AudioSystem* audio = session_->Audio(); audio && audio->Mixer() && !options_.audio.empty()) {
+        if (!capture_) capture_.emplace(audio->Mixer()->Frequency(), audio->Mixer()->Channels());
+        capture_->Pull(*audio->Mixer(), frameSeconds_);
+    }
     script_->TakeDueUiSteps(engine::Time::GameTime(), uiSteps_);
     for (const UiStep& step : uiSteps_) RunUiStep(step);
     if (launcher_ && !launcher_->Update()) {
@@ -210,6 +218,14 @@ int GameRunner::Finish() {
     report_.frameRate = realSeconds_ > 0 ? static_cast<double>(pacedFrames_) / realSeconds_ : 0;
     recorder_->Finish(session_->World(), session_->Window(), options_.debug);
     if (!options_.reportPath.empty() && !report_.Write(options_.reportPath)) return 1;
+    if (!options_.audio.empty()) {
+        std::string error;
+        const AudioCapture empty(engine::AudioSystem::kOutputFrequency, 2);
+        if (!(capture_ ? *capture_ : empty).Write(options_.audio, error)) {
+            engine::Log::Error("--audio " + options_.audio + ": " + error);
+            return 1;
+        }
+    }
     return 0;
 }
 

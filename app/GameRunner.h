@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AudioCapture.h"
 #include "app/GameOptions.h"
 #include "app/GameSession.h"
 #include "app/InputScript.h"
@@ -63,6 +64,7 @@ private:
     std::optional<RunRecorder> recorder_;
     std::vector<UiStep> uiSteps_;
     std::optional<PhotoRun> photo_;
+    std::optional<AudioCapture> capture_;
     engine::FramePacer pacer_;
     double frameSeconds_ = 0;
     double realSeconds_ = 0;  // of the paced frames after the first

@@ -78,6 +78,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     bool Started() const { return failure_ == Failure::None; }
+    /// The sound system, when the session has one.
+    engine::AudioSystem* Audio() { return audio_.get(); }
     Failure Failed() const { return failure_; }
     /// Why the session did not start; "" when it did.
     const std::string& Error() const { return error_; }

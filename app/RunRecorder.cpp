@@ -40,6 +40,8 @@
 #include "ui/DialogMgr.h"
 #include "ui/LevelSelectionHandler.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarSoundController.h"
+#include "vehicles/CarVisualsController.h"
 #include "vehicles/GhostCarController.h"
 #include "vehicles/TrackDataManager.h"
 
@@ -144,6 +146,18 @@ RunReport::CarState CarStateOf(const CarController& car) {
     c.speedKmh = car.SpeedKMH();
     c.flips = car.NumberOfFlips();
     c.landings = car.NumberOfLandings();
+    if (const auto* visuals = car.GetComponent<CarVisualsController>())
+        for (int kind = 0; kind <= static_cast<int>(CarPart::Accessories); ++kind)
+            c.parts.push_back(visuals->CurrentIndex(static_cast<CarPart>(kind)));
+    if (const auto* sound = car.GetComponent<CarSoundController>()) {
+        RunReport::CarState::Engine e;
+        e.rpm = sound->rpm;
+        e.gear = sound->gear;
+        e.topGear = sound->topGear;
+        e.shifts = sound->shifts;
+        e.shiftTimes.assign(sound->shiftTimes.begin(), sound->shiftTimes.end());
+        c.engine = e;
+    }
     return c;
 }
 

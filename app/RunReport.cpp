@@ -132,6 +132,23 @@ std::string RunReport::ToJson() const {
         if (car->viewport)
             c["viewport"] = {std::round(car->viewport->first * 1e4) / 1e4,
                              std::round(car->viewport->second * 1e4) / 1e4};
+        if (!car->parts.empty()) {
+            static constexpr const char* kKinds[] = {"engine", "paintjob",     "spoiler",     "exhaust",
+                                                     "tire",   "hoodOrnament", "frontBumper", "accessories"};
+            nlohmann::json parts = nlohmann::json::object();
+            for (std::size_t i = 0; i < car->parts.size() && i < std::size(kKinds); ++i)
+                parts[kKinds[i]] = car->parts[i];
+            c["parts"] = parts;
+        }
+        if (car->engine) {
+            nlohmann::json times = nlohmann::json::array();
+            for (const double t : car->engine->shiftTimes) times.push_back(std::round(t * 1e4) / 1e4);
+            c["engine"] = {{"rpm", std::round(car->engine->rpm)},
+                           {"gear", car->engine->gear},
+                           {"topGear", car->engine->topGear},
+                           {"shifts", car->engine->shifts},
+                           {"shiftTimes", times}};
+        }
         j["car"] = c;
     }
     if (ghost) {

@@ -46,6 +46,17 @@ struct RunReport {
         int respawns = 0;
         /// Where the main camera showed the car last, 0..1 from the bottom left; none without one.
         std::optional<std::pair<double, double>> viewport;
+        /// The part index shown of each kind, in part-kind order (engine first); empty without part visuals.
+        std::vector<int> parts;
+        /// The simulated engine of the car's sound, when it has one.
+        struct Engine {
+            double rpm = 0;
+            int gear = 0;
+            int topGear = 0;
+            int shifts = 0;
+            std::vector<double> shiftTimes;
+        };
+        std::optional<Engine> engine;
     };
     std::optional<CarState> car;
     /// The level's ghost at exit, when the ghost manager exists.

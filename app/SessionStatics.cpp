@@ -74,6 +74,7 @@
 #include "ui/ScrollHider.h"
 #include "ui/SpriteRes.h"
 #include "ui/ToastMgr.h"
+#include "vehicles/IGhostProgressBar.h"
 #include "vehicles/InputController.h"
 #include "vehicles/Skidmarks.h"
 #include "vehicles/TrackDataManager.h"
@@ -169,6 +170,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"DebugLogger", DebugLogger::Instance},
         {"IHttpTransport", IHttpTransport::Instance},
         {"IRenderCapture", IRenderCapture::Instance},
+        {"IGhostProgressBar", IGhostProgressBar::Instance},
     };
 }
 

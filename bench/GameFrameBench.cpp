@@ -12,6 +12,7 @@
 
 #include "app/GameSession.h"
 #include "core/GameManager.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/World.h"
@@ -83,7 +84,7 @@ void BM_StartToFirstPlayableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPlayableFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void RenderedFrames(benchmark::State& state, int level) {
+void RenderedFrames(benchmark::State& state, int level, int quality = -1) {
     const std::string folder = FreshDataFolder();
     auto session = StartAtLevel(folder, level, app::GameSession::Display::Window);
     if (session->Failed() == app::GameSession::Failure::NoWindow) {
@@ -94,6 +95,8 @@ void RenderedFrames(benchmark::State& state, int level) {
         state.SkipWithError("the level never became playable");
         return;
     }
+    // The quality level of the settings screen: 2 draws shadows, 0 goes without.
+    if (quality >= 0) engine::QualitySettings::SetQualityLevel(quality);
     engine::World& world = session->World();
     long long drawCalls = 0;
     for (auto _ : state) {
@@ -103,7 +106,9 @@ void RenderedFrames(benchmark::State& state, int level) {
     }
     // Per frame, on average over the frames run.
     state.counters["drawCalls"] = static_cast<double>(drawCalls) / static_cast<double>(state.iterations());
+    state.counters["shadows"] = engine::QualitySettings::Shadows() ? 1 : 0;
     session.reset();
+    engine::QualitySettings::Reset();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
@@ -113,6 +118,16 @@ BENCHMARK(BM_RenderedFrameOfFirstLevel)->Unit(benchmark::kMillisecond);
 
 void BM_RenderedFrameOfBusiestLevel(benchmark::State& state) { RenderedFrames(state, kBusiestLevel); }
 BENCHMARK(BM_RenderedFrameOfBusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(kBusiestLevelFrames);
+
+/// The busiest level at the quality with shadows (2) and without (0).
+void BM_RenderedFrameOfBusiestLevelAtQuality(benchmark::State& state) {
+    RenderedFrames(state, kBusiestLevel, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_RenderedFrameOfBusiestLevelAtQuality)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kBusiestLevelFrames);
 
 /// A frame of the game without a window: everything but the drawing.
 void BM_HeadlessFrame(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarVisualsController.h"
 #include "vehicles/IInGameScreen.h"
 
 namespace {
@@ -104,11 +105,15 @@ void CarSpot::OnTemplate(engine::Template* carTemplate, Car model, bool firstTry
 }
 
 void CarSpot::ConfigureCar(engine::GameObject& root, CarController& car, Car model) {
+    auto* visuals = root.GetComponentInChildren<CarVisualsController>(true);
+    if (visuals && !IsPlayerCar) visuals->CarType = model;
     car.InitializeCar(IsPlayerCar, model, nullptr);
     if (driverData) car.driverData = driverData;
     if (!IsPlayerCar) car.SetName(AiName.empty() ? DefaultAiName : AiName);
     if (EngineForce > 0) car.EngineForce = EngineForce;
     if (MaxSpeedKMH > 0) car.MaxSpeedKMH = MaxSpeedKMH;
+    if (visuals && EngineIndex >= 0) visuals->SetCarPart(CarPart::Engine, EngineIndex);
+    if (visuals && PaintIndex >= 0) visuals->SetCarPart(CarPart::Paintjob, PaintIndex);
     SetCarLayerRecursively(root);
     if (TouchKills) TagRecursively(root, "train");
 }

@@ -10,8 +10,10 @@
 #include "core/LocalDataManager.h"
 #include "core/MusicController.h"
 #include "core/MyLog.h"
+#include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/GameObject.h"
@@ -65,6 +67,17 @@ void LevelController::Awake() {
     Instance = this;
     ILevelRun::Instance = this;
     ICarLevel::Instance = this;
+    // The shadows setting picks the renderer's quality: the level with shadows or the plain one.
+    // Without a stored choice the desktop keeps the highest level it starts at.
+    if (OptionsHelper::HasSetShadowsAndroid()) SetQualityAccordingToSettingAndroid();
+}
+
+void LevelController::SetQualityAccordingToSettingAndroid() {
+    SetQualityLevelHelper(OptionsHelper::UseShadowsAndroid() ? 2 : 0);
+}
+
+void LevelController::SetQualityLevelHelper(int level) {
+    if (engine::QualitySettings::GetQualityLevel() != level) engine::QualitySettings::SetQualityLevel(level);
 }
 
 void LevelController::Start() { MyLog::Info("===> [LevelController] Start"); }
@@ -194,14 +207,20 @@ int LevelController::GetCarPositionInRacingLevel(CarController* car) const {
 }
 
 std::vector<float> LevelController::GetEnemyPositionsOnPath() const {
-    std::vector<float> positions;
-    for (const auto& ref : enemyCars) {
-        const CarController* car = ref.Get();
-        positions.push_back(car && LevelPath::Instance
-                                ? LevelPath::Instance->GetPercentageOnPath(car->transform().Position(), false)
-                                : 0.0f);
-    }
+    std::vector<float> positions(enemyCars.size());
+    GetEnemyPositionsOnPath(positions);
     return positions;
+}
+
+int LevelController::GetEnemyPositionsOnPath(std::span<float> out) const {
+    const std::size_t count = std::min(out.size(), enemyCars.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const CarController* car = enemyCars[i].Get();
+        out[i] = car && LevelPath::Instance
+                     ? LevelPath::Instance->GetPercentageOnPath(car->transform().Position(), false)
+                     : 0.0f;
+    }
+    return static_cast<int>(count);
 }
 
 std::vector<std::string> LevelController::GetNamesOfPlayersNotFinished() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,10 @@ public:
 
     /// Forgets the previous level before a new one loads.
     void ResetData() override;
+    /// The stored shadows setting: quality 2 (with shadows) when on, 0 when off.
+    void SetQualityAccordingToSettingAndroid();
+    /// Selects a renderer quality level when it differs from the current one.
+    void SetQualityLevelHelper(int level);
     /// Prepares the loaded level once its first car is in.
     void StartLevel(bool isEventStart) override;
     /// Leaves the level without a result (menu, garage, next level).
@@ -171,6 +176,8 @@ public:
     void SetCarRBisKinematic(bool state);
     engine::Vector3 GetOriginalOffsetOfLevel();
     std::vector<float> GetEnemyPositionsOnPath() const;
+    /// The same into `out`, up to its size, without allocating; how many were written.
+    int GetEnemyPositionsOnPath(std::span<float> out) const;
     int GetCarPositionInRacingLevel(CarController* car) const;
     std::vector<std::string> GetNamesOfPlayersNotFinished() const;
     int GetTotalCoinsInLevel() const { return totalCoinsInLevel; }

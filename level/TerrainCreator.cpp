@@ -10,6 +10,8 @@ using engine::Vector3;
 
 void TerrainCreator::Start() {
     auto* renderer = gameObject().AddComponent<engine::MeshRenderer>();
+    // The ground takes the shadows of what stands on it and casts none itself.
+    renderer->castShadows = false;
     if (Material) renderer->sharedMaterials.emplace_back(Material->Get());
     mr = renderer;
     mf = gameObject().AddComponent<engine::MeshFilter>();

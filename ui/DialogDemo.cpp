@@ -1,6 +1,7 @@
 #include "ui/DialogDemo.h"
 
 #include "core/GameManager.h"
+#include "core/SceneController.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Fields.h"
@@ -23,6 +24,8 @@ void DialogDemo::Describe(engine::Fields<DialogDemo>& f) {
 }
 
 void DialogDemo::Start() {
+    // No car comes to close the loading screen in this scene: it closes it itself.
+    if (SceneController* flow = SceneController::Instance) flow->ToggleLoadingScreen(false);
     Common::DialogMgr* host = Common::DialogMgr::instance;
     Common::PfRes* res = Common::PfRes::Instance;
     if (!host || !res) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/CarExtensionMethods.h"
 #include "core/Exit.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelController.h"
@@ -32,6 +34,7 @@
 #include "services/MyAndroid.h"
 #include "services/NetChecker.h"
 #include "ui/AnimatedMessage.h"
+#include "ui/CarCanvas.h"
 #include "ui/DialogMgr.h"
 #include "ui/DisplayTextUI.h"
 #include "ui/GameSuccessUI.h"
@@ -101,6 +104,7 @@ void GameUI::Describe(engine::Fields<GameUI>& f) {
     f("dectivatedIfRacingLevel", &GameUI::dectivatedIfRacingLevel);
     f("deactivatedIfEventLevel", &GameUI::deactivatedIfEventLevel);
     f("TaskCompletedNotification", &GameUI::TaskCompletedNotification);
+    f("carLabelTemplate", &GameUI::carLabelTemplate);
     f("TaskNotificationParent", &GameUI::TaskNotificationParent);
     f("animatedMessageInGame", &GameUI::animatedMessageInGame);
     f("keysCollectedInLevelUI", &GameUI::keysCollectedInLevelUI);
@@ -167,7 +171,10 @@ void GameUI::Start() {
         Listen(level->OnPlayerCarSet, [this] { OnPlayerCarSet(); });
         Listen(level->OnGameStarted, [this] { OnGameStarted(); });
         Listen(level->OnGameFinished, [this] { OnGameFinished(); });
-        Listen(level->OnLevelLoaded, [this] { SetCoinsAndKeys(); });
+        Listen(level->OnLevelLoaded, [this] {
+            SetCoinsAndKeys();
+            AttachCarLabels();
+        });
         Listen(level->OnCoinCollected, [this] { SetCoinsAndKeys(); });
     }
     if (SecretCollectibleManager* keys = SecretCollectibleManager::Instance)
@@ -189,6 +196,27 @@ void GameUI::Update() {
         PausePressed();
     if (isCountdownOn) CountdownStep(engine::Time::DeltaTime());
     UpdateClock();
+    UpdateScreenVisibility();
+}
+
+void GameUI::AttachCarLabels() {
+    const engine::Template* label = carLabelTemplate.Get();
+    LevelController* level = LevelController::Instance;
+    if (!label || !label->Root() || !level || !level->IsRacingLevel()) return;
+    std::vector<CarController*> cars;
+    engine::World::Current().FindObjectsOfType(cars);
+    for (CarController* car : cars) {
+        // The label names itself from its car, and hides itself over the player's.
+        if (car->IsPlayer || car->GetComponentInChildren<CarCanvas>(true)) continue;
+        engine::World::Current().Instantiate(*label, &car->transform());
+    }
+}
+
+void GameUI::UpdateScreenVisibility() {
+    const GameManager* game = Game();
+    const bool inLevel = !game || game->IsGameOn();
+    if (engine::Canvas* canvas = GetComponent<engine::Canvas>(); canvas && canvas->Enabled() != inLevel)
+        canvas->SetEnabled(inLevel);
 }
 
 void GameUI::UpdateClock() {
@@ -308,8 +336,11 @@ void GameUI::ShowLevelNameAtStart() {
     if (IsEndless()) {
         message = "\"\"";
     } else {
-        const LevelData* data = CurrentLevelData();
-        message = "\"" + (data && data->NameOrNull ? *data->NameOrNull : std::string()) + "\"";
+        // The level being started, as the game manager chose it: the level controller
+        // learns its number only after the banner is up.
+        const LevelData* data = LevelDataManager::Instance ? LevelDataManager::Instance->GetLevelData() : nullptr;
+        // A nameless level shows its code alone, not a pair of empty quotes.
+        if (data && data->NameOrNull && !data->NameOrNull->empty()) message = "\"" + *data->NameOrNull + "\"";
         if (IsCup()) {
             // Cups carry no display name yet: the title keeps only the round.
             title = " - 第" + std::to_string(Game()->CurrentCupLevelIndex + 1) + "轮";
@@ -373,6 +404,7 @@ void GameUI::OnPlayerCarSet() {
 }
 
 void GameUI::OnGameStarted() {
+    AttachCarLabels();
     m_DataForEveryLevel.Reset();
     alreadyShownDoubleRewardAd = false;
     successBonusAdIsAvailable = true;

@@ -65,6 +65,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> dectivatedIfRacingLevel;
     std::vector<engine::Ref<engine::GameObject>> deactivatedIfEventLevel;
     engine::AssetRef<engine::Template> TaskCompletedNotification;
+    /// The name label put over each opponent of a racing level (a CarCanvas).
+    engine::AssetRef<engine::Template> carLabelTemplate;
     engine::Ref<engine::GameObject> TaskNotificationParent;
     engine::Ref<AnimatedMessage> animatedMessageInGame;
     engine::Ref<KeysCollectedInLevelUI> keysCollectedInLevelUI;
@@ -173,6 +175,10 @@ private:
     void SetSuccessBonusButton(bool shown);
     void ShowResults();
     std::string CurrentLevelCode() const;
+    /// The screen draws only inside a level: the menu and the garage have their own.
+    void UpdateScreenVisibility();
+    /// Puts a name label over every car of a racing level that has none yet.
+    void AttachCarLabels();
 
     int shownPosition_ = -1;
 };

@@ -15,6 +15,7 @@ namespace engine {
 template <class T>
 class Fields;
 class GameObject;
+class AnimatorController;
 class Material;
 class Mesh;
 class Transform;
@@ -22,11 +23,11 @@ class Transform;
 
 /// The visible car, made of built-in shapes when the car is created: under
 /// its own object (the car's visible body) a chassis, a glazed cabin with
-/// roof and pillars, lamps and the driver; under each tyre a tyre, a rim and
+/// roof and pillars and lamps, and the driver as its own figure; under each tyre a tyre, a rim and
 /// spokes, so they turn with the tyre. Dimensions are the car's, in its own
 /// axes (z forward, y up, origin on the car object). The shapes of each
 /// piece are merged into one mesh coloured per vertex, so a car costs a
-/// draw for its body, one for its glass and one per tyre.
+/// draw for its body, one for its glass, one for its driver and one per tyre.
 class CarBodyModel : public engine::Behaviour {
 public:
     static void Describe(engine::Fields<CarBodyModel>& f);
@@ -46,6 +47,16 @@ public:
     float cabinOffset = -0.2f;
     /// No cabin: the driver sits on top (bikes).
     bool openTop = false;
+    /// Side profile of the lower body, pairs (z, top y) from tail to nose in
+    /// the car's axes; empty draws a plain box chassis and cabin instead.
+    std::vector<float> profile;
+    /// The glasshouse outline over the lower body, pairs (z, y) from the rear
+    /// window's foot over the roof to the windscreen's foot.
+    std::vector<float> roofLine;
+    /// The node the driver's jolt follows (a DriverJolt on the car's body); none leaves the driver still.
+    engine::Ref<engine::Transform> driverJolt;
+    /// Arch radius over the tyre radius.
+    float archScale = 1.05f;
     std::vector<engine::Ref<engine::Transform>> Tyres;
     /// One per tyre; tyres without one use the last.
     std::vector<float> TyreRadii;
@@ -54,10 +65,15 @@ public:
     /// Name of the object holding the body's shapes, and of each tyre's shapes.
     static constexpr const char* kPartsName = "BodyShapes";
     static constexpr const char* kTyreShapeName = "TyreShapes";
+    /// The driver figure under the body's shapes.
+    static constexpr const char* kDriverName = "Driver";
 
     /// Shapes added to one mesh, each placed, scaled and coloured.
     class MeshMerger {
     public:
+        /// A flat face through four corners, turned to face `outward`.
+        void AddQuad(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
+                     const engine::Vector3& d, const engine::Vector3& outward, const engine::Color& color);
         void Add(engine::PrimitiveType type, const engine::Vector3& position, const engine::Vector3& scale,
                  const engine::Color& color, const engine::Quaternion& rotation = engine::Quaternion::identity());
         std::shared_ptr<engine::Mesh> Finish();
@@ -82,7 +98,18 @@ private:
     static engine::GameObject& AddPiece(engine::Transform& parent, const char* name, std::shared_ptr<engine::Mesh> mesh,
                                         const std::shared_ptr<engine::Material>& material);
     void BuildBody(engine::Transform& parts);
+    /// The lofted body from the profile: lower body with wheel arches, glass and roof.
+    void BuildProfiledBody(MeshMerger& body, MeshMerger& glass) const;
+    /// Tyre centres (z, y) and radii in the body's axes.
+    struct Arch {
+        float z, y, radius;
+    };
+    std::vector<Arch> Arches() const;
+    float RoofHeightAt(float z) const;
+    static engine::Color GlassTint();
+    static std::shared_ptr<const engine::AnimatorController> DriverController();
     void BuildTyre(engine::Transform& tyre, float radius);
 
     std::shared_ptr<engine::Material> painted_;
+    std::shared_ptr<engine::Material> plain_;
 };

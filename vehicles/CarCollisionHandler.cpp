@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "core/ILevelRun.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarSoundController.h"
 
 void CarCollisionHandler::Describe(engine::Fields<CarCollisionHandler>&) {}
 
@@ -45,7 +47,22 @@ void CarCollisionHandler::OnCollisionEnter(const engine::Collision& collision) {
     }
     if (c->IsOverrided) c->OnOverridedCollision();
     touchingObjects.push_back(collision.gameObject);
-    // The crash sound belongs to the car's sound controller, which does not exist yet.
+    PlayCrashSound(*c, collision);
+}
+
+void CarCollisionHandler::PlayCrashSound(const CarController& c, const engine::Collision& collision) {
+    auto* sound = c.GetComponent<CarSoundController>();
+    if (!sound) return;
+    engine::Vector3 r = collision.relativeVelocity;
+    // On all wheels only the vertical part counts: driving along a wall is no crash.
+    if (!c.IsAnyWheelOnAir()) {
+        const engine::Vector3 up = c.Up();
+        r = up * engine::Vector3::Dot(r, up);
+    }
+    const float hit = r.Magnitude();
+    if (hit <= CrashSoundSpeed) return;
+    const float top = ILevelRun::Instance ? ILevelRun::Instance->MaxSpeed() / 3.6f : 0.0f;
+    sound->PlayCarCrashSound(hit < top ? 0.5f * hit / top : 0.5f);
 }
 
 void CarCollisionHandler::OnCollisionStay(const engine::Collision& collision) {

@@ -47,7 +47,13 @@ public:
     void OnCollisionStay(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
 
+    /// A hit faster than this (m/s) sounds as a crash.
+    static constexpr float CrashSoundSpeed = 30.0f;
+
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    static void PlayCrashSound(const CarController& car, const engine::Collision& collision);
 };

@@ -23,7 +23,10 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "vehicles/CarCollisionHandler.h"
+#include "vehicles/CarEffectController.h"
 #include "vehicles/CarFlips.h"
+#include "vehicles/CarSoundController.h"
+#include "vehicles/CarVisualsController.h"
 #include "vehicles/ICarLevel.h"
 #include "vehicles/IDeathRoller.h"
 #include "vehicles/IEffectPool.h"
@@ -321,6 +324,8 @@ float CarController::CurrentForce() const {
     const float kmh = rb ? rb->Velocity().Magnitude() * 3.6f : 0.0f;
     float force = Mathf::Clamp01(ForceCurve.Evaluate(kmh)) * EngineForce;
     if (isOnSand) force *= SandSlowingPercentage01;
+    if (const CarVisualsController* visuals = visuals_.Get(); visuals && IsPlayer)
+        force *= 1.0f + 0.02f * static_cast<float>(visuals->currentEngine);
     return force;
 }
 
@@ -352,9 +357,17 @@ int CarController::NumberOfFlips() const {
 
 // ---- operations -------------------------------------------------------------
 
-void CarController::InitializeCar(bool isPlayer, Car carType, const std::vector<int>*) {
+void CarController::InitializeCar(bool isPlayer, Car carType, const std::vector<int>* parts) {
     IsPlayer = isPlayer;
     CarType = carType;
+    visuals_ = GetComponent<CarVisualsController>();
+    CarVisualsController* visuals = visuals_.Get();
+    if (!visuals) return;
+    if ((parts && !parts->empty()) || isPlayer) {
+        visuals->Initialize(carType, parts ? *parts : std::vector<int>{});
+    } else {
+        visuals->SetCarPart(CarPart::Tire, 0);
+    }
 }
 
 void CarController::SetAiCarCommands(bool gas, bool brake) {
@@ -1079,6 +1092,7 @@ void CarController::SetDead(FailReason theReasonWhy) {
             PlayExplosion();
             break;
         case FailReason::Electrified:
+            if (auto* effects = GetComponent<CarEffectController>()) effects->SetElectricityDeathEffect();
             if (sound) sound->PlayElectricDeathSound();
             SeverTires();
             ReleaseBody();
@@ -1140,9 +1154,9 @@ void CarController::SeverTires() {
     }
 }
 
-// The car's particle effects belong to its effect controller, which does not
-// exist yet; there is nothing to stop until then.
-void CarController::StopAllEffects() {}
+void CarController::StopAllEffects() {
+    if (auto* effects = GetComponent<CarEffectController>()) effects->StopAllEffects();
+}
 
 void CarController::Drown(float drag, bool kills) {
     IsDrowned = true;
@@ -1195,6 +1209,7 @@ void CarController::HandleCollision(const engine::Collision& collision) {
     }
     if (other && other->CompareTag("circlesaw") && IsAlive) {
         SetDead(FailReason::CircleSaw);
+        if (auto* carSound = GetComponent<CarSoundController>()) carSound->PlayCircleSawHitSound();
         if (IEffectPool::Instance) IEffectPool::Instance->SetSparks(p);
     }
     if (other && other->CompareTag("spikes") && IsAlive) {

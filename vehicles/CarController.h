@@ -31,6 +31,7 @@ class Template;
 }  // namespace engine
 class CarFlips;
 class CarCollisionHandler;
+class CarVisualsController;
 
 /// The one car model of the game: player, computer-driven, police, garage and
 /// photo cars. A rigid body that rides on wheel rays; engine, brake, flip and
@@ -356,5 +357,6 @@ private:
     bool carLayerMaskSet_ = false;
     engine::Ref<CarFlips> flips_;
     engine::Ref<CarCollisionHandler> collisionHandler_;
+    engine::Ref<CarVisualsController> visuals_;
     std::vector<engine::Ref<engine::Collider>> disabledColliders_;
 };

@@ -17,6 +17,9 @@ struct CameraFollowStage {
         f("xDamping", &CameraFollowStage::xDamping);
         f("yDamping", &CameraFollowStage::yDamping);
         f("zDamping", &CameraFollowStage::zDamping);
+        f("lookAheadTime", &CameraFollowStage::lookAheadTime);
+        f("lookAheadMax", &CameraFollowStage::lookAheadMax);
+        f("lookAheadDamping", &CameraFollowStage::lookAheadDamping);
     }
 
     Vector3 offset{0.0f, 0.0f, -10.0f};
@@ -24,6 +27,13 @@ struct CameraFollowStage {
     float xDamping = 1.0f;
     float yDamping = 1.0f;
     float zDamping = 1.0f;
+    /// Seconds of the followed target's travel by which both the place and the
+    /// aim point lead it (0 = none), so a fast target keeps room ahead of it.
+    float lookAheadTime = 0.0f;
+    /// The lead never exceeds this many metres.
+    float lookAheadMax = 0.0f;
+    /// Time constant in seconds that smooths the measured travel.
+    float lookAheadDamping = 0.3f;
 };
 
 }  // namespace engine

@@ -68,7 +68,12 @@ void VirtualCamera::UpdateCameraState(float deltaTime) {
     Transform& self = transform();
     Vector3 position = self.Position();
     Quaternion rotation = self.Rotation();
-    if (const Transform* target = follow.Get()) position = FollowPosition(*target, deltaTime, rigid);
+    if (const Transform* target = follow.Get()) {
+        UpdateLookAhead(*target, deltaTime, rigid);
+        position = FollowPosition(*target, deltaTime, rigid);
+    } else {
+        lookAhead_ = Vector3::zero();
+    }
     if (const Transform* target = lookAt.Get()) rotation = AimRotation(position, *target, deltaTime, rigid);
     self.SetPositionAndRotation(position, rotation);
 
@@ -81,11 +86,27 @@ void VirtualCamera::UpdateCameraState(float deltaTime) {
     }
 }
 
+void VirtualCamera::UpdateLookAhead(const Transform& target, float deltaTime, bool rigid) {
+    const Vector3 now = target.Position();
+    // A cut (first frame, teleport, snap) measures no travel: the jump is not speed.
+    if (rigid || body.lookAheadTime <= 0.0f || body.lookAheadMax <= 0.0f) {
+        smoothedVelocity_ = Vector3::zero();
+        lookAhead_ = Vector3::zero();
+        lastTargetPosition_ = now;
+        return;
+    }
+    if (deltaTime <= 0.0f) return;
+    const Vector3 velocity = (now - lastTargetPosition_) / deltaTime;
+    lastTargetPosition_ = now;
+    smoothedVelocity_ += (velocity - smoothedVelocity_) * Closing(body.lookAheadDamping, deltaTime, false);
+    lookAhead_ = Vector3::ClampMagnitude(smoothedVelocity_ * body.lookAheadTime, body.lookAheadMax);
+}
+
 Vector3 VirtualCamera::FollowPosition(const Transform& target, float deltaTime, bool rigid) const {
     Quaternion frame = Quaternion::identity();
     if (body.binding == FollowBinding::TargetYaw) frame = Quaternion::Euler(0, target.EulerAngles().y, 0);
     if (body.binding == FollowBinding::Target) frame = target.Rotation();
-    const Vector3 wanted = target.Position() + frame * body.offset;
+    const Vector3 wanted = target.Position() + frame * body.offset + lookAhead_;
     const Vector3 current = transform().Position();
     // Damped along the binding frame's axes, so "behind" and "above" settle at their own pace.
     Vector3 gap = Quaternion::Inverse(frame) * (wanted - current);
@@ -96,7 +117,7 @@ Vector3 VirtualCamera::FollowPosition(const Transform& target, float deltaTime, 
 }
 
 Quaternion VirtualCamera::AimRotation(const Vector3& from, const Transform& target, float deltaTime, bool rigid) const {
-    const Vector3 toTarget = target.Position() + aim.trackedOffset - from;
+    const Vector3 toTarget = target.Position() + aim.trackedOffset + lookAhead_ - from;
     const float distance = toTarget.Magnitude();
     if (distance < 1e-4f) return transform().Rotation();
     const Vector3 wanted = toTarget / distance;

@@ -43,6 +43,8 @@ public:
     /// The next update goes straight to where the targets want the camera,
     /// without damping (after a teleport of the target).
     void Snap() { snap_ = true; }
+    /// The lead along the followed target's travel in force (see CameraFollowStage).
+    const Vector3& LookAhead() const { return lookAhead_; }
     /// The shake stage on the same object, if any.
     CameraNoise* Noise() const;
 
@@ -59,7 +61,12 @@ private:
     Vector3 FollowPosition(const Transform& target, float deltaTime, bool rigid) const;
     Quaternion AimRotation(const Vector3& from, const Transform& target, float deltaTime, bool rigid) const;
 
+    void UpdateLookAhead(const Transform& target, float deltaTime, bool rigid);
+
     CameraState state_;
+    Vector3 lookAhead_;
+    Vector3 smoothedVelocity_;
+    Vector3 lastTargetPosition_;
     std::int64_t updatedFrame_ = -1;
     bool snap_ = true;
     std::uint64_t enableOrder_ = 0;

@@ -11,6 +11,8 @@ void Light::Describe(Fields<Light>& f) {
     f("intensity", &Light::intensity);
     f("range", &Light::range);
     f("cullingMask", &Light::cullingMask);
+    f("shadows", &Light::shadows);
+    f("shadowStrength", &Light::shadowStrength);
 }
 
 void Light::OnEnable() { RenderRegistry::For(*this).lights.Add(*this, drawPlace_); }

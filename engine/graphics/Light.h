@@ -23,6 +23,11 @@ public:
     float range = 10.0f;
     /// Layers lit, one bit per layer.
     int cullingMask = -1;
+    /// Directional lights only, and only at a quality level with shadows: what
+    /// shadow casters keep this light from (0 none, 1 hard, 2 soft edges).
+    int shadows = 0;
+    /// How much of the light a shadow takes away, 0 to 1.
+    float shadowStrength = 0.65f;
 
 protected:
     void OnEnable() override;

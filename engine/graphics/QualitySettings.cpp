@@ -5,7 +5,7 @@
 namespace engine {
 
 const std::vector<QualitySettings::Level>& QualitySettings::Levels() {
-    static const std::vector<Level> levels = {{"Low", 0.5f}, {"Medium", 0.75f}, {"High", 1.0f}};
+    static const std::vector<Level> levels = {{"Low", 0.5f, false}, {"Medium", 0.75f, false}, {"High", 1.0f, true}};
     return levels;
 }
 
@@ -21,6 +21,8 @@ int QualitySettings::GetQualityLevel() { return Current(); }
 void QualitySettings::SetQualityLevel(int index) {
     Current() = std::clamp(index, 0, static_cast<int>(Levels().size()) - 1);
 }
+
+bool QualitySettings::Shadows() { return Levels()[static_cast<std::size_t>(Current())].shadows; }
 
 float QualitySettings::LodBias() { return Levels()[static_cast<std::size_t>(Current())].lodBias; }
 

@@ -15,6 +15,8 @@ public:
         std::string name;
         /// Levels of detail switch as if objects were this much larger.
         float lodBias = 1.0f;
+        /// Directional lights that ask for it cast shadows from shadow casters.
+        bool shadows = false;
     };
 
     /// The presets, lowest first; never empty.
@@ -23,6 +25,8 @@ public:
     /// Clamped to the presets.
     static void SetQualityLevel(int index);
     static float LodBias();
+    /// The current level draws shadows.
+    static bool Shadows();
     /// Back to the highest level, as before the player picks.
     static void Reset();
 

@@ -17,6 +17,11 @@ enum class KeyCode : int {
     Return,
     Escape,
     Backspace,
+    // The developer tools' test keys.
+    Q,
+    Z,
+    X,
+    B,
     Count,
 };
 

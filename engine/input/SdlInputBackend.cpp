@@ -38,6 +38,14 @@ KeyCode KeyOf(SDL_Scancode code) {
             return KeyCode::Escape;
         case SDL_SCANCODE_BACKSPACE:
             return KeyCode::Backspace;
+        case SDL_SCANCODE_Q:
+            return KeyCode::Q;
+        case SDL_SCANCODE_Z:
+            return KeyCode::Z;
+        case SDL_SCANCODE_X:
+            return KeyCode::X;
+        case SDL_SCANCODE_B:
+            return KeyCode::B;
         default:
             return KeyCode::None;
     }

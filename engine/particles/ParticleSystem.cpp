@@ -23,6 +23,8 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
     f("main", &ParticleSystem::main);
     f("emission", &ParticleSystem::emission);
     f("shape", &ParticleSystem::shape);
+    f("colorOverLifetime", &ParticleSystem::colorOverLifetime);
+    f("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
     f.Method("Play", &ParticleSystem::Play);
     f.Method("Stop", &ParticleSystem::Stop);
     f.Method("Clear", &ParticleSystem::Clear);
@@ -72,6 +74,17 @@ void ParticleSystem::EnsureCapacity() {
         count_ = std::min(count_, static_cast<int>(wanted));
     }
 }
+
+float ParticleSystem::AgeOf(const Particle& p) {
+    return p.startLifetime > 0.0f ? Mathf::Clamp01(1.0f - p.remainingLifetime / p.startLifetime) : 1.0f;
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    const Color tint = colorOverLifetime.Evaluate(AgeOf(p));
+    return Color(p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a);
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const { return p.size * sizeOverLifetime.Evaluate(AgeOf(p)); }
 
 void ParticleSystem::Play() {
     if (playing_) return;

@@ -5,9 +5,11 @@
 
 #include "engine/math/Random.h"
 #include "engine/particles/Particle.h"
+#include "engine/particles/ParticleColorOverLifetimeModule.h"
 #include "engine/particles/ParticleEmissionModule.h"
 #include "engine/particles/ParticleMainModule.h"
 #include "engine/particles/ParticleShapeModule.h"
+#include "engine/particles/ParticleSizeOverLifetimeModule.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -28,6 +30,14 @@ public:
     ParticleMainModule main;
     ParticleEmissionModule emission;
     ParticleShapeModule shape;
+    ParticleColorOverLifetimeModule colorOverLifetime;
+    ParticleSizeOverLifetimeModule sizeOverLifetime;
+
+    /// A particle's share of its life gone, 0 at birth to 1 at death.
+    static float AgeOf(const Particle& p);
+    /// What a particle looks like now: its start colour and size as the over-life modules change them.
+    Color ColorOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
 
     /// Starts a cycle (from 0) unless it is already playing; living particles stay.
     void Play();

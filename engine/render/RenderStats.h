@@ -11,6 +11,8 @@ struct RenderStats {
     int staticBatches = 0;
     /// Meshes (re)uploaded and static batches (re)built this frame.
     int meshUploads = 0;
+    /// Of drawCalls, those that drew the shadow map.
+    int shadowDrawCalls = 0;
     int batchBuilds = 0;
 };
 

@@ -35,6 +35,15 @@ constexpr int kMaxPoint = 8;
 // Caches drop what has not been drawn for about ten seconds at 60 frames.
 constexpr std::uint64_t kPurgeEvery = 300;
 constexpr std::uint64_t kMaxAge = 600;
+// The shadow map covers a square this many metres across around a point this far in
+// front of the camera (about where a side view frames its subject), seen from this far
+// back along the light, this deep.
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowArea = 56.0f;
+constexpr float kShadowFocus = 16.0f;
+constexpr float kShadowBack = 70.0f;
+constexpr float kShadowDepth = 140.0f;
+constexpr int kShadowUnit = 2;
 
 void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m.m00); }
 
@@ -50,24 +59,44 @@ struct Renderer::SurfaceUniforms {
     int ambientFlat, ambientSky, ambientEquator, ambientGround;
     int dirCount, dirDirection, dirColor, pointCount, pointPosition, pointColor, pointRange;
     int fogMode, fogColor, fogParams, cameraPos;
+    int shadowLight, receiveShadows, shadowMap, shadowMatrix, shadowStrength, shadowTexel, shadowSoft;
 };
 
 Renderer::Renderer()
     : u_(std::make_unique<SurfaceUniforms>()),
       defaultMaterial_(std::make_unique<Material>()),
       particleMaterial_(std::make_unique<Material>()),
+      softSpot_(std::make_shared<Texture2D>()),
       screenshot_(std::make_unique<Texture2D>()) {
+    constexpr int spot = 64;
+    softSpot_->Resize(spot, spot);
+    softSpot_->wrapRepeat = false;
+    for (int y = 0; y < spot; ++y)
+        for (int x = 0; x < spot; ++x) {
+            const float dx = (x + 0.5f) / spot * 2 - 1, dy = (y + 0.5f) / spot * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // Smooth all the way out: a soft puff, never a disc with an edge.
+            const float a = r >= 1 ? 0.0f : std::pow(1 - r * r, 1.6f);
+            softSpot_->SetPixel(x, y, Color32{255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255))});
+        }
+    particleMaterial_->mainTexture.Set(softSpot_);
     particleMaterial_->unlit = true;
     particleMaterial_->transparent = true;
     particleMaterial_->vertexColors = true;
     particleMaterial_->doubleSided = true;
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
 
 bool Renderer::Init(std::string& error) {
     if (!surface_.Build(shader_sources::kSurfaceVertex, shader_sources::kSurfaceFragment, error)) return false;
     if (!sky_.Build(shader_sources::kSkyVertex, shader_sources::kSkyFragment, error)) return false;
+    if (!depth_.Build(shader_sources::kDepthVertex, shader_sources::kDepthFragment, error)) return false;
+    depthModel_ = depth_.Uniform("uModel");
+    depthViewProj_ = depth_.Uniform("uViewProj");
     SurfaceUniforms& u = *u_;
     const ShaderProgram& s = surface_;
     u.model = s.Uniform("uModel");
@@ -98,9 +127,20 @@ bool Renderer::Init(std::string& error) {
     u.fogColor = s.Uniform("uFogColor");
     u.fogParams = s.Uniform("uFogParams");
     u.cameraPos = s.Uniform("uCameraPos");
+    u.shadowLight = s.Uniform("uShadowLight");
+    u.receiveShadows = s.Uniform("uReceiveShadows");
+    u.shadowMap = s.Uniform("uShadowMap");
+    u.shadowMatrix = s.Uniform("uShadowMatrix");
+    u.shadowStrength = s.Uniform("uShadowStrength");
+    u.shadowTexel = s.Uniform("uShadowTexel");
+    u.shadowSoft = s.Uniform("uShadowSoft");
     surface_.Use();
     glUniform1i(u.mainTex, 0);
     glUniform1i(u.blendTex, 1);
+    glUniform1i(u.shadowMap, kShadowUnit);
+    glUniform1i(u.shadowLight, -1);
+    // The map exists from the start, so the shadow sampler always has a depth texture behind it.
+    EnsureShadowMap();
     skyInvViewProj_ = sky_.Uniform("uInvViewProj");
     skyCameraPos_ = sky_.Uniform("uCameraPos");
     skyTop_ = sky_.Uniform("uSkyTop");
@@ -183,12 +223,13 @@ void Renderer::PrepareStatics() {
         if (!mesh || mesh->Triangles().empty()) continue;
         const int layer = r->gameObject().Layer();
         if (r->sharedMaterials.empty()) {
-            statics_.push_back({defaultMaterial_.get(), mesh, &r->transform(), r->Id().Packed(), layer});
+            statics_.push_back(
+                {defaultMaterial_.get(), mesh, &r->transform(), r->Id().Packed(), layer, r->castShadows});
             continue;
         }
         for (const AssetRef<Material>& m : r->sharedMaterials) {
             const Material* material = m.Get() ? m.Get() : defaultMaterial_.get();
-            statics_.push_back({material, mesh, &r->transform(), r->Id().Packed(), layer});
+            statics_.push_back({material, mesh, &r->transform(), r->Id().Packed(), layer, r->castShadows});
         }
     }
     stats_.batchBuilds += batcher_.Update(statics_, frame_);
@@ -294,10 +335,12 @@ void Renderer::ApplyLights() {
     float pointPosition[kMaxPoint * 3] = {};
     float pointColor[kMaxPoint * 3] = {};
     float pointRange[kMaxPoint] = {};
-    int dirs = 0, points = 0;
+    int dirs = 0, points = 0, shadowing = -1;
+    const Light* shadowLight = shadowsThisCamera_ ? ShadowLight() : nullptr;
     for (const Light* light : lights_) {
         const Color c = light->color * light->intensity;
         if (light->type == LightType::Directional && dirs < kMaxDirectional) {
+            if (light == shadowLight) shadowing = dirs;
             const Vector3 d = light->transform().Forward();
             dirDirection[dirs * 3] = d.x, dirDirection[dirs * 3 + 1] = d.y, dirDirection[dirs * 3 + 2] = d.z;
             dirColor[dirs * 3] = c.r, dirColor[dirs * 3 + 1] = c.g, dirColor[dirs * 3 + 2] = c.b;
@@ -311,6 +354,16 @@ void Renderer::ApplyLights() {
         }
     }
     const SurfaceUniforms& u = *u_;
+    glUniform1i(u.shadowLight, shadowing);
+    if (shadowLight) {
+        SetMatrix(u.shadowMatrix, shadowMatrix_);
+        glUniform1f(u.shadowStrength, Mathf::Clamp01(shadowLight->shadowStrength));
+        glUniform1f(u.shadowTexel, 1.0f / kShadowMapSize);
+        glUniform1i(u.shadowSoft, shadowLight->shadows >= 2 ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glUniform1i(u.dirCount, dirs);
     glUniform3fv(u.dirDirection, kMaxDirectional, dirDirection);
     glUniform3fv(u.dirColor, kMaxDirectional, dirColor);
@@ -376,6 +429,7 @@ void Renderer::SetModel(const Matrix4x4& model) {
 void Renderer::DrawItemNow(const DrawItem& item) {
     BindMaterial(item.material, false);
     SetModel(item.model);
+    glUniform1i(u_->receiveShadows, item.receiveShadows ? 1 : 0);
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
     item.geometry->Draw(0, item.geometry->IndexCount());
     ++stats_.drawCalls;
@@ -403,25 +457,46 @@ void Renderer::DrawSky(const Camera& camera, const View& view) {
 }
 
 void Renderer::DrawParticles(const View& view) {
-    const Matrix4x4 identity = Matrix4x4::identity();
+    // Far systems first, and within a system far particles first, so that the
+    // blended sprites lay over each other as they stand.
+    particleOrder_.clear();
     for (const ParticleSystem* system : particles_) {
         if (system->particleCount() == 0) continue;
         const GameObject& go = system->gameObject();
         if (!go.ActiveInHierarchy() || !LayerVisible(view.cullingMask, go.Layer())) continue;
         const auto* look = go.GetComponent<ParticleSystemRenderer>();
         if (look && !look->enabled) continue;
+        particleOrder_.emplace_back(Vector3::Dot(system->transform().Position() - view.position, view.forward), system);
+    }
+    std::sort(particleOrder_.begin(), particleOrder_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    const Matrix4x4 identity = Matrix4x4::identity();
+    for (const auto& [depth, system] : particleOrder_) {
+        const GameObject& go = system->gameObject();
+        const auto* look = go.GetComponent<ParticleSystemRenderer>();
         const Material* material = look && look->sharedMaterial ? look->sharedMaterial.Get() : particleMaterial_.get();
         const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
         const Matrix4x4& toWorld = system->transform().LocalToWorldMatrix();
+        const std::span<const Particle> living = system->Particles();
+
+        particleDepths_.clear();
+        for (std::size_t i = 0; i < living.size(); ++i) {
+            const Vector3 c = local ? toWorld.MultiplyPoint3x4(living[i].position) : living[i].position;
+            particleDepths_.emplace_back(Vector3::Dot(c - view.position, view.forward), static_cast<int>(i));
+        }
+        std::sort(particleDepths_.begin(), particleDepths_.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
 
         vertices_.clear();
         indices_.clear();
-        for (const Particle& p : system->Particles()) {
+        for (const auto& [particleDepth, index] : particleDepths_) {
+            const Particle& p = living[static_cast<std::size_t>(index)];
             const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
-            const float h = p.size * 0.5f;
+            const float h = system->SizeOf(p) * 0.5f;
             const Vector3 r = view.right * h;
             const Vector3 up = view.up * h;
-            const Color32 color = p.color;
+            const Color32 color = system->ColorOf(p);
             const auto base = static_cast<std::uint32_t>(vertices_.size());
             const Vector3 corners[4] = {c - r - up, c - r + up, c + r + up, c + r - up};
             const float us[4] = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -440,12 +515,137 @@ void Renderer::DrawParticles(const View& view) {
         }
         streamed_.Upload(vertices_, indices_, true);
         BindMaterial(material, true);
+        // A particle material without a picture of its own still draws round, soft spots.
+        if (!material->mainTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, textures_.Get(softSpot_.get(), frame_));
+        }
+        // Sprites blend over what stands behind them and never hide what is in front.
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         SetModel(identity);
         streamed_.Draw(0, streamed_.IndexCount());
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(streamed_.IndexCount() / 3);
     }
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::ExtractPlanes(View& view) {
+    const Vector4 r0 = view.viewProj.GetRow(0), r1 = view.viewProj.GetRow(1), r2 = view.viewProj.GetRow(2),
+                  r3 = view.viewProj.GetRow(3);
+    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        const float len = std::sqrt(planes[i].x * planes[i].x + planes[i].y * planes[i].y + planes[i].z * planes[i].z);
+        const float inv = len > 0.0f ? 1.0f / len : 1.0f;
+        view.planes[i][0] = planes[i].x * inv;
+        view.planes[i][1] = planes[i].y * inv;
+        view.planes[i][2] = planes[i].z * inv;
+        view.planes[i][3] = planes[i].w * inv;
+    }
+}
+
+const Light* Renderer::ShadowLight() const {
+    for (const Light* light : lights_)
+        if (light->type == LightType::Directional && light->shadows > 0 && light->intensity > 0.0f) return light;
+    return nullptr;
+}
+
+void Renderer::EnsureShadowMap() {
+    if (shadowTexture_) return;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    // Nothing drawn yet: everything is lit.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool Renderer::RenderShadowMap(const View& camera) {
+    if (!QualitySettings::Shadows()) return false;
+    const Light* light = ShadowLight();
+    if (!light) return false;
+    EnsureShadowMap();
+
+    const Vector3 along = light->transform().Forward().Normalized();
+    const Quaternion turn =
+        Quaternion::LookRotation(along, std::fabs(along.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    // Whole texels of the map: the shadows stand still while the camera glides.
+    const float texel = kShadowArea / kShadowMapSize;
+    Vector3 centre = Quaternion::Inverse(turn) * (camera.position + camera.forward * kShadowFocus);
+    centre.x = std::round(centre.x / texel) * texel;
+    centre.y = std::round(centre.y / texel) * texel;
+    const Vector3 eye = turn * centre - along * kShadowBack;
+    View view;
+    view.position = eye;
+    view.forward = along;
+    view.right = turn * Vector3::right();
+    view.up = turn * Vector3::up();
+    view.cullingMask = camera.cullingMask;
+    const float half = kShadowArea * 0.5f;
+    view.viewProj = Matrix4x4::Ortho(-half, half, -half, half, 0.1f, kShadowDepth) *
+                    Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * Matrix4x4::Rotate(Quaternion::Inverse(turn)) *
+                    Matrix4x4::Translate(-eye);
+    ExtractPlanes(view);
+    shadowMatrix_ = view.viewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Open meshes cast from both sides; the offset keeps lit faces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    SetMatrix(depthViewProj_, view.viewProj);
+    const auto cast = [&](const GpuGeometry& geometry, const Matrix4x4& model) {
+        SetMatrix(depthModel_, model);
+        geometry.Draw(0, geometry.IndexCount());
+        ++stats_.drawCalls;
+        ++stats_.shadowDrawCalls;
+        stats_.triangles += static_cast<int>(geometry.IndexCount() / 3);
+    };
+    const Matrix4x4 identity = Matrix4x4::identity();
+    for (const StaticBatcher::Batch& batch : batcher_.Batches()) {
+        if (!batch.castShadows || batch.material->transparent || batch.geometry.Empty()) continue;
+        if (!LayerVisible(view.cullingMask, batch.layer) || !Visible(view, batch.bounds, identity)) continue;
+        cast(batch.geometry, identity);
+    }
+    for (MeshRenderer* r : renderers_) {
+        if (!r->castShadows || !LayerVisible(view.cullingMask, r->gameObject().Layer())) continue;
+        const int lod = LodLevelOf(r);
+        if (lod == -1 || (r->isStatic && lod == -2)) continue;
+        bool opaque = r->sharedMaterials.empty();
+        for (const AssetRef<Material>& m : r->sharedMaterials) opaque = opaque || !m.Get() || !m.Get()->transparent;
+        if (!opaque) continue;
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const MeshCache::Entry* mesh = filter ? meshes_.Get(filter->DrawnMesh(), frame_) : nullptr;
+        if (!mesh) continue;
+        const Matrix4x4& model = r->transform().LocalToWorldMatrix();
+        if (!Visible(view, mesh->bounds, model)) continue;
+        cast(mesh->geometry, model);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    surface_.Use();
+    return true;
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -492,16 +692,18 @@ void Renderer::DrawCamera(Camera& camera) {
                                                -camera.orthographicSize, camera.orthographicSize, nearPlane, farPlane)
                             : Matrix4x4::Perspective(camera.fieldOfView, aspect, nearPlane, farPlane);
     view.viewProj = projection * toView;
-    const Vector4 r0 = view.viewProj.GetRow(0), r1 = view.viewProj.GetRow(1), r2 = view.viewProj.GetRow(2),
-                  r3 = view.viewProj.GetRow(3);
-    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i) {
-        const float len = std::sqrt(planes[i].x * planes[i].x + planes[i].y * planes[i].y + planes[i].z * planes[i].z);
-        const float inv = len > 0.0f ? 1.0f / len : 1.0f;
-        view.planes[i][0] = planes[i].x * inv;
-        view.planes[i][1] = planes[i].y * inv;
-        view.planes[i][2] = planes[i].z * inv;
-        view.planes[i][3] = planes[i].w * inv;
+    ExtractPlanes(view);
+
+    // Levels of detail first: the shadow casters are the same renderers the view draws.
+    ComputeLodLevels(camera, view);
+    // The window's view gets shadows; pictures drawn into textures go without.
+    shadowsThisCamera_ = !camera.targetTexture && RenderShadowMap(view);
+    if (shadowsThisCamera_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(x0, y0, vw, vh);
+        glScissor(x0, y0, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
     }
 
     switch (camera.clearFlags) {
@@ -526,7 +728,6 @@ void Renderer::DrawCamera(Camera& camera) {
     SetMatrix(u_->viewProj, view.viewProj);
     glUniform3f(u_->cameraPos, view.position.x, view.position.y, view.position.z);
     ApplyLights();
-    ComputeLodLevels(camera, view);
 
     opaque_.clear();
     transparent_.clear();
@@ -559,7 +760,7 @@ void Renderer::DrawCamera(Camera& camera) {
         for (std::size_t i = 0; i < materials; ++i) {
             const Material* m = i < r->sharedMaterials.size() ? r->sharedMaterials[i].Get() : nullptr;
             if (!m) m = defaultMaterial_.get();
-            DrawItem item{&mesh->geometry, m, model, 0.0f, mirrored};
+            DrawItem item{&mesh->geometry, m, model, 0.0f, mirrored, r->receiveShadows};
             if (m->transparent) {
                 item.distance = Vector3::Distance(model.MultiplyPoint3x4(mesh->bounds.center), view.position);
                 transparent_.push_back(item);
@@ -619,6 +820,7 @@ void Renderer::DrawUi(const UiDrawList& list) {
     glUniform1i(u.unlit, 1);
     glUniform1i(u.fog, 0);
     glUniform1i(u.useBlend, 0);
+    glUniform1i(u.shadowLight, -1);
     glUniform2f(u.texOffset, 0.0f, 0.0f);
     glUniform2f(u.texScale, 1.0f, 1.0f);
     glActiveTexture(GL_TEXTURE0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -79,6 +80,7 @@ private:
         Matrix4x4 model;
         float distance = 0.0f;
         bool mirrored = false;
+        bool receiveShadows = true;
     };
     struct LodEntry {
         const MeshRenderer* renderer = nullptr;
@@ -95,6 +97,13 @@ private:
         int cullingMask = -1;
     };
 
+    static void ExtractPlanes(View& view);
+    /// The first enabled directional light that asks for shadows, or null.
+    const Light* ShadowLight() const;
+    /// Draws the shadow casters' depth as the shadow light sees the area in
+    /// front of the view; false when this frame has no shadows.
+    bool RenderShadowMap(const View& view);
+    void EnsureShadowMap();
     void Collect(World& world);
     void PrepareStatics();
     void DrawCamera(Camera& camera);
@@ -112,10 +121,19 @@ private:
     std::unique_ptr<SurfaceUniforms> u_;
     std::unique_ptr<Material> defaultMaterial_;
     std::unique_ptr<Material> particleMaterial_;
+    /// A round spot, opaque in the middle and fading to nothing at its rim:
+    /// what a particle without a texture of its own is drawn with.
+    std::shared_ptr<Texture2D> softSpot_;
     std::unique_ptr<Texture2D> screenshot_;
     int uploadsAtFrameStart_ = 0;
     ShaderProgram surface_;
     ShaderProgram sky_;
+    ShaderProgram depth_;
+    int depthModel_ = -1, depthViewProj_ = -1;
+    unsigned shadowFramebuffer_ = 0;
+    unsigned shadowTexture_ = 0;
+    bool shadowsThisCamera_ = false;
+    Matrix4x4 shadowMatrix_;
     int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1, skyOrtho_ = -1;
     GpuGeometry skyTriangle_;
     GpuGeometry streamed_;
@@ -136,6 +154,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<LODGroup*> lodGroups_;
     std::vector<const ParticleSystem*> particles_;
+    std::vector<std::pair<float, const ParticleSystem*>> particleOrder_;
+    std::vector<std::pair<float, int>> particleDepths_;
     std::vector<LodEntry> lodEntries_;
     std::vector<int> lodLevels_;
     std::vector<DrawItem> opaque_;

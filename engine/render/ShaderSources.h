@@ -57,6 +57,31 @@ uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform vec3 uCameraPos;
+uniform int uShadowLight;
+uniform int uReceiveShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uShadowSoft;
+// How much of the shadowing light reaches this point, 0 to 1.
+float LitByShadowLight(vec3 n, vec3 toLight) {
+    vec4 p = uShadowMatrix * vec4(vWorldPos, 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    // Surfaces that face the light at a slant need more bias to stay clean.
+    float bias = mix(0.0012, 0.0003, clamp(dot(n, toLight), 0.0, 1.0));
+    float seen = 0.0;
+    if (uShadowSoft != 0) {
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y)
+                seen += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.5, s.z - bias));
+        seen /= 9.0;
+    } else {
+        seen = texture(uShadowMap, vec3(s.xy, s.z - bias));
+    }
+    return mix(1.0, seen, uShadowStrength);
+}
 void main() {
     vec4 c = uColor * texture(uMainTex, vUv);
     if (uUseBlend != 0) c = uColor * mix(texture(uMainTex, vUv), texture(uBlendTex, vUv), uBlend);
@@ -67,7 +92,11 @@ void main() {
         if (uAmbientFlat != 0) light = uAmbientSky;
         else if (n.y >= 0.0) light = mix(uAmbientEquator, uAmbientSky, n.y);
         else light = mix(uAmbientEquator, uAmbientGround, -n.y);
-        for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
+        for (int i = 0; i < uDirCount; ++i) {
+            float lit = max(dot(n, -uDirDirection[i]), 0.0);
+            if (i == uShadowLight && uReceiveShadows != 0) lit *= LitByShadowLight(n, -uDirDirection[i]);
+            light += uDirColor[i] * lit;
+        }
         for (int i = 0; i < uPointCount; ++i) {
             vec3 d = uPointPosition[i] - vWorldPos;
             float dist = length(d);
@@ -92,6 +121,18 @@ void main() {
     }
     fragColor = c;
 }
+)";
+
+// The shadow map: only the depth of what casts shadows, seen from the light.
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 // The sky: one triangle over the whole view, coloured by the direction each

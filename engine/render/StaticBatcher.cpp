@@ -16,12 +16,13 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 }  // namespace
 
-StaticBatcher::Batch& StaticBatcher::BatchFor(const Material* material, int layer) {
+StaticBatcher::Batch& StaticBatcher::BatchFor(const Material* material, int layer, bool castShadows) {
     for (Batch& b : batches_)
-        if (b.material == material && b.layer == layer) return b;
+        if (b.material == material && b.layer == layer && b.castShadows == castShadows) return b;
     Batch& b = batches_.emplace_back();
     b.material = material;
     b.layer = layer;
+    b.castShadows = castShadows;
     return b;
 }
 
@@ -29,6 +30,7 @@ int StaticBatcher::Update(std::vector<Item>& items, std::uint64_t frame) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.castShadows != b.castShadows) return a.castShadows < b.castShadows;
         return a.id < b.id;
     });
     int builds = 0;
@@ -36,7 +38,7 @@ int StaticBatcher::Update(std::vector<Item>& items, std::uint64_t frame) {
         std::size_t last = first;
         std::uint64_t signature = 1469598103934665603ull;
         while (last < items.size() && items[last].material == items[first].material &&
-               items[last].layer == items[first].layer) {
+               items[last].layer == items[first].layer && items[last].castShadows == items[first].castShadows) {
             const Item& it = items[last];
             signature = Mix(signature, it.id);
             signature = Mix(signature, it.transform->Version());
@@ -44,7 +46,7 @@ int StaticBatcher::Update(std::vector<Item>& items, std::uint64_t frame) {
             signature = Mix(signature, it.mesh->Version());
             ++last;
         }
-        Batch& batch = BatchFor(items[first].material, items[first].layer);
+        Batch& batch = BatchFor(items[first].material, items[first].layer, items[first].castShadows);
         batch.lastUsedFrame = frame;
         if (batch.signature != signature || batch.geometry.Empty()) {
             vertices_.clear();

@@ -12,7 +12,8 @@ class Material;
 class Mesh;
 class Transform;
 
-/// Merges static renderers that share a material and a layer into one
+/// Merges static renderers that share a material, a layer and whether they
+/// cast shadows into one
 /// world-space vertex buffer each, drawn with one call. A batch is rebuilt
 /// only when its members change: one added or removed, moved, or its mesh edited.
 class StaticBatcher {
@@ -23,10 +24,12 @@ public:
         const Transform* transform = nullptr;
         std::uint64_t id = 0;
         int layer = 0;
+        bool castShadows = true;
     };
     struct Batch {
         const Material* material = nullptr;
         int layer = 0;
+        bool castShadows = true;
         std::uint64_t signature = 0;
         std::uint64_t lastUsedFrame = 0;
         GpuGeometry geometry;
@@ -39,7 +42,7 @@ public:
     const std::vector<Batch>& Batches() const { return batches_; }
 
 private:
-    Batch& BatchFor(const Material* material, int layer);
+    Batch& BatchFor(const Material* material, int layer, bool castShadows);
 
     std::vector<Batch> batches_;
     std::vector<RenderVertex> vertices_;

@@ -27,6 +27,7 @@
 #include "level/LevelPath.h"
 #include "support/StartedGame.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarVisualsController.h"
 #include "vehicles/InputController.h"
 #include "vehicles/TrackDataManager.h"
 
@@ -328,6 +329,34 @@ TEST_F(LevelRun, SpotsChooseModelNameAndTuning) {
         EXPECT_EQ(car->gameObject().CompareTag("train"), !c.player);
         EXPECT_EQ(spot->CreatedCar()->transform().Parent(), &parent->transform());
         engine::World::Current().Destroy(parent);
+        Frames(1);
+    }
+}
+
+TEST_F(LevelRun, ASpotShowsItsEngineAndPaintOnItsCar) {
+    Load(0);
+    struct Case {
+        int engine, paint;
+        int shownEngine, shownPaint;
+    };
+    for (const Case c : {Case{5, 2, 5, 2}, Case{-1, -1, 0, 0}}) {
+        SCOPED_TRACE(c.engine);
+        engine::GameObject* spotObject = engine::GameObject::Create("Spot");
+        CarSpot* spot = spotObject->AddComponent<CarSpot>();
+        spot->IsPlayerCar = false;
+        spot->OverrideCar = true;
+        spot->OverrideCarType = Car::Viper;
+        spot->EngineIndex = c.engine;
+        spot->PaintIndex = c.paint;
+        Frames(10);
+        ASSERT_NE(spot->CreatedCar(), nullptr);
+        const auto* visuals = spot->CreatedCar()->GetComponentInChildren<CarVisualsController>(true);
+        ASSERT_NE(visuals, nullptr);
+        EXPECT_EQ(visuals->CarType, Car::Viper);
+        EXPECT_EQ(visuals->currentEngine, c.shownEngine);
+        EXPECT_EQ(visuals->currentPaintjob, c.shownPaint);
+        EXPECT_EQ(visuals->engineModels.contains(5), c.engine == 5);
+        engine::World::Current().Destroy(spotObject);
         Frames(1);
     }
 }

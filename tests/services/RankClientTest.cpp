@@ -169,6 +169,8 @@ TEST_F(RankClientTest, AHeldBoardIsShownAgainFor180SecondsAndAnUploadForcesANewO
     board->OnCheckRank();
     ASSERT_TRUE(RunUntil([&] { return requests() == 3u && board->State() == RankState::LoadSuccess; }));
     EXPECT_FALSE(board->ForceReqRankData);
+    // The upload and the new board go out side by side; either may land first.
+    ASSERT_TRUE(RunUntil([&] { return server.Bodies("uploadEndlessRank").size() == 1u; }));
     const auto uploads = server.Bodies("uploadEndlessRank");
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(json::parse(uploads[0])["score"], 5000);

@@ -395,7 +395,7 @@ TEST_F(GameUITest, LevelBannerNamesTheLevelByMode) {
     game->IsEvent = true;
     ui->ShowLevelNameAtStart();
     EXPECT_EQ(title->text, "每日挑战");
-    EXPECT_EQ(message->text, "\"\"") << "no level table here: an empty name in quotes";
+    EXPECT_EQ(message->text, "") << "no level table here: no name, and no empty quotes either";
 }
 
 TEST_F(GameUITest, PedalsFollowTheMouseAndTouches) {

@@ -124,6 +124,8 @@ TEST_F(InLevelDialogs, GemReviveWithEnoughAndTooFewGems) {
     };
     const Case cases[] = {{5, true, 0}, {12, true, 7}, {4, false, 4}, {0, false, 0}};
     game->SelectedGlobalOrderNumber = 0;
+    // As in a level: the store opens over it with its own close button.
+    game->IsMainMenuOpen = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gems);
         ui->m_DataForEveryLevel.Reset();
@@ -145,7 +147,10 @@ TEST_F(InLevelDialogs, GemReviveWithEnoughAndTooFewGems) {
         const std::string shown = revive.m_lbCountDownTime->text;
         Seconds(3);
         EXPECT_EQ(revive.m_lbCountDownTime->text, shown) << "the countdown waits for the store";
-        game->OnStoreClosed.Invoke();
+        // The store's own close button tells the waiting dialog.
+        ASSERT_TRUE(UiAutomation::Click("BtnStoreClose"));
+        Frames(1);
+        EXPECT_FALSE(game->Store->ActiveSelf());
         Seconds(1.1);
         EXPECT_NE(revive.m_lbCountDownTime->text, shown);
         CloseAll();

@@ -1,5 +1,6 @@
 // The small widgets of the in-game screen on their own: the text feed, the
-// banner queue, the key counter and the flip-button hints.
+// banner queue, the key counter, the flip-button hints, the progress
+// slider's ghost marker and the car label's flag.
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -13,9 +14,11 @@
 #include "engine/ui/Text.h"
 #include "level/LevelFixture.h"
 #include "ui/AnimatedMessage.h"
+#include "ui/CarCanvas.h"
 #include "ui/DisplayTextUI.h"
 #include "ui/KeysCollectedInLevelUI.h"
 #include "ui/PedalHandlerUi.h"
+#include "ui/PositionSlider.h"
 
 namespace {
 
@@ -223,6 +226,35 @@ TEST_F(InLevelWidgetsTest, FlipHintsPointAtTheWantedButton) {
     Frames(1);
     EXPECT_STREQ(state(hints->flipBackwardAnimator.Get()), "default");
     EXPECT_STREQ(state(hints->flipForwardAnimator.Get()), "default");
+}
+
+TEST_F(InLevelWidgetsTest, GhostMarkerFollowsTheRecordedProgressBetweenSamples) {
+    auto* slider = GameObject::Create("Progress")->AddComponent<PositionSlider>();
+    const PositionSliderData samples[] = {{0, 0}, {1, 0.1f}, {2, 0.25f}, {3, 0.3f}};
+    slider->SetGhostSamples(samples);
+    struct Case {
+        float t, value;
+    };
+    // In race-clock order, then back in time (the search starts over), then past the end.
+    for (const Case& c :
+         {Case{0, 0}, Case{0.5f, 0.05f}, Case{2.5f, 0.275f}, Case{3, 0.3f}, Case{1.5f, 0.175f}, Case{10, 0.3f}})
+        EXPECT_NEAR(slider->GhostValueAt(c.t), c.value, 1e-5f) << c.t;
+    EXPECT_EQ(IGhostProgressBar::Instance, slider) << "the ghost car finds it from below";
+    slider->ClearGhostSamples();
+    EXPECT_FALSE(slider->hasGhostData);
+    EXPECT_NEAR(slider->GhostValueAt(1), 0, 1e-6f) << "no samples, no marker place";
+}
+
+TEST_F(InLevelWidgetsTest, CarLabelFlagMovesLeftForLongerNames) {
+    struct Case {
+        int length;
+        float min;
+    };
+    for (const Case& c : {Case{2, 0.2f}, Case{3, 0.2f}, Case{7, 0.2f * 5 / 9}, Case{12, 0}, Case{20, 0}}) {
+        const auto [min, max] = CarCanvas::FlagAnchorsFor(c.length);
+        EXPECT_NEAR(min, c.min, 1e-4f) << c.length;
+        EXPECT_NEAR(max, c.min + 0.2f, 1e-4f) << c.length;
+    }
 }
 
 }  // namespace

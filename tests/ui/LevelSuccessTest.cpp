@@ -202,7 +202,7 @@ TEST_F(LevelSuccessTest, OrdinaryLevelTimelineLightsEarnedStarsFirst) {
             if (coinSlot) {
                 EXPECT_EQ(TextAt("Panel/CoinsAndTimePanel/Lines/Coins/Counter"), c.coinsMidSlot);
             } else {
-                const std::string running = TextAt("Panel/CoinsAndTimePanel/TimeCounter");
+                const std::string running = TextAt("Panel/CoinsAndTimePanel/TimeCounterRow/TimeCounter");
                 EXPECT_NEAR(std::atof(running.c_str()), c.time * 0.5833, c.time / 60 + 0.02) << running;
             }
         };
@@ -218,7 +218,7 @@ TEST_F(LevelSuccessTest, OrdinaryLevelTimelineLightsEarnedStarsFirst) {
             EXPECT_EQ(Stars(), s.stars) << s.at;
             EXPECT_EQ(Marks("CoinsAndTimePanel", {"Finish", "Time", "Coins"}), s.marks) << s.at;
         }
-        EXPECT_EQ(TextAt("Panel/CoinsAndTimePanel/TimeCounter"), Helpers::FormatRaceTime(c.time, 2));
+        EXPECT_EQ(TextAt("Panel/CoinsAndTimePanel/TimeCounterRow/TimeCounter"), Helpers::FormatRaceTime(c.time, 2));
         EXPECT_EQ(TextAt("Panel/CoinsAndTimePanel/Lines/Coins/Counter"),
                   std::to_string(c.coins) + "/" + std::to_string(c.coinsInLevel));
         Until(3.15);

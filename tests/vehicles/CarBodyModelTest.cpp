@@ -50,10 +50,13 @@ TEST(CarBodyModelTest, EveryModelIsBuiltToItsSizeInItsOwnColours) {
         EXPECT_NEAR(size.x, model->width * 1.02f, 1e-3f);
         EXPECT_GE(body->GetBounds().max().y, model->chassisBottom + model->chassisHeight);
         ASSERT_EQ(body->Colors().size(), body->Vertices().size());
-        EXPECT_NE(std::find(body->Colors().begin(), body->Colors().end(), model->bodyColor), body->Colors().end());
+        // The paint is the body material's colour over white paint areas.
+        EXPECT_NE(std::find(body->Colors().begin(), body->Colors().end(), engine::Color::white()),
+                  body->Colors().end());
         const auto* paint = visual->Find("BodyShapes/Body")->gameObject().GetComponent<engine::MeshRenderer>();
         ASSERT_EQ(paint->sharedMaterials.size(), 1u);
         EXPECT_TRUE(paint->sharedMaterials[0]->vertexColors);
+        EXPECT_EQ(paint->sharedMaterials[0]->color, model->bodyColor);
         // Bikes have no cabin to glaze.
         const Transform* glass = visual->Find("BodyShapes/Glass");
         EXPECT_EQ(glass == nullptr, model->openTop);

@@ -82,16 +82,228 @@ COLOURS = {
 }
 
 
+# --- Visual: the side profile of each model. A style gives the lower body's
+# top line (z from tail 0 to nose 1, height as a share of the chassis) and
+# the glasshouse outline over it (height as a share of the cabin above).
+STYLES = {
+    "coupe": ([(0, 0.92), (0.04, 1.05), (0.3, 1.05), (0.75, 1.0), (0.97, 0.9), (1, 0.74)],
+              [(0.26, 0), (0.33, 0.96), (0.48, 1.0), (0.63, 0.96), (0.71, 0)]),
+    "fastback": ([(0, 0.8), (0.04, 0.95), (0.75, 0.92), (0.97, 0.78), (1, 0.55)],
+                 [(0.06, 0), (0.3, 0.72), (0.48, 1.0), (0.57, 0.96), (0.7, 0)]),
+    "wedge": ([(0, 0.95), (0.04, 1.05), (0.33, 1.05), (0.6, 0.82), (0.95, 0.42), (1, 0.32)],
+              [(0.16, 0), (0.3, 0.9), (0.44, 1.0), (0.72, 0)]),
+    "sedan": ([(0, 0.9), (0.04, 1.0), (0.24, 1.0), (0.72, 0.95), (0.97, 0.85), (1, 0.65)],
+              [(0.24, 0), (0.33, 1.0), (0.58, 1.0), (0.68, 0)]),
+    "pickup": ([(0, 0.95), (0.02, 1.08), (0.4, 1.08), (0.42, 0.92), (0.44, 0.95), (0.62, 0.95), (0.97, 0.9),
+                (1, 0.7)],
+               [(0.44, 0), (0.46, 1.0), (0.6, 1.0), (0.65, 0)]),
+    "van": ([(0, 0.9), (0.02, 1.0), (0.97, 1.0), (1, 0.8)],
+            [(0.02, 0), (0.04, 1.0), (0.88, 1.0), (0.98, 0)]),
+    "bus": ([(0, 0.95), (0.02, 1.0), (0.84, 1.0), (0.86, 0.72), (0.99, 0.68), (1, 0.5)],
+            [(0.02, 0), (0.03, 1.0), (0.83, 1.0), (0.855, 0)]),
+    "hotrod": ([(0, 0.8), (0.05, 1.0), (0.3, 1.0), (0.35, 0.88), (0.97, 0.84), (1, 0.7)],
+               [(0.07, 0), (0.12, 0.95), (0.28, 1.0), (0.35, 0)]),
+}
+STYLE_OF = {
+    "Camaro": "coupe", "Charger": "coupe", "Mustang": "coupe", "Roadrunner": "coupe", "Demon": "coupe",
+    "Bandit": "coupe", "Vette": "coupe", "Monster": "coupe",
+    "Fastback": "fastback", "ZerkAstonMartin": "fastback", "FerrariBerlinetta": "fastback",
+    "Countach": "wedge", "Pantera": "wedge", "Testarossa": "wedge", "Ferrari330P4": "wedge", "Delorean": "wedge",
+    "Bugatti": "wedge", "Viper": "wedge", "CorvetteC7": "wedge",
+    "Cop": "sedan", "Mercury": "sedan", "Bluesmobile": "sedan", "Catalina": "sedan", "Impala": "sedan",
+    "Toronado": "sedan",
+    "Pickup": "pickup", "Pickup_1954": "pickup", "MonsterPickup": "pickup", "Pickup_1954_monster": "pickup",
+    "HippieVan": "van", "Schoolbus": "bus", "HotRod": "hotrod", "CoolRod": "hotrod",
+}
+
+# --- Sound: the engine voice of each model (tools/synth makes one set per family).
+VOICE_OF = {
+    "Vette": "Sports", "Countach": "Sports", "Pantera": "Sports", "Viper": "Sports", "CorvetteC7": "Sports",
+    "Ferrari330P4": "Sports", "FerrariBerlinetta": "Sports", "ZerkAstonMartin": "Sports", "Testarossa": "Sports",
+    "Bugatti": "Sports",
+    "Delorean": "SmallFour", "HippieVan": "SmallFour",
+    "Schoolbus": "Diesel", "Pickup": "Diesel", "Pickup_1954": "Diesel",
+    "Mopo": "TwoStroke",
+}
+
+# --- Paint: every model's own colour is paint job 0; jobs 1 to 3 come from this palette.
+PALETTE = {
+    "Red": "#C81E1E", "Blue": "#1E50C8", "Black": "#141418", "White": "#EEEEEE", "Yellow": "#F0C814",
+    "Green": "#2E9B4E", "Orange": "#F07814", "Purple": "#7A2E9E", "Silver": "#B8BEC4", "Teal": "#20A0A0",
+}
+
+
+def paints_for(name):
+    """Three palette paints far from the model's own colour, picked the same way every run."""
+    own = COLOURS[name][0]
+
+    def rgb(h):
+        return tuple(int(h[i:i + 2], 16) for i in (1, 3, 5))
+
+    def distance(a, b):
+        return sum((x - y) ** 2 for x, y in zip(rgb(a), rgb(b)))
+
+    ranked = sorted(PALETTE, key=lambda k: (-distance(PALETTE[k], own), k))
+    offset = sum(map(ord, name)) % 3
+    picked = ranked[offset:offset + 5:2][:3]
+    return ["materials/cars/" + name] + ["materials/paint/" + p for p in picked]
+
+
+def profile_fields(name, length, height, chassis_bottom, chassis_h):
+    """The profile and roof line of the model, in metres in the car's axes."""
+    style = STYLE_OF.get(name)
+    if not style:
+        return {}, None
+    lower, roof = STYLES[style]
+    half = length / 2
+    belt = chassis_bottom + chassis_h
+    top = chassis_bottom + height - 0.05
+
+    def z_of(f):
+        return round(-half + f * length, 4)
+
+    profile = []
+    for f, h in lower:
+        profile += [z_of(f), round(chassis_bottom + h * chassis_h, 4)]
+    line = []
+    for f, h in roof:
+        line += [z_of(f), round(belt + h * (top - belt), 4)]
+    zs = [z_of(f) for f, _ in roof]
+    return {"profile": profile, "roofLine": line}, (zs[0], zs[-1])
+
+
 def visual_fields(name, length, width, height, chassis_bottom, chassis_h, cabin_len, cabin_offset, bike, tyres, radii):
     """The CarBodyModel fields: what the car looks like, built when it is made."""
     body, trim, driver = COLOURS[name]
-    return {
+    shape, cabin = profile_fields(name, length, height, chassis_bottom, chassis_h)
+    if cabin:
+        cabin_len = cabin[1] - cabin[0]
+        cabin_offset = (cabin[0] + cabin[1]) / 2
+    fields = {
         "bodyColor": body, "trimColor": trim, "driverColor": driver,
         "length": length, "width": width, "height": height,
         "chassisBottom": round(chassis_bottom, 4), "chassisHeight": round(chassis_h, 4),
         "cabinLength": round(cabin_len, 4), "cabinOffset": round(cabin_offset, 4), "openTop": bike,
         "Tyres": tyres, "TyreRadii": radii, "tyreWidth": round(0.12 if bike else width * 0.16, 3),
     }
+    fields.update(shape)
+    return fields
+
+
+def top_at(fields, z):
+    """Height of the lower body's top at z (the chassis top without a profile)."""
+    p = fields.get("profile")
+    if not p:
+        return fields["chassisBottom"] + fields["chassisHeight"]
+    pts = list(zip(p[0::2], p[1::2]))
+    if z <= pts[0][0]:
+        return pts[0][1]
+    for (z0, y0), (z1, y1) in zip(pts, pts[1:]):
+        if z <= z1:
+            return y0 + (y1 - y0) * (z - z0) / (z1 - z0)
+    return pts[-1][1]
+
+
+def roof_top(fields):
+    line = fields.get("roofLine")
+    if line:
+        return max(line[1::2])
+    return fields["chassisBottom"] + fields["height"]
+
+
+def primitive(b, name, parent, position, scale, material, shape=1, rotation=None, components=()):
+    o = b.obj(name, parent=parent, position=position, rotation=rotation,
+              components=[("MeshFilter", {"primitive": shape}), ("MeshRenderer", {"sharedMaterials": [material]})]
+              + list(components))
+    o["scale"] = r3(scale)
+    return o
+
+
+def add_presentation(b, name, car, visual, frame, fields, spec, wheel_nodes, tyres, ride, bike, controller):
+    """Mounts and lists of the part visuals, the effects and the sound."""
+    (length, width, height, base, rf, rr, travel, mass, engine, *_rest) = spec
+    half = length / 2
+    cb, ch = fields["chassisBottom"], fields["chassisHeight"]
+    k = round(width / 1.9, 3)
+    paints = paints_for(name)
+
+    def mount(mname, parent, position, scale=None, rotation=None):
+        o = b.obj(mname, parent=parent, position=position, rotation=rotation)
+        if scale is not None:
+            o["scale"] = r3(scale if isinstance(scale, list) else [scale] * 3)
+        return o
+
+    bonnet_z = half * (0.45 if STYLE_OF.get(name) != "hotrod" else 0.55)
+    engine_mount = mount("EngineMount", visual, [0, top_at(fields, bonnet_z), bonnet_z], k)
+    nose_z = half * 0.9
+    hood = mount("HoodOrnamentMount", visual, [0, top_at(fields, nose_z), nose_z], k)
+    bumper = mount("FrontBumperMount", visual, [0, cb + ch * 0.2, half + 0.1], k)
+    if bike:
+        roof_mount = mount("AccessoriesMount", visual, [0, cb + ch + 0.05, -half * 0.6], k * 0.6)
+    else:
+        line = fields.get("roofLine")
+        roof_z = fields["cabinOffset"]
+        roof_mount = mount("AccessoriesMount", visual, [0, roof_top(fields) + 0.05, roof_z], k)
+        del line
+    paint_mount = mount("PaintJobMount", visual, [0, cb + ch * 0.62, 0], [width, 1, length])
+    exhaust_group = b.obj("ExhaustFlames", parent=visual, position=[0, cb + ch * 0.18, -half - 0.08])
+    exhaust_mounts = []
+    for side in ((0,) if bike else (-1, 1)):
+        m = mount("ExhaustMount%d" % len(exhaust_mounts), exhaust_group, [side * width * 0.28, 0, 0],
+                  rotation=[0, 180, 0])
+        exhaust_mounts.append(m["id"])
+
+    spoilers = [b.obj("Spoiler0", parent=visual)["id"]]
+    tail_z = -half + length * 0.04
+    tail_top = top_at(fields, tail_z)
+    if not bike:
+        lip = primitive(b, "Spoiler1", visual, [0, tail_top + 0.04, tail_z], [width * 0.92, 0.06, length * 0.06],
+                        paints[0])
+        spoilers.append(lip["id"])
+        wing = b.obj("Spoiler2", parent=visual, position=[0, tail_top, tail_z])
+        primitive(b, "Wing", wing, [0, 0.32, 0], [width * 0.98, 0.05, length * 0.08], paints[0])
+        for side in (-1, 1):
+            primitive(b, "Post", wing, [side * width * 0.3, 0.16, 0], [0.06, 0.32, 0.1], paints[0])
+        spoilers.append(wing["id"])
+
+    rim_mounts = []
+    for tyre in tyres:
+        m = b.obj("RimMount", parent={"id": tyre}, position=[0, 0, 0])
+        radius = rf if len(rim_mounts) < (1 if bike else 2) else rr
+        m["scale"] = r3([1, radius * 2, radius * 2])
+        rim_mounts.append(m["id"])
+
+    b.add(car, "CarVisualsController", {
+        "CarType": CAR_INDEX[name],
+        "EngineParent": engine_mount["id"], "HoodOrnamentParent": hood["id"], "FrontBumperParent": bumper["id"],
+        "AccessoriesParent": roof_mount["id"], "PaintJobParent": paint_mount["id"],
+        "WheelParents": rim_mounts, "ExhaustFlamesParent": exhaust_mounts, "EngineParents": [engine_mount["id"]],
+        "Spoilers": spoilers, "Materials": paints,
+    })
+
+    # Effects ride on the car body itself, not on its swinging visual.
+    ground = -ride + 0.05
+    rear_z = -base / 2
+    track = 0 if bike else width / 2 - 0.15
+    effects = {}
+    for group in ("DustParent", "DesertDustParent"):
+        g = b.obj(group.replace("Parent", ""), parent=car)
+        for side in ((0, 0) if bike else (-1, 1)):
+            b.obj("Emitter", parent=g, position=[side * track, ground, rear_z - (rr * 0.6)])
+        effects[group] = g["id"]
+    effects["FlipEffectParent"] = b.obj("FlipEffect", parent=car, position=[0, roof_top(fields) + 0.6, 0])["id"]
+    effects["SpeedLinesParent"] = b.obj("SpeedLines", parent=car, position=[0, cb + height * 0.5, 0])["id"]
+    effects["ElectricityDeathParent"] = b.obj("ElectricityDeath", parent=car, position=[0, cb + ch * 0.5, 0])["id"]
+    effects["ExhaustFlamesParent"] = exhaust_group["id"]
+    b.add(car, "CarEffectController", effects)
+
+    voice = VOICE_OF.get(name, "BigV8")
+    pitch = round(1.0 + (engine - 1000) / 1000 * 0.4 - (mass - 1500) / 20000, 3)
+    b.add(car, "CarSoundController", {
+        "engineVoice": "settings/audio/engines/" + voice, "clipList": "settings/audio/CarClips",
+        "carEngineSoundMixerPitch": max(0.75, min(1.25, pitch)), "UseRevLimiter": voice == "Sports",
+    })
+    del controller, frame, wheel_nodes
 
 
 def r3(v):
@@ -221,8 +433,13 @@ def build(name, spec):
     # The hinged body's hits (its capsule) count as the car's own.
     b.add(frame, "CollisionForward")
     visual = b.obj("VisualBody", parent=frame)
-    b.add(visual, "CarBodyModel", visual_fields(name, length, width, height, chassis_bottom, chassis_h, cabin_len,
-                                                -length * 0.05, bike, tyres, [r for _, _, r in layout]))
+    body_fields = visual_fields(name, length, width, height, chassis_bottom, chassis_h, cabin_len, -length * 0.05, bike,
+                                tyres, [r for _, _, r in layout])
+    # The driver's jolt: a node on a spring that the car's body drags about.
+    jolt = b.obj("DriverJolt", parent=car, components=[("DriverJolt",)])
+    body_fields["driverJolt"] = jolt["id"]
+    b.add(visual, "CarBodyModel", body_fields)
+    add_presentation(b, name, car, visual, frame, body_fields, spec, wheel_nodes, tyres, ride, bike, controller)
     b.obj("BodyCapsule", parent=frame, tag="car",
           components=[("CapsuleCollider", {"center": r3([0, chassis_c, 0]), "radius": round(min(chassis_h, width) * 0.4, 3),
                                            "height": round(length * 0.8, 3), "direction": 2})])

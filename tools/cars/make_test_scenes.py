@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the two driving test scenes: resources/scenes/TestTrack.json (long
-flat ground) and resources/scenes/TestScene.json (a kicker jump over a pit,
-a slope and a wall). Both mark the car's start with "CarStart" (the pose a
+"""Writes the driving test scenes: resources/scenes/TestTrack.json (long
+flat ground), resources/scenes/TestScene.json (a kicker jump over a pit,
+a slope and a wall) and resources/scenes/PrototypeTest.json (the prototype
+controllers on flat ground). Both mark the car's start with "CarStart" (the pose a
 car is made at, facing +x) and the far end with "TrackEnd".
 
     python3 tools/cars/make_test_scenes.py [resources-dir]
@@ -81,6 +82,46 @@ def test_scene():
     return s
 
 
+def prototype_test():
+    """The prototype controllers on flat ground: the arcade car on its two
+    axles, an empty bike and a rider whose lean the test keys drive."""
+    s = Scene()
+    ids = iter(range(1001, 2000))
+
+    def add(name, position, rotation=None, components=()):
+        o = s.add(name, position, rotation=rotation)
+        o["components"] = [dict(c, id=next(ids)) for c in components]
+        return o
+
+    s.box_between("Ground", -30, 300)
+    car = add("ArcadeCar", [0, 1.2, 0], rotation=[0, 90, 0], components=[
+        {"type": "Rigidbody", "fields": {"mass": 1200, "drag": 0.05, "angularDrag": 0.5, "interpolation": 1,
+                                         "constraints": 8 | 16 | 32}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.3, 0], "size": [1.8, 0.6, 4.2]}},
+    ])
+    axles = []
+    for name, z in (("Front", 1.35), ("Rear", -1.35)):
+        visuals = []
+        for side in ("Left", "Right"):
+            v = add("Tyre" + name + side, [0, 0.5, z], components=[
+                {"type": "MeshFilter", "fields": {"primitive": 3}},
+                {"type": "MeshRenderer", "fields": {"sharedMaterials": ["materials/parts/Dark"]}}])
+            visuals.append(v["id"])
+        axles.append({"debugName": name, "width": 1.6, "offset": [z, 0.0], "radius": 0.35, "stiffness": 30000,
+                      "damping": 3000, "lengthRelaxed": 0.45, "visualScale": 2.0, "isPowered": name == "Rear",
+                      "wheelVisualLeft": visuals[0], "wheelVisualRight": visuals[1]})
+    com = add("CenterOfMass", [0, 0.1, 0])
+    com["parent"] = car["id"]
+    car["components"].append({"type": "ArcadeCarController", "id": next(ids),
+                              "fields": {"axles": axles, "CenterOfMass": com["id"]}})
+    add("Bike", [0, 1.0, 8], components=[{"type": "BikeController"}])
+    rider = add("Rider", [0, 1.5, 8], components=[{"type": "Animator"}])
+    rider["components"].append({"type": "MotorcycleDriverTestInputs", "id": next(ids),
+                                "fields": {"animator": rider["components"][0]["id"], "leanAmountChangeSpeed": 1}})
+    s.add("TrackEnd", [280, 0, 0])
+    return s
+
+
 def dump_objects(objects):
     """One object a line, the way the other data files read."""
     lines = ",\n".join("    " + json.dumps(o, ensure_ascii=False) for o in objects)
@@ -93,6 +134,7 @@ def main():
     scenes = os.path.join(resources, "scenes")
     test_track().write(os.path.join(scenes, "TestTrack.json"))
     test_scene().write(os.path.join(scenes, "TestScene.json"))
+    prototype_test().write(os.path.join(scenes, "PrototypeTest.json"))
 
 
 if __name__ == "__main__":

@@ -74,6 +74,9 @@ RAMP_DATA = "templates/ramps/RampData"
 HELIX_ROWS = 1000
 HELIX_MATERIAL = "settings/ramps/materials/Steel"
 
+# Themes whose levels lie in the desert.
+DESERT_THEMES = (0, 4)
+
 # Ground look and ramp deck material (RampData.MaterialType) per theme.
 THEME_LOOK = {
     0: ("Sand", 1), 1: ("Metal", 4), 2: ("Road", 10), 3: ("Road", 8), 4: ("Sand", 3),
@@ -448,6 +451,9 @@ class Course:
             fields = {"IsPlayerCar": False, "OverrideCar": True, "OverrideCarType": car, "AiName": name}
             if len(rival) > 3:
                 fields["MaxSpeedKMH"] = rival[3]
+            # rivals show tuned engines and paint of their own
+            fields["EngineIndex"] = 4 + i % 3
+            fields["PaintIndex"] = 1 + i % 3
             o = s.add("OpponentSpot%d" % (i + 1), self.root, position=(0, 1.5, z), rotation=(0, 90, 0),
                       components=[{"type": "CarSpot", "fields": fields}])
             s.add("Placeholder", o)
@@ -485,6 +491,8 @@ class Course:
                           {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [self.width + 2, 8, 2]}}])
         self.flat(RUN_OUT)  # room to stop from top speed after the goal
         self.run_out = RUN_OUT
+        if lvl["Theme"] in DESERT_THEMES:
+            self.cacti()
         LevelObjects(self, spec).place()
         self.kill_zone()
         for m in marks:
@@ -493,6 +501,17 @@ class Course:
             environment.add_level_environment(self, spec, marks, max(goal[0], 1.0))
         if self.curves:
             self.root["components"][0]["fields"]["CurveOrderListOrNull"] = self.curves
+
+    def cacti(self):
+        """Cacti behind the start line: they mark a desert level, whose cars throw desert dust."""
+        for x in (-12.0, 4.0):
+            o = self.scene.add("Cactus", self.root, position=(x, 0, ROAD_WIDTH / 2 + 3))
+            if self.scene.visuals:
+                for name, at, size in (("Trunk", (0, 1.6, 0), (0.7, 1.6, 0.7)), ("Arm", (0.6, 2.2, 0), (0.4, 0.6, 0.4))):
+                    self.scene.add(name, o, position=at, scale=size, components=[
+                        {"type": "MeshFilter", "fields": {"primitive": 3}},
+                        {"type": "MeshRenderer", "fields": {"sharedMaterials": ["materials/levels/Cactus"]}},
+                    ])
 
 
 class CourseError(Exception):

@@ -31,6 +31,58 @@ Samples Engine(float firingHz, float seconds, float brightness, std::uint64_t se
 
 Samples LoopOf(Samples s) { return dsp::Loop(s, kCrossfade); }
 
+/// One engine family: firing rates at idle, while revving and at the
+/// limiter, how bright it sounds, how rough the idle beats and the seed.
+struct Voice {
+    const char* name;
+    float idleHz, revHz, limiterHz, brightness, roughness;
+    std::uint64_t seed;
+};
+
+// Big V8: a slow, lumpy idle; sports: high and bright; small four: buzzy and
+// even; diesel: low clatter; two-stroke: a fast ring-ding.
+constexpr Voice kVoices[] = {
+    {"BigV8", 26, 55, 96, 330, 0.55f, 301},        {"Sports", 38, 78, 140, 1300, 0.2f, 311},
+    {"SmallFour", 34, 70, 120, 800, 0.1f, 321},    {"Diesel", 20, 40, 70, 260, 0.35f, 331},
+    {"TwoStroke", 52, 110, 190, 1900, 0.05f, 341},
+};
+
+Recipe VoiceWav(const Voice& v, const char* clip, std::function<Rendered()> render) {
+    return {std::string("car/engines/") + v.name + "/" + clip + ".wav", FileFormat::Wav, 0.0f, std::move(render)};
+}
+
+void AddVoice(std::vector<Recipe>& r, const Voice& v) {
+    r.push_back(VoiceWav(v, "Idle", [v] {
+        Samples s = Engine(v.idleHz, 1.0f + kCrossfade, v.brightness * 0.8f, v.seed);
+        // A lumpy cam beats at half the firing rate.
+        if (v.roughness > 0) dsp::Tremolo(s, v.idleHz * 0.5f, v.roughness);
+        return FinishLoop(LoopOf(s), 0.7f);
+    }));
+    r.push_back(VoiceWav(v, "Acceleration", [v] {
+        Samples s = Engine(v.revHz, 3.0f, v.brightness * 1.6f, v.seed + 1);
+        dsp::FadeOut(s, 0.05f);
+        return Finish(s, 0.8f);
+    }));
+    r.push_back(VoiceWav(v, "MaxRPM", [v] {
+        Samples s = Engine(v.limiterHz, 1.0f + kCrossfade, v.brightness * 2.2f, v.seed + 2);
+        dsp::Tremolo(s, 12.0f, 0.85f);
+        return FinishLoop(LoopOf(s), 0.75f);
+    }));
+    r.push_back(VoiceWav(v, "ReleaseGas", [v] {
+        Samples s = ToneOf(Wave::Saw, v.revHz * 1.1f, v.idleHz * 1.2f, 0.8f, Envelope{0.005f, 0.35f, 0.2f, 0.2f}, 0.7f);
+        dsp::Filter(s, Mode::LowPass, v.brightness * 1.3f, v.brightness * 0.4f, 2.0f);
+        SynthRandom random(v.seed + 3);
+        for (int i = 0; i < 5; ++i) {
+            dsp::Mix(s,
+                     NoiseOf(Mode::BandPass, 500, 0, 1.5f, 0.05f, Envelope::Percussive(0.001f, 0.012f), 0.7f,
+                             v.seed + 4 + static_cast<std::uint64_t>(i)),
+                     random.Range(0.1f, 0.6f));
+        }
+        dsp::Drive(s, 1.6f);
+        return Finish(s, 0.8f);
+    }));
+}
+
 }  // namespace
 
 std::vector<Recipe> CarRecipes() {
@@ -117,6 +169,7 @@ std::vector<Recipe> CarRecipes() {
         s.resize(static_cast<std::size_t>((1.0f + kCrossfade) * kRate));
         return FinishLoop(LoopOf(s), 0.6f);
     }));
+    for (const Voice& v : kVoices) AddVoice(r, v);
     return r;
 }
 

@@ -275,13 +275,15 @@ def write_results():
     flip_bonus = doc.obj("FlipBonus", flip, at((1, 0.5), (300, 60), (0, 0), (1, 0.5)))
     _, flip_text = text(doc, "FlipCoinBonus", flip_bonus, stretch(), "+0", 36, GOLD, RIGHT)
     record = doc.obj("StatFieldRecord", stats, at((0, 0), (700, 70), (0, 0), (0, 0)))
-    _, f["finishTimeText"] = text(doc, "FinishTime", record, at((0, 0.5), (200, 60), (0, 0), (0, 0.5)), "", 36,
+    # Each value stands beside its own label, the finish time too.
+    text(doc, "Label", record, at((0, 0.5), (190, 60), (0, 0), (0, 0.5)), "本次用时", 36, GREY, LEFT)
+    _, f["finishTimeText"] = text(doc, "FinishTime", record, at((0, 0.5), (180, 60), (200, 0), (0, 0.5)), "", 36,
                                   WHITE, LEFT)
     best = doc.obj("PersonalBestTime", record, at((1, 0.5), (300, 60), (0, 0), (1, 0.5)), active=False)
     text(doc, "Label", best, at((0, 0.5), (110, 60), (0, 0), (0, 0.5)), "最佳", 36, GREY, LEFT)
     _, f["recordTimeInLevelText"] = text(doc, "Record", best, at((1, 0.5), (190, 60), (0, 0), (1, 0.5)), "", 36,
                                          WHITE, RIGHT)
-    new_record, _ = text(doc, "NewRecord", record, at((0.5, 0.5), (180, 60), (-20, 0), (0.5, 0.5)), "新纪录!", 36,
+    new_record, _ = text(doc, "NewRecord", record, at((0.5, 0.5), (150, 60), (50, 0), (0.5, 0.5)), "新纪录!", 36,
                          GOLD, active=False)
     old_record = doc.obj("OldRecord", record, at((0.5, 0.5), (10, 10), (0, 0)))
     watch_ad = doc.obj("ButtonWatchAd", panel, at((1, 0), (10, 10), (-10, 10), (1, 0)))
@@ -320,10 +322,14 @@ def write_results():
         _, title = text(doc, "Title", p, at((1, 1), (640, 70), (-40, -110), (1, 1)), "", 50, GOLD)
         fields["TitleText"] = title["id"]
         if label in row_kinds:
-            _, general = text(doc, "TimeCounter", p, at((0, 1), (700, 60), (60, -325), (0, 1)), "", 44, WHITE)
+            # The running time under the stars (and the three-star prize line), with its label.
+            clock = doc.obj("TimeCounterRow", p, at((0, 1), (700, 60), (60, -350), (0, 1)))
+            text(doc, "Label", clock, at((0, 0.5), (190, 60), (0, 0), (0, 0.5)), "计时", 34, GREY, LEFT)
+            _, general = text(doc, "TimeCounter", clock, at((0, 0.5), (300, 60), (200, 0), (0, 0.5)), "", 44, WHITE,
+                              LEFT)
             fields["TimeCounterGeneralText"] = general["id"]
             fields["FlipCoinBonusAmountText"] = flip_text["id"]
-            lines = doc.obj("Lines", p, at((0, 1), (700, 200), (60, -390), (0, 1)))
+            lines = doc.obj("Lines", p, at((0, 1), (700, 200), (60, -420), (0, 1)))
             marks = []
             for j, (row_name, caption, anim_field, counter_field) in enumerate(row_kinds[label]):
                 r = doc.obj(row_name, lines, at((0, 1), (700, 60), (0, -j * 66), (0, 1)))
@@ -333,11 +339,12 @@ def write_results():
                 if anim_field:
                     fields[anim_field] = m["id"]
                 if counter_field:
-                    _, counter = text(doc, "Counter", r, at((0, 0.5), (300, 60), (200, 0), (0, 0.5)), "", 34,
+                    _, counter = text(doc, "Counter", r, at((0, 0.5), (210, 60), (200, 0), (0, 0.5)), "", 34,
                                       WHITE, LEFT)
                     fields[counter_field] = counter["id"]
                 if row_name == "Time":
-                    _, target = text(doc, "Target", r, at((1, 0.5), (160, 60), (-80, 0), (1, 0.5)), "", 30, GREY,
+                    text(doc, "TargetLabel", r, at((1, 0.5), (80, 60), (-210, 0), (1, 0.5)), "目标", 30, GREY, RIGHT)
+                    _, target = text(doc, "Target", r, at((1, 0.5), (130, 60), (-80, 0), (1, 0.5)), "", 30, WHITE,
                                      RIGHT)
                     fields["TimeTargetText"] = target["id"]
             if label == "Racing":
@@ -388,8 +395,9 @@ def write_pause():
     root = dialog_root(doc, "PauseDialog")
     comp = doc.comp(root, "PauseDialog")
     c = content(doc, root)
-    text(doc, "Title", c, at((0, 1), (480, 100), (60, -60), (0, 1)), "暂停", 64, GOLD, LEFT)
-    text(doc, "Message", c, at((0, 1), (480, 200), (60, -180), (0, 1)), "比赛已暂停", 42, WHITE, LEFT)
+    text(doc, "Title", c, at((0, 1), (480, 100), (60, -40), (0, 1)), "暂停", 64, GOLD, LEFT)
+    level_info(doc, c)
+    skip_level(doc, c)
     col, layout = btn_column(doc, c, at((0, 0.5), (500, 480), (540, 0), (0, 0.5)))
     fields = {"m_BtnLayout": layout["id"]}
     for field, name, label, color in [("m_ObjBtnContinue", "Btn_Continue", "继续", ORANGE),
@@ -408,7 +416,9 @@ def write_fail():
     root = dialog_root(doc, "FailDialog")
     comp = doc.comp(root, "FailDialog")
     c = content(doc, root)
-    text(doc, "Title", c, at((0, 1), (480, 100), (60, -60), (0, 1)), "挑战失败", 64, GOLD, LEFT)
+    # The fail caption names the loss each time the dialog shows.
+    _, caption = text(doc, "Title", c, at((0, 1), (480, 100), (60, -60), (0, 1)), "游戏失败", 64, GOLD, LEFT)
+    doc.comp(doc.objects[-1], "FailText")
     text(doc, "Message", c, at((0, 1), (480, 200), (60, -180), (0, 1)), "再试一次吧！", 42, WHITE, LEFT)
     col, layout = btn_column(doc, c, at((0, 0.5), (500, 480), (540, 0), (0, 0.5)))
     fields = {"m_MyBtnLayout": layout["id"]}
@@ -421,6 +431,53 @@ def write_fail():
     comp["fields"] = fields
     fix_targets(doc, root, comp)
     doc.write("templates/dialogs/FailDialog.json")
+
+
+def level_info(doc, parent):
+    """The level information panel: number, name, stars so far, the three objectives, keys, sound toggles."""
+    panel = doc.obj("CurrentLevelInfo", parent, at((0, 1), (470, 400), (60, -140), (0, 1)))
+    info = doc.comp(panel, "CurrentLevelInfoUI")
+    _, number = text(doc, "LevelNumber", panel, at((0, 1), (80, 56), (0, 0), (0, 1)), "", 44, GOLD, LEFT)
+    _, name = text(doc, "LevelName", panel, at((0, 1), (380, 56), (90, 0), (0, 1)), "", 40, WHITE, LEFT, rich=False)
+    lines, done, undone = [], [], []
+    for i in range(3):
+        row = doc.obj("Objective%d" % (i + 1), panel, at((0, 1), (470, 52), (0, -70 - i * 56), (0, 1)))
+        d, _ = text(doc, "Finished", row, at((0, 0.5), (44, 52), (0, 0), (0, 0.5)), "★", 40, GOLD, active=False)
+        u, _ = text(doc, "NotFinished", row, at((0, 0.5), (44, 52), (0, 0), (0, 0.5)), "★", 40, "#3A4A66")
+        _, line = text(doc, "Text", row, at((0, 0.5), (420, 52), (50, 0), (0, 0.5)), "", 32, WHITE, LEFT, rich=False)
+        lines.append(line["id"])
+        done.append(d["id"])
+        undone.append(u["id"])
+    extra = doc.obj("AdditionalText", panel, at((0, 1), (470, 52), (0, -250), (0, 1)))
+    keys = doc.obj("KeysFound", extra, stretch())
+    text(doc, "Label", keys, at((0, 0.5), (190, 52), (0, 0), (0, 0.5)), "钥匙", 32, GREY, LEFT)
+    _, found = text(doc, "Count", keys, at((0, 0.5), (200, 52), (120, 0), (0, 0.5)), "0/0", 32, "#C9A7FF", LEFT)
+    toggles = {}
+    for j, (field, label, method) in enumerate([("m_MusicToggle", "音乐", "Btn_Music"),
+                                                 ("m_SoundToggle", "音效", "Btn_Sound")]):
+        # Left of the slanted button column's lowest rows.
+        t = doc.obj(label, panel, at((0, 0), (140, 70), (j * 150, 0), (0, 0)))
+        back = doc.comp(t, "Image", {"color": ROW})
+        check = doc.obj("Check", t, at((0, 0.5), (50, 50), (10, 0), (0, 0.5)))
+        mark_img = doc.comp(check, "Image", {"color": GREEN, "raycastTarget": False})
+        text(doc, "Label", t, at((0, 0.5), (80, 60), (66, 0), (0, 0.5)), label, 32, WHITE, LEFT)
+        toggle = doc.comp(t, "Toggle", {"targetGraphic": back["id"], "graphic": mark_img["id"],
+                                        "onValueChanged": [{"target": info["id"], "method": method}]})
+        toggles[field] = toggle["id"]
+    info["fields"] = {"levelNumberText": number["id"], "levelNameText": name["id"], "levelObjectiveTexts": lines,
+                      "levelObjectiveFinishedGOs": done, "levelObjectiveNotFinishedGOs": undone,
+                      "keysFoundText": found["id"], "keysFoundParent": keys["id"],
+                      "additionalTextParent": extra["id"], **toggles}
+    return panel
+
+
+def skip_level(doc, parent):
+    """The skip-level offer, under the information panel; it shows itself only when the level can be skipped."""
+    holder = doc.obj("SkipLevel", parent, at((0, 0), (470, 70), (60, 20), (0, 0)))
+    skip = doc.comp(holder, "SkipLevelWithRewardedAd")
+    b, _ = button(doc, "Btn_SkipLevel", holder, stretch(), "看视频跳过本关", GREEN, {"id": skip["id"]},
+                  "OnSkipButtonPressed", active=False, size=36)
+    skip["fields"] = {"MainSkipButton": b["id"]}
 
 
 def fix_targets(doc, root, comp):
@@ -455,6 +512,11 @@ def write_revive():
            size=36)
     tutorial, _ = button(doc, "Btn_Tutorial", c, at((0.5, 0), (460, 110), (0, 130), (0.5, 0)), "免费复活", ORANGE,
                          root, "Btn_FreeRevive", active=False)
+    # The gem offer in place of the advert: shown only when no advert revive is offered.
+    more = doc.obj("GetMoreContinues", normal, stretch())
+    gem_instead, _ = button(doc, "Btn_GemsInsteadOfAd", more, at((0.5, 1), (460, 110), (0, 0), (0.5, 1)), "5钻石复活",
+                            "#2F8FD8", root, "Btn_GemRevive", active=False)
+    doc.comp(more, "GetMoreContinuesUI", {"SuccessBonusGemsReplaceAdButton": gem_instead["id"]})
     comp["fields"] = {
         "m_lbCountDownTime": count["id"], "m_ImgFill": fill["id"],
         "m_rtBtnTutorial": tutorial["components"][0]["id"], "m_ObjNormalState": normal["id"],

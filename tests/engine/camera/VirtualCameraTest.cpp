@@ -96,6 +96,43 @@ TEST_F(VirtualCameraTest, AimDampingTurnsAndTiltsAtTheirOwnRates) {
     EXPECT_NEAR(std::atan2(cam->transform().Forward().x, cam->transform().Forward().z) * Mathf::Rad2Deg, 30, 0.05f);
 }
 
+TEST_F(VirtualCameraTest, LookAheadLeadsPlaceAndAimAlongTheTravelUpToItsLimit) {
+    struct Case {
+        float speed;  // m/s along +x
+        float time, max;
+        float lead;  // expected metres once the travel is measured
+    };
+    for (const Case& c : {Case{20, 0.25f, 10, 5}, Case{40, 0.25f, 6, 6}, Case{20, 0, 10, 0}, Case{0, 0.25f, 10, 0}}) {
+        World fresh;
+        GameObject* main = GameObject::Create("Main");
+        main->AddComponent<CameraDirector>();
+        GameObject* target = MakeTarget("Target", {0, 0, 0});
+        VirtualCamera* cam = MakeCamera("Cam", 10, {0, 0, 0});
+        cam->follow = &target->transform();
+        cam->lookAt = &target->transform();
+        cam->body.binding = FollowBinding::World;
+        cam->body.offset = {0, 0, -10};
+        cam->body.xDamping = cam->body.yDamping = cam->body.zDamping = 0;
+        cam->aim.horizontalDamping = cam->aim.verticalDamping = 0;
+        cam->body.lookAheadTime = c.time;
+        cam->body.lookAheadMax = c.max;
+        cam->body.lookAheadDamping = 0.1f;
+        for (int i = 0; i < 180; ++i) {
+            target->transform().SetPosition({c.speed * static_cast<float>(i * Frame), 0, 0});
+            fresh.Tick(Frame);
+        }
+        const Vector3 at = target->transform().Position();
+        EXPECT_NEAR(cam->transform().Position().x - at.x, c.lead, 0.02f) << c.speed << " " << c.time;
+        // Looking straight ahead (+z): the aim point leads by the same amount, so the target sits off centre.
+        EXPECT_NEAR(cam->transform().Forward().x, 0, 1e-3f);
+        // A teleport is not travel.
+        cam->Snap();
+        target->transform().SetPosition({at.x + 500, 0, 0});
+        fresh.Tick(Frame);
+        EXPECT_NEAR(cam->LookAhead().Magnitude(), 0, 1e-4f);
+    }
+}
+
 TEST_F(VirtualCameraTest, DirectorCarriesLensAndNoiseOfTheLiveCamera) {
     VirtualCamera* cam = MakeCamera("Cam", 10, {1, 2, 3}, 47);
     cam->lens.nearClipPlane = 0.1f;

@@ -237,5 +237,42 @@ TEST(ParticleSystemTest, EachWorldHasItsOwnSystemsAndSeeds) {
     EXPECT_FALSE(inA->Particles().back().position.Equals(before));
 }
 
+TEST(ParticleSystemTest, ColourAndSizeChangeOverEachParticlesLife) {
+    Scene scene;
+    ParticleSystem* ps = scene.Make(0, 1.0f);
+    ps->main.startColor = Color(1, 0.5f, 0.25f, 1);
+    ps->main.startSize = 2;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.start = Color(1, 1, 1, 1);
+    ps->colorOverLifetime.middle = Color(1, 1, 1, 0.5f);
+    ps->colorOverLifetime.end = Color(0, 0, 0, 0);
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.start = 0.5f;
+    ps->sizeOverLifetime.end = 2.0f;
+    ps->Emit(1);
+    struct Case {
+        int frames;  // of 1/64 s since the last row
+        float alpha, red, size;
+    };
+    // Alpha 1 -> 0.5 over the first half, -> 0 over the second; the size eases out from 1 to 4.
+    const Case cases[] = {{0, 1, 1, 1},
+                          {16, 0.75f, 1, 1 + 3 * 0.4375f},
+                          {16, 0.5f, 1, 1 + 3 * 0.75f},
+                          {16, 0.25f, 0.5f, 1 + 3 * 0.9375f}};
+    for (const Case& c : cases) {
+        scene.Frames(c.frames);
+        ASSERT_EQ(ps->particleCount(), 1);
+        const Particle& p = ps->Particles()[0];
+        SCOPED_TRACE(ParticleSystem::AgeOf(p));
+        EXPECT_NEAR(ps->ColorOf(p).a, c.alpha, 1e-3f);
+        EXPECT_NEAR(ps->ColorOf(p).r, c.red, 1e-3f);
+        EXPECT_NEAR(ps->ColorOf(p).g, c.red * 0.5f, 1e-3f) << "the start colour tints";
+        EXPECT_NEAR(ps->SizeOf(p), c.size, 1e-3f);
+    }
+    ps->colorOverLifetime.enabled = ps->sizeOverLifetime.enabled = false;
+    EXPECT_NEAR(ps->ColorOf(ps->Particles()[0]).a, 1, 1e-6f) << "disabled modules leave the start look";
+    EXPECT_NEAR(ps->SizeOf(ps->Particles()[0]), 2, 1e-6f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/PngFile.h"
@@ -244,6 +245,34 @@ TEST_F(RenderFrameTest, WindowEventsReachTheHookAndTheApplication) {
         EXPECT_EQ(Application::IsPaused(), c.paused) << int(c.windowEvent);
     }
     window_->SetEventHook(nullptr);
+}
+
+TEST_F(RenderFrameTest, ParticlesAreSoftRoundSpotsThatFadeOverTheirLife) {
+    auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+    MakeCamera({0.0f, 0.0f, -10.0f}, target);
+    auto* ps = GameObject::Create("Puff")->AddComponent<ParticleSystem>();
+    ps->main.startSpeed = 0.0f;
+    ps->main.startSize = 4.0f;
+    ps->main.startLifetime = 1.0f;
+    ps->main.simulationSpace = ParticleSimulationSpace::World;
+    ps->emission.rateOverTime = 0.0f;
+    ps->shape.enabled = false;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.start = ps->colorOverLifetime.middle = Color::white();
+    ps->colorOverLifetime.end = Color(1, 1, 1, 0);
+    ps->Emit(1);
+    // 4 m at 10 m through a 60 degree lens: about 83 pixels across, in the middle of the picture.
+    const Texture2D fresh = Draw(target);
+    const int cx = kWidth / 2, cy = kHeight / 2, half = 41;
+    EXPECT_GT(fresh.GetPixel(cx, cy).r, 220) << "opaque at the heart";
+    const int mid = fresh.GetPixel(cx + half / 2, cy).r;
+    EXPECT_GT(mid, 80) << "soft towards the rim";
+    EXPECT_LT(mid, 220);
+    for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}})
+        EXPECT_LT(fresh.GetPixel(cx + dx * half * 9 / 10, cy + dy * half * 9 / 10).r, 20) << "round: no square corners";
+    ps->Simulate(0.75f);
+    const Texture2D faded = Draw(target);
+    EXPECT_LT(faded.GetPixel(cx, cy).r, fresh.GetPixel(cx, cy).r * 6 / 10) << "fading out with its age";
 }
 
 TEST_F(RenderFrameTest, SteadyFramesAllocateNothing) {

@@ -1,0 +1,343 @@
+#include "vehicles/CarEffectController.h"
+
+#include <algorithm>
+
+#include "core/ExtensionMehtods.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/ILevelRun.h"
+#include "core/SoundController.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Waits.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "vehicles/CarController.h"
+#include "vehicles/CarFlips.h"
+#include "vehicles/IFlipCoin.h"
+
+using engine::ParticleSystem;
+using engine::Transform;
+
+namespace {
+constexpr int kFlipCoins = 4;
+constexpr int kMostCoinsPerFlip = 16;
+}  // namespace
+
+void CarEffectController::Describe(engine::Fields<CarEffectController>& f) {
+    using C = CarEffectController;
+    f("FlipEffectParent", &C::FlipEffectParent);
+    f("SpeedLinesParent", &C::SpeedLinesParent);
+    f("DustParent", &C::DustParent);
+    f("DesertDustParent", &C::DesertDustParent);
+    f("ElectricityDeathParent", &C::ElectricityDeathParent);
+    f("ExhaustFlamesParent", &C::ExhaustFlamesParent);
+    f("useBetterDustLogic", &C::useBetterDustLogic);
+    f("dustRate", &C::dustRate);
+    f("FlipCoinEffectDuration", &C::FlipCoinEffectDuration);
+    f("SpeedLinesOnSpeedKMH", &C::SpeedLinesOnSpeedKMH);
+    f("SpeedLinesMaxSpeedKMH", &C::SpeedLinesMaxSpeedKMH);
+    f("SpeedLinesEmissionSpeedMin", &C::SpeedLinesEmissionSpeedMin);
+    f("SpeedLinesEmissionSpeedMax", &C::SpeedLinesEmissionSpeedMax);
+    f("SpeedLinesEmissionRateMin", &C::SpeedLinesEmissionRateMin);
+    f("SpeedLinesEmissionRateMax", &C::SpeedLinesEmissionRateMax);
+    f("LandingDustBurst", &C::LandingDustBurst);
+}
+
+engine::GameObject* CarEffectController::CreateUnder(const engine::Template* t, Transform* parent) {
+    if (!t || !parent) return nullptr;
+    engine::GameObject* go = engine::World::Current().Instantiate(*t, parent);
+    if (go) ExtensionMehtods::ResetLocalData(go->transform());
+    return go;
+}
+
+void CarEffectController::Collect(Transform* parent, std::vector<engine::Ref<ParticleSystem>>& out) {
+    out.clear();
+    if (!parent) return;
+    std::vector<ParticleSystem*> found;
+    parent->gameObject().GetComponentsInChildren(found, true);
+    for (ParticleSystem* p : found) out.emplace_back(p);
+}
+
+void CarEffectController::Show(Transform* t, bool shown) {
+    if (t) t->gameObject().SetActive(shown);
+}
+
+void CarEffectController::OnEnable() { StopAllEffects(); }
+
+void CarEffectController::StopAllEffects() {
+    Show(DustParent.Get(), false);
+    Show(DesertDustParent.Get(), false);
+    if (engine::GameObject* g = exhaustFlames.Get())
+        g->SetActive(false);
+    else
+        Show(ExhaustFlamesParent.Get(), false);
+    if (engine::GameObject* s = speedLines.Get()) s->SetActive(false);
+    if (engine::GameObject* c = flipEffect.Get()) c->SetActive(false);
+}
+
+void CarEffectController::Start() {
+    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
+        StopAllEffects();
+        SetEnabled(false);
+        return;
+    }
+    const GameData* data = GameData::Instance;
+    // Flip coins: the first now, hidden, its copies on the first flip.
+    if (engine::GameObject* coin = CreateUnder(data ? data->GetCoinTemplate() : nullptr, FlipEffectParent.Get())) {
+        if (auto* box = coin->GetComponent<engine::BoxCollider>()) engine::World::Current().DestroyImmediate(box);
+        flipEffect = coin;
+        coinObjects_.emplace_back(coin);
+        coin->SetActive(false);
+    }
+    flips = GetComponent<CarFlips>();
+    if (CarFlips* f = flips.Get()) flipped_ = f->OnFlip.Add([this](bool back, int degree) { OnFlip(back, degree); });
+
+    carController = GetComponent<CarController>();
+    if (CarController* car = carController.Get())
+        landed_ = car->OnJumpLanded.Add([this](float force) { OnJumpLanded(force); });
+
+    isItDesertDust = engine::GameObject::Find("Cliff_Obelisk") || engine::GameObject::Find("Cactus");
+    Transform* dust = DustParent.Get();
+    Transform* desert = DesertDustParent.Get();
+    for (int i = 0; i < 2; ++i) {
+        if (desert && i < desert->ChildCount())
+            CreateUnder(data ? data->GetDesertDustTemplate() : nullptr, desert->GetChild(i));
+        if (dust && i < dust->ChildCount()) CreateUnder(data ? data->GetDustTemplate() : nullptr, dust->GetChild(i));
+    }
+    Show(desert, isItDesertDust);
+    Show(dust, !isItDesertDust);
+    Collect(dust, dustParticles);
+    Collect(desert, desertDustParticles);
+    if (useBetterDustLogic) UpdateDust2();
+
+    if (carController && carController->IsPlayer) CreateSpeedLines();
+    InitializeExhaustFlames();
+}
+
+void CarEffectController::CreateSpeedLines() {
+    if (isSpeedLineEffectInitialized) return;
+    const GameData* data = GameData::Instance;
+    engine::GameObject* lines = CreateUnder(data ? data->GetSpeedLinesTemplate() : nullptr, SpeedLinesParent.Get());
+    if (!lines) return;
+    isSpeedLineEffectInitialized = true;
+    speedLines = lines;
+    if (auto* system = lines->GetComponentInChildren<ParticleSystem>(true)) {
+        speedLinesSystem = system;
+        speedLinesTransform = &system->transform();
+        system->transform().SetLocalPosition(engine::Vector3::zero());
+        system->transform().SetLocalRotation(engine::Quaternion::Euler(0, -180, 90));
+    }
+    lines->SetActive(false);
+}
+
+void CarEffectController::InitializeExhaustFlames() {
+    Transform* group = ExhaustFlamesParent.Get();
+    if (!group) return;
+    exhaustFlames = &group->gameObject();
+    Collect(group, exhaustParticleSystems);
+    if (exhaustParticleSystems.empty()) return;
+    exhaustParticleSystemEmissionRates.clear();
+    for (const auto& p : exhaustParticleSystems) exhaustParticleSystemEmissionRates.push_back(p->emission.rateOverTime);
+    exhaustFlamesInitialized = true;
+}
+
+void CarEffectController::Update() {
+    if (!carController) return;
+    UpdateFlames();
+    if (useBetterDustLogic) {
+        UpdateDust2();
+    } else {
+        UpdateDust();
+    }
+    UpdateSpeedLines(engine::Time::DeltaTime());
+}
+
+void CarEffectController::UpdateFlames() {
+    engine::GameObject* group = exhaustFlames.Get();
+    const CarController* car = carController.Get();
+    if (!group || !exhaustFlamesInitialized || !car) return;
+    const bool gas = car->IsGasDown();
+    if (gas == gasDown) return;
+    gasDown = gas;
+    if (gas) group->SetActive(true);
+    for (std::size_t i = 0; i < exhaustParticleSystems.size(); ++i) {
+        ParticleSystem* p = exhaustParticleSystems[i].Get();
+        if (!p) continue;
+        p->emission.rateOverTime = gas ? exhaustParticleSystemEmissionRates[i] : 0.0f;
+        if (gas) p->Play();
+    }
+}
+
+float CarEffectController::EmitterRate(float rate, const DustInput& in) {
+    if (in.rearOnGround && in.burnout) return 2 * rate;
+    if (in.rearOnGround && in.desert && (in.speed > 1 || in.onSand)) return 2 * in.speed;
+    if (in.rearOnGround && !in.desert && (in.gasOrBrake || in.onSand)) return rate;
+    return 0;
+}
+
+void CarEffectController::UpdateParticles(std::vector<engine::Ref<ParticleSystem>>& group, float rate, bool burnout) {
+    const CarController* car = carController.Get();
+    DustInput in;
+    in.rearOnGround = car->IsRearWheelOnGround();
+    in.burnout = burnout;
+    in.desert = isItDesertDust;
+    in.onSand = car->isOnSand;
+    in.gasOrBrake = car->IsGasDown() || car->IsBrakeDown();
+    in.speed = car->Velocity().Magnitude();
+    const float value = EmitterRate(rate, in);
+    for (auto& ref : group)
+        if (ParticleSystem* p = ref.Get()) {
+            p->emission.rateOverTime = value;
+            if (value > 0 && !p->isPlaying()) p->Play();
+        }
+}
+
+void CarEffectController::UpdateDust() {
+    const CarController* car = carController.Get();
+    const float speed = car->Velocity().Magnitude();
+    if (car->isOnSand) {
+        Show(DesertDustParent.Get(), true);
+        UpdateParticles(dustParticles, 0, false);
+        UpdateParticles(desertDustParticles, speed < 5 ? 0 : dustRate, false);
+    } else if (isItDesertDust) {
+        UpdateParticles(desertDustParticles, dustRate, false);
+    } else {
+        UpdateParticles(desertDustParticles, 0, false);
+        UpdateParticles(dustParticles, speed > 20 ? 0 : dustRate, car->IsGasDown() && car->IsBrakeDown());
+    }
+}
+
+void CarEffectController::UpdateParticles2(std::vector<engine::Ref<ParticleSystem>>& group, bool desert) {
+    const CarController* car = carController.Get();
+    const bool sandy = isItDesertDust || car->isOnSand;
+    const float speed = car->Velocity().Magnitude();
+    const bool pedal = car->IsGasDown() || car->IsBrakeDown();
+    float value = 0;
+    if (speed > (desert ? 1.0f : 5.0f) && car->IsRearWheelOnGround() && (desert || pedal)) value = 2 * speed;
+    if (car->IsGasDown() && car->IsBrakeDown()) value = 2 * dustRate;
+    for (auto& ref : group)
+        if (ParticleSystem* p = ref.Get()) {
+            p->emission.rateOverTime = desert == sandy ? value : 0.0f;
+            if (p->emission.rateOverTime > 0 && !p->isPlaying()) p->Play();
+        }
+}
+
+void CarEffectController::UpdateDust2() {
+    if (!carController) return;
+    UpdateParticles2(desertDustParticles, true);
+    UpdateParticles2(dustParticles, false);
+}
+
+void CarEffectController::UpdateSpeedLines(float dt) {
+    const CarController* car = carController.Get();
+    if (!car) return;
+    ApplySpeedLines(car->Velocity(), car->IsAnyWheelOnAir(), dt);
+}
+
+void CarEffectController::ApplySpeedLines(const engine::Vector3& velocity, bool wheelInAir, float dt) {
+    engine::GameObject* lines = speedLines.Get();
+    ParticleSystem* system = speedLinesSystem.Get();
+    if (!lines || !system || isSpeedLinesOverrided) return;
+    if (wheelInAir) {
+        speedLinesTimer += dt;
+        if (speedLinesTimer > 1.0f) {
+            lines->SetActive(false);
+            shoudReset = false;
+            return;
+        }
+    } else {
+        speedLinesTimer = 0;
+    }
+    const float kmh = velocity.Magnitude() * 3.6f;
+    if (kmh < SpeedLinesOnSpeedKMH) {
+        lines->SetActive(false);
+        shoudReset = false;
+        return;
+    }
+    lines->SetActive(true);
+    if (Transform* parent = SpeedLinesParent.Get(); parent && velocity.SqrMagnitude() > 1e-6f)
+        parent->SetRotation(engine::Quaternion::LookRotation(velocity));
+    const float span = SpeedLinesMaxSpeedKMH - SpeedLinesOnSpeedKMH;
+    const float t = std::clamp(span > 0 ? (kmh - SpeedLinesOnSpeedKMH) / span : 1.0f, 0.0f, 1.0f) *
+                    (1 - std::min(speedLinesTimer, 1.0f));
+    system->main.startSpeed =
+        SpeedLinesEmissionSpeedMin + (SpeedLinesEmissionSpeedMax - SpeedLinesEmissionSpeedMin) * t;
+    system->main.startColor = engine::Color(1, 1, 1, t);
+    system->emission.rateOverTime =
+        SpeedLinesEmissionRateMin + (SpeedLinesEmissionRateMax - SpeedLinesEmissionRateMin) * t;
+}
+
+void CarEffectController::OverrideSpeedlines(const engine::Vector3& direction) {
+    CreateSpeedLines();
+    isSpeedLinesOverrided = true;
+    overridedSpeedLinesDirection = direction;
+    Show(SpeedLinesParent.Get(), true);
+    if (engine::GameObject* lines = speedLines.Get()) lines->SetActive(true);
+    Transform* parent = SpeedLinesParent.Get();
+    ParticleSystem* system = parent ? parent->gameObject().GetComponentInChildren<ParticleSystem>(true) : nullptr;
+    if (!system) return;
+    system->main.startSpeed = SpeedLinesEmissionSpeedMax;
+    system->main.startColor = engine::Color::white();
+    system->emission.rateOverTime = SpeedLinesEmissionRateMax;
+}
+
+void CarEffectController::SetElectricityDeathEffect() {
+    const GameData* data = GameData::Instance;
+    CreateUnder(data ? data->GetElectricityDeathTemplate() : nullptr, ElectricityDeathParent.Get());
+}
+
+void CarEffectController::OnJumpLanded(float force01) {
+    const CarController* car = carController.Get();
+    if (!car || LandingDustBurst <= 0) return;
+    const int count = static_cast<int>(static_cast<float>(LandingDustBurst) * std::clamp(force01, 0.0f, 1.0f) + 0.5f);
+    if (count <= 0) return;
+    auto& group = isItDesertDust || car->isOnSand ? desertDustParticles : dustParticles;
+    Transform* parent = isItDesertDust || car->isOnSand ? DesertDustParent.Get() : DustParent.Get();
+    Show(parent, true);
+    for (auto& ref : group)
+        if (ParticleSystem* p = ref.Get()) p->Emit(count);
+}
+
+void CarEffectController::OnFlip(bool, int degree) {
+    if (GameManager::Instance && GameManager::Instance->IsEndless) return;
+    engine::GameObject* first = flipEffect.Get();
+    if (first && coinObjects_.size() == 1) {
+        for (int i = 1; i < kFlipCoins; ++i) {
+            engine::GameObject* copy = engine::World::Current().Instantiate(*first, FlipEffectParent.Get());
+            if (!copy) continue;
+            ExtensionMehtods::ResetLocalData(copy->transform());
+            copy->transform().SetParent(first->transform().Parent(), false);
+            coinObjects_.emplace_back(copy);
+        }
+    }
+    StartRoutine(FlipCoinRoutine(degree));
+}
+
+engine::Routine CarEffectController::FlipCoinRoutine(int degree) {
+    const int amount = std::min(CarFlips::GetCoinRewardFromFlip(degree), kMostCoinsPerFlip);
+    if (amount <= 0) co_return;
+    // Coins are due every step seconds; a frame launches all that fell due in it,
+    // so the burst ends on time at any frame rate.
+    const float step = FlipCoinEffectDuration / static_cast<float>(amount);
+    float elapsed = 0;
+    int i = 0;
+    while (true) {
+        for (; i < amount && static_cast<float>(i) * step <= elapsed + 1e-4f; ++i) {
+            if (GameManager::Instance && GameManager::Instance->IsEndless) co_return;
+            const std::size_t slot = static_cast<std::size_t>(i % kFlipCoins);
+            if (slot < coinObjects_.size())
+                if (engine::GameObject* coin = coinObjects_[slot].Get())
+                    if (auto* launch = coin->GetComponent<IFlipCoin>()) launch->TriggerFromOutside();
+            if (SoundController* sound = SoundController::Instance) sound->PlayCoinSound(i == 0);
+        }
+        if (i >= amount) co_return;
+        co_await engine::WaitForNextFrame{};
+        elapsed += engine::Time::DeltaTime();
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/runtime/Routine.h"
+#include "engine/runtime/Subscription.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+template <class T>
+class Fields;
+class GameObject;
+class Template;
+class Transform;
+}  // namespace engine
+class CarController;
+class CarFlips;
+class IFlipCoin;
+
+/// The particle effects of one car in a level: wheel dust (plain or desert),
+/// exhaust flames while the gas is down, speed lines for the player's car at
+/// speed, the coins a flip throws out, and the electricity death. Effect
+/// objects come from the shared templates and sit under mounts of the model.
+class CarEffectController final : public engine::Behaviour {
+public:
+    static void Describe(engine::Fields<CarEffectController>& f);
+
+    engine::Ref<engine::Transform> FlipEffectParent, SpeedLinesParent, DustParent, DesertDustParent,
+        ElectricityDeathParent, ExhaustFlamesParent;
+    bool useBetterDustLogic = false;
+    float dustRate = 20;
+    float FlipCoinEffectDuration = 0.4f;
+    float SpeedLinesOnSpeedKMH = 100;
+    float SpeedLinesMaxSpeedKMH = 150;
+    float SpeedLinesEmissionSpeedMin = 20, SpeedLinesEmissionSpeedMax = 50;
+    float SpeedLinesEmissionRateMin = 20, SpeedLinesEmissionRateMax = 35;
+    /// Ours: the burst each rear dust emitter throws on a hard landing (particles at full strength).
+    int LandingDustBurst = 12;
+
+    engine::Ref<CarController> carController;
+    std::vector<engine::Ref<engine::ParticleSystem>> dustParticles, desertDustParticles;
+    bool isItDesertDust = false;
+    engine::Ref<engine::GameObject> exhaustFlames;
+    std::vector<engine::Ref<engine::ParticleSystem>> exhaustParticleSystems;
+    std::vector<float> exhaustParticleSystemEmissionRates;
+    bool exhaustFlamesInitialized = false;
+    bool gasDown = false;
+    engine::Ref<engine::GameObject> speedLines;
+    engine::Ref<engine::ParticleSystem> speedLinesSystem;
+    engine::Ref<engine::Transform> speedLinesTransform;
+    bool isSpeedLineEffectInitialized = false;
+    bool isSpeedLinesOverrided = false;
+    engine::Vector3 overridedSpeedLinesDirection;
+    float speedLinesTimer = 0;
+    bool shoudReset = false;
+    engine::Ref<CarFlips> flips;
+    engine::Ref<engine::GameObject> flipEffect;
+
+    void StopAllEffects();
+    void SetElectricityDeathEffect();
+    void OverrideSpeedlines(const engine::Vector3& direction);
+    void OnExhaustFlamesCreated() { InitializeExhaustFlames(); }
+    void OnFlip(bool isBackflip, int degree);
+    /// Ours: a hard landing throws dust from the rear emitters.
+    void OnJumpLanded(float force01);
+
+    /// Emission rate of one emitter under the first dust rule.
+    struct DustInput {
+        bool rearOnGround = false;
+        bool burnout = false;
+        bool desert = false;
+        bool onSand = false;
+        bool gasOrBrake = false;
+        float speed = 0;
+    };
+    static float EmitterRate(float rate, const DustInput& in);
+
+    void UpdateFlames();
+    void UpdateDust();
+    void UpdateDust2();
+    void UpdateSpeedLines(float dt);
+    /// The speed-line rule for a car going at `velocity`, with a wheel in the air or not.
+    void ApplySpeedLines(const engine::Vector3& velocity, bool wheelInAir, float dt);
+    /// The first flip coin and its copies, once made.
+    const std::vector<engine::Ref<engine::GameObject>>& FlipCoinObjects() const { return coinObjects_; }
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void InitializeExhaustFlames();
+    void CreateSpeedLines();
+    void UpdateParticles(std::vector<engine::Ref<engine::ParticleSystem>>& group, float rate, bool burnout);
+    void UpdateParticles2(std::vector<engine::Ref<engine::ParticleSystem>>& group, bool desert);
+    static engine::GameObject* CreateUnder(const engine::Template* t, engine::Transform* parent);
+    static void Collect(engine::Transform* parent, std::vector<engine::Ref<engine::ParticleSystem>>& out);
+    static void Show(engine::Transform* t, bool shown);
+    engine::Routine FlipCoinRoutine(int degree);
+
+    std::vector<engine::Ref<engine::GameObject>> coinObjects_;
+    engine::Subscription flipped_, landed_;
+};

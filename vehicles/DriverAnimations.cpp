@@ -1,0 +1,73 @@
+#include "vehicles/DriverAnimations.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "vehicles/CarController.h"
+
+void DriverAnimations::Describe(engine::Fields<DriverAnimations>& f) {
+    f("LeanSpeed", &DriverAnimations::LeanSpeed);
+    f("LeanPoseDegrees", &DriverAnimations::LeanPoseDegrees);
+    f("JoltPoseScale", &DriverAnimations::JoltPoseScale);
+    f("physicsReferenceObject", &DriverAnimations::physicsReferenceObject);
+}
+
+void DriverAnimations::Start() {
+    animator = GetComponent<engine::Animator>();
+    car = GetCar();
+    restRotation_ = transform().LocalRotation();
+    restPosition_ = transform().LocalPosition();
+}
+
+CarController* DriverAnimations::GetCar() const {
+    engine::Transform* t = &const_cast<DriverAnimations*>(this)->transform();
+    while (t->Parent() && !t->gameObject().CompareTag("carmain")) t = t->Parent();
+    return t->gameObject().GetComponentInChildren<CarController>();
+}
+
+void DriverAnimations::UpdateLean(bool flipBackward, bool flipForward, float dt) {
+    const float step = LeanSpeed * dt;
+    if (flipBackward) {
+        lean -= step;
+    } else if (flipForward) {
+        lean += step;
+    } else {
+        lean = lean > 0 ? std::max(0.0f, lean - step) : std::min(0.0f, lean + step);
+        if (std::fabs(lean) < SnapToZero) lean = 0;
+    }
+    lean = std::clamp(lean, -1.0f, 1.0f);
+    SetLean(lean);
+}
+
+void DriverAnimations::Update() {
+    CarController* c = car.Get();
+    if (!c) return;
+    UpdateLean(c->IsFlipBackwardDown(), c->IsFlipForwardDown(), engine::Time::DeltaTime());
+    if (engine::Transform* reference = physicsReferenceObject.Get()) {
+        const engine::Vector3 p = reference->LocalPosition();
+        SetXBump(p.z);
+        SetYBump(p.y);
+        if (JoltPoseScale != 0)
+            transform().SetLocalPosition(restPosition_ + engine::Vector3(0, p.y, p.z) * JoltPoseScale);
+    }
+    // Leaning back tips the head toward the tail (negative pitch about x).
+    if (LeanPoseDegrees != 0)
+        transform().SetLocalRotation(restRotation_ * engine::Quaternion::Euler(lean * LeanPoseDegrees, 0, 0));
+}
+
+void DriverAnimations::SetLean(float value) {
+    if (engine::Animator* a = animator.Get()) a->SetFloat(LeanParameter, value);
+}
+
+void DriverAnimations::SetXBump(float value) {
+    if (engine::Animator* a = animator.Get()) a->SetFloat(BumpXParameter, value);
+}
+
+void DriverAnimations::SetYBump(float value) {
+    if (engine::Animator* a = animator.Get()) a->SetFloat(BumpYParameter, value);
+}
