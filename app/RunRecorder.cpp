@@ -18,7 +18,11 @@
 #include "core/ScreenshotFiles.h"
 #include "core/ToggleFpsVisibility.h"
 #include "core/UnlockLevelsDebug.h"
+#include "engine/camera/CameraDirector.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderSettings.h"
 #include "engine/render/GlWindow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -28,6 +32,8 @@
 #include "garage/MyMainMenuHandle.h"
 #include "garage/Shop.h"
 #include "level/LevelController.h"
+#include "level/SkyboxManager.h"
+#include "level/TimeController.h"
 #include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessRoadCreator.h"
@@ -228,6 +234,39 @@ std::optional<RunReport::MenuState> MenuStateOf() {
     return m;
 }
 
+std::array<float, 3> Rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
+
+RunReport::EnvironmentState EnvironmentStateOf(const engine::World& world) {
+    RunReport::EnvironmentState e;
+    const engine::RenderSettings& rs = engine::RenderSettings::Current();
+    e.fog = rs.fog;
+    e.fogMode = rs.fogMode == engine::FogMode::Linear        ? "linear"
+                : rs.fogMode == engine::FogMode::Exponential ? "exponential"
+                                                             : "exponentialSquared";
+    e.fogColor = Rgb(rs.fogColor);
+    e.fogStart = rs.fogStartDistance;
+    e.fogEnd = rs.fogEndDistance;
+    e.fogDensity = rs.fogDensity;
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        e.background = Rgb(camera->backgroundColor);
+        e.camera = camera->gameObject().Name();
+        if (const auto* director = camera->gameObject().GetComponent<engine::CameraDirector>())
+            if (const engine::VirtualCamera* live = director->ActiveVirtualCamera())
+                e.liveCamera = live->gameObject().Name();
+    }
+    if (const SkyboxManager* sky = SkyboxManager::Instance; sky && sky->skyBgObj) {
+        const engine::Vector3 p = sky->skyBgObj->transform().Position();
+        e.backdrop = std::array<float, 3>{p.x, p.y, p.z};
+        if (sky->skybox_mat) e.backdropOffset = sky->skybox_mat->GetFloat(engine::Material::kOffsetProperty);
+    }
+    if (const TimeController* clock = world.FindObjectOfType<TimeController>()) {
+        e.timeOfDay = clock->Hour();
+        e.skyBlend = clock->SkyBlend();
+        e.sunAngle = clock->SunAngle();
+    }
+    return e;
+}
+
 }  // namespace
 
 void RunRecorder::AfterFrame() {
@@ -333,6 +372,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     RecordServer();
     if (const EndlessRoadCreator* road = EndlessRoadCreator::Instance) report_.endless = EndlessStateOf(*road);
     report_.menu = MenuStateOf();
+    report_.environment = EnvironmentStateOf(world);
     RecordDebug(world, debug);
     RecordCountryCode();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {

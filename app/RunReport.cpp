@@ -59,6 +59,30 @@ nlohmann::ordered_json EndlessJson(const RunReport::EndlessState& e) {
 }
 
 }  // namespace
+void RunReport::WriteEnvironment(nlohmann::ordered_json& j) const {
+    const EnvironmentState& e = environment;
+    auto round4 = [](float v) { return std::round(v * 1e4) / 1e4; };
+    auto triple = [&](const std::array<float, 3>& v) {
+        return nlohmann::ordered_json::array({round4(v[0]), round4(v[1]), round4(v[2])});
+    };
+    nlohmann::ordered_json o;
+    o["fog"] = e.fog;
+    o["fogMode"] = e.fogMode;
+    o["fogColor"] = triple(e.fogColor);
+    o["fogStart"] = round4(e.fogStart);
+    o["fogEnd"] = round4(e.fogEnd);
+    o["fogDensity"] = round4(e.fogDensity);
+    o["background"] = e.background ? triple(*e.background) : nlohmann::ordered_json(nullptr);
+    o["backdrop"] = e.backdrop ? triple(*e.backdrop) : nlohmann::ordered_json(nullptr);
+    o["backdropOffset"] = round4(e.backdropOffset);
+    o["timeOfDay"] = e.timeOfDay ? nlohmann::ordered_json(round4(*e.timeOfDay)) : nlohmann::ordered_json(nullptr);
+    o["skyBlend"] = round4(e.skyBlend);
+    o["sunAngle"] = round4(e.sunAngle);
+    o["camera"] = e.camera;
+    o["liveCamera"] = e.liveCamera;
+    j["environment"] = o;
+}
+
 void RunReport::WriteDebug(nlohmann::ordered_json& j) const {
     j["debug"] = {{"enabled", debug.enabled},
                   {"tools", debug.tools},
@@ -150,6 +174,7 @@ std::string RunReport::ToJson() const {
     WriteServer(j);
     if (endless) j["endless"] = EndlessJson(*endless);
     WriteMenu(j, menu);
+    WriteEnvironment(j);
     WriteDebug(j);
     WriteCountryCode(j);
     return j.dump(2) + "\n";

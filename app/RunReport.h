@@ -129,6 +129,24 @@ struct RunReport {
     };
     std::optional<MenuState> menu;
 
+    /// The air, sky and camera at exit.
+    struct EnvironmentState {
+        bool fog = false;
+        std::string fogMode;              ///< "linear", "exponential" or "exponentialSquared"
+        std::array<float, 3> fogColor{};  ///< r, g, b
+        float fogStart = 0, fogEnd = 0, fogDensity = 0;
+        std::optional<std::array<float, 3>> background;  ///< the main camera's background colour
+        /// The sky backdrop's position and texture offset, when a level has one.
+        std::optional<std::array<float, 3>> backdrop;
+        float backdropOffset = 0;
+        /// The level's clock (hours), sky blend and sun angle, when it runs a time of day.
+        std::optional<float> timeOfDay;
+        float skyBlend = 0, sunAngle = 0;
+        std::string camera;      ///< the main camera's object, "" when none
+        std::string liveCamera;  ///< the live virtual camera's object, "" when none
+    };
+    EnvironmentState environment;
+
     /// The developer tools of the run (--debug).
     struct DebugState {
         bool enabled = false;
@@ -147,6 +165,8 @@ struct RunReport {
     std::string ToJson() const;
     /// The "server" section.
     void WriteServer(nlohmann::ordered_json& j) const;
+    /// The "environment" section.
+    void WriteEnvironment(nlohmann::ordered_json& j) const;
     /// The "debug" section.
     void WriteDebug(nlohmann::ordered_json& j) const;
     /// "countryCode": the code, "" while none, null without a profile.

@@ -48,6 +48,7 @@
 #include "level/CameraController.h"
 #include "level/LevelController.h"
 #include "level/LevelPath.h"
+#include "level/LightManager.h"
 #include "level/MenuEnvironment.h"
 #include "level/SkyboxManager.h"
 #include "level_objects/ObjectPool.h"
@@ -136,6 +137,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"CameraController", CameraController::Instance},
         {"MenuEnvironment", MenuEnvironment::Instance},
         {"SkyboxManager", SkyboxManager::Instance},
+        {"LightManager", LightManager::Instance},
         {"ObjectPool", ObjectPool::Instance},
         {"SecretCollectibleManager", SecretCollectibleManager::Instance},
         {"DonotDestroy", Common::DonotDestroy::Instance},

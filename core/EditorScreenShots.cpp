@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/GameLayers.h"
 #include "core/IRenderCapture.h"
 #include "core/ScreenshotFiles.h"
 #include "engine/graphics/Camera.h"
@@ -33,9 +34,11 @@ std::shared_ptr<engine::Texture2D> EditorScreenShots::Screenshot() {
     const int side = kSide * std::clamp(ScaleMultiplier, 1, kMaxScale);
     const engine::CameraClearFlags clearFlags = camera->clearFlags;
     const engine::Color background = camera->backgroundColor;
+    const int cullingMask = camera->cullingMask;
     if (AlphaBackground) {
         camera->clearFlags = engine::CameraClearFlags::SolidColor;
         camera->backgroundColor = engine::Color(0, 0, 0, 0);
+        camera->cullingMask &= ~(1 << GameLayers::Backdrop);
     }
     camera->targetTexture.Set(std::make_shared<engine::RenderTexture>(side, side, 24));
     auto picture = std::make_shared<engine::Texture2D>(side, side);
@@ -44,6 +47,7 @@ std::shared_ptr<engine::Texture2D> EditorScreenShots::Screenshot() {
     camera->targetTexture.Set(nullptr);
     camera->clearFlags = clearFlags;
     camera->backgroundColor = background;
+    camera->cullingMask = cullingMask;
     if (!drawn) {
         engine::Log::Error("EditorScreenShots: " + error);
         return nullptr;

@@ -19,4 +19,7 @@ struct GameLayers {
     static constexpr int RoofIgnored = 17;
     /// "Trash": freed debris that cars drive through.
     static constexpr int Trash = 18;
+    /// The sky domes: nothing collides with them, and a picture taken without
+    /// the sky leaves them out as it leaves out the background.
+    static constexpr int Backdrop = 25;
 };

@@ -4,4 +4,5 @@ void MainMenuHub::ResetStatics() {
     MainMenuSwitchAction.Clear();
     CarPurchasedAction.Clear();
     GarageToggleAction.Clear();
+    Current = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HubAction.h"
+#include "core/MainMenuSection.h"
 
 /// The main-menu hub's three events as the whole game follows them: the
 /// section switches, the garage opening and closing, a car purchase. The hub
@@ -13,6 +14,10 @@ public:
     static inline HubAction CarPurchasedAction;
     /// Raised each time the garage screen becomes active and each time it becomes inactive.
     static inline HubAction GarageToggleAction;
+
+    /// The hub that lives now, for those below the menus that follow its section.
+    static inline const MainMenuHub* Current = nullptr;
+    virtual MainMenuSection CurrentSection() const = 0;
 
     /// No listeners, as in a fresh process.
     static void ResetStatics();

@@ -10,6 +10,7 @@ void MyMainMenuHandle::Describe(engine::Fields<MyMainMenuHandle>&) {}
 
 void MyMainMenuHandle::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (Current == this) Current = nullptr;
 }
 
 void MyMainMenuHandle::SwitchToSection(MainMenuSection section) {

@@ -27,13 +27,17 @@ public:
     /// Records the previous section when the section changes, then raises
     /// MainMenuSwitchAction, also when it stays (so every listener refreshes).
     void SwitchToSection(MainMenuSection section);
+    MainMenuSection CurrentSection() const override { return CurrentMainMenuSection; }
 
     static void ExecuteMainMenuSwitchAction() { MainMenuSwitchAction.Invoke(); }
     static void ExecuteCarPurchasedAction() { CarPurchasedAction.Invoke(); }
     static void ExecuteGarageToggleAction() { GarageToggleAction.Invoke(); }
 
 protected:
-    void Awake() override { Instance = this; }
+    void Awake() override {
+        Instance = this;
+        Current = this;
+    }
     void OnDestroy() override;
 };
 

@@ -5,6 +5,7 @@
 #include "level/Checkpoint.h"
 #include "level/Curve.h"
 #include "level/CustomDistanceToGround.h"
+#include "level/EnvironmentClasses.h"
 #include "level/Goal.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
@@ -25,4 +26,5 @@ void LevelClasses::Register() {
     ClassRegistry::Register<Checkpoint>("Checkpoint");
     ClassRegistry::Register<TrackDataManager>("TrackDataManager");
     ClassRegistry::Register<SceneLightsToggler>("SceneLightsToggler");
+    EnvironmentClasses::Register();
 }

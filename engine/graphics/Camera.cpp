@@ -52,4 +52,17 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& point, float aspect) const {
             local.z};
 }
 
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport, float aspect) const {
+    const float safeAspect = aspect > 0.0f ? aspect : 1.0f;
+    float halfHeight = orthographicSize;
+    float depth = 1.0f;
+    if (!orthographic) {
+        halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        depth = viewport.z;
+    }
+    const Vector3 local((viewport.x - 0.5f) * 2.0f * halfHeight * safeAspect * depth,
+                        (viewport.y - 0.5f) * 2.0f * halfHeight * depth, viewport.z);
+    return transform().Position() + transform().Rotation() * local;
+}
+
 }  // namespace engine

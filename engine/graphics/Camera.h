@@ -46,6 +46,9 @@ public:
     /// ratio: x and y from 0 (left, bottom) to 1 (right, top), z the distance
     /// in front of the camera (negative behind it).
     Vector3 WorldToViewportPoint(const Vector3& point, float aspect) const;
+    /// The world point at viewport place (x, y) and distance z in front of
+    /// the camera; the inverse of WorldToViewportPoint.
+    Vector3 ViewportToWorldPoint(const Vector3& viewport, float aspect) const;
 
 protected:
     void OnEnable() override;

@@ -91,6 +91,24 @@ COURSES = {
                       F(100)]},
 }
 
+# Each level's framed moments and light (tools/levels/environment.py), by piece index.
+ENVIRONMENT = {
+    "0": {"signs": [1, 3]},
+    "2": {"signs": [1]},
+    # a low evening sun of the level's own
+    "5": {"own_sun": ("#FFA466", 1.15, 14, -60)},
+    "6": {"camera_zones": [1], "fog_zones": [(2, 200, "#9C978C", 6, 90)], "signs": [2]},
+    "16": {"camera_zones": [1, 3]},
+    "17": {"camera_zones": [3]},
+    "19": {"camera_zones": [1, 3]},
+    "20": {"camera_zones": [3], "fog_zones": [(2, 260, "#DCE8EE", 4, 70)]},
+    # from the late afternoon into the night
+    "23": {"camera_zones": [1]},
+    "24": {"fog": ("#B4A698", 160, 900), "night": {"start": 17.5, "end": 21.5, "sunrise": 6, "sunset": 19.5}},
+}
+for _scene, _env in ENVIRONMENT.items():
+    COURSES[_scene]["environment"] = _env
+
 # Times to beat: a good run with the level check's script beats each by about a sixth (the mud of 3 and
 # 11 re-measured).
 TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 16.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 17.0, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 19.0, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}

@@ -24,6 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no cache files beside the courses
 import courses  # noqa: E402
+import environment  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 RESOURCES = os.path.join(ROOT, "resources")
@@ -128,12 +129,14 @@ class Scene:
         return i
 
     def add(self, name, parent=None, position=None, rotation=None, scale=None, tag=None, components=(),
-            active=True):
+            active=True, layer=None):
         o = {"id": self.new_id(), "name": name}
         if parent is not None:
             o["parent"] = parent["id"]
         if tag:
             o["tag"] = tag
+        if layer is not None:
+            o["layer"] = layer
         if not active:
             o["active"] = False
         if position is not None:
@@ -462,10 +465,12 @@ class Course:
         # the run-up behind the start
         self.advance(-20)
         self.flat(20)
+        marks = []  # each piece's kind, start and end pose, for the environment's placements
         for piece in spec["course"]:
             kind, args = piece[0], piece[1:]
             start = (self.x, self.y, self.z, self.heading)
             self.spans.append({"kind": kind, "start": start, "args": args, "pit": None})
+            marks.append([kind, (self.x, self.y, self.z, self.heading), None])
             if kind == "checkpoint":
                 p = self.point(0, up=2)
                 s.add("Checkpoint%d" % (len([o for o in s.objects if o["name"].startswith("Checkpoint")])),
@@ -477,6 +482,7 @@ class Course:
             kwargs = args[-1] if named else {}
             pos = args[:-1] if named else args
             getattr(self, kind)(*pos, **kwargs)
+            marks[-1][2] = (self.x, self.y, self.z, self.heading)
             self.spans[-1]["pit"] = self.last_pit
             self.last_pit = None
         goal = self.point(0, up=2)
@@ -490,6 +496,10 @@ class Course:
         LevelObjects(self, spec).place()
         Hazards(self, spec).place()
         self.kill_zone()
+        for m in marks:
+            m[2] = m[2] or m[1]
+        if self.scene.visuals:
+            environment.add_level_environment(self, spec, marks, max(goal[0], 1.0))
         if self.curves:
             self.root["components"][0]["fields"]["CurveOrderListOrNull"] = self.curves
 

@@ -368,7 +368,8 @@ def write_main_menu():
     tips = doc.comp(root, "LoadingScreenTipsHandler", {
         "tipsDefault": "settings/TipsDefault", "racingLevelTips": "settings/TipsRacing",
         "trainRaceLevelTips": "settings/TipsTrainRace", "basicLevelTips": "settings/TipsBasic"})
-    image(doc, "Background", root, stretch(), NIGHT)
+    # a light tint: the menu backdrop shows through
+    image(doc, "Background", root, stretch(), NIGHT + "38")
 
     # ------------------------------------------------ section pages
     pages = doc.obj("Pages", root, edges(SIDE_W + 20, 0, 20, TOP_H))
