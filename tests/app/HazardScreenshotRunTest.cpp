@@ -60,7 +60,7 @@ protected:
 
 TEST_F(HazardScreenshotRunTest, TheCarSmashesAFenceAndAChargeGoesOffBesideTheRoad) {
     Shot fence, blast;
-    if (!Take("fence-debris", 4, "0:gas", 580, fence)) {
+    if (!Take("fence-debris", 4, "0:gas", 566, fence)) {
         if (!skip.empty()) GTEST_SKIP() << skip;
         FAIL();
     }

@@ -22,7 +22,7 @@ using engine::Color32;
 using test_support::GameProcess;
 
 // Fixed steps: frame 330 of a run with the gas held is the car high over the road after the kicker.
-constexpr int kInTheAir = 330;
+constexpr int kInTheAir = 310;
 
 struct Frame {
     engine::Texture2D image;
