@@ -65,6 +65,11 @@ void BM_DentEveryMeshOfACarBody(benchmark::State& state) {
     }
     std::vector<engine::MeshFilter*> filters;
     body->gameObject().GetComponentsInChildren(filters, true);
+    if (filters.empty()) {
+        // Bodies are lofted only where they are drawn.
+        state.SkipWithError("this car's body has no meshes headless");
+        return;
+    }
     std::size_t vertices = 0;
     for (engine::MeshFilter* filter : filters) {
         auto* dent = filter->gameObject().AddComponent<DeformMesh>();
