@@ -269,6 +269,26 @@ TEST_F(EventManagerTest, ARaceCountsItsAttemptAndItsResultOnce) {
     }
 }
 
+TEST_F(EventManagerTest, ARaceAcrossMidnightKeepsItsRecordUntilTheDayTurnsAtSeven) {
+    now = LocalMs(2023, 5, 3, 23, 59);
+    Unlock();
+    const int levelIndex = events->levelIndexes[0];
+    EventData* before = events->RecordOf(levelIndex);
+    ASSERT_NE(before, nullptr);
+    before->attempts = 1;
+    now = LocalMs(2023, 5, 4, 0, 1);
+    EXPECT_FALSE(events->IsEventEnded());
+    EXPECT_EQ(events->RecordOf(levelIndex), before);
+    EXPECT_EQ(Id(levelIndex), "20230503@" + std::to_string(*EventManager::GlobalOrderNumberOf(levelIndex)));
+    // At 07:00 the day is over: a race finished then leaves no record.
+    now = LocalMs(2023, 5, 4, 7, 0);
+    EXPECT_TRUE(events->IsEventEnded());
+    events->IsRaceOn = true;
+    events->SetRaceFinished(false);
+    EXPECT_FALSE(events->IsRaceOn);
+    EXPECT_EQ(events->winLossData.count(levelIndex), 0u);
+}
+
 TEST_F(EventManagerTest, ALevelMissingFromTheCatalogueIsNeverPlayedInItsPlace) {
     Unlock();
     engine::LogCapture log;

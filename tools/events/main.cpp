@@ -248,6 +248,8 @@ int Make(const std::string& resources, const std::vector<LevelData>& table, cons
             scripts.push_back(Coasting(*base, from, seconds));
             scripts.push_back(Coasting(*base, from + 2.f, seconds));
         }
+        // Races against rivals leave little room: short lifts late in the run.
+        for (float seconds : {0.3f, 0.5f, 0.7f, 0.9f}) scripts.push_back(Coasting(*base, from + 4.f, seconds));
         std::vector<TrackData> drives;
         for (const std::string& script : scripts) {
             if (drives.size() >= kMaxGhosts) break;
@@ -263,9 +265,9 @@ int Make(const std::string& resources, const std::vector<LevelData>& table, cons
             std::filesystem::remove_all(options.dataDir, ec);
             std::string why;
             if (!drive || !ReachesGoal(*drive, *goal, why)) continue;
-            // A drive at least half a second apart from the others, so every band gets its own.
+            // A drive apart from the others, so every band gets its own.
             const bool distinct = std::none_of(drives.begin(), drives.end(), [&](const TrackData& d) {
-                return std::abs(d.Time - drive->Time) < 0.5f;
+                return std::abs(d.Time - drive->Time) < 0.2f;
             });
             if (distinct) drives.push_back(std::move(*drive));
         }
