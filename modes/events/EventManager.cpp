@@ -53,7 +53,7 @@ void EventManager::OnDestroy() {
     if (IDailyEvent::Instance == this) IDailyEvent::Instance = nullptr;
 }
 
-double EventManager::Now() const { return nowMs ? nowMs() : Common::MyTimeUtils::Now(); }
+double EventManager::Now() { return Common::MyTimeUtils::Now(); }
 
 EventInfo EventManager::CreateEventInfo(double now) {
     // Local date-times read as UTC: a day is always 24 h of calendar fields, so DST days count as any other.

@@ -91,8 +91,6 @@ public:
     ::Car playerCar = ::Car::Camaro;
     std::vector<int> parts;
     bool isTakingCarSprites = false;
-    /// Local epoch ms; tests give a clock of their own.
-    std::function<double()> nowMs;
     /// The packaged text of a ghost resource ("top/{g}"); tests give files of their own.
     std::function<std::optional<std::string>(const std::string&)> ghostSource;
 
@@ -100,8 +98,8 @@ public:
     static EventInfo CreateEventInfo(double nowMs);
     EventInfo CreateEventInfoLocally() const { return CreateEventInfo(Now()); }
 
-    /// The local clock the day runs on (epoch ms).
-    double Now() const;
+    /// The local clock the day runs on (epoch ms; `--clock` sets it).
+    static double Now();
     bool IsReady() const { return true; }
     bool IsEventEnded() const { return EventEnds < Now(); }
     bool HasAllReplays() const { return replays.size() == 3; }

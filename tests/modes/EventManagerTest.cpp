@@ -64,7 +64,7 @@ protected:
         events = EventManager::Instance;
         profile = PlayfabDataManager::Instance;
         level = LevelController::Instance;
-        events->nowMs = [this] { return now; };
+        SetClock(LocalMs(2023, 5, 3, 12));
         events->ghostSource = [this](const std::string& path) -> std::optional<std::string> {
             const auto it = files.find(path);
             if (it == files.end()) return std::nullopt;
@@ -77,6 +77,10 @@ protected:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    }
+    void SetClock(double ms) {
+        now = ms;
+        Common::MyTimeUtils::SetClock(ms);
     }
     void Unlock() {
         OptionsHelper::SetColumnsUnlocked(EventManager::kUnlockColumn);
@@ -98,7 +102,7 @@ protected:
     EventManager* events = nullptr;
     PlayfabDataManager* profile = nullptr;
     LevelController* level = nullptr;
-    double now = LocalMs(2023, 5, 3, 12);
+    double now = 0;
     std::map<std::string, std::string> files;
 };
 
@@ -177,7 +181,7 @@ TEST_F(EventManagerTest, GhostEntryFollowsTheExperienceLevelAndStaysForTheDay) {
     events->ReloadEvent();
     EXPECT_EQ(events->GetReplayData(first)->Name, "g2");
     // The next day chooses again.
-    now += EventManager::kDayMs;
+    SetClock(now + EventManager::kDayMs);
     events->ReloadEvent();
     EXPECT_EQ(events->GetReplayData(events->levelIndexes[0])->Name, "g3");
 }
@@ -237,7 +241,6 @@ struct RaceCase {
 };
 
 TEST_F(EventManagerTest, ARaceCountsItsAttemptAndItsResultOnce) {
-    events->nowMs = nullptr;  // the profile's records go by the game's clock too
     SetLevelForXp(12);        // the 40 s ghost
     Unlock();
     const int levelIndex = events->levelIndexes[0];
@@ -270,18 +273,18 @@ TEST_F(EventManagerTest, ARaceCountsItsAttemptAndItsResultOnce) {
 }
 
 TEST_F(EventManagerTest, ARaceAcrossMidnightKeepsItsRecordUntilTheDayTurnsAtSeven) {
-    now = LocalMs(2023, 5, 3, 23, 59);
+    SetClock(LocalMs(2023, 5, 3, 23, 59));
     Unlock();
     const int levelIndex = events->levelIndexes[0];
     EventData* before = events->RecordOf(levelIndex);
     ASSERT_NE(before, nullptr);
     before->attempts = 1;
-    now = LocalMs(2023, 5, 4, 0, 1);
+    SetClock(LocalMs(2023, 5, 4, 0, 1));
     EXPECT_FALSE(events->IsEventEnded());
     EXPECT_EQ(events->RecordOf(levelIndex), before);
     EXPECT_EQ(Id(levelIndex), "20230503@" + std::to_string(*EventManager::GlobalOrderNumberOf(levelIndex)));
-    // At 07:00 the day is over: a race finished then leaves no record.
-    now = LocalMs(2023, 5, 4, 7, 0);
+    // Past 07:00 the day is over: a race finished then leaves no record.
+    SetClock(LocalMs(2023, 5, 4, 7, 0, 1));
     EXPECT_TRUE(events->IsEventEnded());
     events->IsRaceOn = true;
     events->SetRaceFinished(false);

@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
+#include "core/MyTimeUtils.h"
 #include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"
 #include "engine/io/TempDataFolder.h"
@@ -52,7 +53,7 @@ protected:
         Frames(20);
         events = EventManager::Instance;
         page = EventMenuUI::Instance;
-        events->nowMs = [] { return LocalMs(2023, 5, 3, 12); };
+        Common::MyTimeUtils::SetClock(LocalMs(2023, 5, 3, 12));
         events->ghostSource = [](const std::string&) -> std::optional<std::string> { return Resource(40.f); };
         OptionsHelper::SetColumnsUnlocked(EventManager::kUnlockColumn);
         events->CheckEventsUnlockedStatus();
