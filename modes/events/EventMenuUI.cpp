@@ -43,9 +43,6 @@ void EventMenuUI::Awake() {
     GetComponentsInChildren(cards, true);
     eventLevelInfoUIs.clear();
     for (EventLevelInfoUI* card : cards) eventLevelInfoUIs.emplace_back(card);
-    if (Common::EventRankManager* ranks = Common::EventRankManager::Instance) {
-        for (std::size_t k = 0; k < cards.size() && k < 3; ++k) ranks->SetCard(static_cast<int>(k), cards[k]);
-    }
 }
 
 void EventMenuUI::OnDestroy() {
@@ -110,6 +107,9 @@ void EventMenuUI::OpenEvents() {
     OptionsHelper::SetLatestSeenEventID(events->EventID);
     events->TakeCarSprites();
     if (Common::EventRankManager* ranks = Common::EventRankManager::Instance) {
+        // The rank client may come up after the menu: the cards are handed over at each opening.
+        for (std::size_t k = 0; k < eventLevelInfoUIs.size() && k < 3; ++k)
+            ranks->SetCard(static_cast<int>(k), eventLevelInfoUIs[k].Get());
         ranks->OnCheckRank({events->levelIndexes.begin(), events->levelIndexes.end()});
     }
     State = EventMenuState::Events;

@@ -1,6 +1,7 @@
 // The event screens in the window under a private X server: the events page
 // with the ghosts' car pictures on its cards, and the finish dialog after a
 // won and after a lost race. The pictures are kept in the test's folder.
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 using engine::Color32;
 using test_support::GameProcess;
 
-// Day 2 of the events: the first card is level 12, a loop level won with the gas alone.
-constexpr const char* kClock = " --clock 2023-05-03T12:00:00";
+// Day 0 of the events: the first card is level 0, won with the gas alone in about 19 s.
+constexpr const char* kClock = " --clock 2023-05-01T12:00:00";
 constexpr const char* kSize = " --fixed-step --width 1280 --height 720";
 
 double Share(const engine::Texture2D& image, double x0, double y0, double x1, double y1,
@@ -55,6 +56,11 @@ protected:
         std::string error;
         EXPECT_TRUE(engine::PngFile::Read(shot.string(), image, error)) << error;
         report = GameProcess::ReadJson(json);
+        // SIDESTUNT_SHOT_DIR keeps the pictures for a look.
+        if (const char* keep = std::getenv("SIDESTUNT_SHOT_DIR")) {
+            std::error_code ec;
+            fs::copy_file(shot, fs::path(keep) / ("event_" + name + ".png"), fs::copy_options::overwrite_existing, ec);
+        }
         return true;
     }
     GameProcess game{"event-shot"};
@@ -70,9 +76,8 @@ TEST_F(EventScreenshotRun, TheEventsPageShowsTheGhostsCars) {
     EXPECT_EQ(r["menu"]["section"], "EVENTS");
     // Each card's car picture: many pixels that are neither the card's dark blue nor the page behind it.
     for (const double x : {0.27, 0.56, 0.85}) {
-        const double car = Share(image, x - 0.08, 0.45, x + 0.08, 0.68, [](Color32 c) {
-            return !(c.b > c.r + 20 && c.r < 70) && c.r + c.g + c.b > 90;
-        });
+        const double car = Share(image, x - 0.08, 0.45, x + 0.08, 0.68,
+                                 [](Color32 c) { return !(c.b > c.r + 20 && c.r < 70) && c.r + c.g + c.b > 90; });
         EXPECT_GT(car, 0.08) << "the car picture of the card at x " << x;
     }
 }
@@ -88,15 +93,16 @@ TEST_F(EventScreenshotRun, TheFinishDialogAfterAWonAndALostRace) {
     std::string why;
     if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
     // The easiest ghost is beaten by the gas alone; against the fastest the player lifts off for two seconds.
+    // The race ends at about 25 s of game time; the dialog is up a moment later.
     const FinishCase cases[] = {
         {"won", 0, "0:gas;1:click=Side_Events;2:click=BtnRace0;4:click=BtnPlay", true},
-        {"lost", 80000, "0:gas;1:click=Side_Events;2:click=BtnRace0;4:click=BtnPlay;20:none;22:gas", false},
+        {"lost", 80000, "0:gas;1:click=Side_Events;2:click=BtnRace0;4:click=BtnPlay;12:none;14:gas", false},
     };
     for (const FinishCase& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Texture2D image;
         nlohmann::json r;
-        if (!Shoot(c.name, c.xp, c.input, 2520, image, r)) GTEST_SKIP() << skipped;
+        if (!Shoot(c.name, c.xp, c.input, 1680, image, r)) GTEST_SKIP() << skipped;
         ASSERT_TRUE(r.contains("event")) << r.dump();
         EXPECT_EQ(r["event"]["cards"][0]["hasWon"], c.won) << r.dump();
         EXPECT_NE(std::find(r["dialogs"].begin(), r["dialogs"].end(), "EventFinishDialog"), r["dialogs"].end())
