@@ -241,7 +241,7 @@ struct RaceCase {
 };
 
 TEST_F(EventManagerTest, ARaceCountsItsAttemptAndItsResultOnce) {
-    SetLevelForXp(12);        // the 40 s ghost
+    SetLevelForXp(12);  // the 40 s ghost
     Unlock();
     const int levelIndex = events->levelIndexes[0];
     GameManager::Instance->SelectedGlobalOrderNumber = *EventManager::GlobalOrderNumberOf(levelIndex);
