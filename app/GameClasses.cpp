@@ -48,6 +48,7 @@
 #include "level_objects/EffectClasses.h"
 #include "level_objects/LevelObjectClasses.h"
 #include "modes/endless/EndlessClasses.h"
+#include "modes/events/EventClasses.h"
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "services/ServiceClasses.h"
@@ -81,6 +82,7 @@ void GameClasses::Register() {
     ServiceClasses::Register();
     GameUiClasses::Register();
     EndlessClasses::Register();
+    EventClasses::Register();
     LevelMapClasses::Register();
     GarageClasses::Register();
     ToolClasses::Register();

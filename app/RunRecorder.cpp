@@ -37,6 +37,10 @@
 #include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessRoadCreator.h"
+#include "modes/events/EventLevelInfoUI.h"
+#include "modes/events/EventManager.h"
+#include "modes/events/EventMenuUI.h"
+#include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "ui/BasicDialog.h"
 #include "ui/DialogMgr.h"
@@ -323,6 +327,40 @@ void RunRecorder::RecordDebug(const engine::World& world, bool enabled) {
     d.screenshotNumber = OptionsHelper::GetInt(ScreenshotFiles::NumberKey, 0);
 }
 
+void RunRecorder::RecordEvent() {
+    const EventManager* events = EventManager::Instance;
+    if (!events) return;
+    RunReport::EventState e;
+    e.eventId = events->EventID;
+    e.levels.assign(events->levelIndexes.begin(), events->levelIndexes.end());
+    e.raceOn = events->IsRaceOn;
+    if (const Common::EventRankManager* ranks = Common::EventRankManager::Instance) e.matchId = ranks->PlayingMatchId;
+    bool previousWon = true;
+    if (events->isPlayfabDataReceived) {
+        for (const int level : events->levelIndexes) {
+            RunReport::EventState::Card c;
+            c.level = level;
+            if (const EventData* record = events->FindRecord(level)) {
+                c.attempts = record->attempts;
+                c.hasWon = record->hasWon;
+                c.bestTime = record->bestTime;
+            }
+            const TrackDataCompressed* ghost = events->GetReplayData(level);
+            c.ghostTime = ghost ? ghost->Time : 0.f;
+            // As the events page opens them: the first card, then each after a won one.
+            c.clickable = previousWon && ghost && events->AreEventsUnlocked;
+            previousWon = c.hasWon;
+            if (const EventMenuUI* page = EventMenuUI::Instance;
+                page && e.cards.size() < page->eventLevelInfoUIs.size()) {
+                const EventLevelInfoUI* card = page->eventLevelInfoUIs[e.cards.size()].Get();
+                if (card && card->m_lbRank) c.rank = card->m_lbRank->text;
+            }
+            e.cards.push_back(c);
+        }
+    }
+    report_.event = e;
+}
+
 void RunRecorder::RecordCountryCode() {
     if (const PlayfabDataManager* profile = PlayfabDataManager::Instance) report_.countryCode = profile->Flag;
 }
@@ -375,6 +413,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     report_.environment = EnvironmentStateOf(world);
     RecordDebug(world, debug);
     RecordCountryCode();
+    RecordEvent();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();
         for (int i = 0; i < t.ChildCount(); ++i)

@@ -161,6 +161,24 @@ struct RunReport {
     DebugState debug;
     /// The profile's country code; none without a profile.
     std::optional<std::string> countryCode;
+    /// Today's daily event, when the event manager runs.
+    struct EventState {
+        int eventId = -1;
+        std::vector<int> levels;
+        bool raceOn = false;
+        std::string matchId;  ///< the race being played (the rank client's)
+        struct Card {
+            int level = 0;
+            int attempts = 0;
+            bool hasWon = false;
+            float bestTime = 0;
+            float ghostTime = 0;  ///< 0 without a ghost
+            bool clickable = false;
+            std::string rank;  ///< the events page card's place text
+        };
+        std::vector<Card> cards;
+    };
+    std::optional<EventState> event;
 
     std::string ToJson() const;
     /// The "server" section.

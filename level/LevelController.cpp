@@ -5,6 +5,7 @@
 #include "core/ExperienceHelpers.h"
 #include "core/GameManager.h"
 #include "core/IDailyEvent.h"
+#include "core/IDailyTasks.h"
 #include "core/IMenus.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
@@ -624,7 +625,11 @@ void LevelController::SetGameFinished(GameResult result) {
         }
         RequestProfileSave();
     } else if (IsEvent()) {
-        if (result == GameResult::Victory || IsGoalReached) RequestProfileSave();
+        if (result == GameResult::Victory || IsGoalReached) {
+            if (IDailyEvent::Instance) IDailyEvent::Instance->SetRaceFinished(false);
+            RequestProfileSave();
+            IDailyTasks::Report(DailyTaskType::CompleteEvents, 1, -1);
+        }
     } else if (IsEndless()) {
         RequestProfileSave();
     } else if (result == GameResult::Defeat) {

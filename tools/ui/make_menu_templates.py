@@ -9,6 +9,8 @@ width or height. Run from anywhere; the files are committed."""
 import json
 import os
 
+import menu_events
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 
 GOLD = "#FFC83D"
@@ -561,6 +563,7 @@ def write_main_menu():
         "m_rtTopMenuCoin": top_refs["coin"],
         "debugButton": debug["id"],
     }
+    menu_events.add_events_page(doc, events, pages)
     doc.write("templates/ui/MainMenu.json")
 
 
