@@ -4,10 +4,12 @@
 // it onto the 0.01 s grid, and one frame of recording and playback, with the
 // allocations those frames make.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
 #include <string>
+#include <unistd.h>
 
 #include "app/GameSession.h"
 #include "engine/runtime/FrameLoop.h"
@@ -77,6 +79,24 @@ void BM_SaveGhostFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveGhostFile)->Unit(benchmark::kMillisecond);
+
+// What the disk alone costs: the same bytes written over one open file and
+// flushed with one fdatasync, no new file, no rename. A save cannot beat it.
+void BM_BareDataSyncOfAGhostsBytes(benchmark::State& state) {
+    GhostRig rig;
+    std::string bytes, error;
+    if (!TrackDataFile::WriteBinary(LongDrive(), bytes, error)) state.SkipWithError("encode failed");
+    const std::string path = rig.folder + "/bare";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) state.SkipWithError("cannot open");
+    for (auto _ : state) {
+        if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) || ::fdatasync(fd) != 0)
+            state.SkipWithError("write failed");
+    }
+    if (fd >= 0) ::close(fd);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_BareDataSyncOfAGhostsBytes)->Unit(benchmark::kMillisecond);
 
 // The part of a save that is not the device's flush.
 void BM_EncodeGhostFile(benchmark::State& state) {

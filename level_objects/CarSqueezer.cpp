@@ -51,7 +51,14 @@ void CarSqueezer::Play() {
 }
 
 void CarSqueezer::StopPlayback() {
-    if (engine::Animator* a = theAnimator.Get()) a->SetEnabled(false);
+    if (engine::Animator* a = theAnimator.Get()) {
+        // Back to the closing's first frame: the jaws stand open again.
+        if (a->Controller()) {
+            a->Play(theAnimationName, 0, 0);
+            a->Step(0);
+        }
+        a->SetEnabled(false);
+    }
     isSqueezing = hasScaled = touch0 = touch1 = false;
     jawCar_[0] = jawCar_[1] = nullptr;
     rearming_ = false;

@@ -176,7 +176,8 @@ bool TrackDataManager::SaveTrackData(const TrackData& data) {
         bytes = TrackDataFile::WriteJson(data);
     }
     const std::string path = FilePath();
-    if (!engine::AtomicFile::Write(path, bytes, error)) {
+    // A power cut may bring back the previous ghost, never a torn one; the next record writes it again.
+    if (!engine::AtomicFile::Write(path, bytes, error, engine::AtomicFile::Durability::Replace)) {
         MyLog::Warn("Ghost file " + path + " not written, the old one stays: " + error);
         return false;
     }

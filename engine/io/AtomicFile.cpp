@@ -75,7 +75,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                       Durability durability) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::filesystem::path temp = path;
     temp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
@@ -87,7 +88,9 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     }
     int err = 0;
     bool ok = WriteAll(file.Get(), bytes, err);
-    if (ok && ::fsync(file.Get()) != 0) {
+    // The data and the size are what a reader needs before the rename; the
+    // inode's times may follow later.
+    if (ok && ::fdatasync(file.Get()) != 0) {
         err = errno;
         ok = false;
     }
@@ -104,7 +107,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    if (durability == Durability::Durable) SyncFolder(folder);
     return true;
 }
 

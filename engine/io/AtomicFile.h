@@ -15,10 +15,17 @@ namespace engine {
 class AtomicFile {
 public:
     enum class ReadStatus { Ok, Missing, TooLarge, Failed };
+    /// What a power cut right after a write may cost. Both keep the file whole
+    /// (the old or the new content); Durable also syncs the folder so the new
+    /// name survives, which costs a second journal commit. Files that are
+    /// cheaply made again (a ghost drive) take Replace.
+    enum class Durability { Durable, Replace };
 
-    /// Replaces the file's content with `bytes`; on failure the old file is
-    /// untouched, the temporary file is gone and `error` says why.
-    static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+    /// Replaces the file's content with `bytes` (one write, the data synced,
+    /// then a rename); on failure the old file is untouched, the temporary
+    /// file is gone and `error` says why.
+    static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                      Durability durability = Durability::Durable);
 
     /// What a temporary file's name adds to the target's: "<name>.tmp-<pid>-<n>".
     static constexpr std::string_view kTempMark = ".tmp-";

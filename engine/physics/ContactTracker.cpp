@@ -23,7 +23,13 @@ std::uint64_t PairKey(int a, int b) { return (static_cast<std::uint64_t>(a) << 3
 
 }  // namespace
 
-ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {}
+ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
+    // A level's usual contacts fit from the start: a new pile-up mid-run grows nothing.
+    points_.reserve(1024);
+    current_.reserve(512);
+    next_.reserve(512);
+    contacts_.reserve(1024);
+}
 
 void ContactTracker::Record(btDispatcher& dispatcher) {
     points_.clear();

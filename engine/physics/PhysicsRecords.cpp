@@ -28,6 +28,8 @@ int PhysicsRecords::LinkTo(C& component, std::vector<R>& table, std::vector<int>
     } else {
         table.emplace_back();
         slot = static_cast<int>(table.size()) - 1;
+        // Room for every slot on the free list, so that a removal mid-run (a coin taken) allocates nothing.
+        if (free.capacity() < table.capacity()) free.reserve(table.capacity());
     }
     R& record = table[static_cast<std::size_t>(slot)];
     record.used = true;

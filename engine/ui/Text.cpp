@@ -63,6 +63,7 @@ bool Text::Same(const TextGenerationSettings& s) const {
 void Text::PrepareLayout(RectTransform& rt) {
     const TextGenerationSettings s = Settings(rt);
     if (Same(s)) return;
+    if (laidOutText_.capacity() < 64) laidOutText_.reserve(64);  // a counter growing a digit stays put
     laidOutText_.assign(text);
     laidOut_ = s;
     valid_ = true;

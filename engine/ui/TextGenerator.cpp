@@ -129,7 +129,20 @@ void TextGenerator::Emit(const TextGenerationSettings& s, int size) {
     }
 }
 
+namespace {
+/// Room for a counter's or a clock's text, so that its first longer value lays out without growing.
+constexpr std::size_t kFirstCapacity = 64;
+/// What counters and clocks are made of: rasterised with the first layout, not when a digit first shows.
+constexpr char32_t kNumberGlyphs[] = U"0123456789.,:-+/%x ";
+}  // namespace
+
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s) {
+    if (quads_.capacity() < kFirstCapacity) {
+        chars_.reserve(kFirstCapacity);
+        advances_.reserve(kFirstCapacity);
+        lines_.reserve(8);
+        quads_.reserve(kFirstCapacity);
+    }
     quads_.clear();
     lineCount_ = 0;
     block_ = {};
@@ -158,6 +171,9 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     sizeUsed_ = size;
     block_ = Measure(s, size, wrap);
     Emit(s, size);
+    for (const char32_t c : kNumberGlyphs) {
+        if (c) s.font->GetGlyph(c, size);
+    }
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Pictures of the hazards and breakables in their campaign levels, drawn
 // under a private X server and kept in the test output folder (hazards/*.png)
 // for people to look at: a fence the car smashes, a charge going off beside
-// the road, the spiked roller and the barrels in a pit the car jumps.
+// the road, the spiked roller and the barrels in a pit the car jumps, a squeezer's
+// jaws dropping onto a car.
 #include <gtest/gtest.h>
 
 #include "support/LevelShotTest.h"
@@ -43,6 +44,24 @@ TEST_F(HazardScreenshotRunTest, TheGoodRunJumpsTheSpikedRollerAndTheBarrelsInThe
     EXPECT_GT(pit.report["car"]["position"][1].get<double>(), 1.0) << "over the pit";
     const double barrels = Share(pit.image, [](Color32 c) { return c.r > 150 && c.g < 60 && c.b < 60; });
     EXPECT_GT(barrels, 0.0002) << "the barrels' red";
+}
+
+TEST_F(HazardScreenshotRunTest, TheSqueezersJawsDropOntoACarThatCreepsIntoIt) {
+    // Braked hard short of the squeezer, the car creeps in and the jaws drop
+    // onto it; the picture is of the frame before the crush (after it the
+    // fail dialog covers the road).
+    Shot closing;
+    if (!Take("squeezer-closing", 7, "0:gas;5.75:brake;7:none", 514, closing)) {
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        FAIL();
+    }
+    EXPECT_EQ(closing.report["levelState"]["state"], "Running");
+    const double x = closing.report["car"]["position"][0].get<double>();
+    EXPECT_GT(x, 222.0) << "in the frame";
+    EXPECT_LT(x, 230.0);
+    // The jaws' yellow, down at the car's height in the middle of the picture.
+    const double jaws = Share(closing.image, [](Color32 c) { return c.r > 170 && c.g > 120 && c.g < 190 && c.b < 60; });
+    EXPECT_GT(jaws, 0.01);
 }
 
 }  // namespace

@@ -74,9 +74,17 @@ TEST_P(CampaignEndings, EveryHeldInputEndsTheRunWithinAMinute) {
         std::printf("level %2d  %-42s %-8s %-22s clock %5.1f s  lowest y %7.1f  deaths %d\n", gon, held.what,
                     run.result.c_str(), run.failure.c_str(), run.time, watch.started ? watch.lowestY : 1.5,
                     watch.deaths);
+        const LevelData& row = Table().at(static_cast<std::size_t>(gon));
+        if (std::string(held.what) == "nothing at all" && !row.IsRacingLevel && !row.IsTrainRacing) {
+            // Only races count down: elsewhere the clock waits for the first press.
+            EXPECT_EQ(run.result, "Timeout") << "level " << gon;
+            EXPECT_FALSE(watch.started) << "level " << gon << ": the clock ran with nothing pressed";
+            EXPECT_EQ(run.time, 0.0) << "level " << gon;
+            EXPECT_LT(std::abs(run.endX), 1.0) << "level " << gon << ": the car stands at its spot";
+            continue;
+        }
         if (std::string(held.what) == "nothing at all" && run.result == "Timeout") {
-            // Nothing held: without a countdown the race never starts; after one
-            // the car stands at its spot until the pause dialog restarts it.
+            // A race counts down; then the car stands at its spot until the pause dialog restarts it.
             EXPECT_GT(watch.lowestY, -2.0) << "level " << gon;
             EXPECT_LT(std::abs(run.endX), 1.0) << "level " << gon;
             continue;

@@ -109,7 +109,7 @@ TEST_F(LevelRun, EveryLevelOfTheTableLoadsWithItsCarsPathAndGoal) {
     }
     EXPECT_GE(racing, 1);
     EXPECT_GE(curved, 1);
-    EXPECT_GE(countdown, 1);
+    EXPECT_EQ(countdown, 0) << "only races count down";
     EXPECT_GE(withCheckpoints, 1);
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "HazardFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/scene/Mesh.h"
 #include "level_objects/CarSqueezer.h"
 #include "level_objects/DeathRollerSparks.h"
@@ -212,6 +214,51 @@ TEST_F(SqueezerTest, ThePlayerCarTheJawsCloseOnDiesNotTheComputerCarThatStartedT
     Revive();
     EXPECT_TRUE(other) << "only the crushed car's remains go at a revive";
     EXPECT_FALSE(crushed);
+}
+
+TEST_F(SqueezerTest, TheLevelsClosingDropsTheJawsOntoACarStandingInItAndARevivesOpensThem) {
+    // The squeezer as the level tool lays it: jaws "Jaw0" and "Jaw1" high over
+    // the road, the closing animation of the levels on the squeezer.
+    engine::AssetDatabase assets(world, SIDESTUNT_RESOURCE_DIR);
+    std::string error;
+    const auto closing = assets.Load<engine::AnimatorController>("settings/levels/Squeezer", error);
+    ASSERT_TRUE(closing) << error;
+    CarSqueezer* squeezer = MakeZone<CarSqueezer>({0, 0, 0}, {6, 8, 4});
+    squeezer->theAnimationName = "Close";
+    Vector3 open[2];
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* jaw = engine::GameObject::Create(i == 0 ? "Jaw0" : "Jaw1");
+        jaw->transform().SetParent(&squeezer->transform(), false);
+        open[i] = {0, 6.5f, i == 0 ? -1.2f : 1.2f};
+        jaw->transform().SetLocalPosition(open[i]);
+        auto* box = jaw->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {6, 1, 1};
+        squeezer->Squeezers.emplace_back(jaw->AddComponent<TouchingObjectsTracker>());
+    }
+    squeezer->gameObject().AddComponent<engine::Animator>()->SetController(closing);
+    // A 4.5 m car (four boxes one behind the other) standing on the road 2 m under the frame's centre.
+    StandInCar player = Car(true, {-20, -2.5f, 0}, 4);
+    Frames(1);
+    const int before = sound->audioSourceIndex;
+    Teleport(player, 2.2f);
+    Frames(12);
+    EXPECT_TRUE(squeezer->isSqueezing);
+    EXPECT_TRUE(player.car->IsAlive) << "the jaws are still on their way down";
+    EXPECT_GT(squeezer->Squeezers[0]->transform().LocalPosition().y, 2.0f);
+    Frames(60);
+    EXPECT_FALSE(player.car->IsAlive);
+    EXPECT_EQ(level->failReason, FailReason::Squeezed);
+    EXPECT_LT(squeezer->Squeezers[0]->transform().LocalPosition().y, -1.5f) << "closed on the car";
+    EXPECT_GE(SoundsSince(before), 2) << "the slam and the press";
+
+    Revive();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(
+            Vector3::Distance(squeezer->Squeezers[static_cast<std::size_t>(i)]->transform().LocalPosition(), open[i]),
+            1e-4f)
+            << "jaw " << i << " open again";
+    EXPECT_FALSE(squeezer->gameObject().GetComponent<engine::Animator>()->Enabled());
 }
 
 class CrushablePropTest : public HazardFixture {

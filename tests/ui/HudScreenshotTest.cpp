@@ -1,6 +1,6 @@
 // The in-game screen as the player sees it: the game runs windowed under its
 // own X server and its last frame must show the race clock, the counters and
-// the pedals on level 0, the start countdown on level 5, and the pause dialog
+// the pedals on level 0, the start countdown on the race of level 4, and the pause dialog
 // after the pause button is pressed. The runs step game time by 1/60 s a frame
 // (--fixed-step), so each shot shows the same moment however fast it renders.
 #include <cmath>
@@ -119,15 +119,15 @@ TEST_F(HudScreenshot, LevelZeroShowsClockCoinsAndPedals) {
     EXPECT_GT(s.Count(kRight - 170, 46, kRight - 50, 166, IsWhite), 50) << "pause button sign";
 }
 
-TEST_F(HudScreenshot, LevelFiveCountsDown) {
+TEST_F(HudScreenshot, ARaceCountsDown) {
     Shot s;
     std::string why;
     // 100 frames in, the "2" of the countdown is up and fully opaque.
-    if (!Capture("5", 100, "", s, why)) {
+    if (!Capture("4", 100, "", s, why)) {
         if (!why.empty()) GTEST_SKIP() << why;
         return;
     }
-    ASSERT_EQ(s.report["level"], "5");
+    ASSERT_EQ(s.report["level"], "4");
     ASSERT_EQ(s.State(), "NotStarted") << s.report.dump();
     // The countdown text sits a little below the centre, 300 units tall.
     EXPECT_GT(s.Count(860, 480, 1060, 760, IsWhite), 1500) << "no countdown digit in the centre";

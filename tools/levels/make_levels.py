@@ -789,6 +789,32 @@ HAZARD_LOOKS = {"barrel": "materials/levels/Barrel", "spikes": "materials/levels
                 "plank": "materials/Wood", "drum": "materials/Metal"}
 CRUSHABLE_LAYER = 16
 
+# The squeezer's jaws (local to its frame, the road 3 m below): open high over
+# the road, they rise a little, slam down to a car's roof and press together.
+SQUEEZER_CONTROLLER = "settings/levels/Squeezer"
+SQUEEZER_OPEN_Y, SQUEEZER_OPEN_Z = 6.5, 1.2
+SQUEEZER_SLAM, SQUEEZER_PRESSED = 0.65, 0.85  # s into the closing
+
+
+def squeezer_controller():
+    """The jaws' animation: "Open" holds them up, "Close" drops them and calls the two crash sounds."""
+    def jaw(i, closing):
+        side = -1 if i == 0 else 1
+        if closing:
+            y = [[0, SQUEEZER_OPEN_Y], [0.3, SQUEEZER_OPEN_Y + 0.5], [SQUEEZER_SLAM, -1.9]]
+            z = [[0, side * SQUEEZER_OPEN_Z], [SQUEEZER_SLAM, side * SQUEEZER_OPEN_Z], [SQUEEZER_PRESSED, side * 0.7]]
+        else:
+            y, z = [[0, SQUEEZER_OPEN_Y]], [[0, side * SQUEEZER_OPEN_Z]]
+        return {"path": "Jaw%d" % i, "property": "localPosition", "x": {"keys": [[0, 0]]}, "y": {"keys": y},
+                "z": {"keys": z}}
+    close = {"length": SQUEEZER_PRESSED, "tracks": [jaw(0, True), jaw(1, True)],
+             "events": [{"time": SQUEEZER_SLAM, "function": "OnFirstSqueezeDone"},
+                        {"time": SQUEEZER_PRESSED, "function": "OnSqueezingDone"}]}
+    opened = {"length": 0.1, "tracks": [jaw(0, False), jaw(1, False)]}
+    c = {"type": "AnimatorController", "fields": {"defaultState": "Open", "states": [
+        {"name": "Open", "clip": opened}, {"name": "Close", "clip": close}]}}
+    return json.dumps(c, indent=2) + "\n"
+
 
 class Hazards(LevelObjects):
     """Killers the good run passes and props it smashes, laid from the course's poses like the zones."""
@@ -839,8 +865,11 @@ class Hazards(LevelObjects):
                        forceRight=True, forceAmount=4.0)
 
     def barrels(self, ordinal):
-        """Exploding barrels on a pallet in the jump's pit: a car that falls short dies on them."""
-        centre, heading, gap = self.pit_point(ordinal, 0.65, -5.0)
+        """Exploding barrels on a pallet in the jump's pit: a car that falls short dies on them.
+
+        They stand clear above the pit's kill zone (its top 3 m under the road), so that a car
+        dropping onto them meets them first."""
+        centre, heading, gap = self.pit_point(ordinal, 0.65, -2.9)
         o = self.breakable("BarrelPallet", centre, heading, (self.c.width, 2, 3),
                            [((x, -0.9, 0), (1.2, 0.2, 2.5)) for x in (-2.5, 0, 2.5)],
                            showExplosion=True, explosionScale=2.0)
@@ -882,14 +911,14 @@ class Hazards(LevelObjects):
                             (3.6, 0.25, 0.25), HAZARD_LOOKS["spikes"], rotation=(0, k * 45.0, 0))
 
     def squeezer(self, ordinal, at):
-        """Two jaws over the road on a frame; they stay open while the good run passes at speed."""
+        """Two jaws over the road on a frame; a car entering drops them onto it, the good run is gone by then."""
         sp = self.piece("flat", ordinal)
         heading = sp["start"][3]
         centre = self.pose_point(sp["start"], at, up=3.0)
         o = self.trigger("Squeezer", centre, heading, (self.c.width, 6, 4), [])
         jaws = []
-        for side in (-1, 1):
-            jaw = self.s.add("Jaw", o, position=(0, 6.5, side * 1.2), components=[
+        for i, side in enumerate((-1, 1)):
+            jaw = self.s.add("Jaw%d" % i, o, position=(0, SQUEEZER_OPEN_Y, side * SQUEEZER_OPEN_Z), components=[
                 {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(self.c.width, 1.0, 1.0)}},
                 {"type": "TouchingObjectsTracker"}])
             jaws.append(jaw["components"][-1]["id"])
@@ -897,6 +926,8 @@ class Hazards(LevelObjects):
         for side in (-1, 1):
             self.look("SqueezerPost", o, (side * (self.c.width / 2 + 0.4), 2.0, 0), (0.5, 10, 0.5),
                       HAZARD_LOOKS["squeezer"])
+        o["components"].append({"type": "Animator", "fields": {"controller": SQUEEZER_CONTROLLER},
+                                "id": self.s.new_id()})
         o["components"].append({"type": "CarSqueezer", "fields": {"Squeezers": jaws, "theAnimationName": "Close"},
                                 "id": self.s.new_id()})
 
@@ -996,12 +1027,14 @@ def main():
     outputs[table_path] = '{\n  "Levels": [\n' + rows + "\n  ]\n}\n"
     outputs[KEY_POSITIONS] = "{\n" + ",\n".join(
         '  "%s": %s' % (k, json.dumps(v)) for k, v in key_positions.items()) + "\n}\n"
+    outputs[os.path.join(RESOURCES, SQUEEZER_CONTROLLER + ".json")] = squeezer_controller()
     differ = []
     for path, text in outputs.items():
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if old != text:
             differ.append(path)
             if not args.check:
+                os.makedirs(os.path.dirname(path), exist_ok=True)
                 tmp = path + ".tmp"
                 with open(tmp, "w", encoding="utf-8") as f:
                     f.write(text)
