@@ -178,14 +178,15 @@ for _scene, _hazards in HAZARDS.items():
 # same way (the ordinal of a flat or kicker piece, then metres along it). They
 # stay off the curved levels, whose scripted flips they would upset.
 #   ("tumble", flat, at)          light crates on the road that tumble when the car drives into them
-#   ("roll", kicker, reach)       a barrel roll off the kicker's lip, measured to `reach` metres past it
+#   ("roll", kicker, reach, loops)  barrel rolls off the kicker's lip, measured to `reach` metres past it
+#                                 (about where the good run lands)
 #   ("lift", flat, at)            a lift going up and down beside the road, a carrying zone on its deck
 #   ("spinner", flat, at)         a turning wheel of platforms beside the road
 RIDES = {
     "1": [("tumble", 4, 80), ("lift", 1, 40)],
     "5": [("spinner", 1, 50), ("lift", 3, 60)],
-    "10": [("roll", 1, 45)],
-    "12": [("roll", 1, 45), ("tumble", 3, 60)],
+    "10": [("roll", 1, 235, 2)],
+    "12": [("roll", 1, 180, 1), ("tumble", 3, 60)],
     "17": [("spinner", 1, 40)],
 }
 for _scene, _rides in RIDES.items():

@@ -959,8 +959,8 @@ class Rides(Hazards):
                 {"type": "AddTemporaryRigidbody", "fields": {"Mass": mass}}])
             self.solid_look("CrateLook", o, (0, 0, 0), (0.9, 0.9, 0.9), RIDE_LOOKS["crate"])
 
-    def roll(self, ordinal, reach):
-        """A barrel roll off a kicker: the trigger at its lip, the roll measured to `reach` metres on."""
+    def roll(self, ordinal, reach, loops=1):
+        """A barrel roll off a kicker: the trigger at its lip, `loops` rolls measured to `reach` metres on."""
         sp = self.piece("kicker", ordinal)
         radius, angle = sp["args"][0], min(sp["args"][1], MAX_KICKER_ANGLE)
         radius = max(radius, MIN_DECK_RADIUS)
@@ -968,7 +968,7 @@ class Rides(Hazards):
         rise = radius * (1 - math.cos(math.radians(angle)))
         heading = sp["start"][3]
         o = self.trigger("BarrelRoll", self.pose_point(sp["start"], lip - 1.0, up=rise + 1.5), heading,
-                         (self.c.width, 3, 2), [{"type": "ZerkRamp", "fields": {"NumberOfLoops": 1}}])
+                         (self.c.width, 3, 2), [{"type": "ZerkRamp", "fields": {"NumberOfLoops": loops}}])
         # the ramp's first child, on the road `reach` metres past the lip
         self.s.add("RollTarget", o, position=(0, -rise - 1.5, reach + 1.0))
 
