@@ -938,8 +938,8 @@ class Hazards(LevelObjects):
 
 # ---- rides of courses.RIDES ------------------------------------------------------
 RIDE_LOOKS = {"crate": "materials/Wood", "lift": "materials/Metal", "frame": "materials/levels/Squeezer"}
-PLATFORM_SOUNDS = {"StartClip": "audio/objects/PlatformStart.wav", "EndClip": "audio/objects/PlatformEnd.wav",
-                   "MovingClip": "audio/objects/PlatformMoving.wav"}
+# Scenes name no clip files directly (clips come through clip lists): the platforms stay silent.
+PLATFORM_SOUNDS = {}
 
 
 class Rides(Hazards):
