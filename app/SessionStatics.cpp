@@ -52,6 +52,7 @@
 #include "level/LightManager.h"
 #include "level/MenuEnvironment.h"
 #include "level/SkyboxManager.h"
+#include "level_objects/IPedalHints.h"
 #include "level_objects/ObjectPool.h"
 #include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessCamera.h"
@@ -143,6 +144,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"LightManager", LightManager::Instance},
         {"ObjectPool", ObjectPool::Instance},
         {"SecretCollectibleManager", SecretCollectibleManager::Instance},
+        {"IPedalHints", IPedalHints::Instance},
         {"DonotDestroy", Common::DonotDestroy::Instance},
         {"EventRankManager", Common::EventRankManager::Instance},
         {"NetChecker", Common::NetChecker::Instance},

@@ -28,6 +28,17 @@
 #include "level_objects/TeleportBack.h"
 #include "level_objects/TouchingObjectsTracker.h"
 #include "level_objects/WreckingBallSound.h"
+// rides
+#include "level_objects/AddTemporaryRigidbody.h"
+#include "level_objects/CarAutoRotatorZone.h"
+#include "level_objects/MagneticLift.h"
+#include "level_objects/MovingPlatform.h"
+#include "level_objects/ParentCarZone.h"
+#include "level_objects/Seesaw.h"
+#include "level_objects/SwingForce.h"
+#include "level_objects/ThrowingPlatform.h"
+#include "level_objects/TriggerForward.h"
+#include "level_objects/ZerkRamp.h"
 
 void LevelObjectClasses::Register() {
     using engine::ClassRegistry;
@@ -58,4 +69,15 @@ void LevelObjectClasses::Register() {
     ClassRegistry::Register<RestoreBreakable>("RestoreBreakable");
     ClassRegistry::Register<WreckingBallSound>("WreckingBallSound");
     ClassRegistry::Register<SteelPlateRandomizer>("SteelPlateRandomizer");
+    // rides
+    ClassRegistry::Register<MovingPlatform>("MovingPlatform");
+    ClassRegistry::Register<ParentCarZone>("ParentCarZone");
+    ClassRegistry::Register<ZerkRamp>("ZerkRamp");
+    ClassRegistry::Register<ThrowingPlatform>("ThrowingPlatform");
+    ClassRegistry::Register<TriggerForward>("TriggerForward");
+    ClassRegistry::Register<Seesaw>("Seesaw");
+    ClassRegistry::Register<MagneticLift>("MagneticLift");
+    ClassRegistry::Register<CarAutoRotatorZone>("CarAutoRotatorZone");
+    ClassRegistry::Register<AddTemporaryRigidbody>("AddTemporaryRigidbody");
+    ClassRegistry::Register<SwingForce>("SwingForce");
 }

@@ -20,3 +20,11 @@ void PedalHandlerUi::StopPedalAnimations() {
     if (flipBackwardAnimator) flipBackwardAnimator->SetTrigger("default");
     if (flipForwardAnimator) flipForwardAnimator->SetTrigger("default");
 }
+
+void PedalHandlerUi::Awake() {
+    if (!IPedalHints::Instance) IPedalHints::Instance = this;
+}
+
+void PedalHandlerUi::OnDestroy() {
+    if (IPedalHints::Instance == this) IPedalHints::Instance = nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "level_objects/IPedalHints.h"
 
 namespace engine {
 template <class T>
@@ -10,13 +11,18 @@ class Animator;
 }  // namespace engine
 
 /// Draws the player's eye to the flip button an auto-rotation zone wants pressed.
-class PedalHandlerUi : public engine::Behaviour {
+class PedalHandlerUi : public engine::Behaviour, public IPedalHints {
 public:
     static void Describe(engine::Fields<PedalHandlerUi>& f);
 
     engine::Ref<engine::Animator> flipBackwardAnimator;
     engine::Ref<engine::Animator> flipForwardAnimator;
 
-    void StartRotationPedalAttentionAnimation(bool backwardPedalInUse);
-    void StopPedalAnimations();
+    void StartRotationPedalAttentionAnimation(bool backwardPedalInUse) override;
+    void StopPedalAnimations() override;
+
+protected:
+    /// The zones reach the hints through IPedalHints while this lives.
+    void Awake() override;
+    void OnDestroy() override;
 };

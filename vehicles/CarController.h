@@ -306,6 +306,8 @@ public:
     void SetCopCarOverrided(bool isOverrided);
     void SetParentOverrided(bool isOverrided);
     void SetDriftAngle(float angle);
+    /// The car's template instance, which a carrying zone holds as its child.
+    engine::Transform& RootObject() { return CarRoot(); }
     void UpdateBurnoutAngle();
     void UpdateOverrided();
     void CorrectOverridedAngle();

@@ -8,6 +8,7 @@
 #include "engine/data/JsonValues.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ClassRegistry.h"
+#include "engine/scene/DataIssues.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeOf.h"
 #include "engine/scene/World.h"
@@ -359,6 +360,26 @@ bool SceneDocument::Build(World& world, Scene scene, LoadContext& context, std::
             // Numbers out of range never reach the object: a ramp a 1e30 long would stall every frame.
             if (FieldLimits::Check(c.type->limits, c.fields, context))
                 JsonValues::ReadFields(c.type->fields, c.fields, self, context);
+        }
+    }
+
+    // The classes' checks of their fields together, once every reference resolves.
+    for (std::size_t i = 0; i < n && context.Errors().size() == errorsBefore; ++i) {
+        const ObjectEntry& o = objects_[i];
+        for (std::size_t k = 0; k < o.components.size(); ++k) {
+            const ComponentEntry& c = o.components[k];
+            if (!c.type->checkData || !c.type->fromObject) continue;
+            const void* self = c.type->fromObject(components[i][k]);
+            if (!self) continue;
+            DataIssues issues;
+            c.type->checkData(self, issues);
+            if (issues.Empty()) continue;
+            LoadContext::Entry entry(context, ObjectLabel(o));
+            LoadContext::Entry at(context, ComponentLabel(c, c.type->name));
+            for (const auto& [field, message] : issues.All()) {
+                LoadContext::Entry named(context, "field \"" + field + "\"");
+                context.Error(message);
+            }
         }
     }
 

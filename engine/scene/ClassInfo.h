@@ -14,6 +14,7 @@ namespace engine {
 class Component;
 class Object;
 class Asset;
+class DataIssues;
 
 /// What the engine knows of a registered component or settings-asset class:
 /// its saved name, how to make one, its saved fields and its callable methods.
@@ -29,6 +30,8 @@ struct ClassInfo {
     /// The object or asset as the class's own pointer (for fields and methods), or null.
     void* (*fromObject)(Object*) = nullptr;
     void* (*fromAsset)(Asset*) = nullptr;
+    /// The class's check of a read object's fields taken together (its CheckData), or null.
+    void (*checkData)(const void* self, DataIssues& issues) = nullptr;
 
     const FieldDesc* FindField(std::string_view fieldName) const;
     const MethodDesc* FindMethod(std::string_view methodName) const;

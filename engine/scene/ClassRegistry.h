@@ -11,6 +11,7 @@
 #include "engine/scene/Asset.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DataIssues.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {
@@ -58,6 +59,11 @@ const ClassInfo& ClassRegistry::Register(std::string name) {
     if constexpr (requires(Fields<T> & f) { T::Describe(f); }) {
         Fields<T> fields(info.fields, &info.methods);
         T::Describe(fields);
+    }
+    if constexpr (requires(const T& self, DataIssues& issues) { T::CheckData(self, issues); }) {
+        info.checkData = [](const void* self, DataIssues& issues) {
+            T::CheckData(*static_cast<const T*>(self), issues);
+        };
     }
     if constexpr (requires { T::Limits; }) {
         info.limits.assign(std::begin(T::Limits), std::end(T::Limits));

@@ -27,6 +27,14 @@
 #include "level_objects/SlowDownZone.h"
 #include "level_objects/SlowMaxSpeedZone.h"
 #include "level_objects/SlowTimeZone.h"
+// rides
+#include "level_objects/AddTemporaryRigidbody.h"
+#include "level_objects/CarAutoRotatorZone.h"
+#include "level_objects/MagneticLift.h"
+#include "level_objects/MovingPlatform.h"
+#include "level_objects/Seesaw.h"
+#include "level_objects/ThrowingPlatform.h"
+#include "level_objects/ZerkRamp.h"
 
 namespace zonetest {
 namespace {
@@ -240,6 +248,105 @@ TEST_F(LevelObjectContract, EachTypeReturnsToItsReviveStateAfterOneReviveAndASec
                  EXPECT_NE(now, last->Get()) << "replaced at every revive";
                  EXPECT_EQ(now->transform().Position(), Vector3(1300, 0, 0));
                  *last = now;
+             };
+         }},
+        // rides
+        {"MovingPlatform: every platform at rest at its start, or running again when it starts at once",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* root = engine::GameObject::Create("Platform");
+             root->transform().SetPosition({1400, 0, 0});
+             engine::GameObject* deck = engine::GameObject::Create("Deck");
+             deck->transform().SetParent(&root->transform(), false);
+             engine::GameObject* end = engine::GameObject::Create("End");
+             end->transform().SetParent(&root->transform(), false);
+             end->transform().SetLocalPosition({0, 10, 0});
+             auto* still = root->AddComponent<MovingPlatform>();
+             still->StartTransform = &deck->transform();
+             still->EndTransform = &end->transform();
+             still->TimePeriod = 1;
+             engine::GameObject* spinner = engine::GameObject::Create("Spinner");
+             auto* spin = spinner->AddComponent<MovingPlatform>();
+             spin->StartTransform = &spinner->transform();
+             spin->StartImmediately = spin->IsLooping = true;
+             spin->TimePeriod = 4;
+             t.Frames(1);
+             still->TriggerManually();
+             still->OnGameStarted();
+             t.Frames(20);
+             return [still, spin, deck] {
+                 EXPECT_FALSE(still->isAnimating || still->isTriggered || still->isIn || still->sfxStarted);
+                 EXPECT_EQ(still->status01, 0.0f);
+                 EXPECT_EQ(deck->transform().LocalPosition(), Vector3::zero());
+                 EXPECT_TRUE(spin->isAnimating);
+                 EXPECT_EQ(spin->status01, 0.0f);
+             };
+         }},
+        {"ZerkRamp: no car rolled",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* ramp = t.MakeZone<ZerkRamp>({1500, 0, 0});
+             auto car = t.Car(false, {1500, 30, 0});
+             t.Frames(1);
+             ramp->OnTriggerEnter(*car.parts[0]->GetComponent<engine::BoxCollider>());
+             EXPECT_TRUE(ramp->isCarFlying);
+             return [ramp] { EXPECT_TRUE(!ramp->isCarFlying && ramp->cars.empty() && ramp->t01.empty()); };
+         }},
+        {"ThrowingPlatform: idle, the old car forgotten",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* catapult = t.MakeZone<ThrowingPlatform>({1600, 0, 0});
+             auto car = t.Car(true, {1600, 30, 0});
+             t.Frames(1);
+             catapult->OnTriggerStay(*car.parts[0]->GetComponent<engine::BoxCollider>());
+             EXPECT_EQ(catapult->status, ThrowingPlatform::Status::Countdown);
+             return [catapult] {
+                 EXPECT_EQ(catapult->status, ThrowingPlatform::Status::Idle);
+                 EXPECT_FALSE(catapult->carController);
+                 catapult->OnCountdownAnimationFinished();
+                 EXPECT_EQ(catapult->status, ThrowingPlatform::Status::Idle) << "no car to launch";
+             };
+         }},
+        {"Seesaw: nobody on it, levelling out",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* board = engine::GameObject::Create("Board");
+             auto* seesaw = board->AddComponent<Seesaw>();
+             seesaw->Board = &board->transform();
+             t.Frames(1);
+             seesaw->isPlayerInside = true;
+             seesaw->isInEquilibrium = false;
+             seesaw->SetAngle(10);
+             return [seesaw] { EXPECT_FALSE(seesaw->isPlayerInside || seesaw->isInEquilibrium); };
+         }},
+        {"MagneticLift: holds nothing, may act again",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* magnet = t.MakeZone<MagneticLift>({1700, 0, 0});
+             t.Frames(1);
+             magnet->isIn = magnet->AlreadyUsedThisCheckpoint = magnet->alreadySpit = true;
+             return
+                 [magnet] { EXPECT_FALSE(magnet->isIn || magnet->AlreadyUsedThisCheckpoint || magnet->alreadySpit); };
+         }},
+        {"CarAutoRotatorZone: ready again",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* zone = t.MakeZone<CarAutoRotatorZone>({1800, 0, 0});
+             t.Frames(1);
+             zone->isRotatingCar = zone->hasFinished = zone->hasLifted = true;
+             zone->timer = 0.4f;
+             return [zone] {
+                 EXPECT_FALSE(zone->isRotatingCar || zone->hasFinished || zone->hasLifted);
+                 EXPECT_EQ(zone->timer, 0.0f);
+             };
+         }},
+        {"AddTemporaryRigidbody: back in place, without its body when the car is elsewhere",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* crate = t.MakeZone<AddTemporaryRigidbody>({1900, 0, 0});
+             auto car = t.Car(true, {1900, 30, 0});
+             t.level->PlayerCar = car.car;
+             t.Frames(1);
+             crate->OnTriggerEnter(*car.parts[0]->GetComponent<engine::BoxCollider>());
+             crate->rigidbody->useGravity = false;
+             crate->rigidbody->SetVelocity({0, 0, 5});
+             t.Frames(10);
+             return [crate] {
+                 EXPECT_FALSE(crate->rigidbody || crate->doesCurrentlyHaveRigidbody);
+                 EXPECT_EQ(crate->transform().Position(), Vector3(1900, 0, 0));
              };
          }},
     };

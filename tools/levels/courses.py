@@ -199,3 +199,21 @@ NEW_TARGETS = {"30": 30.5, "33": 16.0, "36": 31.0, "38": 23.0, "40": 36.5, "65":
                "72": 16.5}
 for _scene, (_column, _theme, _difficulty, _name, _course) in NEW_LEVELS.items():
     COURSES[_scene] = {"course": _course, "target": NEW_TARGETS.get(_scene, 60.0)}
+
+# The rides of the levels, laid by make_levels.py after the hazards, placed the
+# same way (the ordinal of a flat or kicker piece, then metres along it). They
+# stay off the curved levels, whose scripted flips they would upset.
+#   ("tumble", flat, at)          light crates on the road that tumble when the car drives into them
+#   ("roll", kicker, reach, loops)  barrel rolls off the kicker's lip, measured to `reach` metres past it
+#                                 (about where the good run lands)
+#   ("lift", flat, at)            a lift going up and down beside the road, a carrying zone on its deck
+#   ("spinner", flat, at)         a turning wheel of platforms beside the road
+RIDES = {
+    "1": [("tumble", 4, 80), ("lift", 1, 40)],
+    "5": [("spinner", 1, 50), ("lift", 3, 60)],
+    "10": [("roll", 1, 235, 2)],
+    "12": [("roll", 1, 180, 1), ("tumble", 3, 60)],
+    "17": [("spinner", 1, 40)],
+}
+for _scene, _rides in RIDES.items():
+    COURSES[_scene]["rides"] = _rides

@@ -495,6 +495,7 @@ class Course:
             self.cacti()
         LevelObjects(self, spec).place()
         Hazards(self, spec).place()
+        Rides(self, spec).place()
         self.kill_zone()
         for m in marks:
             m[2] = m[2] or m[1]
@@ -964,6 +965,100 @@ class Hazards(LevelObjects):
         for hazard in hazards:
             kind, args = hazard[0], hazard[1:]
             getattr(self, kind)(*args)
+
+
+# ---- rides of courses.RIDES ------------------------------------------------------
+RIDE_LOOKS = {"crate": "materials/Wood", "lift": "materials/Metal", "frame": "materials/levels/Squeezer"}
+# Scenes name no clip files directly (clips come through clip lists): the platforms stay silent.
+PLATFORM_SOUNDS = {}
+
+
+class Rides(Hazards):
+    """Objects that take hold of the car or of themselves, laid from the course's poses like the hazards."""
+
+    def tumble(self, ordinal, at, mass=25.0):
+        """Light crates on the road: the car's arrival makes them bodies, and they freeze once at rest."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        for i, (along, side, up) in enumerate(((0, -1.2, 0.45), (0, 0.0, 0.45), (0, 1.2, 0.45), (0, -0.6, 1.35),
+                                                (0, 0.6, 1.35))):
+            p = self.pose_point(sp["start"], at + along, up=up)
+            p = (p[0], p[1], r4(p[2] + side))
+            o = self.s.add("TumbleCrate", self.parent, position=p, rotation=(0, heading, 0), components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(self.c.width, 4, 8)}},
+                {"type": "BoxCollider", "fields": {"size": vec(0.9, 0.9, 0.9)}},
+                {"type": "AddTemporaryRigidbody", "fields": {"Mass": mass}}])
+            self.solid_look("CrateLook", o, (0, 0, 0), (0.9, 0.9, 0.9), RIDE_LOOKS["crate"])
+
+    def roll(self, ordinal, reach, loops=1):
+        """A barrel roll off a kicker: the trigger at its lip, `loops` rolls measured to `reach` metres on."""
+        sp = self.piece("kicker", ordinal)
+        radius, angle = sp["args"][0], min(sp["args"][1], MAX_KICKER_ANGLE)
+        radius = max(radius, MIN_DECK_RADIUS)
+        lip = radius * math.sin(math.radians(angle))
+        rise = radius * (1 - math.cos(math.radians(angle)))
+        heading = sp["start"][3]
+        o = self.trigger("BarrelRoll", self.pose_point(sp["start"], lip - 1.0, up=rise + 1.5), heading,
+                         (self.c.width, 3, 2), [{"type": "ZerkRamp", "fields": {"NumberOfLoops": loops}}])
+        # the ramp's first child, on the road `reach` metres past the lip
+        self.s.add("RollTarget", o, position=(0, -rise - 1.5, reach + 1.0))
+
+    def platform(self, name, centre, heading, fields, deck_size, end_local=None, zone=False):
+        o = self.s.add(name, self.parent, position=centre, rotation=(0, heading, 0))
+        # the body first: the course check reads a leading box as fixed ground
+        deck = self.s.add(name + "Deck", o, position=(0, 0, 0), components=[
+            {"type": "Rigidbody", "fields": {"isKinematic": True}},
+            {"type": "BoxCollider", "fields": {"size": vec(*deck_size)}}])
+        self.solid_look(name + "Look", deck, (0, 0, 0), deck_size, RIDE_LOOKS["lift"])
+        f = {"StartTransform": deck["id"], "Easing": 14, "EasingBackward": 14}
+        if end_local is not None:
+            end = self.s.add(name + "End", o, position=end_local)
+            f["EndTransform"] = end["id"]
+        if zone:
+            self.s.add(name + "CarryZone", deck, position=(0, deck_size[1] / 2 + 1.0, 0), components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec(deck_size[0], 2, deck_size[2])}},
+                {"type": "ParentCarZone"}])
+        f.update(PLATFORM_SOUNDS)
+        f.update(fields)
+        o["components"].append({"type": "MovingPlatform", "fields": {k: v for k, v in f.items() if v is not None},
+                                "id": self.s.new_id()})
+        return o, deck
+
+    def lift(self, ordinal, at):
+        """A lift beside the road, up and down for ever: a ride for a car that leaves the road."""
+        sp = self.piece("flat", ordinal)
+        p = self.pose_point(sp["start"], at, up=0.25)
+        p = (p[0], p[1], r4(p[2] + self.c.width / 2 + 4.5))
+        o, _ = self.platform("Lift", p, sp["start"][3], {"StartImmediately": True, "IsLooping": True, "TimePeriod": 3.0,
+                                                      "MaxDistance": 60.0}, (6, 0.5, 6), (0, 7, 0), zone=True)
+        for side in (-1, 1):
+            self.solid_look("LiftRail", o, (side * 3.3, 4, 0), (0.3, 8.5, 0.3), RIDE_LOOKS["frame"])
+
+    def spinner(self, ordinal, at):
+        """A wheel of four platforms turning beside the road, each on its own arm."""
+        sp = self.piece("flat", ordinal)
+        p = self.pose_point(sp["start"], at, up=7)
+        p = (p[0], p[1], r4(p[2] + self.c.width / 2 + 6))
+        o, deck = self.platform("Spinner", p, sp["start"][3], {"StartImmediately": True, "IsLooping": True,
+                                                         "TimePeriod": 8.0, "RotatingAxis": [vec(1, 0, 0)],
+                                                         "StartClip": None, "EndClip": None},
+                          (0.4, 0.4, 0.4))
+        for k in range(4):
+            a = math.radians(90 * k)
+            self.solid_look("SpinnerArm", deck, (0, 2.5 * math.sin(a), 2.5 * math.cos(a)), (0.2, 0.2, 0.2),
+                            RIDE_LOOKS["frame"])
+            self.solid_look("SpinnerSeat", deck, (0, 5 * math.sin(a), 5 * math.cos(a)), (2.5, 0.3, 1.5),
+                            RIDE_LOOKS["lift"])
+        self.solid_look("SpinnerHub", o, (0.5, 0, 0), (0.3, 1, 1), RIDE_LOOKS["frame"], 3, rotation=(0, 0, 90))
+        self.solid_look("SpinnerMast", o, (0.8, -3.5, 0), (0.4, 7, 0.4), RIDE_LOOKS["frame"])
+
+    def place(self):
+        rides = self.spec.get("rides", [])
+        if not rides:
+            return
+        self.parent = self.s.add("Rides", self.c.root)
+        for ride in rides:
+            getattr(self, ride[0])(*ride[1:])
 
 
 def dump(objects):
