@@ -54,6 +54,7 @@
 #include "ui/DialogClasses.h"
 #include "ui/GameUiClasses.h"
 #include "ui/LevelMapClasses.h"
+#include "ui/ProgressionClasses.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarTemplateCheck.h"
 #include "vehicles/VehicleClasses.h"
@@ -80,6 +81,7 @@ void GameClasses::Register() {
     Common::DialogClasses::Register();
     ServiceClasses::Register();
     GameUiClasses::Register();
+    ProgressionClasses::Register();
     EndlessClasses::Register();
     LevelMapClasses::Register();
     GarageClasses::Register();
