@@ -177,6 +177,8 @@ std::string RunReport::ToJson() const {
     WriteEnvironment(j);
     WriteDebug(j);
     WriteCountryCode(j);
+    j["profile"] = profile;
+    j["dailyTasks"] = dailyTasks;
     return j.dump(2) + "\n";
 }
 

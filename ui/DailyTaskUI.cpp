@@ -43,11 +43,13 @@ bool IsKeyKind(DailyTaskType type) {
     return type == DailyTaskType::CollectSecretKeys || type == DailyTaskType::CollectSecretKeyFromSpecificLevel;
 }
 
+/// A level the catalogue does not hold is not open (the code lookup answers 0, the first level, for it).
 bool LevelCodeOpen(const char* code) {
     const LevelDataManager* levels = LevelDataManager::Instance;
     if (!levels) return false;
     const int gon = levels->GetGlobalOrderNumberFromLevelCode(code);
-    return gon >= 0 && levels->IsLevelOpen(gon);
+    const LevelData* level = levels->GetLevelData(gon);
+    return level && level->LevelCode == code && levels->IsLevelOpen(gon);
 }
 
 /// Too few keys left in the levels for a key task.
@@ -96,6 +98,7 @@ void DailyTaskUI::Describe(engine::Fields<DailyTaskUI>& f) {
     f.Method("ClaimAllDailyTaskReward", &DailyTaskUI::ClaimAllDailyTaskReward);
     f.Method("OnClaimButtonAnimationFinished", &DailyTaskUI::OnClaimButtonAnimationFinished);
     f.Method("CompleteNextTask", &DailyTaskUI::CompleteNextTask);
+    f.Method("CloseWindow", &DailyTaskUI::CloseWindow);
 }
 
 // ---- lifecycle -----------------------------------------------------------------
@@ -696,4 +699,9 @@ void DailyTaskUI::SetRerollButtonVisibility(bool shown) {
 void DailyTaskUI::OnClaimButtonAnimationFinished() {
     if (claimRewardsButton) claimRewardsButton->gameObject().SetActive(false);
     SetRerollButtonVisibility(true);
+}
+
+void DailyTaskUI::CloseWindow() {
+    if (SoundController::Instance) SoundController::Instance->PlayGeneralButtonClickSound();
+    Show(window, false);
 }

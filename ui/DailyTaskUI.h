@@ -111,6 +111,8 @@ public:
     void SetClaimAllButtonTitleText(const std::string& text);
     void SetRerollButtonVisibility(bool shown);
     void OnClaimButtonAnimationFinished();
+    /// The window's back button.
+    void CloseWindow();
     /// "新任务刷新时间剩余H时M分" to the stored roll time.
     std::string TimeLeftText() const;
 

@@ -6,6 +6,7 @@
 
 #include "core/Car.h"
 #include "core/CarDataManager.h"
+#include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
 #include "core/PlayfabDataManager.h"
 #include "core/SoundController.h"
@@ -15,19 +16,24 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "level_objects/SecretCollectibleManager.h"
 #include "ui/SecretKeyNextCarRewardUI.h"
 #include "ui/SecretKeyRewardSettingsSO.h"
 #include "ui/SecretKeyRewardUI.h"
 
 namespace {
 
+/// Keys stored as found over all levels.
 int Collected() {
-    return SecretCollectibleManager::Instance ? SecretCollectibleManager::Instance->TotalNumberOfSecretsCollected() : 0;
+    const PlayfabDataManager* profile = PlayfabDataManager::Instance;
+    if (!profile) return 0;
+    int total = 0;
+    for (const auto& [level, keys] : profile->PlayerData.SecretCollectibles) total += static_cast<int>(keys.size());
+    return total;
 }
 
+/// Keys placed in all levels of the catalogue.
 int InAllLevels() {
-    return SecretCollectibleManager::Instance ? SecretCollectibleManager::Instance->TotalNumberOfSecrets() : 0;
+    return LevelDataManager::Instance ? LevelDataManager::Instance->GetTotalNumberOfSecretsInLevels() : 0;
 }
 
 void Play(const SoundController::ClipRef SoundController::*clip, float low, float high) {

@@ -15,6 +15,8 @@ public:
 
     /// Whether a milestone waits to be shown: last < total and a multiple of five lies between.
     static bool ShouldShow(int lastShown, int collected);
+    /// The main menu's key button: the key dialog at any time.
+    void ShowSecretKeyDialog();
 
 protected:
     void OnEnable() override;

@@ -9,6 +9,8 @@ width or height. Run from anywhere; the files are committed."""
 import json
 import os
 
+import menu_daily_tasks
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 
 GOLD = "#FFC83D"
@@ -561,6 +563,7 @@ def write_main_menu():
         "m_rtTopMenuCoin": top_refs["coin"],
         "debugButton": debug["id"],
     }
+    menu_daily_tasks.add_to_main_menu(doc, menu)
     doc.write("templates/ui/MainMenu.json")
 
 
@@ -883,6 +886,7 @@ def write_dialogs():
 
 if __name__ == "__main__":
     write_settings()
+    menu_daily_tasks.write_settings()
     write_level_button()
     write_cup_button()
     write_connector("templates/ui/LevelButtonConnector.json", 110, 14)
