@@ -59,7 +59,9 @@ TEST(DailyTaskContent, TheListsOfferEnoughReportedKindsWithFittingTexts) {
                 settings->GetDescriptionForATask(task->OwnTaskType, difficulty, 0, "-1", 3, true, false).empty());
         }
         for (const auto& [kind, n] : count) EXPECT_EQ(n, 1) << "kind " << static_cast<int>(kind);
-        if (count.count(T::CollectSecretKeyFromSpecificLevel)) EXPECT_EQ(count.count(T::CollectSecretKeys), 1u);
+        if (count.count(T::CollectSecretKeyFromSpecificLevel)) {
+            EXPECT_EQ(count.count(T::CollectSecretKeys), 1u);
+        }
         // The worst case: both key kinds, the bonus level, the mode and the specific levels left out, then the
         // set's three kinds (and both key kinds again) taken out by a re-roll: something must remain.
         int usable = 0;

@@ -43,6 +43,8 @@ protected:
         profile->carPartStorageSO.Set(std::make_shared<CarPartStorageSO>());
         game = root->AddComponent<GameManager>();
         root->SetActive(true);
+        // The profile loads its save on its first frame.
+        world->Tick(engine::FrameLoop::HeadlessFrameSeconds);
         profile->SetCoins(0);
         profile->SetGems(0);
     }

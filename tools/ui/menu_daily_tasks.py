@@ -211,6 +211,29 @@ def _write_animators():
             {"from": "RerollTask", "to": "Idle", "hasExitTime": True, "exitTime": 1},
         ],
     }})
+    # The claim-all control: greyed while locked (a shake when pressed so), pulsing once it can pay.
+    lock = lambda value, length: {"path": "Lock", "property": "active", "x": _keys((0, value), (length, value))}
+    _dump("settings/ui/DailyClaimAll", {"type": "AnimatorController", "fields": {
+        "defaultState": "Locked",
+        "parameters": [{"name": n, "type": "trigger"} for n in
+                       ("ClaimableTrue", "ClaimableFalse", "PressedButLocked", "ClaimPressed")],
+        "states": [
+            {"name": "Locked", "clip": {"length": 0.1, "tracks": [lock(1, 0.1)]}},
+            {"name": "Claimable", "clip": {"length": 1.0, "loop": True, "tracks": [
+                lock(0, 1.0), _scale("", [(0, 1), (0.5, 1.06), (1.0, 1)])]}},
+            {"name": "Shake", "clip": {"length": 0.3, "tracks": [
+                lock(1, 0.3), _scale("", [(0, 1), (0.1, 0.92), (0.2, 1.04), (0.3, 1)])]}},
+            {"name": "Pressed", "clip": {"length": 0.25, "tracks": [lock(0, 0.25), _scale("", [(0, 1), (0.25, 0.8)])],
+                                         "events": [{"time": 0.25, "function": "OnClaimButtonAnimationFinished"}]}},
+        ],
+        "transitions": [
+            {"from": "", "to": "Claimable", "conditions": [{"parameter": "ClaimableTrue", "mode": "if"}]},
+            {"from": "", "to": "Locked", "conditions": [{"parameter": "ClaimableFalse", "mode": "if"}]},
+            {"from": "", "to": "Shake", "conditions": [{"parameter": "PressedButLocked", "mode": "if"}]},
+            {"from": "", "to": "Pressed", "conditions": [{"parameter": "ClaimPressed", "mode": "if"}]},
+            {"from": "Shake", "to": "Locked", "hasExitTime": True, "exitTime": 1},
+        ],
+    }})
     # The completion note: shown for a while, then it disappears and goes.
     _dump("settings/ui/TaskCompletedNotification", {"type": "AnimatorController", "fields": {
         "defaultState": "Show",
@@ -284,7 +307,6 @@ def _write_row():
     f["ClaimObject"] = claim["id"]
     _text(doc, "Label", claim, _at((0.5, 1), (200, 44), (0, -4), (0.5, 1)), "领取", 30)
     _, f["rewardTextClaim"] = _text(doc, "Amount", claim, _at((0.5, 0), (200, 40), (0, 4), (0.5, 0)), "", 26, GOLD)
-    f["claimButtonAnimator"] = doc.comp(claim, "Animator", {"controller": "settings/ui/Tooltip"})["id"]
     check, _ = _text(doc, "CheckMark", body, _at((1, 0.5), (70, 70), (-250, 0), (1, 0.5)), "✔", 56, GREEN,
                      active=False)
     f["CheckMarkImage"] = check["id"]
@@ -341,16 +363,15 @@ def level_up_screen(doc, parent, slider_comp):
         _image(doc, "Icon", inner, _at((0.5, 1), (120, 120), (0, -50), (0.5, 1)), colour)
         _, amount = _text(doc, "Amount", inner, _at((0.5, 0.5), (600, 90), (0, -20)), label, 64, colour)
         _button(doc, "BtnOk", inner, _at((0.5, 0), (280, 96), (0, 36), (0.5, 0)), "收下", ORANGE, up, method)
-        return c, doc.comp(c, "Animator", {"controller": "settings/ui/Tooltip"}), amount
+        return c, amount
 
-    coins, coin_anim, coin_amount = ceremony("CoinCeremony", "", GOLD, "OnCoinsRewardClaimed")
-    gems, gem_anim, gem_amount = ceremony("GemCeremony", "", GEM, "OnGemsRewardClaimed")
+    coins, coin_amount = ceremony("CoinCeremony", "", GOLD, "OnCoinsRewardClaimed")
+    gems, gem_amount = ceremony("GemCeremony", "", GEM, "OnGemsRewardClaimed")
     summary, _, _ = _button(doc, "BtnContinue", box, _at((0.5, 0), (320, 100), (0, 40), (0.5, 0)), "继续", GREEN, up,
                             "OnWholeLevelUpThingieFInished", active=False, size=40)
     _button(doc, "BtnClose", box, _at((1, 1), (80, 80), (-16, -16), (1, 1)), "×", BLUE, up,
             "OnWholeLevelUpThingieFInished", size=48)
     up["fields"] = {"LevelNumberText": level["id"], "coinAmount": coin_amount["id"], "gemAmount": gem_amount["id"],
-                    "coinCeremonyAnimator": coin_anim["id"], "gemCeremonyAnimator": gem_anim["id"],
                     "celebrationAfterSeconds": 1.2, "enabledAtCelebration": [claim["id"]],
                     "enabledAtSummary": [summary["id"]], "coinCeremony": coins["id"], "gemCeremony": gems["id"],
                     "rewardReceivedScript": panel["id"], "experienceLevelSlider": slider_comp["id"]}
@@ -383,7 +404,8 @@ def add_to_main_menu(doc, menu):
                                                 _at((0.5, 0), (420, 100), (0, 40), (0.5, 0)), "领取奖励", ORANGE,
                                                 tasks, "ClaimAllDailyTaskReward", size=40)
     _text(doc, "Gems", claim_all, _at((1, 0.5), (160, 60), (170, 0), (1, 0.5)), "+10 钻石", 30, GEM)
-    claim_anim = doc.comp(claim_all, "Animator", {"controller": "settings/ui/Tooltip"})
+    _image(doc, "Lock", claim_all, _stretch(), "#1B2433B0")
+    claim_anim = doc.comp(claim_all, "Animator", {"controller": "settings/ui/DailyClaimAll"})
     reroll_all, reroll_btn, _ = _button(doc, "BtnRerollAll", window, _at((0.5, 0), (420, 100), (0, 40), (0.5, 0)),
                                         "换一组新任务", BLUE, ads, "Btn_RerollAll", active=False, size=36)
     claimed, _ = _text(doc, "ClaimedEffect", window, _at((0.5, 0), (600, 50), (0, 150), (0.5, 0)),
