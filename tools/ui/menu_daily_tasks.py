@@ -490,6 +490,7 @@ def add_key_progress(doc, content):
     _, current = _text(doc, "Current", progress, _at((0, 1), (200, 60), (0, 0), (0, 1)), "", 44, KEY, LEFT)
     _, versus = _text(doc, "Total", progress, _at((1, 1), (300, 60), (0, 0), (1, 1)), "", 36, WHITE, RIGHT)
     bar_obj, bar = _slider(doc, "Bar", progress, _at((0.5, 0.5), (900, 30), (0, 10)), KEY)
+    bar["fields"]["value"] = 0.1  # set when the window opens; a fill with no width would be a broken template
     fade, _ = _image(doc, "LeftFade", bar_obj, _at((0, 0.5), (40, 30), (0, 0), (0, 0.5)), "#22304AA0", active=False)
     _, start = _text(doc, "Start", progress, _at((0.5, 0.5), (80, 40), (-450, -30)), "", 28, GREY)
     markers = doc.obj("Markers", bar_obj, _stretch())
