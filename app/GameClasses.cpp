@@ -48,6 +48,7 @@
 #include "level_objects/EffectClasses.h"
 #include "level_objects/LevelObjectClasses.h"
 #include "modes/endless/EndlessClasses.h"
+#include "modes/events/EventClasses.h"
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "services/ServiceClasses.h"
@@ -83,6 +84,7 @@ void GameClasses::Register() {
     GameUiClasses::Register();
     ProgressionClasses::Register();
     EndlessClasses::Register();
+    EventClasses::Register();
     LevelMapClasses::Register();
     GarageClasses::Register();
     ToolClasses::Register();

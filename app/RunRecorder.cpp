@@ -41,6 +41,10 @@
 #include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessRoadCreator.h"
+#include "modes/events/EventLevelInfoUI.h"
+#include "modes/events/EventManager.h"
+#include "modes/events/EventMenuUI.h"
+#include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "ui/BasicDialog.h"
 #include "ui/DailyTaskUI.h"
@@ -356,6 +360,40 @@ void RunRecorder::RecordProgression() {
     report_.dailyTasks = {{"tasks", list}, {"rewardClaimed", store->DailyTaskRewardClaimed()}, {"nextRoll", text}};
 }
 
+void RunRecorder::RecordEvent() {
+    const EventManager* events = EventManager::Instance;
+    if (!events) return;
+    RunReport::EventState e;
+    e.eventId = events->EventID;
+    e.levels.assign(events->levelIndexes.begin(), events->levelIndexes.end());
+    e.raceOn = events->IsRaceOn;
+    if (const Common::EventRankManager* ranks = Common::EventRankManager::Instance) e.matchId = ranks->PlayingMatchId;
+    bool previousWon = true;
+    if (events->isPlayfabDataReceived) {
+        for (const int level : events->levelIndexes) {
+            RunReport::EventState::Card c;
+            c.level = level;
+            if (const EventData* record = events->FindRecord(level)) {
+                c.attempts = record->attempts;
+                c.hasWon = record->hasWon;
+                c.bestTime = record->bestTime;
+            }
+            const TrackDataCompressed* ghost = events->GetReplayData(level);
+            c.ghostTime = ghost ? ghost->Time : 0.f;
+            // As the events page opens them: the first card, then each after a won one.
+            c.clickable = previousWon && ghost && events->AreEventsUnlocked;
+            previousWon = c.hasWon;
+            if (const EventMenuUI* page = EventMenuUI::Instance;
+                page && e.cards.size() < page->eventLevelInfoUIs.size()) {
+                const EventLevelInfoUI* card = page->eventLevelInfoUIs[e.cards.size()].Get();
+                if (card && card->m_lbRank) c.rank = card->m_lbRank->text;
+            }
+            e.cards.push_back(c);
+        }
+    }
+    report_.event = e;
+}
+
 void RunRecorder::RecordCountryCode() {
     if (const PlayfabDataManager* profile = PlayfabDataManager::Instance) report_.countryCode = profile->Flag;
 }
@@ -409,6 +447,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     RecordDebug(world, debug);
     RecordCountryCode();
     RecordProgression();
+    RecordEvent();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();
         for (int i = 0; i < t.ChildCount(); ++i)

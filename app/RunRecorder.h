@@ -39,6 +39,7 @@ public:
     /// The profile's country code.
     void RecordCountryCode();
     void RecordProgression();
+    void RecordEvent();
 
 private:
     void Follow(LevelController& level);

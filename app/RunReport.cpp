@@ -179,6 +179,23 @@ std::string RunReport::ToJson() const {
     WriteCountryCode(j);
     j["profile"] = profile;
     j["dailyTasks"] = dailyTasks;
+    if (event) {
+        nlohmann::ordered_json e;
+        e["eventId"] = event->eventId;
+        e["levels"] = event->levels;
+        e["raceOn"] = event->raceOn;
+        e["matchId"] = event->matchId;
+        e["cards"] = nlohmann::ordered_json::array();
+        for (const EventState::Card& c : event->cards)
+            e["cards"].push_back({{"level", c.level},
+                                  {"attempts", c.attempts},
+                                  {"hasWon", c.hasWon},
+                                  {"bestTime", std::round(c.bestTime * 1000) / 1000},
+                                  {"ghostTime", std::round(c.ghostTime * 1000) / 1000},
+                                  {"clickable", c.clickable},
+                                  {"rank", c.rank}});
+        j["event"] = e;
+    }
     return j.dump(2) + "\n";
 }
 

@@ -165,6 +165,24 @@ struct RunReport {
     nlohmann::ordered_json profile;
     /// "dailyTasks": the set (each task's fields), rewardClaimed and nextRoll; null without the task component.
     nlohmann::ordered_json dailyTasks;
+    /// Today's daily event, when the event manager runs.
+    struct EventState {
+        int eventId = -1;
+        std::vector<int> levels;
+        bool raceOn = false;
+        std::string matchId;  ///< the race being played (the rank client's)
+        struct Card {
+            int level = 0;
+            int attempts = 0;
+            bool hasWon = false;
+            float bestTime = 0;
+            float ghostTime = 0;  ///< 0 without a ghost
+            bool clickable = false;
+            std::string rank;  ///< the events page card's place text
+        };
+        std::vector<Card> cards;
+    };
+    std::optional<EventState> event;
 
     std::string ToJson() const;
     /// The "server" section.

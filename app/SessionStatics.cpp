@@ -64,6 +64,7 @@
 #include "modes/endless/IEndlessSpecialParts.h"
 #include "modes/endless/InfiniteBackground.h"
 #include "modes/events/EventManager.h"
+#include "modes/events/EventMenuUI.h"
 #include "services/DonotDestroy.h"
 #include "services/EndlessRankManager.h"
 #include "services/EventRankManager.h"
@@ -162,6 +163,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"StoreUI", StoreUI::Instance},
         {"VersionText", VersionText::Instance},
         {"EventManager", EventManager::Instance},
+        {"EventMenuUI", EventMenuUI::Instance},
         {"EndlessRoadCreator", EndlessRoadCreator::Instance},
         {"EndlessDeathBox", EndlessDeathBox::Instance},
         {"EndlessGasManager", EndlessGasManager::Instance},

@@ -26,6 +26,20 @@ public:
     /// The opponent the event ghost drives for: name and country code.
     virtual std::string GetOpponentName() const { return {}; }
     virtual std::string GetOpponentFlag() const { return {}; }
+    /// The event ghost's time to beat, seconds; 0 for none.
+    virtual float GetOpponentTime() const { return 0; }
+
+    /// Starts the event race of the level just loaded (counts the attempt, restarts the level).
+    virtual void StartRace() { SetIsRaceOn(true); }
+    /// Ends the event race: a result, or with `wasAborted` a loss without a time.
+    virtual void SetRaceFinished(bool wasAborted) {
+        (void)wasAborted;
+        SetIsRaceOn(false);
+    }
+    /// Opens the main menu's events page (after leaving an event race).
+    virtual void OpenEventsPage() {}
+    /// The side bar marks a day of events the player has not seen yet.
+    virtual bool ShouldShowNewEventMarker() const { return false; }
 
 protected:
     ~IDailyEvent() = default;

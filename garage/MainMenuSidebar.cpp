@@ -1,5 +1,6 @@
 #include "garage/MainMenuSidebar.h"
 
+#include "core/IDailyEvent.h"
 #include "core/SoundController.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Fields.h"
@@ -52,8 +53,7 @@ void MainMenuSidebar::Start() {
 void MainMenuSidebar::OnEnable() {
     switched_ = Common::MyMainMenuHandle::MainMenuSwitchAction.Add([this] {
         HighlightCurrentSection();
-        // New events come with the events page, which this game has not yet.
-        Show(newEventsAttentionMarker, false);
+        Show(newEventsAttentionMarker, IDailyEvent::Instance && IDailyEvent::Instance->ShouldShowNewEventMarker());
     });
     HighlightCurrentSection();
 }

@@ -633,7 +633,11 @@ void LevelController::SetGameFinished(GameResult result) {
         }
         RequestProfileSave();
     } else if (IsEvent()) {
-        if (result == GameResult::Victory || IsGoalReached) RequestProfileSave();
+        if (result == GameResult::Victory || IsGoalReached) {
+            if (IDailyEvent::Instance) IDailyEvent::Instance->SetRaceFinished(false);
+            RequestProfileSave();
+            IDailyTasks::Report(DailyTaskType::CompleteEvents, 1, -1);
+        }
     } else if (IsEndless()) {
         RequestProfileSave();
     } else if (result == GameResult::Defeat) {

@@ -326,8 +326,7 @@ void GameUI::SetStatus(GameUIStatus status) {
 void GameUI::SetEvent(bool isEvent) {
     if (SceneController::Instance) SceneController::Instance->OnEventLoaded();
     IDailyEvent* events = IDailyEvent::Instance;
-    // The event race itself comes with the event mode; until then the race is simply on.
-    if (isEvent && events && !events->GetIsRaceOn()) events->SetIsRaceOn(true);
+    if (isEvent && events && !events->GetIsRaceOn()) events->StartRace();
 }
 
 void GameUI::ShowLevelNameAtStart() {
@@ -374,6 +373,8 @@ void GameUI::SetTimeToBeatText() {
                                                             : 0);
     } else if (level && level->IsTrainRacing()) {
         value = "-";
+    } else if (IsEvent() && IDailyEvent::Instance) {
+        value = FormatTime(IDailyEvent::Instance->GetOpponentTime());
     } else {
         value = FormatTime(level ? level->targetTimeInLevel : 0.f);
     }
@@ -429,7 +430,7 @@ void GameUI::OnGameFinished() {
             SetStatus(GameUIStatus::Empty);
             OpenDialog(&Common::PfRes::pf_ReviveDialog1);
         } else {
-            if (result == GameResult::Defeat && IDailyEvent::Instance) IDailyEvent::Instance->SetIsRaceOn(false);
+            if (result == GameResult::Defeat && IDailyEvent::Instance) IDailyEvent::Instance->SetRaceFinished(false);
             EventLevelFinished();
         }
     } else if (result == GameResult::Victory) {
@@ -588,8 +589,11 @@ void GameUI::OnMenuClicked() {
         game->ExperienceRewardRitualTriggeredOnlyManually = false;
         game->OpenMenu();
     }
-    // Leaving an event aborts its race.
-    if (event && IDailyEvent::Instance) IDailyEvent::Instance->SetIsRaceOn(false);
+    // Leaving an event aborts its race: a loss without a time.
+    if (event && IDailyEvent::Instance) {
+        IDailyEvent::Instance->SetRaceFinished(true);
+        IDailyEvent::Instance->OpenEventsPage();
+    }
 }
 
 void GameUI::OnGarageButtonClicked() {

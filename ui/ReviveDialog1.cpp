@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/IDailyEvent.h"
 #include "core/LevelDataManager.h"
 #include "core/MyLog.h"
 #include "core/OptionsHelper.h"
@@ -176,7 +177,7 @@ void ReviveDialog1::Btn_GiveUp() { GotoNextPage(); }
 void ReviveDialog1::GotoNextPage() {
     MyLog::Info("===> GotoNextPage");
     if (IsEvent()) {
-        // Closing the event race itself comes with the daily events.
+        if (IDailyEvent::Instance) IDailyEvent::Instance->SetRaceFinished(true);
         if (GameUI::Instance) GameUI::Instance->EventLevelFinished();
     } else if (DialogMgr::instance && PfRes::Instance) {
         DialogMgr::instance->ShowDialog(PfRes::Instance->pf_FailDialog.Get());

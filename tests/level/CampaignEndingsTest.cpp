@@ -21,7 +21,7 @@
 namespace leveltest {
 namespace {
 
-constexpr int CampaignLevels = 26;
+constexpr int CampaignLevels = 36;
 constexpr double RunLimit = 60;  // seconds of race clock
 
 const std::vector<LevelData>& Table() {

@@ -25,6 +25,7 @@ struct MenuSave {
     int currentLevel = 0;
     int coins = 0;
     int gems = 0;
+    int xp = 0;
     /// (global order number, stars)
     std::vector<std::pair<int, int>> stars{{0, 3}};
     /// The cups', events' and endless spotlights count as shown.
@@ -49,6 +50,7 @@ struct MenuSave {
         PlayfabDataManager& profile = *PlayfabDataManager::Instance;
         profile.SetCoins(coins);
         profile.SetGems(gems);
+        profile.PlayerData.XpData.XP = xp;
         for (const auto& [gon, count] : stars)
             profile.PlayerData.LevelData[std::to_string(LevelDataManager::Instance->GetIndex(gon))].stars = count;
         profile.SavePlayfabdataLocally();

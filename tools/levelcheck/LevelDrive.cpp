@@ -145,7 +145,7 @@ LevelCheckReport::Level LevelDrive::Run(int gon, const std::string* script, cons
         if (!ready && out.failure.empty()) out.failure = "the level never became ready";
     }
     std::error_code ec;
-    std::filesystem::remove_all(options.dataDir, ec);
+    if (!options.keepDataDir) std::filesystem::remove_all(options.dataDir, ec);
     if (watch) *watch = seen;
     return out;
 }

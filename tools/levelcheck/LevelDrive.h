@@ -19,6 +19,8 @@ public:
         std::FILE* trace = nullptr;  ///< the car's state every quarter second, when set
         /// After a victory, game seconds more to watch where the car goes.
         double afterVictorySeconds = 0;
+        /// Leave the data folder (and the drive the run saved there) to the caller.
+        bool keepDataDir = false;
     };
 
     /// What a run saw beside its report line (not written to reports).

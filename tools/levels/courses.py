@@ -173,3 +173,30 @@ HAZARDS = {
 }
 for _scene, _hazards in HAZARDS.items():
     COURSES[_scene]["hazards"] = _hazards
+
+# The levels past column 20, one main level a column (21 to 30), keyed by their level index.
+# Each row: column, theme, difficulty, name, course. The level table gets their rows from here.
+NEW_LEVELS = {
+    "30": (21, 0, 7, "峡谷回环", LOOP + [F(100, 4), K(35, 22, 280, 4), CP, J(3.0, 16, 20, 280, 4), CP, H(60, 2.0),
+                                      F(180)]),
+    "33": (22, 1, 7, "码头长街", [F(140, 6)] + S(300, 6, 3) + [F(100), J(2.2, 14, 0, 280, 0, 4), F(140)]),
+    "36": (23, 2, 8, "日落大道", LOOP + [F(100, 4), J(3.0, 16, 20, 270, 4, 4, True), CP, K(35, 24, 280, 4), CP,
+                                      H(70, 2.5), F(180)]),
+    "38": (24, 3, 8, "高架飞驰", [F(140, 6), H(40, 1.0, 2), F(320, 4, 8), H(40, 1.0, 0), F(620)]),
+    "40": (25, 4, 8, "荒漠坡道", LOOP + [F(110, 5), J(3.5, 18, 24, 290, 5, 4, True), CP, K(35, 26, 300, 5), CP,
+                                      J(3.2, 16, 22, 280, 5), F(170)]),
+    "65": (26, 5, 8, "海湾跳台", LOOP + [F(100, 4), J(2.8, 16, 18, 270, 4), CP, K(40, 22, 280, 3), CP,
+                                      J(2.5, 14, 16, 270, 3), F(150)]),
+    "66": (27, 6, 9, "钢铁工厂", LOOP + [F(110, 4), J(2.5, 14, 14, 260, 4), CP, H(50, 1.5), F(150), K(40, 20, 280), CP,
+                                      F(170)]),
+    "67": (28, 7, 9, "盘山公路", [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4),
+                               K(40, 16, 200, 0)]),
+    "70": (29, 8, 9, "遗迹长阶", LOOP + [F(120, 6), J(3.2, 16, 22, 280, 5), CP, K(35, 26, 300, 5), CP,
+                                      J(3.0, 16, 20, 280, 5), F(60), H(70, 2.5), F(170)]),
+    "72": (30, 9, 9, "云端航线", [F(120, 6)] + S(320, 6, 3) + [F(120), J(2.2, 14, 0, 280, 0, 4), F(140)]),
+}
+# Times to beat: the level check's run beats each by about a sixth.
+NEW_TARGETS = {"30": 30.5, "33": 16.0, "36": 31.0, "38": 23.0, "40": 36.5, "65": 34.5, "66": 32.0, "67": 19.0, "70": 38.5,
+               "72": 16.5}
+for _scene, (_column, _theme, _difficulty, _name, _course) in NEW_LEVELS.items():
+    COURSES[_scene] = {"course": _course, "target": NEW_TARGETS.get(_scene, 60.0)}

@@ -940,6 +940,23 @@ def dump(objects):
     return '{"objects": [\n' + lines + "\n]}\n"
 
 
+def add_new_levels(table):
+    """Rows of the levels past column 20 (courses.NEW_LEVELS) that the table does not hold yet, appended
+    after the last level with global order numbers counting on; rows already there keep their values."""
+    levels = table["Levels"]
+    have = {l["Index"] for l in levels}
+    for key, (column, theme, difficulty, name, _) in courses.NEW_LEVELS.items():
+        if int(key) in have:
+            continue
+        gon = len(levels)
+        levels.append({"Index": int(key), "SceneNumber": theme, "OrderNumber": 0, "ColumnNumber": column,
+                       "LevelCode": str(column + 1), "IsBonusLevel": False, "GlobalOrderNumber": gon,
+                       "NameOrNull": name, "Theme": theme, "Difficulty": difficulty, "TargetTime": 60.0,
+                       "IsRacingLevel": False, "IsTrainRacing": False, "RecommendedCar": 31, "BannedCars": [],
+                       "NumberOfCoins": 0, "NumberOfSecretCollectibles": 3, "GemReward": 10,
+                       "RecommendedCarIsOnlyPossibleCar": False, "LevelVersion": 1})
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--no-visuals", action="store_true")
@@ -948,6 +965,7 @@ def main():
     table_path = os.path.join(RESOURCES, "Json", "Levels.json")
     with open(table_path, encoding="utf-8") as f:
         table = json.load(f)
+    add_new_levels(table)
     remap_path = os.path.join(RESOURCES, "Json", "changedIndexMap.json")
     with open(remap_path, encoding="utf-8") as f:
         remap = json.load(f)

@@ -10,6 +10,7 @@ import json
 import os
 
 import menu_daily_tasks
+import menu_events
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 
@@ -564,6 +565,7 @@ def write_main_menu():
         "debugButton": debug["id"],
     }
     menu_daily_tasks.add_to_main_menu(doc, menu)
+    menu_events.add_events_page(doc, events, pages)
     doc.write("templates/ui/MainMenu.json")
 
 

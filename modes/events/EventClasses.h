@@ -1,0 +1,7 @@
+#pragma once
+
+/// Registers the daily events' components with the class registry.
+class EventClasses {
+public:
+    static void Register();
+};
