@@ -55,6 +55,7 @@
 #include "ui/DialogClasses.h"
 #include "ui/GameUiClasses.h"
 #include "ui/LevelMapClasses.h"
+#include "ui/ProgressionClasses.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarTemplateCheck.h"
 #include "vehicles/VehicleClasses.h"
@@ -81,6 +82,7 @@ void GameClasses::Register() {
     Common::DialogClasses::Register();
     ServiceClasses::Register();
     GameUiClasses::Register();
+    ProgressionClasses::Register();
     EndlessClasses::Register();
     EventClasses::Register();
     LevelMapClasses::Register();

@@ -1,5 +1,7 @@
 #include "app/RunRecorder.h"
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -7,9 +9,11 @@
 #include "core/DebugLogger.h"
 #include "core/EditorScreenShots.h"
 #include "core/Exit.h"
+#include "core/ExperienceHelpers.h"
 #include "core/GameManager.h"
 #include "core/HiddenDebugButton.h"
 #include "core/LevelDataManager.h"
+#include "core/LocalDataManager.h"
 #include "core/MusicController.h"
 #include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"
@@ -43,6 +47,7 @@
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "ui/BasicDialog.h"
+#include "ui/DailyTaskUI.h"
 #include "ui/DialogMgr.h"
 #include "ui/LevelSelectionHandler.h"
 #include "vehicles/CarController.h"
@@ -327,6 +332,34 @@ void RunRecorder::RecordDebug(const engine::World& world, bool enabled) {
     d.screenshotNumber = OptionsHelper::GetInt(ScreenshotFiles::NumberKey, 0);
 }
 
+void RunRecorder::RecordProgression() {
+    if (const PlayfabDataManager* profile = PlayfabDataManager::Instance) {
+        const SecretCollectibleManager* keys = SecretCollectibleManager::Instance;
+        report_.profile = {{"coins", profile->Coins()},
+                           {"gems", profile->Gems()},
+                           {"xp", profile->XP()},
+                           {"xpLevel", ExperienceHelpers::GetLevelByExperience(static_cast<float>(profile->XP()))},
+                           {"keys", keys ? keys->TotalNumberOfSecretsCollected() : 0},
+                           {"keysInLevels", keys ? keys->TotalNumberOfSecrets() : 0}};
+    }
+    const DailyTaskUI* tasks = DailyTaskUI::Instance;
+    const LocalDataManager* store = LocalDataManager::Instance;
+    if (!tasks || !store) return;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const DailyTaskData& task : tasks->usedDailyTasks)
+        list.push_back(nlohmann::ordered_json::parse(task.ToJson()));
+    const auto next = std::chrono::floor<std::chrono::seconds>(store->TaskRandomizationTime());
+    const auto day = std::chrono::floor<std::chrono::days>(next);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss time{next - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    report_.dailyTasks = {{"tasks", list}, {"rewardClaimed", store->DailyTaskRewardClaimed()}, {"nextRoll", text}};
+}
+
 void RunRecorder::RecordEvent() {
     const EventManager* events = EventManager::Instance;
     if (!events) return;
@@ -413,6 +446,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     report_.environment = EnvironmentStateOf(world);
     RecordDebug(world, debug);
     RecordCountryCode();
+    RecordProgression();
     RecordEvent();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();

@@ -38,6 +38,7 @@ public:
     void RecordDebug(const engine::World& world, bool enabled);
     /// The profile's country code.
     void RecordCountryCode();
+    void RecordProgression();
     void RecordEvent();
 
 private:

@@ -177,6 +177,8 @@ std::string RunReport::ToJson() const {
     WriteEnvironment(j);
     WriteDebug(j);
     WriteCountryCode(j);
+    j["profile"] = profile;
+    j["dailyTasks"] = dailyTasks;
     if (event) {
         nlohmann::ordered_json e;
         e["eventId"] = event->eventId;

@@ -161,6 +161,10 @@ struct RunReport {
     DebugState debug;
     /// The profile's country code; none without a profile.
     std::optional<std::string> countryCode;
+    /// "profile": coins, gems, xp, xpLevel, keys, keysInLevels; null without a profile.
+    nlohmann::ordered_json profile;
+    /// "dailyTasks": the set (each task's fields), rewardClaimed and nextRoll; null without the task component.
+    nlohmann::ordered_json dailyTasks;
     /// Today's daily event, when the event manager runs.
     struct EventState {
         int eventId = -1;

@@ -11,6 +11,7 @@
 #include "core/DebugLogger.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/IDailyTasks.h"
 #include "core/IHttpTransport.h"
 #include "core/IRenderCapture.h"
 #include "core/InternetChecker.h"
@@ -71,6 +72,8 @@
 #include "services/LeaderBoardUI.h"
 #include "services/MyAndroid.h"
 #include "services/NetChecker.h"
+#include "ui/DailyTaskAdsHandler.h"
+#include "ui/DailyTaskUI.h"
 #include "ui/DialogMgr.h"
 #include "ui/GameUI.h"
 #include "ui/PfRes.h"
@@ -177,6 +180,9 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"IHttpTransport", IHttpTransport::Instance},
         {"IRenderCapture", IRenderCapture::Instance},
         {"IGhostProgressBar", IGhostProgressBar::Instance},
+        {"IDailyTasks", IDailyTasks::Instance},
+        {"DailyTaskUI", DailyTaskUI::Instance},
+        {"DailyTaskAdsHandler", DailyTaskAdsHandler::Instance},
     };
 }
 

@@ -23,9 +23,11 @@
 #include "level/SceneLightsToggler.h"
 #include "services/MyAndroid.h"
 #include "ui/BasicDialog.h"
+#include "ui/DailyTaskUI.h"
 #include "ui/DialogMgr.h"
 #include "ui/LevelSelectionHandler.h"
 #include "ui/PfRes.h"
+#include "ui/SecretKeyAmountChecker.h"
 #include "ui/TutorialDialog.h"
 
 MainMenuUI* MainMenuUI::Instance = nullptr;
@@ -52,6 +54,7 @@ void MainMenuUI::Describe(engine::Fields<MainMenuUI>& f) {
     f("loadingScreenTipText", &MainMenuUI::loadingScreenTipText);
     f("LoadingGarageScreen", &MainMenuUI::LoadingGarageScreen);
     f("dailyTasksWindow", &MainMenuUI::dailyTasksWindow);
+    f("secretKeyAmountChecker", &MainMenuUI::secretKeyAmountChecker);
     f("mainMenuSidebar", &MainMenuUI::mainMenuSidebar);
     f("sceneLightsToggler", &MainMenuUI::sceneLightsToggler);
     f("cupsEnabledParent", &MainMenuUI::cupsEnabledParent);
@@ -89,7 +92,10 @@ void MainMenuUI::Start() {
     Show(debugButton, Common::DebugCanvas::Allowed);
 }
 
-void MainMenuUI::OnEnable() { Show(LoadingGarageScreen, false); }
+void MainMenuUI::OnEnable() {
+    Show(LoadingGarageScreen, false);
+    if (SecretKeyAmountChecker* keys = secretKeyAmountChecker.Get()) keys->CloseAllAvailableKeysCollectedUiWindow();
+}
 
 void MainMenuUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -163,7 +169,8 @@ void MainMenuUI::SetMenu() {
     if (SceneController::Instance) SceneController::Instance->UnloadCurrentLevel();
     ApplyCupsEntry();
     ApplyEndlessEntry();
-    // The all-keys prize and the daily tasks come with their own screens.
+    if (SecretKeyAmountChecker* keys = secretKeyAmountChecker.Get()) keys->ChekcIfAllKeysAreCollected();
+    if (DailyTaskUI::Instance) DailyTaskUI::Instance->SaveProgress();
 }
 
 void MainMenuUI::ApplyCupsEntry() {
@@ -243,6 +250,7 @@ void MainMenuUI::OnEndlessStartButtonClicked() {
 void MainMenuUI::OnOpenDailyTasksButtonPressed() {
     Click();
     Show(dailyTasksWindow, true);
+    if (DailyTaskUI::Instance) DailyTaskUI::Instance->Refresh();
     Common::MyAndroid::ShowSingleDialogAd();
     Common::MyAndroid::Report("daily_task");
 }

@@ -16,6 +16,7 @@ class LevelSelectionHandler;
 class LoadingScreenTipsHandler;
 class MainMenuSidebar;
 class SceneLightsToggler;
+class SecretKeyAmountChecker;
 
 /// The main menu: rebuilt each time it opens (feature-unlock spotlights,
 /// the selected level and cup on their maps, the section, the level scene
@@ -45,6 +46,8 @@ public:
     engine::Ref<engine::Text> loadingScreenTipText;
     engine::Ref<engine::GameObject> LoadingGarageScreen;
     engine::Ref<engine::GameObject> dailyTasksWindow;
+    /// The all-keys prize check, run on every rebuild.
+    engine::Ref<SecretKeyAmountChecker> secretKeyAmountChecker;
     engine::Ref<MainMenuSidebar> mainMenuSidebar;
     engine::Ref<SceneLightsToggler> sceneLightsToggler;
     engine::Ref<engine::GameObject> cupsEnabledParent;

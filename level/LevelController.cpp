@@ -489,11 +489,15 @@ void LevelController::SetCheckointReachedForAnalytics(engine::Vector3 position) 
 
 void LevelController::SetCoinCollected() {
     CoinsCollected += 1;
+    IDailyTasks::Report(DailyTaskType::CoinsCollectedOneGame, CoinsCollected);
+    IDailyTasks::Report(DailyTaskType::CoinsCollectedTotal, 1);
     OnCoinCollected();
 }
 
 void LevelController::OnFlipDone(bool wasBackflip, int degree) {
     if (IInGameScreen::Instance) IInGameScreen::Instance->SetFlipText(wasBackflip, degree);
+    IDailyTasks::Report(wasBackflip ? DailyTaskType::BackFlips : DailyTaskType::FrontFlips, 1);
+    if (degree == 2) IDailyTasks::Report(DailyTaskType::DoubleFlips, 1);
     if (!IsEndless()) {
         (wasBackflip ? BackflipsDone : FrontflipsDone) += CarFlips::GetCoinRewardFromFlip(degree);
         OnCoinCollected();
@@ -590,6 +594,7 @@ void LevelController::CheckForRecordTime(bool isDebug) {
 
 void LevelController::SetPlayerDead(FailReason reason) {
     if (gameState == GameState::GameOver) return;
+    IDailyTasks::Report(DailyTaskType::DieSpecificWay, 1, static_cast<int>(reason));
     StarResult = 0;
     failReason = reason;
     if (IsCup()) {
@@ -614,9 +619,12 @@ void LevelController::SetGameFinished(GameResult result) {
     gameState = GameState::GameOver;
     gameResult = result;
     if (CarController* player = PlayerCar.Get()) {
+        IDailyTasks::Report(DailyTaskType::DistanceDriven, static_cast<int>(player->DistanceDrivenSinceLastCheck));
+        IDailyTasks::Report(DailyTaskType::AirTimeTotal, static_cast<int>(player->AirTimeSinceLastCheck));
         player->DistanceDrivenSinceLastCheck = 0;
         player->AirTimeSinceLastCheck = 0;
     }
+    if (IsCup()) IDailyTasks::Report(DailyTaskType::CompleteCups, 1);
     if (IsCup()) {
         PlayfabDataManager* profile = PlayfabDataManager::Instance;
         if (profile) {
@@ -640,9 +648,26 @@ void LevelController::SetGameFinished(GameResult result) {
     InputController::ResetInput();
     SetMusicVolume(false);
     OnGameFinished();
+    IDailyTasks::Save();
+}
+
+void LevelController::ReportCampaignWinDailyTasks() {
+    const int level = currentGlobalOrderNumber;
+    if (StarResult == 3) {
+        IDailyTasks::Report(DailyTaskType::CompleteLevelThreeStars, 1);
+        IDailyTasks::Report(DailyTaskType::CompleteSpecificLevelThreeStars, 1, level);
+    }
+    IDailyTasks::Report(DailyTaskType::CompleteLevel, 1, level);
+    IDailyTasks::Report(DailyTaskType::CompleteSpecificLevel, 1, level);
+    IDailyTasks::Report(DailyTaskType::SpeedRunSpecificLevel, static_cast<int>(GameTime), level);
+    if (LevelDataManager::Instance && LevelDataManager::Instance->IsBonusLevel(level))
+        IDailyTasks::Report(DailyTaskType::CompleteBonusLevel, 1);
+    if (WasNewRecord && !WasFirstCompletion) IDailyTasks::Report(DailyTaskType::BeatYourTime, 1);
+    if (!HasUsedCheckpoint) IDailyTasks::Report(DailyTaskType::FinishLevelWithoutDying, 1);
 }
 
 void LevelController::GiveCampaignVictoryRewards() {
+    ReportCampaignWinDailyTasks();
     Common::MyAndroid::LogPassLevelCount();
     bool changed = WasNewRecord || CoinsCombined() > 0;
     float experience = ExperienceHelpers::experiencePerLevelFinish;

@@ -211,6 +211,8 @@ private:
     void DoNormaLevelStuffAtGoal(CarController& car, bool isDebug);
     void CalculateAllRemainingCarPositionsForCupLevel();
     void GiveCampaignVictoryRewards();
+    /// The daily-task reports of a won campaign level.
+    void ReportCampaignWinDailyTasks();
     float DistanceToGoal(const CarController& car) const;
 
     std::vector<engine::Ref<CarController>> enemyCars;

@@ -5,6 +5,7 @@
 
 #include "core/CarDataManager.h"
 #include "core/GameManager.h"
+#include "core/IDailyTasks.h"
 #include "core/LevelDataManager.h"
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"
@@ -74,8 +75,14 @@ int SecretCollectibleManager::TotalNumberOfSecretsCollected() const {
 }
 
 void SecretCollectibleManager::SetSecretCollectibleCollected(int index) {
+    const bool fresh = !IsSecretCollectibleCollected(currentGlobalOrderNumber(), index);
     SetSecretCollectibleCollected(currentGlobalOrderNumber(), index);
-    ReportKeyDailyTasks();
+    if (fresh) ReportKeyDailyTasks();
+}
+
+void SecretCollectibleManager::ReportKeyDailyTasks() {
+    IDailyTasks::Report(DailyTaskType::CollectSecretKeys, 1);
+    IDailyTasks::Report(DailyTaskType::CollectSecretKeyFromSpecificLevel, 1, currentGlobalOrderNumber());
 }
 
 void SecretCollectibleManager::SetSecretCollectibleCollected(int g, int index) {

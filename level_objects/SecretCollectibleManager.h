@@ -62,9 +62,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    /// Daily tasks are not in the game yet: the two key tasks a found key
-    /// would advance are reported here once they are.
-    void ReportKeyDailyTasks() {}
+    /// The two key tasks a newly stored key advances.
+    void ReportKeyDailyTasks();
 
     int totalNumberOfSecrets_ = 0;
     int keysFoundThisRun_ = 0;

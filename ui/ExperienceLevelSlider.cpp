@@ -170,6 +170,7 @@ void ExperienceLevelSlider::Update() {
         OnLevelUpStarts();
         Common::MyAndroid::Report("upgrade_level" + std::to_string(currentShownExperienceLevel));
         if (experienceLevelText) experienceLevelText->text = std::to_string(currentShownExperienceLevel);
+        if (!pausedForLevelUp) StartNextSegment();
     } else {
         currentShownExperienceLevel = goalExperienceLevel;
         countInProgress = false;
@@ -190,6 +191,19 @@ void ExperienceLevelSlider::OnLevelUpStarts() {
 }
 
 void ExperienceLevelSlider::OnLevelUpFinished() {
+    const bool resumes = pausedForLevelUp;
     pausedForLevelUp = false;
-    if (LevelUpCanvas) LevelUpCanvas->SetActive(false);
+    if (LevelUpCanvas && LevelUpCanvas->ActiveSelf()) LevelUpCanvas->SetActive(false);
+    if (resumes && countInProgress) StartNextSegment();
+}
+
+void ExperienceLevelSlider::StartNextSegment() {
+    // Each segment (to the next level or to the goal) takes the same time, however much it holds.
+    const float seconds =
+        SecondsUntilNextLevelOrAllExperienceCounted > 0 ? SecondsUntilNextLevelOrAllExperienceCounted : 0.9f;
+    const float end = currentShownExperienceLevel >= goalExperienceLevel
+                          ? goalExperienceAmount
+                          : ExperienceHelpers::GetExperienceNeededForLevel(currentShownExperienceLevel + 1);
+    calculatedSpeed = (end - currentShownExperienceAmount) / seconds;
+    SetPreviousShown(end);
 }

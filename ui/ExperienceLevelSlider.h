@@ -19,7 +19,7 @@ class Text;
 }  // namespace engine
 
 /// The experience bar of a screen: counts new experience up over a fixed
-/// time per segment and stops at each level reached, keeping the top bar
+/// time per segment (to the next level, or to the goal) and stops at each level reached, keeping the top bar
 /// named in menuTopUI in step. It counts only in the screen state it serves.
 class ExperienceLevelSlider : public engine::Behaviour {
 public:
@@ -64,6 +64,7 @@ protected:
 
 private:
     void OnLevelUpStarts();
+    void StartNextSegment();
     void ShowShown();
     void FollowTopBar();
     static void ShowParticles(const engine::Ref<engine::GameObject>& go, bool shown);

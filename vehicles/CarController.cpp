@@ -5,6 +5,7 @@
 #include "core/CarExtensionMethods.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/IDailyTasks.h"
 #include "core/SoundController.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/MeshFilter.h"
@@ -217,15 +218,23 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::UpdateDailyTaskCounters() {
-    // Each counter restarts once it passes its mark; the daily-task screen
-    // takes the whole metres and seconds of a normal pass when it exists,
-    // and a pass of more than twice the mark (a teleport) is dropped.
+    // Each counter restarts once it passes its mark; the daily tasks take the
+    // whole metres and seconds of a normal pass, and a pass of more than twice
+    // the mark (a teleport, a respawn) is dropped.
     const Vector3 p = transform().Position();
     DistanceDrivenSinceLastCheck += Mathf::Abs(p.x - lastPosition.x) + Mathf::Abs(p.z - lastPosition.z);
-    if (DistanceDrivenSinceLastCheck > 10) DistanceDrivenSinceLastCheck = 0;
+    if (DistanceDrivenSinceLastCheck > 10) {
+        if (DistanceDrivenSinceLastCheck <= 20)
+            IDailyTasks::Report(DailyTaskType::DistanceDriven, static_cast<int>(DistanceDrivenSinceLastCheck));
+        DistanceDrivenSinceLastCheck = 0;
+    }
     if (!IsAnyWheelOnGround()) {
         AirTimeSinceLastCheck += engine::Time::FixedDeltaTime();
-        if (AirTimeSinceLastCheck > 5) AirTimeSinceLastCheck = 0;
+        if (AirTimeSinceLastCheck > 5) {
+            if (AirTimeSinceLastCheck > 10) AirTimeSinceLastCheck = 0;
+            IDailyTasks::Report(DailyTaskType::AirTimeTotal, static_cast<int>(AirTimeSinceLastCheck));
+            AirTimeSinceLastCheck = 0;
+        }
     }
     lastPosition = p;
 }

@@ -24,6 +24,7 @@
 #include "garage/MenuTopUI.h"
 #include "garage/MyTopMenu.h"
 #include "support/StartedGame.h"
+#include "ui/ExperienceLevelUpUI.h"
 
 namespace {
 
@@ -92,9 +93,15 @@ TEST_F(TopBar, TheMenusExperienceBarCountsNewExperienceAndTheTopBarFollowsIt) {
     EXPECT_NEAR(bar.experienceSlider->Value(), 0.5f, 1e-4f);
     EXPECT_EQ(bar.ExperienceLevelText->text, "1");
     EXPECT_EQ(LocalDataManager::Instance->PreviousShownExperience(profile.XP()), 1750.0f);
-    // Past a level: the count goes through the next level's threshold and on.
+    // Past a level: the count stops at the next level's threshold for the level-up screen, and goes on once
+    // the screen is closed.
     profile.AddXP(3500);
-    Seconds(3);
+    Seconds(1.5);
+    ExperienceLevelUpUI* levelUp = world->FindObjectOfType<ExperienceLevelUpUI>(true);
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_TRUE(levelUp->gameObject().ActiveInHierarchy());
+    levelUp->OnWholeLevelUpThingieFInished();
+    Seconds(1.5);
     EXPECT_EQ(bar.ExperienceLevelText->text, "2");
     EXPECT_NEAR(bar.experienceSlider->Value(), 0.5f, 1e-4f);
 }

@@ -9,6 +9,7 @@ width or height. Run from anywhere; the files are committed."""
 import json
 import os
 
+import menu_daily_tasks
 import menu_events
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
@@ -563,6 +564,7 @@ def write_main_menu():
         "m_rtTopMenuCoin": top_refs["coin"],
         "debugButton": debug["id"],
     }
+    menu_daily_tasks.add_to_main_menu(doc, menu)
     menu_events.add_events_page(doc, events, pages)
     doc.write("templates/ui/MainMenu.json")
 
@@ -886,6 +888,7 @@ def write_dialogs():
 
 if __name__ == "__main__":
     write_settings()
+    menu_daily_tasks.write_settings()
     write_level_button()
     write_cup_button()
     write_connector("templates/ui/LevelButtonConnector.json", 110, 14)

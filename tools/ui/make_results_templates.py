@@ -7,6 +7,8 @@ desktop windows alike. Run from the repository root; the files are committed."""
 import json
 import os
 
+import menu_daily_tasks
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "resources")
 
 GOLD = "#FFC83D"
@@ -385,6 +387,7 @@ def write_results():
         "cupLevelSuccessCanvasGroup": groups[3]["id"], "endlessLevelSuccessCanvasGroup": groups[4]["id"],
         "levelSuccesses": [p["id"] for p in panels],
     }
+    menu_daily_tasks.add_to_results(doc, root)
     doc.write("templates/ui/GameSuccessUI.json")
 
 
@@ -594,6 +597,7 @@ def write_secret_key():
     text(doc, "Message", c, at((0.5, 0.5), (900, 260), (0, 20)),
          "每关都藏着钥匙，找到它们！\n集齐全部钥匙可得 5000 金币和 100 钻石。", 42, WHITE)
     button(doc, "Btn_Close", c, at((0.5, 0), (300, 100), (0, 40), (0.5, 0)), "好的", ORANGE, comp, "Btn_Close")
+    menu_daily_tasks.add_key_progress(doc, c)
     doc.write("templates/dialogs/SecretKeyDialog.json")
 
 
