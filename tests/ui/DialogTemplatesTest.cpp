@@ -123,6 +123,12 @@ TEST_F(DialogTemplates, EveryRegistryTemplateLoadsAndFitsTheScreen) {
             ASSERT_NE(copy, nullptr) << what;
             engine::Ref<GameObject> alive(copy);
             Seconds(0.5);  // past any pop-in
+            // The event finish dialog goes home at once when no event race is on (its own
+            // layout is checked with an event running, in the event screens' tests).
+            if (std::string(field) == "pf_EventFinishDialog") {
+                EXPECT_FALSE(alive) << what << " stayed without an event race";
+                continue;
+            }
             ASSERT_TRUE(alive) << what << " closed itself";
             ExpectInsideScreen(*copy, what);
             world.Destroy(copy);
