@@ -175,14 +175,14 @@ for _scene, _hazards in HAZARDS.items():
     COURSES[_scene]["hazards"] = _hazards
 
 # The trains of the levels, laid by tools/levels/level_trains.py after the hazards.
-#   ("race", kmh, later_kmh, share)   a train on rails behind the road racing the player to the goal: it
+#   ("race", kmh, later_kmh, share, accel)   a train on rails behind the road racing the player to the goal: it
 #                                     starts beside the car with the run and speeds up to later_kmh at
 #                                     `share` of the way to the goal
 #   ("pit", jump)                     a train through the jump's pit, across the road, set off as the car
 #                                     runs up to the kicker, to jump over
 TRAINS = {
-    "9": [("race", 120.0, 135.0, 0.5)],
-    "20": [("race", 120.0, 135.0, 0.5)],
+    "9": [("race", 205.0, 220.0, 0.5, 10.0)],
+    "20": [("race", 205.0, 220.0, 0.5, 10.0)],
     "19": [("pit", 2)],
     "25": [("pit", 1)],
 }

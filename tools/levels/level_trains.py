@@ -126,8 +126,10 @@ class LevelDecor:
             cars.append(car)
         return cars
 
-    def sound(self, root):
-        running = self.s.add("TrainRunning", root, components=[
+    def sound(self, root, engine):
+        """The horn on the train, the running sound riding on its engine (the train's
+        direct children are its cars)."""
+        running = self.s.add("TrainRunning", engine, components=[
             {"type": "AudioSource", "fields": {"clip": RUNNING, "loop": True, "spatialBlend": 1.0,
                                                "maxDistance": 250, "volume": 0.8}}])
         self.component(root, "TrainSoundController", {"HornClip": HORN, "HornFrequencyMin": 5, "HornFrequencyMax": 15,
@@ -151,10 +153,10 @@ class LevelDecor:
         self.cube("RailBed", parent, bed, (length, 0.3, 3.6), LOOKS["rails"])
         root = self.s.add("RaceTrain", parent)
         first = self.along_road(lead + CAR_LENGTH / 2, RACE_LANE, CAR_HEIGHT / 2 + 0.1)
-        self.train_cars(root, first, (-(CAR_LENGTH + CAR_GAP), 0, 0), "x", TRAIN_CARS, race=True)
+        cars = self.train_cars(root, first, (-(CAR_LENGTH + CAR_GAP), 0, 0), "x", TRAIN_CARS, race=True)
         self.component(root, "SplineTrain", {"SplineTransformParent": track["id"], "StartTrainMethod": 1,
                                              "MaxSpeedKMH": kmh, "AccelerationMS2": accel})
-        self.sound(root)
+        self.sound(root, cars[0])
         # where the train's run ends: its own goal on its lane
         self.s.add("TrainGoal", parent, position=self.along_road(goal, RACE_LANE, 2.0), tag="goal", components=[
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 8, 2]}}])
@@ -187,11 +189,11 @@ class LevelDecor:
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [4, 6, self.c.width]}}])
         # the cars' places are kept under the unturned root, relative to it
         first = (centre[0] - at[0], centre[1] - at[1], centre[2] - 24 - at[2])
-        self.train_cars(root, first, (0, 0, -(CAR_LENGTH + CAR_GAP)), "z", 3)
+        cars = self.train_cars(root, first, (0, 0, -(CAR_LENGTH + CAR_GAP)), "z", 3)
         self.component(root, "SplineTrain2", {"SplineTransformParent": track["id"], "StartTrainMethod": 2,
                                               "MaxSpeedKMH": kmh, "AccelerationMS2": 12.0})
         self.component(root, "TrainHandler")
-        self.sound(root)
+        self.sound(root, cars[0])
 
     def scatter(self, along, kmh=0.0):
         """Crates on the race train's rails that the train throws aside as it arrives."""
