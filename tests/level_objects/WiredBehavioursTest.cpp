@@ -66,6 +66,15 @@ TEST_F(WiredTest, TimedEventsFireAtTheSumsOfTheirDelaysOnePerFrame) {
     }
 }
 
+TEST_F(WiredTest, TimedEventsWithoutTheirListsAreRefusedNamingTheObject) {
+    engine::LogCapture log;
+    auto* timed = engine::GameObject::Create("EmptyTimeline")->AddComponent<TimedWiredEvents>();
+    Frames(2);
+    EXPECT_FALSE(timed->Started());
+    EXPECT_TRUE(log.Contains("EmptyTimeline"));
+    EXPECT_TRUE(log.Contains("wiredEvents"));
+}
+
 TEST_F(WiredTest, AGameEventCallsItsListenersLastFirstAndOneThatThrowsOrLeavesSkipsNoOther) {
     auto event = std::make_shared<GameEvent>();
     std::vector<std::string> calls;
