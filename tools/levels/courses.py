@@ -206,7 +206,7 @@ for _scene in CHECKPOINT_TEXTS:
 #   ("windmill", along)         a windmill, its blades turning
 #   ("ring", flat, at)          a spinning ring over the road that sparkles as the car drives through
 #   ("banner", flat, at)        a banner that shows and fades, a flag raised over the goal, fireworks
-#   ("starts_itself",)          the run starts with the level, without a pedal
+#   ("starts_itself",)          the run starts with the level, without a pedal (in no level yet)
 DECOR = {
     "1": [("windmill", 160)],
     "5": [("clouds",)],
@@ -218,7 +218,6 @@ DECOR = {
     "16": [("ring", 2, 50)],
     "18": [("lightning", 150), ("lightning", 420)],
     "20": [("river", 250, 700), ("scatter", 300)],
-    "21": [("starts_itself",)],
     "24": [("lightning", 300)],
 }
 for _scene, _decor in DECOR.items():

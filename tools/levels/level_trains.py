@@ -20,8 +20,6 @@ LOOKS = {"engine": "materials/decor/TrainEngine", "wagon": "materials/decor/Trai
          "bolt": "materials/decor/Lightning", "pump": "materials/decor/Pump", "hammer": "materials/Metal",
          "blade": "materials/Wood", "ring": "materials/decor/Ring", "cloud": "materials/decor/Cloud",
          "flag": "materials/decor/Flag"}
-HORN = "audio/objects/TrainHorn.wav"
-RUNNING = "audio/objects/TrainRunning.wav"
 
 
 def r4(v):
@@ -130,9 +128,9 @@ class LevelDecor:
         """The horn on the train, the running sound riding on its engine (the train's
         direct children are its cars)."""
         running = self.s.add("TrainRunning", engine, components=[
-            {"type": "AudioSource", "fields": {"clip": RUNNING, "loop": True, "spatialBlend": 1.0,
-                                               "maxDistance": 250, "volume": 0.8}}])
-        self.component(root, "TrainSoundController", {"HornClip": HORN, "HornFrequencyMin": 5, "HornFrequencyMax": 15,
+            {"type": "AudioSource", "fields": {"loop": True, "spatialBlend": 1.0, "maxDistance": 250,
+                                               "volume": 0.8}}])
+        self.component(root, "TrainSoundController", {"HornFrequencyMin": 5, "HornFrequencyMax": 15,
                                                       "TrainSources": [running["components"][0]["id"]]})
 
     def race(self, kmh, later_kmh, zone_share, accel=5.0, lead=6.0):
