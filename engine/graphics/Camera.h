@@ -33,6 +33,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     /// Layers drawn, one bit per layer.
     int cullingMask = -1;
+    /// Extra buffers the camera renders, DepthTextureDepth among them.
+    static constexpr int DepthTextureDepth = 1;
+    int depthTextureMode = 0;
     /// The part of the target drawn into, in 0..1 of its width and height.
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Drawn into this instead of the window when set.

@@ -3,6 +3,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/LODGroup.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -19,6 +20,7 @@ void GraphicsClasses::Register() {
     ClassRegistry::Register<Material>("Material");
     ClassRegistry::Register<Texture2D>("Texture2D");
     ClassRegistry::Register<MeshFilter>("MeshFilter");
+    ClassRegistry::Register<LineRenderer>("LineRenderer");
     ClassRegistry::Register<MeshRenderer>("MeshRenderer");
     ClassRegistry::Register<Light>("Light");
     ClassRegistry::Register<LODGroup>("LODGroup");

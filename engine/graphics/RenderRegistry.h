@@ -6,6 +6,7 @@ namespace engine {
 
 class Camera;
 class Light;
+class LineRenderer;
 class LODGroup;
 class MeshRenderer;
 class Object;
@@ -29,6 +30,7 @@ public:
     ComponentList<LODGroup> lodGroups;
     ComponentList<Light> lights;
     ComponentList<Camera> cameras;
+    ComponentList<LineRenderer> lineRenderers;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/LODGroup.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -182,6 +183,7 @@ void Renderer::Collect(World& world) {
     cameras_.clear();
     lodGroups_.clear();
     particles_.clear();
+    lines_.clear();
     // What is active registered itself with the world; nothing here walks the scenes.
     if (RenderRegistry* registry = RenderRegistry::Find(world)) {
         for (MeshRenderer* r : registry->meshRenderers.Items())
@@ -192,6 +194,8 @@ void Renderer::Collect(World& world) {
             if (c) cameras_.push_back(c);
         for (LODGroup* g : registry->lodGroups.Items())
             if (g && g->enabled && !g->lods.empty()) lodGroups_.push_back(g);
+        for (LineRenderer* l : registry->lineRenderers.Items())
+            if (l && l->enabled && l->PositionCount() >= 2) lines_.push_back(l);
     }
     for (ParticleSystem* p : ParticleSystem::Active(world))
         if (p) particles_.push_back(p);
@@ -580,6 +584,50 @@ void Renderer::DrawParticles(const View& view) {
     glDepthMask(GL_TRUE);
 }
 
+void Renderer::DrawLines(const View& view) {
+    if (lines_.empty()) return;
+    const Matrix4x4 identity = Matrix4x4::identity();
+    for (const LineRenderer* line : lines_) {
+        const GameObject& go = line->gameObject();
+        if (!go.ActiveInHierarchy() || !LayerVisible(view.cullingMask, go.Layer())) continue;
+        const Material* material = !line->sharedMaterials.empty() && line->sharedMaterials[0]
+                                       ? line->sharedMaterials[0].Get()
+                                       : particleMaterial_.get();
+        vertices_.clear();
+        indices_.clear();
+        const float half = line->widthMultiplier * 0.5f;
+        for (int i = 0; i + 1 < line->PositionCount(); ++i) {
+            const Vector3 a = line->GetPosition(i);
+            const Vector3 b = line->GetPosition(i + 1);
+            Vector3 side = Vector3::Cross(b - a, view.forward);
+            if (side.SqrMagnitude() < 1e-12f) continue;
+            side = side.Normalized() * half;
+            const auto base = static_cast<std::uint32_t>(vertices_.size());
+            const Vector3 corners[4] = {a - side, a + side, b + side, b - side};
+            const float us[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+            const float vs[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+            for (int k = 0; k < 4; ++k) {
+                RenderVertex v;
+                v.px = corners[k].x, v.py = corners[k].y, v.pz = corners[k].z;
+                v.nx = -view.forward.x, v.ny = -view.forward.y, v.nz = -view.forward.z;
+                v.u = us[k], v.v = vs[k];
+                v.color = Color32(255, 255, 255, 255);
+                vertices_.push_back(v);
+            }
+            const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            indices_.insert(indices_.end(), quad, quad + 6);
+        }
+        if (indices_.empty()) continue;
+        streamed_.Upload(vertices_, indices_, true);
+        BindMaterial(material, false);
+        glDisable(GL_CULL_FACE);
+        SetModel(identity);
+        streamed_.Draw(0, streamed_.IndexCount());
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(streamed_.IndexCount() / 3);
+    }
+}
+
 void Renderer::ExtractPlanes(View& view) {
     const Vector4 r0 = view.viewProj.GetRow(0), r1 = view.viewProj.GetRow(1), r2 = view.viewProj.GetRow(2),
                   r3 = view.viewProj.GetRow(3);
@@ -844,6 +892,7 @@ void Renderer::DrawCamera(Camera& camera) {
     for (std::size_t i = 0; i < opaque_.size();) i = DrawRunNow(opaque_, i);
     for (const DrawItem& item : transparent_) DrawItemNow(item);
     DrawParticles(view);
+    DrawLines(view);
 
     glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);

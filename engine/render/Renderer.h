@@ -24,6 +24,7 @@ class Material;
 class Mesh;
 class MeshRenderer;
 class ParticleSystem;
+class LineRenderer;
 class RenderTexture;
 class Texture2D;
 class UiDrawList;
@@ -114,6 +115,8 @@ private:
     void ApplyLights();
     void DrawSky(const Camera& camera, const View& view);
     void DrawParticles(const View& view);
+    /// Line renderers as strips of their width, turned to face the camera.
+    void DrawLines(const View& view);
     void DrawItemNow(const DrawItem& item);
     /// Draws items[first, end), all batchable and of one material, as one draw.
     void DrawBatchNow(const std::vector<DrawItem>& items, std::size_t first, std::size_t end);
@@ -169,6 +172,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<LODGroup*> lodGroups_;
     std::vector<const ParticleSystem*> particles_;
+    std::vector<const LineRenderer*> lines_;
     std::vector<std::pair<float, const ParticleSystem*>> particleOrder_;
     struct ParticleRef {
         float depth;

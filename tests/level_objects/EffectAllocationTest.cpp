@@ -1,5 +1,6 @@
-// Steady play allocates nothing in the effects: the skid-mark ring writes into
-// fixed storage, and a full effect pool only reuses its copies.
+// Steady play allocates nothing in the effects and the trains: the skid-mark ring
+// writes into fixed storage, a full effect pool only reuses its copies, and a
+// running train walks its precomputed track.
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -12,6 +13,8 @@
 #include "level_objects/DeformMesh.h"
 #include "level_objects/FreeObject.h"
 #include "level_objects/ObjectPool.h"
+#include "level_objects/SplineTrain.h"
+#include "level_objects/SplineTrain2.h"
 #include "support/CountingAllocator.h"
 #include "support/TestSession.h"
 #include "vehicles/Skidmarks.h"
@@ -111,6 +114,43 @@ TEST(EffectAllocationTest, FramesAfterABreakAndWhileFlatteningAllocateNothing) {
     const long long before = test_support::AllocationCount().load();
     for (int i = 0; i < 120; ++i) world.Tick(kFrame);
     EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+}
+
+TEST(TrainAllocationTest, RunningTrainsAllocateNothing) {
+    engine::World world;
+    auto track = [](float length) {
+        engine::GameObject* points = engine::GameObject::Create("Track");
+        for (float x = 0; x <= length; x += 20) {
+            engine::GameObject* p = engine::GameObject::Create("Point");
+            p->transform().SetParent(&points->transform(), false);
+            p->transform().SetPosition({x, 0, 0.1f * x});
+        }
+        return &points->transform();
+    };
+    auto cars = [](engine::GameObject* root) {
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* car = engine::GameObject::Create("TrainCar");
+            car->transform().SetParent(&root->transform(), false);
+            car->transform().SetPosition({60.0f - 13.0f * static_cast<float>(i), 0, 0});
+            car->AddComponent<engine::BoxCollider>()->size = {12, 3, 3};
+        }
+    };
+    engine::GameObject* a = engine::GameObject::Create("PointTrain");
+    cars(a);
+    auto* one = a->AddComponent<SplineTrain>();
+    one->SplineTransformParent = track(2000);
+    one->StartTrainMethod = SplineTrain::StartMethod::Immediately;
+    engine::GameObject* b = engine::GameObject::Create("CarTrain");
+    cars(b);
+    auto* two = b->AddComponent<SplineTrain2>();
+    two->SplineTransformParent = track(2000);
+    two->StartTrainMethod = SplineTrain2::StartMethod::Immediately;
+    for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60.0);
+    ASSERT_TRUE(one->Initialised() && two->Initialised());
+    const long long before = test_support::AllocationCount().load();
+    for (int i = 0; i < 300; ++i) world.Tick(1.0 / 60.0);
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_GT(two->_speed, 10);
 }
 
 }  // namespace

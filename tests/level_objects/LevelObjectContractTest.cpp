@@ -11,17 +11,23 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
 #include "level/Coin.h"
+#include "level_objects/ActivateObject.h"
 #include "level_objects/AddConstantForce.h"
 #include "level_objects/AddForce.h"
 #include "level_objects/CarSqueezer.h"
 #include "level_objects/ChainExplosion.h"
+#include "level_objects/CheckpointTextScript.h"
 #include "level_objects/DeathRollerSparks.h"
 #include "level_objects/DeformMesh.h"
+#include "level_objects/EffectTrigger.h"
 #include "level_objects/ExplodingBarrel.h"
 #include "level_objects/Explosion.h"
 #include "level_objects/FreeHingeObject.h"
 #include "level_objects/FreeObject.h"
+#include "level_objects/ModifySplineTrainSpeedZone.h"
+#include "level_objects/PlayFXSound.h"
 #include "level_objects/QuickTransformPosition.h"
 #include "level_objects/RestoreBreakable.h"
 #include "level_objects/SlowDownZone.h"
@@ -35,6 +41,9 @@
 #include "level_objects/Seesaw.h"
 #include "level_objects/ThrowingPlatform.h"
 #include "level_objects/ZerkRamp.h"
+#include "level_objects/SplineTrain.h"
+#include "level_objects/SplineTrain2.h"
+#include "level_objects/TrainHandler.h"
 
 namespace zonetest {
 namespace {
@@ -347,6 +356,80 @@ TEST_F(LevelObjectContract, EachTypeReturnsToItsReviveStateAfterOneReviveAndASec
              return [crate] {
                  EXPECT_FALSE(crate->rigidbody || crate->doesCurrentlyHaveRigidbody);
                  EXPECT_EQ(crate->transform().Position(), Vector3(1900, 0, 0));
+        {"SplineTrain, SplineTrain2, TrainHandler: at the start of the track, stopped, silent",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* track = engine::GameObject::Create("Track");
+             for (float x : {1400.0f, 1500.0f, 1600.0f}) {
+                 engine::GameObject* p = engine::GameObject::Create("Point");
+                 p->transform().SetParent(&track->transform(), false);
+                 p->transform().SetPosition({x, 50, 0});
+             }
+             const auto cars = [](engine::GameObject* root) {
+                 for (int i = 0; i < 2; ++i) {
+                     engine::GameObject* car = engine::GameObject::Create("Car");
+                     car->transform().SetParent(&root->transform(), false);
+                     car->transform().SetPosition({1430.0f - 10.0f * static_cast<float>(i), 50, 0});
+                     car->AddComponent<engine::BoxCollider>()->size = {8, 2, 2};
+                 }
+             };
+             engine::GameObject* a = engine::GameObject::Create("PointTrain");
+             cars(a);
+             auto* one = a->AddComponent<SplineTrain>();
+             one->SplineTransformParent = &track->transform();
+             one->StartTrainMethod = SplineTrain::StartMethod::Trigger;
+             engine::GameObject* b = engine::GameObject::Create("CarTrain");
+             cars(b);
+             auto* two = b->AddComponent<SplineTrain2>();
+             two->SplineTransformParent = &track->transform();
+             two->StartTrainMethod = SplineTrain2::StartMethod::Immediately;
+             auto* handler = engine::GameObject::Create("Handled")->AddComponent<TrainHandler>();
+             handler->transform().SetPosition({1450, 60, 0});
+             auto* zone = engine::GameObject::Create("SpeedZone")->AddComponent<ModifySplineTrainSpeedZone>();
+             t.Frames(1);
+             one->speed = 20;
+             one->currentMaxSpeedKMH = 40;
+             t.Frames(30);
+             handler->transform().SetPosition({0, -40, 0});
+             zone->isSpeedModified = true;
+             EXPECT_GT(two->_speed, 0);
+             return [one, two, handler, zone] {
+                 EXPECT_FLOAT_EQ(one->speed, 0);
+                 EXPECT_FLOAT_EQ(one->currentMaxSpeedKMH, one->MaxSpeedKMH);
+                 EXPECT_FALSE(one->Started() || one->Triggered() || one->Braking());
+                 EXPECT_FLOAT_EQ(two->_speed, 0);
+                 EXPECT_FALSE(two->Started());
+                 EXPECT_EQ(two->transform().GetChild(0)->Position(), Vector3(1430, 50, 0));
+                 EXPECT_EQ(handler->transform().Position(), Vector3(1450, 60, 0));
+                 EXPECT_FALSE(zone->isSpeedModified);
+             };
+         }},
+        {"EffectTrigger, ActivateObject: armed again, the object back as it started",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             auto* effect = t.MakeZone<EffectTrigger>({1700, 0, 0});
+             auto* show = t.MakeZone<ActivateObject>({1710, 0, 0});
+             engine::GameObject* shown = engine::GameObject::Create("Shown");
+             show->activeObject = shown;
+             t.Frames(1);
+             effect->isTriggered = true;
+             shown->SetActive(true);
+             return [effect, shown] {
+                 EXPECT_FALSE(effect->isTriggered);
+                 EXPECT_FALSE(shown->ActiveSelf());
+             };
+         }},
+        {"CheckpointTextScript: empty, not fading; PlayFXSound: a played sound stays played",
+         [](LevelObjectContract& t) -> std::function<void()> {
+             engine::GameObject* o = engine::GameObject::Create("Text");
+             o->AddComponent<engine::Text>();
+             auto* text = o->AddComponent<CheckpointTextScript>();
+             auto* sound = t.MakeZone<PlayFXSound>({1800, 0, 0});
+             t.Frames(1);
+             text->ShowCheckPointText();
+             sound->hasTriggered = true;
+             return [text, sound] {
+                 EXPECT_EQ(text->TextElement()->text, "");
+                 EXPECT_FALSE(text->fading);
+                 EXPECT_TRUE(sound->hasTriggered);
              };
          }},
     };

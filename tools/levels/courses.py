@@ -217,3 +217,51 @@ RIDES = {
 }
 for _scene, _rides in RIDES.items():
     COURSES[_scene]["rides"] = _rides
+# The trains of the levels, laid by tools/levels/level_trains.py after the hazards.
+#   ("race", kmh, later_kmh, share, accel)   a train on rails behind the road racing the player to the goal: it
+#                                     starts beside the car with the run and speeds up to later_kmh at
+#                                     `share` of the way to the goal
+#   ("pit", jump)                     a train through the jump's pit, across the road, set off as the car
+#                                     runs up to the kicker, to jump over
+TRAINS = {
+    "9": [("race", 205.0, 220.0, 0.5, 10.0)],
+    "20": [("race", 205.0, 220.0, 0.5, 10.0)],
+    "19": [("pit", 2)],
+    "25": [("pit", 1)],
+}
+for _scene, _trains in TRAINS.items():
+    COURSES[_scene]["trains"] = _trains
+
+# Levels whose checkpoints flash "Checkpoint!" as the car passes them.
+CHECKPOINT_TEXTS = [_scene for _scene, _spec in COURSES.items()
+                    if _scene not in ("0", "2", "6") and CP in _spec["course"]]
+for _scene in CHECKPOINT_TEXTS:
+    COURSES[_scene]["checkpoint_texts"] = True
+
+# Moving scenery and wired set pieces, laid by tools/levels/level_trains.py; distances along a
+# straight level from its start, or (flat ordinal, metres) for those over the road.
+#   ("scatter", along)          crates on the race train's rails, thrown aside by it, and its dust
+#   ("river", along, length)    a river behind the road, its water running
+#   ("lightning", along)        a bolt flickering far behind the road
+#   ("pump", along)             a nodding oil pump with its rod
+#   ("hammer", along)           a steam hammer swinging over a yard, a slam as the car passes
+#   ("clouds",)                 a row of clouds drifting along the sky for ever
+#   ("windmill", along)         a windmill, its blades turning
+#   ("ring", flat, at)          a spinning ring over the road that sparkles as the car drives through
+#   ("banner", flat, at)        a banner that shows and fades, a flag raised over the goal, fireworks
+#   ("starts_itself",)          the run starts with the level, without a pedal (in no level yet)
+DECOR = {
+    "1": [("windmill", 160)],
+    "5": [("clouds",)],
+    "8": [("pump", 120), ("pump", 420)],
+    "9": [("scatter", 330)],
+    "10": [("river", 250, 500)],
+    "12": [("hammer", 160)],
+    "13": [("banner", 2, 30)],
+    "16": [("ring", 2, 50)],
+    "18": [("lightning", 150), ("lightning", 420)],
+    "20": [("river", 250, 700), ("scatter", 300)],
+    "24": [("lightning", 300)],
+}
+for _scene, _decor in DECOR.items():
+    COURSES[_scene]["decor"] = _decor

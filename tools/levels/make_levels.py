@@ -25,6 +25,7 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no cache files beside the courses
 import courses  # noqa: E402
 import environment  # noqa: E402
+import level_trains  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 RESOURCES = os.path.join(ROOT, "resources")
@@ -496,6 +497,7 @@ class Course:
         LevelObjects(self, spec).place()
         Hazards(self, spec).place()
         Rides(self, spec).place()
+        level_trains.LevelDecor(LevelObjects(self, spec)).place()
         self.kill_zone()
         for m in marks:
             m[2] = m[2] or m[1]

@@ -4,6 +4,7 @@
 #include "RenderTestSupport.h"
 #include "engine/graphics/LODGroup.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/LineRenderer.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace engine::test {
@@ -48,6 +49,29 @@ TEST_F(RenderSceneTest, SkyGroundCubeAndParticlesLandWhereTheyShould) {
     EXPECT_TRUE(Near(image.GetPixel(38, kH / 2), Color32(255, 255, 0, 255)));
     // Beside the particle, above the ground, is sky.
     EXPECT_FALSE(Near(image.GetPixel(10, kH - 10), Color32(255, 255, 0, 255)));
+}
+
+TEST_F(RenderSceneTest, ALineIsAStripOfItsWidthThroughItsPoints) {
+    Camera* cam = MakeCamera({0.0f, 0.0f, -10.0f}, target);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    GameObject* o = GameObject::Create("Rod");
+    auto* line = o->AddComponent<LineRenderer>();
+    line->sharedMaterials.emplace_back(MakeMaterial(Color::red()));
+    line->widthMultiplier = 1.0f;
+    // up the middle, then off to the right at the top
+    line->positions = {{0.0f, -3.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, {4.0f, 2.0f, 0.0f}};
+    const Texture2D image = Draw(target);
+    const Color32 red(255, 0, 0, 255);
+    EXPECT_TRUE(Near(image.GetPixel(kW / 2, kH / 2), red));
+    EXPECT_TRUE(Near(image.GetPixel(kW / 2, kH / 3), red));
+    // beside the upright, under the top bar, nothing
+    EXPECT_FALSE(Near(image.GetPixel(kW / 2 + 20, kH / 2), red));
+    // (2, 2, 0) seen from 10 m: x = (1 + 2 / (10 tan 30 * 4/3)) / 2 of the width, y = (1 + 2 / (10 tan 30)) / 2 of the
+    // height
+    EXPECT_TRUE(Near(image.GetPixel(101, 81), red));
+    line->enabled = false;
+    EXPECT_FALSE(Near(Draw(target).GetPixel(kW / 2, kH / 2), red));
 }
 
 TEST_F(RenderSceneTest, FogTurnsAFarObjectTowardTheFogColour) {

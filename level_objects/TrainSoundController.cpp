@@ -1,0 +1,65 @@
+#include "level_objects/TrainSoundController.h"
+
+#include "core/SoundController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/math/Random.h"
+#include "engine/runtime/Waits.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+
+void TrainSoundController::Describe(engine::Fields<TrainSoundController>& f) {
+    f("HornFrequencyMin", &TrainSoundController::HornFrequencyMin);
+    f("HornFrequencyMax", &TrainSoundController::HornFrequencyMax);
+    f("HornMaxDistance", &TrainSoundController::HornMaxDistance)("HornClip", &TrainSoundController::HornClip);
+    f("TrainSources", &TrainSoundController::TrainSources);
+    f.Method("PlayHorn", &TrainSoundController::PlayHorn);
+}
+
+void TrainSoundController::OnEnable() { Initialise(); }
+void TrainSoundController::Start() { Initialise(); }
+
+void TrainSoundController::Initialise() {
+    if (initialised_ || !SoundController::Instance) return;
+    engine::AudioSource* source = SoundController::Instance->CreateAudioSource(&gameObject(), nullptr, false, true);
+    if (!source) return;
+    source->maxDistance = HornMaxDistance;
+    horn_ = source;
+    initialised_ = true;
+    PlayHorn();
+    StartRoutine(HornRoutine());
+}
+
+engine::Routine TrainSoundController::HornRoutine() {
+    for (;;) {
+        co_await engine::WaitForSeconds{engine::Random::Range(HornFrequencyMin, HornFrequencyMax)};
+        PlayHorn();
+    }
+}
+
+void TrainSoundController::PlayHorn() {
+    engine::AudioSource* source = horn_.Get();
+    if (!source) return;
+    ++hornsPlayed_;
+    if (HornClip) source->PlayOneShot(HornClip);
+}
+
+void TrainSoundController::SetTrainSoundEnabled(bool enabled) {
+    std::vector<engine::AudioSource*> sources;
+    gameObject().GetComponentsInChildren<engine::AudioSource>(sources, true);
+    for (engine::AudioSource* s : sources) {
+        if (enabled) {
+            s->Play();
+        } else {
+            s->Stop();
+        }
+    }
+    for (const auto& ref : TrainSources) {
+        engine::AudioSource* s = ref.Get();
+        if (!s) continue;
+        if (enabled) {
+            s->Play();
+        } else {
+            s->Stop();
+        }
+    }
+}
