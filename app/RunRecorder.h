@@ -38,6 +38,8 @@ public:
     void RecordDebug(const engine::World& world, bool enabled);
     /// The profile's country code.
     void RecordCountryCode();
+    /// The level's computer and police cars, and the racing results panel's rows.
+    void RecordComputerCars(engine::World& world, const LevelController& level);
 
 private:
     void Follow(LevelController& level);
