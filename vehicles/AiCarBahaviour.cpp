@@ -53,8 +53,10 @@ void AiCarBahaviour::Wake() {
 
 void AiCarBahaviour::OnTriggerEnter(engine::Collider& other) {
     if (isTriggered_ || other.gameObject().Tag() != "car") return;
-    // The car's own colliders lie in its trigger from the start.
-    if (Helpers::GetCar(other) == car.Get()) return;
+    // The car's own colliders (its body's and its hinged body's) lie in its trigger from the start.
+    const CarController* own = car.Get();
+    const Transform* root = own ? own->transform().Parent() : nullptr;
+    if (root && other.transform().IsChildOf(*root)) return;
     Wake();
 }
 

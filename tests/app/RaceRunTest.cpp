@@ -87,7 +87,9 @@ TEST_F(RaceRunTest, EachRaceIsWonByTheGoodRunLostStandingStillAndCostsStarsWhenL
         const nlohmann::json& lateLevel = late["levelState"];
         EXPECT_TRUE(lateLevel["result"] == "Defeat" || lateLevel["stars"].get<int>() < stars)
             << lateLevel["result"] << " with " << lateLevel["stars"] << " stars";
-        if (lateLevel["result"] == "Victory") EXPECT_GT(lateLevel["place"].get<int>(), 1);
+        if (lateLevel["result"] == "Victory") {
+            EXPECT_GT(lateLevel["place"].get<int>(), 1);
+        }
     }
 }
 

@@ -34,15 +34,19 @@ TEST_F(RaceScreenshotRunTest, ARaceShowsTheDriversNamesAndMarkersThenItsResults)
 
 TEST_F(RaceScreenshotRunTest, AChaseCarSwingsIntoTheLaneAndAPoliceCarRams) {
     Shot lanes, ram;
-    if (!Take("chase-lane-change", 14, "0:gas", 290, lanes)) {
+    if (!Take("chase-lane-change", 14, "0:gas", 380, lanes)) {
         if (!skip.empty()) GTEST_SKIP() << skip;
         FAIL();
     }
     bool changing = false;
-    for (const auto& c : lanes.report["computerCars"])
-        changing = changing || (c["kind"] == "LaneSwitcherChaseCar" && c["laneChanges"].get<int>() >= 1);
+    for (const auto& c : lanes.report["computerCars"]) {
+        if (c["kind"] != "LaneSwitcherChaseCar") continue;
+        // between its lane (z 4) and the player's (z 0)
+        const double z = c["position"][2].get<double>();
+        changing = c["laneChanges"].get<int>() == 1 && z > 0.3 && z < 3.7;
+    }
     EXPECT_TRUE(changing);
-    ASSERT_TRUE(Take("police-ram", 17, "0:gas", 900, ram));
+    ASSERT_TRUE(Take("police-ram", 17, "0:gas", 1430, ram));
     bool ramming = false;
     for (const auto& c : ram.report["computerCars"]) ramming = ramming || c["ramming"].get<bool>();
     EXPECT_TRUE(ramming);

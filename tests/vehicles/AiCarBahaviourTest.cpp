@@ -165,15 +165,14 @@ TEST(AiCarBahaviourTest, TheSideRoadTestWaitsForTheTargetCar) {
     w.MakeLevel(GameState::Running);
     CarController* car = w.Spawn(Car::Charger, false, Vector3(0, 0, 5));
     ASSERT_NE(car, nullptr);
+    car->transform().SetRotation(Quaternion::Euler(0, 120, 0));
     auto* ai = car->gameObject().AddComponent<AiCarBahaviour>();
     w.Steps(3);
     EXPECT_FALSE(ai->HasCheckedSideRoad()) << "no player car yet";
-    CarController* player = w.Spawn(Car::Camaro, true, Vector3(-20, 0, 0));
-    ASSERT_NE(player, nullptr);
-    player->transform().SetRotation(Quaternion::Euler(0, 60, 0));
+    ASSERT_NE(w.Spawn(Car::Camaro, true, Vector3(-20, 0, 0)), nullptr);
     w.Steps();
     EXPECT_TRUE(ai->HasCheckedSideRoad());
-    EXPECT_TRUE(ai->isInTheSideRoad) << "the target's yaw, read once it exists: 60 against 90";
+    EXPECT_TRUE(ai->isInTheSideRoad) << "read once the target exists: 120 against its 90";
 }
 
 TEST(AiCarBahaviourTest, AComputerCarHoldsStillUntilACarEntersItsTriggerAndARaceOpponentOnlyWakes) {

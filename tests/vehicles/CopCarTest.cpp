@@ -9,6 +9,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "vehicles/CopCar.h"
 #include "vehicles/PoliceFlash.h"
@@ -17,6 +18,14 @@ namespace vehicles_test {
 namespace {
 
 using engine::Vector3;
+
+/// Moves a car's body and its hinged body together, at a velocity along the road.
+void Teleport(CarController& car, Vector3 at, float speed = 0) {
+    const Vector3 offset = at - car.RB->Position();
+    car.RB->SetPosition(at);
+    if (engine::Rigidbody* frame = car.wobblyBody()) frame->SetPosition(frame->Position() + offset);
+    car.SetAiCarVelocity(Vector3(speed, 0, 0));
+}
 
 /// A police region around `policeAt` (`length` m along the road, the road's
 /// width across) with a police car made under it, and the player's car away
@@ -47,8 +56,7 @@ struct CopRig {
     }
     /// The player's car into the region, `offset` from its centre, moving along the road at `speed`.
     void DriveIn(float speed, Vector3 offset = Vector3(-3, 0, -7)) {
-        player->transform().SetPosition(cop->transform().Position() + offset);
-        player->RB->SetVelocity(Vector3(speed, 0, 0));
+        Teleport(*player, cop->transform().Position() + offset, speed);
         w.Steps(2);
     }
 };
@@ -64,7 +72,7 @@ TEST(CopCarTest, APoliceCarHidesUntilThePlayersCarWakesItAtThePlayersVelocity) {
     CarController* other = r.w.Spawn(Car::Charger, false, Vector3(-100, 0, -5));
     ASSERT_NE(other, nullptr);
     r.w.Steps();
-    other->transform().SetPosition(r.cop->transform().Position() + Vector3(0, 0, -3));
+    Teleport(*other, r.cop->transform().Position() + Vector3(0, 0, -3));
     r.w.Steps(5);
     EXPECT_FALSE(r.cop->isTriggered);
     EXPECT_FALSE(r.police->gameObject().ActiveSelf());
@@ -82,7 +90,7 @@ TEST(CopCarTest, ACopCarWhoseCarComesLaterFindsItAndIgnoresAnEarlierEntry) {
     CopRig r(CopCarType::SpawnBehind, Vector3(60, 0, 5), false);
     r.DriveIn(10);
     EXPECT_FALSE(r.cop->isTriggered) << "nothing to wake yet";
-    r.player->transform().SetPosition(Vector3(-100, r.player->Position().y, 0));
+    Teleport(*r.player, Vector3(-100, r.player->Position().y, 0));
     r.w.Steps(2);
     r.MakePoliceCar(Vector3(60, 0, 5));
     r.w.Steps();
@@ -105,7 +113,7 @@ TEST(CopCarTest, AFollowCarDecidesAtMostOncePerSecond) {
         const double t = engine::Time::GameTime() - start;
         const bool ahead = static_cast<int>(t / 0.3) % 2 == 0;
         const Vector3 p = r.police->Position();
-        r.player->transform().SetPosition(Vector3(p.x + (ahead ? 30.0f : -30.0f), r.player->Position().y, 0));
+        Teleport(*r.player, Vector3(p.x + (ahead ? 30.0f : -30.0f), r.player->Position().y, 0));
         r.w.Steps();
         if (r.police->aiBrake != lastBrake) {
             EXPECT_GT(t - lastChange, 0.999) << "a second change of mind at " << t;
@@ -141,16 +149,22 @@ TEST(CopCarTest, ARamSteersAtMost45DegreesAndBrakesUntilItCrossesThePlayersLine)
     r.w.Steps();
     EXPECT_NEAR(std::abs(r.police->tireAngle), 45.0f, 1e-3f) << "the wheels point the limited angle";
     // The player drives off along its line; the police car still aims where it was.
-    r.player->transform().SetPosition(r.player->Position() + Vector3(40, 0, 0));
+    Teleport(*r.player, r.player->Position() + Vector3(40, 0, 0));
     bool crossed = false;
     for (int i = 0; i < CarWorld::StepsIn(8) && !crossed; ++i) {
-        crossed = r.police->Position().z <= r.player->Position().z;
+        const bool before = r.police->Position().z <= r.player->Position().z;
         r.w.Steps();
-        EXPECT_EQ(r.police->aiBrake, !crossed) << "at step " << i;
+        crossed = r.police->Position().z <= r.player->Position().z;
+        // (the step that crosses may decide on either side of the line)
+        if (before == crossed) {
+            EXPECT_EQ(r.police->aiBrake, !crossed) << "at step " << i;
+        }
         EXPECT_TRUE(r.police->aiGas);
         EXPECT_LE(std::abs(r.police->tireAngle), 45.0f + 1e-3f);
     }
     EXPECT_TRUE(crossed) << "it reached the player's line";
+    r.w.Steps();
+    EXPECT_FALSE(r.police->aiBrake) << "off once crossed";
     EXPECT_TRUE(r.cop->isRamming) << "a ram never ends";
 }
 
