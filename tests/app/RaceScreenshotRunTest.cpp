@@ -26,7 +26,7 @@ TEST_F(RaceScreenshotRunTest, ARaceShowsTheDriversNamesAndMarkersThenItsResults)
     EXPECT_EQ(race.report["levelState"]["state"], "Running");
     EXPECT_EQ(race.report["computerCars"].size(), 3u);
     EXPECT_GT(Share(race.image, White), 0.0005) << "the names' white letters";
-    ASSERT_TRUE(Take("race-results", 4, "0:gas;11.97:gas+flipb;12.97:gas", 1800, results));
+    ASSERT_TRUE(Take("race-results", 4, "0:gas;11.97:gas+flipb;12.97:gas", 1400, results));
     EXPECT_EQ(results.report["levelState"]["result"], "Victory");
     ASSERT_EQ(results.report["standings"].size(), 4u);
     for (const auto& row : results.report["standings"]) EXPECT_FALSE(row["time"].get<std::string>().empty());
