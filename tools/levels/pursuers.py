@@ -23,7 +23,6 @@ import math
 AI_KINDS = {"chase": 0, "lanes": 1, "train": 2, "race": 3}
 COP_KINDS = {"follow": 0, "train": 1, "ram": 2}
 COP_MODEL = 3  # Car.Cop
-SIREN = "audio/objects/PoliceSiren.wav"
 SIDE_ROAD_WIDTH = 6.0
 THICKNESS = 1.0
 
@@ -73,8 +72,5 @@ def place_pursuers(course, spec, objects):
             spot = s.add("PoliceSpot", region, position=(car_at - reach / 2, -0.5, z), rotation=(0, 90, 0),
                          components=[{"type": "CarSpot", "fields": fields}])
             s.add("Placeholder", spot)
-            # shown with the car when the region wakes it
-            s.add("Siren", region, active=False, components=[
-                {"type": "AudioSource", "fields": {"clip": SIREN, "loop": True, "playOnAwake": True, "volume": 0.5}}])
         else:
             raise SystemExit("level %s: no pursuer kind %s" % (course.level["Index"], kind))
