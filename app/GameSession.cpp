@@ -27,6 +27,7 @@
 #include "engine/ui/UiSystem.h"
 #include "modes/endless/EndlessRandom.h"
 #include "services/NetChecker.h"
+#include "vehicles/AiCarBahaviour.h"
 
 namespace app {
 namespace {
@@ -83,6 +84,7 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
         return;
     }
     if (options.debug) AddDebugTools();
+    AiCarBahaviour::DeveloperKeys = options.debug;
 }
 
 void GameSession::AddDebugTools() {

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "core/CarExtensionMethods.h"
 #include "core/DEBUG_PrintItemList.h"
 #include "core/DebugLogger.h"
 #include "core/EditorScreenShots.h"
@@ -49,10 +51,13 @@
 #include "ui/BasicDialog.h"
 #include "ui/DailyTaskUI.h"
 #include "ui/DialogMgr.h"
+#include "ui/GameSuccessUI.h"
 #include "ui/LevelSelectionHandler.h"
+#include "vehicles/AiCarBahaviour.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarSoundController.h"
 #include "vehicles/CarVisualsController.h"
+#include "vehicles/CopCar.h"
 #include "vehicles/GhostCarController.h"
 #include "vehicles/TrackDataManager.h"
 
@@ -94,7 +99,10 @@ RunReport::LevelState LevelStateOf(const LevelController& level) {
     l.stars = level.StarResult;
     l.time = level.GameTime;
     l.coins = level.CoinsCombined();
-    l.place = level.IsRacingLevel() ? level.PlayerPositionInRacingLevel() : 0;
+    // Once the player is in, its place at the goal stays its place.
+    l.place = !level.IsRacingLevel()        ? 0
+              : level.PlayerFinishPlace > 0 ? level.PlayerFinishPlace
+                                            : level.PlayerPositionInRacingLevel();
     l.newRecord = level.WasNewRecord;
     if (LevelDataManager::Instance) l.record = LevelDataManager::Instance->GetLevelRecordTime();
     if (const SecretCollectibleManager* keys = SecretCollectibleManager::Instance) l.keys = keys->KeysFoundThisRun();
@@ -392,6 +400,46 @@ void RunRecorder::RecordEvent() {
         }
     }
     report_.event = e;
+void RunRecorder::RecordComputerCars(engine::World& world, const LevelController& level) {
+    for (const auto& ref : level.EnemyCars()) {
+        const CarController* car = ref.Get();
+        if (!car) continue;
+        RunReport::ComputerCar c;
+        c.name = car->PlayerName;
+        c.model = CarExtensionMethods::GetEnumName(car->CarType);
+        c.alive = car->IsAlive;
+        c.inGoal = car->IsGoalReached;
+        const engine::Vector3 p = car->Position();
+        c.position = {p.x, p.y, p.z};
+        for (const LevelController::RaceFinish& f : level.raceFinishes) {
+            if (f.car.Get() != car) continue;
+            c.place = f.place;
+            c.time = f.time;
+        }
+        if (const AiCarBahaviour* ai = car->aiCarBahaviour.Get()) {
+            static constexpr const char* kKinds[] = {"ChaseCar", "LaneSwitcherChaseCar", "Train", "RaceOpponent"};
+            c.kind = kKinds[static_cast<int>(ai->BehaviourType) & 3];
+            c.woken = ai->IsTriggered();
+            c.laneChanges = ai->LaneChanges();
+            c.sideRoad = ai->isInTheSideRoad;
+        } else if (const CopCar* cop = car->gameObject().GetComponentInParent<CopCar>(true)) {
+            static constexpr const char* kKinds[] = {"PoliceSpawnBehind", "PoliceTrain", "PoliceRam"};
+            const int kind = static_cast<int>(cop->copCarType);
+            c.kind = kind >= 0 && kind < 3 ? kKinds[kind] : "Police";
+            c.woken = cop->isTriggered;
+            c.ramming = cop->isRamming;
+        }
+        report_.computerCars.push_back(std::move(c));
+    }
+    if (!level.IsRacingLevel()) return;
+    if (const GameSuccessUI* results = world.FindObjectOfType<GameSuccessUI>(true)) {
+        const std::size_t rows = std::min(results->driverNameTexts.size(), results->driverFinishTimeTexts.size());
+        for (std::size_t i = 0; i < rows; ++i) {
+            const engine::Text* name = results->driverNameTexts[i].Get();
+            const engine::Text* time = results->driverFinishTimeTexts[i].Get();
+            report_.standings.emplace_back(name ? name->text : "", time ? time->text : "");
+        }
+    }
 }
 
 void RunRecorder::RecordCountryCode() {
@@ -423,6 +471,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
             }
         }
     }
+    if (const LevelController* level = LevelController::Instance) RecordComputerCars(world, *level);
     if (const TrackDataManager* ghosts = TrackDataManager::Instance) {
         RunReport::GhostState g;
         g.found = ghosts->GhostDriveFound;

@@ -40,6 +40,8 @@ public:
     void RecordCountryCode();
     void RecordProgression();
     void RecordEvent();
+    /// The level's computer and police cars, and the racing results panel's rows.
+    void RecordComputerCars(engine::World& world, const LevelController& level);
 
 private:
     void Follow(LevelController& level);

@@ -153,6 +153,30 @@ std::string RunReport::ToJson() const {
         }
         j["car"] = c;
     }
+    if (levelState) {
+        nlohmann::ordered_json cars = nlohmann::ordered_json::array();
+        for (const ComputerCar& c : computerCars) {
+            nlohmann::ordered_json o;
+            o["name"] = c.name;
+            o["model"] = c.model;
+            o["kind"] = c.kind;
+            o["woken"] = c.woken;
+            o["alive"] = c.alive;
+            o["inGoal"] = c.inGoal;
+            o["place"] = c.place;
+            o["time"] = std::round(c.time * 1e4) / 1e4;
+            o["laneChanges"] = c.laneChanges;
+            o["sideRoad"] = c.sideRoad;
+            o["ramming"] = c.ramming;
+            o["position"] = {std::round(c.position[0] * 1e3) / 1e3, std::round(c.position[1] * 1e3) / 1e3,
+                             std::round(c.position[2] * 1e3) / 1e3};
+            cars.push_back(o);
+        }
+        j["computerCars"] = cars;
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (const auto& [name, time] : standings) rows.push_back({{"name", name}, {"time", time}});
+        j["standings"] = rows;
+    }
     if (ghost) {
         nlohmann::ordered_json g;
         g["found"] = ghost->found;

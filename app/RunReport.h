@@ -73,6 +73,25 @@ struct RunReport {
         std::optional<std::pair<double, double>> viewport;
     };
     std::optional<GhostState> ghost;
+
+    /// The level's computer-driven and police cars at exit, in registration order.
+    struct ComputerCar {
+        std::string name;
+        std::string model;  ///< the car model's name
+        std::string kind;   ///< the driver's kind, "Police..." for a police car, "" without either
+        bool woken = false;
+        bool alive = false;
+        bool inGoal = false;
+        int place = 0;    ///< its place at the goal of a racing level, 0 before
+        double time = 0;  ///< the race clock when it reached the goal, 0 before
+        int laneChanges = 0;
+        bool sideRoad = false;  ///< still on its side road
+        bool ramming = false;   ///< a police ram is under way
+        std::array<double, 3> position{};
+    };
+    std::vector<ComputerCar> computerCars;
+    /// The racing results panel's rows as shown: each driver's name and time text.
+    std::vector<std::pair<std::string, std::string>> standings;
     /// Frames per real second in the window (0 headless).
     double frameRate = 0;
     /// Draw calls of the last rendered frame (0 headless).

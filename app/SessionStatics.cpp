@@ -80,6 +80,7 @@
 #include "ui/ScrollHider.h"
 #include "ui/SpriteRes.h"
 #include "ui/ToastMgr.h"
+#include "vehicles/AiCarBahaviour.h"
 #include "vehicles/IGhostProgressBar.h"
 #include "vehicles/InputController.h"
 #include "vehicles/Skidmarks.h"
@@ -103,6 +104,7 @@ void SessionStatics::Reset() {
     engine::AudioListener::Reset();
     // The game.
     InputController::ResetStatics();
+    AiCarBahaviour::ResetStatics();
     AudioClipListSO::ResetStatics();
     Common::MyAndroid::ResetStatics();
     Common::DonotDestroy::ResetStatics();

@@ -163,3 +163,8 @@ void BM_LevelLoad(benchmark::State& state) {
 BENCHMARK(BM_LevelLoad)->Arg(0)->Arg(4)->Arg(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Levels with computer-driven cars, counted as the zone levels are: a race against three computer
+// drivers (GON 4) and the police level (GON 17: a follow car and a ram); level 0 is the measure.
+void BM_ComputerCarLevelRun(benchmark::State& state) { BM_ZoneLevelRun(state); }
+BENCHMARK(BM_ComputerCarLevelRun)->Arg(0)->Arg(4)->Arg(17)->Unit(benchmark::kMillisecond)->Iterations(2);

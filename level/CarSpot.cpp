@@ -9,12 +9,18 @@
 #include "core/MyLog.h"
 #include "core/SceneController.h"
 #include "core/TestDriveState.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "vehicles/AiCarBahaviour.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarVisualsController.h"
+#include "vehicles/CopCar.h"
 #include "vehicles/IInGameScreen.h"
+#include "vehicles/PoliceFlash.h"
 
 namespace {
 
@@ -40,6 +46,7 @@ void CarSpot::Describe(engine::Fields<CarSpot>& f) {
     f("EngineIndex", &CarSpot::EngineIndex);
     f("PaintIndex", &CarSpot::PaintIndex);
     f("TouchKills", &CarSpot::TouchKills);
+    f("AiBehaviour", &CarSpot::AiBehaviour);
 }
 
 void CarSpot::Start() {
@@ -116,10 +123,44 @@ void CarSpot::ConfigureCar(engine::GameObject& root, CarController& car, Car mod
     if (visuals && PaintIndex >= 0) visuals->SetCarPart(CarPart::Paintjob, PaintIndex);
     SetCarLayerRecursively(root);
     if (TouchKills) TagRecursively(root, "train");
+    if (!IsPlayerCar && AiBehaviour >= 0) {
+        auto* ai = car.gameObject().AddComponent<AiCarBahaviour>();
+        ai->BehaviourType = static_cast<AiCarBahaviour::AiCarBehaviourType>(AiBehaviour);
+    }
+    if (GetComponentInParent<CopCar>(true)) AddPoliceLights(car);
 }
 
 void CarSpot::SetCarLayerRecursively(engine::GameObject& object) {
     object.SetLayer(CarLayer);
     engine::Transform& t = object.transform();
     for (int i = 0; i < t.ChildCount(); ++i) SetCarLayerRecursively(t.GetChild(i)->gameObject());
+}
+
+void CarSpot::AddPoliceLights(CarController& car) {
+    // A red and a blue light on the roof, out of step by half a pulse.
+    const struct {
+        const char* name;
+        engine::Color color;
+        float x;
+        float opacity;
+    } lights[] = {{"PoliceFlashRed", engine::Color(1.0f, 0.15f, 0.1f), -0.45f, 1.0f},
+                  {"PoliceFlashBlue", engine::Color(0.15f, 0.35f, 1.0f), 0.45f, 0.0f}};
+    for (const auto& l : lights) {
+        engine::GameObject* light = engine::GameObject::Create(l.name);
+        light->transform().SetParent(&car.transform(), false);
+        light->transform().SetLocalPosition(engine::Vector3(l.x, 1.75f, -0.25f));
+        light->transform().SetLocalScale(engine::Vector3(0.45f, 0.45f, 0.45f));
+        light->AddComponent<engine::MeshFilter>()->primitive = engine::PrimitiveType::Quad;
+        auto material = std::make_shared<engine::Material>();
+        material->name = l.name;
+        material->color = l.color;
+        material->unlit = true;
+        material->fog = false;
+        material->transparent = true;
+        light->AddComponent<engine::MeshRenderer>()->sharedMaterials.emplace_back(material);
+        auto* flash = light->AddComponent<PoliceFlash>();
+        flash->opacity = l.opacity;
+        flash->opacityDir = l.opacity > 0.5f ? 1.0f : -1.0f;
+        light->SetLayer(CarLayer);
+    }
 }

@@ -43,6 +43,8 @@ public:
     int PaintIndex = -1;
     /// The car kills the player on contact (tagged like a train).
     bool TouchKills = false;
+    /// 0 or above: the computer driver's kind (AiCarBahaviour::AiCarBehaviourType) the car gets.
+    int AiBehaviour = -1;
 
     DriverDataSO* GetDriverData() const { return driverData.Get(); }
     /// The model this spot makes.
@@ -53,6 +55,8 @@ public:
     engine::GameObject* CreatedCar() const { return created_.Get(); }
 
     static void SetCarLayerRecursively(engine::GameObject& object);
+    /// A police car's light bar (two flashing lights) and siren loop.
+    static void AddPoliceLights(CarController& car);
 
 protected:
     void Start() override;

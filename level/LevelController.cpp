@@ -68,6 +68,7 @@ void LevelController::Awake() {
     Instance = this;
     ILevelRun::Instance = this;
     ICarLevel::Instance = this;
+    raceFinishes.reserve(8);  // a race's arrivals are kept without allocating
     // The shadows setting picks the renderer's quality: the level with shadows or the plain one.
     // Without a stored choice the desktop keeps the highest level it starts at.
     if (OptionsHelper::HasSetShadowsAndroid()) SetQualityAccordingToSettingAndroid();
@@ -278,6 +279,8 @@ void LevelController::ResetData() {
     gameState = GameState::Null;
     gameResult = GameResult::Tie;
     OpponentsInGoal = 0;
+    raceFinishes.clear();
+    PlayerFinishPlace = 0;
     FlameWheelsThrough = 0;
     if (engine::GameObject* root = currentLevelTemplate.Get()) {
         root->SetActive(false);
@@ -549,10 +552,14 @@ void LevelController::DoRacingLevelStuffAtGoal(CarController& car, bool isDebug,
                                                const std::string& driverName) {
     if (IInGameScreen::Instance)
         IInGameScreen::Instance->OnCarCrossesFinishLine(driverName, GhostTime(), place, car.IsPlayer);
+    raceFinishes.push_back({&car, place, GhostTime()});
+    if (car.IsPlayer) PlayerFinishPlace = place;
     if (!car.IsPlayer) {
         OpponentsInGoal += 1;
         // The third opponent in ends the race once; later arrivals only take their places.
         if (OpponentsInGoal >= 3 && !IsGoalReached && gameState != GameState::GameOver) {
+            // The run is over before the car's death reports in: the cause is set here.
+            failReason = FailReason::RaceDefeat;
             SetGameFinished(GameResult::Defeat);
             if (CarController* player = PlayerCar.Get()) player->SetDead(FailReason::RaceDefeat);
         }

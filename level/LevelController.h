@@ -69,6 +69,16 @@ public:
     int BackflipsDone = 0;
     int FrontflipsDone = 0;
     int OpponentsInGoal = 0;
+    /// Each car's arrival at the goal of a racing level, in order: its place
+    /// and the race clock then.
+    struct RaceFinish {
+        engine::Ref<CarController> car;
+        int place = 0;
+        float time = 0;
+    };
+    std::vector<RaceFinish> raceFinishes;
+    /// The player's place when it reached the goal of a racing level; 0 before.
+    int PlayerFinishPlace = 0;
     /// Flame rings the car went through in an endless run.
     int FlameWheelsThrough = 0;
     /// The player car reached the goal.

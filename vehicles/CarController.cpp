@@ -23,11 +23,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "vehicles/AiCarBahaviour.h"
 #include "vehicles/CarCollisionHandler.h"
 #include "vehicles/CarEffectController.h"
 #include "vehicles/CarFlips.h"
 #include "vehicles/CarSoundController.h"
 #include "vehicles/CarVisualsController.h"
+#include "vehicles/CopCar.h"
 #include "vehicles/ICarLevel.h"
 #include "vehicles/ICrushable.h"
 #include "vehicles/IDeathRoller.h"
@@ -146,6 +148,10 @@ void CarController::Start() {
     lastPosition = t.Position();
     flips_ = GetComponent<CarFlips>();
     started_ = true;
+    aiCarBahaviour = GetComponent<AiCarBahaviour>();
+    // A police car is never the player's, whatever its spot said.
+    isCop = GetComponentInParent<CopCar>(true) != nullptr;
+    if (isCop) IsPlayer = false;
 
     if (Rigidbody* rb = RB.Get()) {
         const bool centred = IsBike() || IsMonster(CarType, isItMonsterCar);
@@ -166,9 +172,14 @@ void CarController::Start() {
         const float levelMax = level->MaxSpeed();
         MaxSpeedKMH = levelMax + upgradeFactor * levelMax * speedBoostMaxPercentage / 100.0f;
     }
+    if (isCop) {
+        // Hidden until its police region wakes it.
+        if (engine::GameObject* frame = wobblyFrame.Get()) frame->SetActive(false);
+        gameObject().SetActive(false);
+    }
     level->SetCar(this);
     if (Skidmarks* marks = Skidmarks::Instance) marks->MARK_WIDTH = WheelWidth;
-    if (ILevelPath::Instance && ILevelPath::Instance->IsCurvedLevel()) SetCurveConstraints();
+    if (FollowsItsOwnLane() || (ILevelPath::Instance && ILevelPath::Instance->IsCurvedLevel())) SetCurveConstraints();
     if (engine::GameObject* frame = wobblyFrame.Get())
         carCapsuleCollider = frame->GetComponentInChildren<engine::CapsuleCollider>(true);
 }
@@ -290,7 +301,11 @@ bool CarController::IsTouchingSomething() const {
 bool CarController::ShouldHoldStill() const {
     if (isGarageCar) return true;
     const ICarLevel* level = Level();
-    return level && (level->GetGameState() == GameState::Null || level->GetGameState() == GameState::NotStarted);
+    if (level && (level->GetGameState() == GameState::Null || level->GetGameState() == GameState::NotStarted))
+        return true;
+    // A computer car waits at its spot until it is woken.
+    const AiCarBahaviour* ai = aiCarBahaviour.Get();
+    return ai && !ai->IsTriggered();
 }
 
 // Themes belong to the level data; until the level exposes its theme no
@@ -506,7 +521,7 @@ void CarController::StraightenCar() {
     const ILevelPath* path = ILevelPath::Instance;
     if (!path) return;
     Transform& t = transform();
-    if (path->IsCurvedLevel()) {
+    if (path->IsCurvedLevel() || FollowsItsOwnLane()) {
         // Pull the car halfway back into the vertical plane of its stretch of
         // path each step, so a curve can't throw it sideways off the road.
         const Vector3 along = Quaternion::Euler(0, currentYRotation, 0) * Vector3::forward();
@@ -531,6 +546,14 @@ void CarController::StraightenCar() {
     if (path->LevelPlaneNormal().SqrMagnitude() == 0) return;  // no plane until the path is set up
     const float off = Vector3::Angle(t.Right(), path->LevelPlaneNormal());
     if (off > 5 && off < 175) KeepOnlyPitch(t);
+}
+
+// A chase car's driver moves its lane (lane changes, side roads): it is kept
+// in that lane's plane as every car is on a curved level, straight levels too.
+bool CarController::FollowsItsOwnLane() const {
+    const AiCarBahaviour* ai = aiCarBahaviour.Get();
+    using Kind = AiCarBahaviour::AiCarBehaviourType;
+    return ai && (ai->BehaviourType == Kind::ChaseCar || ai->BehaviourType == Kind::LaneSwitcherChaseCar);
 }
 
 void CarController::AiTesti() {

@@ -29,6 +29,7 @@ class Collision;
 class Collider;
 class Template;
 }  // namespace engine
+class AiCarBahaviour;
 class CarFlips;
 class CarCollisionHandler;
 class CarVisualsController;
@@ -120,6 +121,8 @@ public:
     bool isOnPlatform = false;
     bool isCop = false;
     bool isCopOverrided = false;
+    /// The computer driver on the car object, if any.
+    engine::Ref<AiCarBahaviour> aiCarBahaviour;
     /// Started without a level or with the garage open: it only holds still.
     bool isGarageCar = false;
     bool isKillZoned = false;
@@ -328,6 +331,7 @@ private:
     void HoldStill();
     void StraightenCar();
     void AiTesti();
+    bool FollowsItsOwnLane() const;
     void UpdateTorqueWhenStuck();
     void UpdateAirControl();
     void UpdateGas();

@@ -1,6 +1,7 @@
 #include "vehicles/VehicleClasses.h"
 
 #include "engine/scene/ClassRegistry.h"
+#include "vehicles/AiCarBahaviour.h"
 #include "vehicles/ArcadeCarController.h"
 #include "vehicles/BikeController.h"
 #include "vehicles/CarBodyModel.h"
@@ -12,6 +13,7 @@
 #include "vehicles/CarSoundController.h"
 #include "vehicles/CarVisualsController.h"
 #include "vehicles/CollisionForward.h"
+#include "vehicles/CopCar.h"
 #include "vehicles/DriverAnimations.h"
 #include "vehicles/DriverCollisionListener.h"
 #include "vehicles/DriverDataSO.h"
@@ -21,6 +23,7 @@
 #include "vehicles/GhostCarController.h"
 #include "vehicles/MotorcycleDriverTestInputs.h"
 #include "vehicles/PlaneTireDust.h"
+#include "vehicles/PoliceFlash.h"
 
 void VehicleClasses::Register() {
     engine::ClassRegistry::Register<ArcadeCarController>("ArcadeCarController");
@@ -43,4 +46,7 @@ void VehicleClasses::Register() {
     engine::ClassRegistry::Register<MotorcycleDriverTestInputs>("MotorcycleDriverTestInputs");
     engine::ClassRegistry::Register<PlaneTireDust>("PlaneTireDust");
     engine::ClassRegistry::Register<GhostCarController>("GhostCarController");
+    engine::ClassRegistry::Register<AiCarBahaviour>("AiCarBahaviour");
+    engine::ClassRegistry::Register<CopCar>("CopCar");
+    engine::ClassRegistry::Register<PoliceFlash>("PoliceFlash");
 }

@@ -22,6 +22,10 @@ enum class KeyCode : int {
     Z,
     X,
     B,
+    // The computer and police cars' test keys.
+    N,
+    M,
+    R,
     Count,
 };
 

@@ -46,6 +46,12 @@ KeyCode KeyOf(SDL_Scancode code) {
             return KeyCode::X;
         case SDL_SCANCODE_B:
             return KeyCode::B;
+        case SDL_SCANCODE_N:
+            return KeyCode::N;
+        case SDL_SCANCODE_M:
+            return KeyCode::M;
+        case SDL_SCANCODE_R:
+            return KeyCode::R;
         default:
             return KeyCode::None;
     }

@@ -41,6 +41,7 @@
 #include "level_objects/SlowTimeZone.h"
 #include "level_objects/TeleportBack.h"
 #include "support/TestSession.h"
+#include "vehicles/AiCarBahaviour.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ TEST(CampaignTest, TheTableSpansThemesGradesAndKindsOfLevel) {
     EXPECT_GE(racing, 2);
 }
 
+constexpr int kRaceOpponent = static_cast<int>(AiCarBahaviour::AiCarBehaviourType::RaceOpponent);
+
 TEST(CampaignTest, EveryLevelHoldsTheCoinsTheTableCountsAndItsRampsBuild) {
     int curved = 0, rampsInAll = 0, withCheckpoints = 0, helixes = 0;
     for (const LevelData& row : Table()) {
@@ -133,8 +136,17 @@ TEST(CampaignTest, EveryLevelHoldsTheCoinsTheTableCountsAndItsRampsBuild) {
         EXPECT_EQ(static_cast<int>(meta.Theme), static_cast<int>(row.Theme));
         EXPECT_FLOAT_EQ(meta.TargetTime, row.TargetTime);
         EXPECT_EQ(level.Count<Goal>(), 1);
-        // One player spot, and opponents exactly on racing levels.
-        EXPECT_EQ(level.Count<CarSpot>() > 1, row.IsRacingLevel);
+        // One player spot, and race opponents exactly on racing levels: three of them
+        // (chase and police cars are computer cars of other kinds).
+        std::vector<CarSpot*> spots;
+        level.root->GetComponentsInChildren(spots, true);
+        int players = 0, opponents = 0;
+        for (const CarSpot* spot : spots) {
+            players += spot->IsPlayerCar ? 1 : 0;
+            opponents += !spot->IsPlayerCar && spot->AiBehaviour == kRaceOpponent ? 1 : 0;
+        }
+        EXPECT_EQ(players, 1);
+        EXPECT_EQ(opponents, row.IsRacingLevel ? 3 : 0);
         curved += level.Count<Curve>() > 0 ? 1 : 0;
         std::vector<CreateLoopMesh*> helixRoads;
         level.root->GetComponentsInChildren(helixRoads, true);

@@ -111,6 +111,42 @@ TEST(LevelCheckReportTest, AMarkedLevelPassesOnlyWithEveryCoinAndItsThirdStar) {
     }
 }
 
+TEST(LevelCheckReportTest, ARaceMustBeWonInFirstPlaceAndLostStandingStill) {
+    const struct {
+        bool racing;
+        int place;
+        const char* still;
+        bool passed;
+    } cases[] = {
+        {false, 0, "", true},
+        {true, 1, "Defeat beaten in the race", true},
+        {true, 2, "Defeat beaten in the race", false},
+        {true, 1, "Timeout", false},
+        {true, 1, "Defeat crash", false},
+        {true, 1, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.place) + " " + c.still);
+        LevelCheckReport::Level l;
+        l.finished = true;
+        l.time = 10;
+        l.target = 20;
+        l.racing = c.racing;
+        l.place = c.place;
+        l.standingStill = c.still;
+        LevelCheckReport report;
+        report.levels = {l};
+        EXPECT_EQ(report.AllPassed(), c.passed);
+        EXPECT_EQ(report.ToText().find("is a race") == std::string::npos, c.passed);
+        std::string why;
+        const auto back = LevelCheckReport::FromJson(report.ToJson(), why);
+        ASSERT_TRUE(back) << why;
+        EXPECT_EQ(back->levels[0].racing, c.racing);
+        EXPECT_EQ(back->levels[0].place, c.place);
+        EXPECT_EQ(back->levels[0].standingStill, c.racing ? c.still : "");
+    }
+}
+
 TEST(LevelCheckReportTest, TheCampaignMarksAQuarterOfItsLevelsForEveryCoin) {
     std::string error;
     const auto book = ScriptBook::Load(std::string(SIDESTUNT_RESOURCE_DIR) + "/levelcheck/scripts.json", error);

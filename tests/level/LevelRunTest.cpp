@@ -26,6 +26,7 @@
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
 #include "support/StartedGame.h"
+#include "vehicles/AiCarBahaviour.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarVisualsController.h"
 #include "vehicles/InputController.h"
@@ -89,7 +90,16 @@ TEST_F(LevelRun, EveryLevelOfTheTableLoadsWithItsCarsPathAndGoal) {
         for (const CarController* car : cars) players += car->IsPlayer ? 1 : 0;
         EXPECT_EQ(players, 1);
         Frames(2);
-        EXPECT_EQ(level->EnemyCars().empty(), !row.IsRacingLevel);
+        // The race opponents are in on racing levels only; chase and police cars may be anywhere.
+        int opponents = 0;
+        for (const auto& enemy : level->EnemyCars()) {
+            const AiCarBahaviour* ai = enemy ? enemy->aiCarBahaviour.Get() : nullptr;
+            opponents += ai && ai->BehaviourType == AiCarBahaviour::AiCarBehaviourType::RaceOpponent ? 1 : 0;
+        }
+        EXPECT_EQ(opponents, row.IsRacingLevel ? 3 : 0);
+        if (row.IsRacingLevel) {
+            EXPECT_EQ(level->EnemyCars().size(), 3u);
+        }
 
         const LevelPath* path = LevelPath::Instance;
         ASSERT_NE(path, nullptr);

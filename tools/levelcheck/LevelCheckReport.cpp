@@ -46,6 +46,11 @@ std::string LevelCheckReport::ToJson() const {
         j["coinsCollected"] = l.coinsCollected;
         j["coinsInLevel"] = l.coinsInLevel;
         if (l.allCoins) j["allCoins"] = true;
+        if (l.racing) {
+            j["racing"] = true;
+            j["place"] = l.place;
+            j["standingStill"] = l.standingStill;
+        }
         j["endX"] = std::round(l.endX * 100) / 100;
         j["furthestProgress"] = std::round(l.furthestProgress * 1000) / 1000;
         out["levels"].push_back(j);
@@ -84,6 +89,9 @@ std::optional<LevelCheckReport> LevelCheckReport::FromJson(const std::string& te
             l.endX = j.at("endX").get<double>();
             l.furthestProgress = j.at("furthestProgress").get<double>();
             l.allCoins = j.value("allCoins", false);
+            l.racing = j.value("racing", false);
+            l.place = j.value("place", 0);
+            l.standingStill = j.value("standingStill", std::string());
             report.levels.push_back(std::move(l));
         }
     } catch (const nlohmann::json::exception& e) {
@@ -102,6 +110,11 @@ std::string LevelCheckReport::ToText() const {
                       l.stars == 1 ? "" : "s", l.flips, l.flips == 1 ? "" : "s", l.failure.empty() ? "" : " - ",
                       l.failure.c_str());
         text += line;
+        if (!l.RaceRuleHeld()) {
+            std::snprintf(line, sizeof line, "  level %d is a race: place %d (must be 1), standing still: %s\n", l.gon,
+                          l.place, l.standingStill.empty() ? "not tried" : l.standingStill.c_str());
+            text += line;
+        }
         if (l.allCoins && !l.TookEveryCoin()) {
             std::snprintf(line, sizeof line, "  level %d must take every coin: %d of %d, %d stars\n", l.gon,
                           l.coinsCollected, l.coinsInLevel, l.stars);

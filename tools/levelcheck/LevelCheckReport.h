@@ -24,11 +24,17 @@ struct LevelCheckReport {
         double endX = 0;              ///< where the player's car was at the end
         double furthestProgress = 0;  ///< 0..1 along the level path
         bool allCoins = false;        ///< the run must take every coin of the table and so the third star
+        bool racing = false;          ///< a race against computer drivers
+        int place = 0;                ///< the player's place at the end of a race, 0 elsewhere
+        /// A race's result with no pedal touched ("Defeat beaten in the race" when it loses as it must); "" elsewhere.
+        std::string standingStill;
 
         bool BeatTarget() const { return finished && time <= target; }
         bool TookEveryCoin() const { return coinsCollected >= coinsInLevel && stars == 3; }
         /// Finished in time, and with every coin where the script book asks for it.
-        bool Passed() const { return BeatTarget() && (!allCoins || TookEveryCoin()); }
+        /// A race is won in first place, and lost by standing still.
+        bool RaceRuleHeld() const { return !racing || (place == 1 && standingStill == "Defeat beaten in the race"); }
+        bool Passed() const { return BeatTarget() && (!allCoins || TookEveryCoin()) && RaceRuleHeld(); }
     };
     std::vector<Level> levels;
 

@@ -74,6 +74,7 @@ LevelCheckReport::Level LevelDrive::Run(int gon, const std::string* script, cons
                         out.target = row->TargetTime;
                         out.coinsInLevel = row->NumberOfCoins;
                         out.scene = std::to_string(table->GetRealIndex(row->Index));
+                        out.racing = row->IsRacingLevel;
                     }
                 }
                 if (const Goal* goal = runner.Session()->World().FindObjectOfType<Goal>())
@@ -124,6 +125,9 @@ LevelCheckReport::Level LevelDrive::Run(int gon, const std::string* script, cons
                 out.time = level->GameTime;
                 out.stars = level->StarResult;
                 out.coinsCollected = level->CoinsCollected;
+                if (level->IsRacingLevel())
+                    out.place =
+                        level->PlayerFinishPlace > 0 ? level->PlayerFinishPlace : level->PlayerPositionInRacingLevel();
                 if (!out.finished) {
                     // A race lost at the goal keeps the reason of an earlier death (a crash by default).
                     out.failure = level->OpponentsInGoal >= 3 && level->failReason == FailReason::Crash

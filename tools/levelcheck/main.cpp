@@ -141,6 +141,14 @@ int main(int argc, char** argv) {
             report.levels.push_back(eachApart ? RunApart(gon, script, options) : LevelDrive::Run(gon, script, options));
             if (script) report.levels.back().script = *script;
             report.levels.back().allCoins = book->MustTakeAllCoins(index);
+            if (table[gon].IsRacingLevel) {
+                // A race nobody drives is lost to the computer drivers.
+                static const std::string still = "0:none";
+                options.dataDir = stem + std::to_string(gon) + "-still";
+                const LevelCheckReport::Level idle =
+                    eachApart ? RunApart(gon, &still, options) : LevelDrive::Run(gon, &still, options);
+                report.levels.back().standingStill = idle.result + " " + idle.failure;
+            }
         }
         return report;
     };

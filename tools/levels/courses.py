@@ -265,3 +265,29 @@ DECOR = {
 }
 for _scene, _decor in DECOR.items():
     COURSES[_scene]["decor"] = _decor
+# The races: three computer drivers per racing level, each (car, name, lane z,
+# top speed km/h, engine force), in lanes a wide car and a margin apart beside
+# the player at 0. Tuned per level so the level check's good run wins, a run
+# that lifts off the gas for a few seconds loses places, and standing still
+# loses the race.
+RACES = {
+    "4": [(1, "Eetu", 3.5, 215, 1000), (2, "Sanni", -3.5, 205, 1050), (4, "Kalle", 7.0, 195, 1000)],
+    "8": [(1, "Eetu", 3.5, 215, 1000), (2, "Sanni", -3.5, 205, 1050), (4, "Kalle", 7.0, 195, 1000)],
+    "15": [(1, "Eetu", 3.5, 200, 1000), (2, "Sanni", -3.5, 195, 1050), (4, "Kalle", 7.0, 185, 1000)],
+    "22": [(1, "Eetu", 3.5, 215, 1000), (2, "Sanni", -3.5, 205, 1050), (4, "Kalle", 7.0, 195, 1000)],
+}
+for _scene, _rivals in RACES.items():
+    COURSES[_scene]["opponents"] = _rivals
+
+# Chase and police cars (tools/levels/pursuers.py), placed by flat piece and metres along it.
+PURSUERS = {
+    # ahead of the start: one waits in its lane until the player is past, a slow
+    # one is passed and swings into the player's lane; and one comes in down a
+    # side road just past the start
+    "13": [("chase", 1, "Ville", 1, 30, -4.0), ("lanes", 9, "Aino", 1, 20, 4.0, 600),
+           ("side", 22, "Matti", 1, 10, 30, 40)],
+    # after the loop a police car follows; on the last stretch one rams from behind
+    "16": [("police", "follow", 2, 10, 30, -16, -4.0), ("police", "ram", 3, 20, 30, 12, 5.0)],
+}
+for _scene, _pursuers in PURSUERS.items():
+    COURSES[_scene]["pursuers"] = _pursuers

@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True  # no cache files beside the courses
 import courses  # noqa: E402
 import environment  # noqa: E402
 import level_trains  # noqa: E402
+import pursuers  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 RESOURCES = os.path.join(ROOT, "resources")
@@ -452,6 +453,9 @@ class Course:
             fields = {"IsPlayerCar": False, "OverrideCar": True, "OverrideCarType": car, "AiName": name}
             if len(rival) > 3:
                 fields["MaxSpeedKMH"] = rival[3]
+            if len(rival) > 4:
+                fields["EngineForce"] = rival[4]
+            fields["AiBehaviour"] = pursuers.AI_KINDS["race"]
             # rivals show tuned engines and paint of their own
             fields["EngineIndex"] = 4 + i % 3
             fields["PaintIndex"] = 1 + i % 3
@@ -498,6 +502,7 @@ class Course:
         Hazards(self, spec).place()
         Rides(self, spec).place()
         level_trains.LevelDecor(LevelObjects(self, spec)).place()
+        pursuers.place_pursuers(self, spec, LevelObjects(self, spec))
         self.kill_zone()
         for m in marks:
             m[2] = m[2] or m[1]

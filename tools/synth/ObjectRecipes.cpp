@@ -73,6 +73,20 @@ std::vector<Recipe> ObjectRecipes() {
         s.resize(static_cast<std::size_t>((seconds + 0.1f) * kRate));
         return FinishLoop(dsp::Loop(s, 0.1f), 0.7f);
     }));
+    r.push_back(Wav("PoliceSiren", [] {
+        // A yelp: eight quick sweeps up and down, looped.
+        const float sweep = 0.19f;
+        Samples s;
+        for (int i = 0; i < 8; ++i) {
+            const bool up = i % 2 == 0;
+            dsp::Mix(
+                s, ToneOf(Wave::Square, up ? 620 : 1450, up ? 1450 : 620, sweep, Envelope::Held(0.005f, 0.005f), 0.3f),
+                i * sweep);
+        }
+        dsp::Filter(s, Mode::LowPass, 2600, 2600, 0.9f);
+        s.resize(static_cast<std::size_t>((8 * sweep + 0.05f) * kRate));
+        return FinishLoop(dsp::Loop(s, 0.05f), 0.6f);
+    }));
     return r;
 }
 
