@@ -151,7 +151,24 @@ std::string RunReport::ToJson() const {
                            {"shifts", car->engine->shifts},
                            {"shiftTimes", times}};
         }
+        c["tuning"] = {{"engineForce", std::round(car->tuning.engineForce * 1e3) / 1e3},
+                       {"flipTorque", std::round(car->tuning.flipTorque * 1e3) / 1e3},
+                       {"topSpeed", std::round(car->tuning.topSpeed * 1e3) / 1e3}};
         j["car"] = c;
+    }
+    if (garage) {
+        j["garage"] = {{"open", garage->open},
+                       {"state", garage->state},
+                       {"shownCar", garage->shownCar},
+                       {"savedCar", garage->savedCar},
+                       {"ownedCars", garage->ownedCars},
+                       {"price", garage->price},
+                       {"currency", garage->currency},
+                       {"keyNotice", garage->keyNotice},
+                       {"keyNoticeText", garage->keyNoticeText},
+                       {"upgradeLevel", garage->upgradeLevel},
+                       {"coins", garage->coins},
+                       {"gems", garage->gems}};
     }
     if (ghost) {
         nlohmann::ordered_json g;
