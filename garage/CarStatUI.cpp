@@ -16,11 +16,15 @@
 
 namespace {
 
-// The shortest text that reads back as the value.
+// At most two decimals, trailing zeros dropped.
 std::string NumberText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    char buf[48];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    if (ec != std::errc()) return "0";
+    std::string text(buf, end);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
 }
 
 float Stat(CarStatType type, const CarController& car, const CarUpgradeStorage* storage, int level, int engine) {

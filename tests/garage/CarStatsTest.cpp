@@ -118,18 +118,22 @@ TEST_F(CarStatsTest, TheBarsTopSpeedAddsTheBoostOfTheBaseSpeed) {
 }
 
 TEST_F(CarStatsTest, ARefillMidAnimationStartsFromWhereTheRunningOneWasHeading) {
-    StoreLevel(-1);
+    // The garage filled the bar without a stored level when it showed the car.
+    const float shownFirst = bar->currentStatValue;
+    StoreLevel(11);
     bar->SetStatValues(*settings, *car, CarStatType::HORSE_POWER, false, 0);
     const float firstTarget = bar->currentStatValue;
+    ASSERT_GT(firstTarget, shownFirst);
     Frames(10);  // a sixth of a second into the 0.75 s
     ASSERT_TRUE(bar->sliderUpdateInProgress);
     ASSERT_LT(bar->CurrentValueSlider->Value(), firstTarget);
-    StoreLevel(6);
+    ASSERT_GT(bar->CurrentValueSlider->Value(), shownFirst);
+    StoreLevel(-1);
     bar->SetStatValues(*settings, *car, CarStatType::HORSE_POWER, false, 0);
     EXPECT_FLOAT_EQ(bar->previousStatValue, firstTarget);
     Frames(60);
     EXPECT_FALSE(bar->sliderUpdateInProgress);
-    EXPECT_FLOAT_EQ(bar->CurrentValueSlider->Value(), Bar(PowerAt(6)));
+    EXPECT_FLOAT_EQ(bar->CurrentValueSlider->Value(), Bar(PowerAt(-1)));
 }
 
 TEST_F(CarStatsTest, DuringAnUpgradeTheGainedLevelIsMarkedUntilTheBarArrives) {

@@ -21,19 +21,45 @@ def write_garage(m=None):
 
 # ---------------------------------------------------------------- stat bar bounds
 
-# The spread of the car templates' tuning (tools/cars/make_car_templates.py): power is the
-# engine force less half the mass, flip speed the air torque over the mean angular drag
-# (at least 1.25), top speed the level's limit with the boost share. The bars run a little
-# past the weakest and the strongest car, upgrades included.
-STAT_BOUNDS = {
-    "powerSliderMinValue": 0, "powerSliderMaxValue": 6000,
-    "flipSpeedSliderMinValue": 0, "flipSpeedSliderMaxValue": 30,
-    "topSpeedMinValue": 100, "topSpeedMaxValue": 400,
-}
+# The bars run from the weakest garage car to the strongest with its last upgrade level, as the
+# car templates (tools/cars/make_car_templates.py) and the upgrade tables' largest bonuses give
+# them: power is the engine force less half the mass (car body and hinged body), flip speed the
+# air torque over the bodies' mean angular drag (at least 1.25), top speed the base speed with
+# the boost share.
+MAX_BONUS = {"power": 0.30, "flip": 0.15, "top": 0.10}  # tools/cars/make_car_upgrades.py
+
+
+def car_stats(m, car):
+    with open(os.path.join(m.ROOT, "templates", "cars", car + ".json"), encoding="utf-8") as f:
+        objects = json.load(f)["objects"]
+    fields, bodies = {}, []
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "CarController":
+                fields = c.get("fields", {})
+            if c["type"] == "Rigidbody":
+                bodies.append((c.get("fields", {}).get("mass", 1.0), c.get("fields", {}).get("angularDrag", 0.05)))
+    mass = sum(b[0] for b in bodies[:2])
+    drag = max(1.25, sum(b[1] for b in bodies[:2]) / 2)
+    force, torque = fields.get("EngineForce", 1000), fields.get("FlipTorqueOnAir", 10)
+    top, boost = fields.get("MaxSpeedKMH", 250), fields.get("speedBoostMaxPercentage", 0) / 100
+    return {"power": (force - mass / 2, force * (1 + MAX_BONUS["power"]) - mass / 2),
+            "flip": (torque / drag, torque / drag * (1 + MAX_BONUS["flip"])),
+            "top": (top * (1 + boost), top * (1 + MAX_BONUS["top"] + boost))}
 
 
 def write_stat_settings(m):
-    m.settings("settings/cars/CarStatSettings.json", "CarStatSettingsSO", STAT_BOUNDS)
+    stats = [car_stats(m, c) for c in GARAGE]
+    bounds = {}
+    for key, lo, hi, step in (("power", "powerSliderMinValue", "powerSliderMaxValue", 100),
+                              ("flip", "flipSpeedSliderMinValue", "flipSpeedSliderMaxValue", 0.5),
+                              ("top", "topSpeedMinValue", "topSpeedMaxValue", 10)):
+        low = min(s[key][0] for s in stats)
+        high = max(s[key][1] for s in stats)
+        # A step below the weakest, so it still shows a sliver of bar.
+        bounds[lo] = (int(low // step) - 1) * step
+        bounds[hi] = -(-high // step) * step
+    m.settings("settings/cars/CarStatSettings.json", "CarStatSettingsSO", bounds)
 
 
 # ---------------------------------------------------------------- car icons
@@ -101,20 +127,20 @@ def write_car_button(m):
     stars = []
     for i in range(3):
         s = doc.obj("Star%d" % i, root, m.at((1, 0), (24, 24), (-8 - i * 26, 48), (1, 0)))
-        off, _ = m.image(doc, "Off", s, m.stretch(), "#FFFFFF30")
-        on, _ = m.image(doc, "On", s, m.stretch(), m.GOLD, active=False)
+        _, off = m.image(doc, "Off", s, m.stretch(), "#FFFFFF30")
+        _, on = m.image(doc, "On", s, m.stretch(), m.GOLD, active=False)
         stars.append(doc.comp(s, "StarUI", {"inactiveStarImage": off["id"], "activeStarImage": on["id"]})["id"])
     f["starUIs"] = stars
     centre = doc.obj("Centre", root, m.at((0.5, 0.5), (4, 4), (0, 0)))
     f["centerToRectPos"] = m.rt(centre)
-    ui["fields"] = f
+    ui["fields"] = m.ids(f)
     doc.write("templates/ui/CarSelectionButton.json")
 
 
 # ---------------------------------------------------------------- the garage screen
 
-# The garage set stands far above the levels and the menu's valley.
-SET_POSITION = [0, 1200, 0]
+# The garage set stands in the menu's valley, off to the side of the sections' cameras.
+SET_POSITION = [160, 600, -60]
 
 
 def bar(m, doc, parent, name, rect, back, fill_color):
@@ -154,9 +180,13 @@ def write_garage_screen(m):
     spot = doc.obj("CarSpot", world)
     spot["rotation"] = [0, 0, 0]
     floor = doc.obj("Floor", world)
-    floor["position"], floor["scale"] = [0, -0.05, 0], [14, 0.1, 14]
+    floor["position"], floor["scale"] = [0, 0.01, 0], [14, 0.04, 14]
     doc.comp(floor, "MeshFilter", {"primitive": 3})
     doc.comp(floor, "MeshRenderer", {"sharedMaterials": ["materials/Metal"], "castShadows": False})
+    # What the car stands on: its wheels find the ground here and it holds still.
+    ground = doc.obj("FloorCollider", world)
+    ground["position"], ground["scale"] = [0, -0.47, 0], [30, 1, 30]
+    doc.comp(ground, "BoxCollider")
     back = doc.obj("BackWall", world)
     back["position"], back["scale"] = [0, 6, 16], [60, 14, 0.5]
     doc.comp(back, "MeshFilter", {"primitive": 1})
@@ -167,12 +197,14 @@ def write_garage_screen(m):
         light["position"], light["rotation"], light["tag"] = pos, rot, "MenuLight"
         doc.comp(light, "Light", {"type": 1, "color": colour, "intensity": intensity, "shadows": 0})
     look = doc.obj("LookAt", world)
-    look["position"] = [0, 0.7, 0]
+    # Aimed under the car, so the car stands above the list along the bottom of the screen.
+    look["position"] = [0, -0.6, 0]
     rig = doc.obj("CameraRig", world)
     cam = doc.obj("OrbitCamera", rig)
-    cam["position"] = [0, 1.2, -7.5]
-    doc.comp(cam, "VirtualCamera", {"priority": 30, "lens": {"fieldOfView": 40, "nearClipPlane": 0.3,
-                                                             "farClipPlane": 200}})
+    cam["position"] = [0, 1.5, -11.5]
+    doc.comp(cam, "VirtualCamera", {"priority": 30, "lookAt": look["id"],
+                                    "aim": {"horizontalDamping": 0, "verticalDamping": 0},
+                                    "lens": {"fieldOfView": 40, "nearClipPlane": 0.3, "farClipPlane": 200}})
     g["CarPosition"], g["CameraTransform"], g["CameraLookAtTransform"] = spot["id"], cam["id"], look["id"]
     view = doc.obj("GarageViewController", world)
     g["garageViewController"] = doc.comp(view, "GarageViewController")["id"]
@@ -215,7 +247,7 @@ def write_garage_screen(m):
     _, g["CarUnlockedWithKeysPriceText"] = m.text(doc, "Keys", notice, m.at((0.5, 0), (200, 70), (40, 18), (0.5, 0)),
                                                   "0", 54, m.GOLD, rich=False)
     g["CarHiddenScreen"] = notice["id"]
-    buy = doc.obj("BtnBuyCar", sub, m.at((1, 0), (340, 110), (-40, 420), (1, 0)), active=False)
+    buy = doc.obj("BtnBuyCar", sub, m.at((1, 0), (340, 110), (-400, 435), (1, 0)), active=False)
     buy_img = doc.comp(buy, "Image", {"color": m.GREEN})
     buyer = doc.comp(buy, "MyBuyButton")
     doc.comp(buy, "Button", {"targetGraphic": buy_img["id"], "onClick": [{"target": buyer["id"], "method": "Btn_Buy"}]})
@@ -227,7 +259,7 @@ def write_garage_screen(m):
     g["m_BuyBtn"] = buyer["id"]
 
     # Part tabs, right (the part shop behind them comes later; the tabs say what the car has).
-    tabs = doc.obj("PartTabs", sub, m.at((1, 1), (220, 560), (-40, -m.TOP_H - 80), (1, 1)), active=False)
+    tabs = doc.obj("PartTabs", sub, m.at((1, 1), (220, 440), (-40, -m.TOP_H - 80), (1, 1)), active=False)
     g["CustomizeTabsParent"] = tabs["id"]
     tab_names = (("TabEngine", "引擎", "OnEngineTabPressed"), ("TabPaintJob", "涂装", "OnPaintJobTabPressed"),
                  ("TabTire", "轮胎", "OnTireTabPressed"), ("TabSpoiler", "尾翼", "OnSpoilerTabPressed"),
@@ -236,24 +268,24 @@ def write_garage_screen(m):
                  ("TabFrontBumper", "保险杠", "OnFrontBumperTabPressed"))
     view_comp = {"id": g["garageViewController"]}
     for i, (field, label, method) in enumerate(tab_names):
-        b, _ = m.button(doc, field, tabs, m.at((1, 1), (220, 62), (0, -i * 70), (1, 1)), label, m.BLUE, view_comp,
-                        method, size=32)
+        b, _ = m.button(doc, field, tabs, m.at((1, 1), (220, 50), (0, -i * 56), (1, 1)), label, m.BLUE, view_comp,
+                        method, size=28)
         g[field] = b["id"]
 
     # The car list along the bottom, with the arrows beside it.
-    only, _ = m.text(doc, "OnlyThisCar", sub, m.at((0.5, 0), (900, 60), (0, 120), (0.5, 0)), "本关只能使用这辆车", 38,
+    only, _ = m.text(doc, "OnlyThisCar", sub, m.at((0.5, 0), (900, 60), (0, 260), (0.5, 0)), "本关只能使用这辆车", 38,
                      m.GOLD, active=False)
     listing = doc.obj("CarSelection", sub, m.edges(0, 0, 0, 0))
     g["CarSelectionUiParent"] = listing["id"]
-    lst = doc.obj("CarList", listing, m.at((0.5, 0), (1480, BUTTON_H + 30), (0, 100), (0.5, 0)))
+    lst = doc.obj("CarList", listing, m.at((0.5, 0), (1480, BUTTON_H + 30), (0, 180), (0.5, 0)))
     view_o, scroll, content = m.map_view(doc, lst, "CarListView", m.stretch())
     focus = doc.comp(view_o, "ScrollRectFocus", {"_scrollRectComponent": scroll["id"]})
     g["scrollRectSmoothFocus"] = focus["id"]
     g["CarSelectionButtonsParent"] = m.rt(content)
     g["CarSelectionContentRectTransform"] = m.rt(content)
-    prev, _ = m.button(doc, "BtnPrevCar", listing, m.at((0.5, 0), (110, BUTTON_H), (-810, 115), (0.5, 0)), "<", m.BLUE,
+    prev, _ = m.button(doc, "BtnPrevCar", listing, m.at((0.5, 0), (110, BUTTON_H), (-810, 195), (0.5, 0)), "<", m.BLUE,
                        garage, "OnPreviousCarClicked", size=70)
-    nxt, _ = m.button(doc, "BtnNextCar", listing, m.at((0.5, 0), (110, BUTTON_H), (810, 115), (0.5, 0)), ">", m.BLUE,
+    nxt, _ = m.button(doc, "BtnNextCar", listing, m.at((0.5, 0), (110, BUTTON_H), (810, 195), (0.5, 0)), ">", m.BLUE,
                       garage, "OnNextCarClicked", size=70)
     g["ActiveIfOnlyOneCarAllowedInLevel"] = [only["id"]]
     g["InactiveIfOnlyOneCarAllowedInLevel"] = [lst["id"], prev["id"], nxt["id"]]
@@ -266,9 +298,9 @@ def write_garage_screen(m):
                                      "OnSwipeLeft": [{"target": garage["id"], "method": "OnNextCarClicked"}],
                                      "OnSwipeRight": [{"target": garage["id"], "method": "OnPreviousCarClicked"}]})
 
-    m.button(doc, "BtnPlay", sub, m.at((1, 0), (340, 120), (-40, 540), (1, 0)), "开始", m.ORANGE, garage,
+    m.button(doc, "BtnPlay", sub, m.at((1, 0), (340, 120), (-40, 430), (1, 0)), "开始", m.ORANGE, garage,
              "OnPlayClicked", size=52)
-    m.button(doc, "BtnBack", sub, m.at((0, 0), (220, 100), (40, 360), (0, 0)), "返回", m.BLUE, garage,
+    m.button(doc, "BtnBack", sub, m.at((0, 0), (220, 100), (40, 440), (0, 0)), "返回", m.BLUE, garage,
              "OnBackClicked", size=44)
 
     customize = doc.obj("Customization", canvas, m.stretch(), active=False)
@@ -313,7 +345,7 @@ def write_garage_screen(m):
     loading, _ = m.image(doc, "LoadingPanel", canvas, m.stretch(), "#0B1220F5", active=False, raycast=True)
     m.text(doc, "Text", loading, m.at((0.5, 0.5), (800, 100), (0, 0)), "加载中...", 54, m.WHITE)
     g["LoadingPanel"] = loading["id"]
-    garage["fields"] = g
+    garage["fields"] = m.ids(g)
     doc.write("templates/ui/GarageScreen.json")
 
 
