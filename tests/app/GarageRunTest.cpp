@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::GameProcess;
 
-nlohmann::json Run(GameProcess& game, const std::string& args) {
+nlohmann::json RunGame(GameProcess& game, const std::string& args) {
     const fs::path report = game.Path("report.json");
     const int code =
         game.Run("--headless --data-dir " + game.Path("data").string() + " " + args + " --report " + report.string());
@@ -50,9 +50,9 @@ TEST(GarageRun, BuyImpalaWithCoinsAndPlayWithIt) {
     test_support::MenuSave save;
     save.coins = 2500;
     save.WriteTo(game.Path("data"));
-    const nlohmann::json r = Run(game,
-                                 "--frames 540 --input \"1:click=BtnStart;2.5:click=BtnNextCar;"
-                                 "4.5:click=BtnBuyCar;5.5:click=BtnPlay\"");
+    const nlohmann::json r = RunGame(game,
+                                     "--frames 540 --input \"1:click=BtnStart;2.5:click=BtnNextCar;"
+                                     "4.5:click=BtnBuyCar;5.5:click=BtnPlay\"");
     EXPECT_EQ(r["level"], "0") << r.dump();
     ASSERT_TRUE(r.contains("car")) << r.dump();
     EXPECT_EQ(r["car"]["model"], static_cast<int>(Car::Impala));
@@ -69,9 +69,9 @@ TEST(GarageRun, TheGarageReportsTheCarShownAndItsPrice) {
     test_support::MenuSave save;
     save.gems = 5;
     save.WriteTo(game.Path("data"));
-    const nlohmann::json r = Run(game,
-                                 "--frames 240 --input \"1:click=BtnStart;2.5:click=BtnNextCar;"
-                                 "3:click=BtnNextCar\"");
+    const nlohmann::json r = RunGame(game,
+                                     "--frames 240 --input \"1:click=BtnStart;2.5:click=BtnNextCar;"
+                                     "3:click=BtnNextCar\"");
     ASSERT_TRUE(r.contains("garage")) << r.dump();
     const nlohmann::json& g = r["garage"];
     EXPECT_EQ(g["open"], true);
@@ -87,15 +87,15 @@ TEST(GarageRun, TheGarageReportsTheCarShownAndItsPrice) {
 TEST(GarageRun, AnUpgradeLevelsBonusesDriveInEveryLevel) {
     GameProcess plain("garage-plain");
     test_support::MenuSave().WriteTo(plain.Path("data"));
-    const nlohmann::json base = Run(plain, "--frames 60 --level 0");
+    const nlohmann::json base = RunGame(plain, "--frames 120 --level 0");
     ASSERT_TRUE(base.contains("car")) << base.dump();
 
     GameProcess tuned("garage-tuned");
     test_support::MenuSave().WriteTo(tuned.Path("data"));
     const CarUpgradeStorage::Bonuses b = StoreUpgradeLevel(tuned.Path("data"), Car::Charger, 3);
     ASSERT_GT(b[0], 0);
-    const nlohmann::json direct = Run(tuned, "--frames 60 --level 0");
-    const nlohmann::json viaGarage = Run(tuned, "--frames 300 --input \"1:click=BtnStart;2.5:click=BtnPlay\"");
+    const nlohmann::json direct = RunGame(tuned, "--frames 120 --level 0");
+    const nlohmann::json viaGarage = RunGame(tuned, "--frames 300 --input \"1:click=BtnStart;2.5:click=BtnPlay\"");
     const nlohmann::json& t0 = base["car"]["tuning"];
     for (const nlohmann::json* r : {&direct, &viaGarage}) {
         ASSERT_TRUE(r->contains("car")) << r->dump();
