@@ -7,6 +7,9 @@
 #include "core/CarPartInfo.h"
 #include "core/CarPartInfoAsset.h"
 #include "core/CarPartStorageSO.h"
+#include "core/CarUiIconHandler.h"
+#include "core/CarUpgradeSettingsSO.h"
+#include "core/CarUpgradeStorage.h"
 #include "core/CupDataHandlerSO.h"
 #include "core/CupDataSO.h"
 #include "core/FirebaseCommon.h"
@@ -121,6 +124,9 @@ void GameClasses::Register() {
     ClassRegistry::Register<Common::Shop>("Shop");
     ClassRegistry::Register<BackStack>("BackStack");
     ClassRegistry::Register<CupDataHandlerSO>("CupDataHandlerSO");
+    ClassRegistry::Register<CarUpgradeStorage>("CarUpgradeStorage");
+    ClassRegistry::Register<CarUpgradeSettingsSO>("CarUpgradeSettingsSO");
+    ClassRegistry::Register<CarUiIconHandler>("CarUiIconHandler");
     ClassRegistry::Register<CupDataSO>("CupDataSO");
     ClassRegistry::Register<Common::NetChecker>("NetChecker");
     ClassRegistry::Register<Common::EventRankManager>("EventRankManager");

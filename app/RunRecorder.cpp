@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
 #include "core/DEBUG_PrintItemList.h"
 #include "core/DebugLogger.h"
@@ -34,6 +35,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "garage/CarSelectionButtonUI.h"
+#include "garage/GarageUI.h"
 #include "garage/MainMenuUI.h"
 #include "garage/MyMainMenuHandle.h"
 #include "garage/Shop.h"
@@ -180,7 +183,52 @@ RunReport::CarState CarStateOf(const CarController& car) {
         e.shiftTimes.assign(sound->shiftTimes.begin(), sound->shiftTimes.end());
         c.engine = e;
     }
+    c.tuning.engineForce = car.EngineForce;
+    c.tuning.flipTorque = car.FlipTorqueOnAir;
+    c.tuning.topSpeed = car.MaxSpeedKMH;
     return c;
+}
+
+const char* GarageStateName(GarageUiState s) {
+    switch (s) {
+        case GarageUiState::SELECT_CAR:
+            return "SELECT_CAR";
+        case GarageUiState::CUSTOMIZE_CAR:
+            return "CUSTOMIZE_CAR";
+        case GarageUiState::UPGRADE_IN_PROGRESS:
+            return "UPGRADE_IN_PROGRESS";
+        case GarageUiState::UPGRADE_PREVIEW:
+            return "UPGRADE_PREVIEW";
+    }
+    return "";
+}
+
+std::optional<RunReport::GarageState> GarageStateOf() {
+    const GarageUI* garage = GarageUI::Instance;
+    if (!garage) return std::nullopt;
+    RunReport::GarageState g;
+    g.open = garage->gameObject().ActiveInHierarchy();
+    g.state = GarageStateName(garage->garageUiState);
+    const Car shown = garage->CarType();
+    g.shownCar = CarExtensionMethods::GetEnumName(shown);
+    g.savedCar = CarExtensionMethods::GetEnumName(CarDataManager::CurrentCar());
+    const CarDataManager* cars = CarDataManager::Instance;
+    if (cars)
+        for (const Car car : cars->GetAllOwnedCars()) g.ownedCars.push_back(CarExtensionMethods::GetEnumName(car));
+    if (cars && !cars->GetIsCarOpen(shown) && !CarDataManager::GetCarIsHidden(shown)) {
+        g.price = CarDataManager::GetCarPrice(shown);
+        g.currency = CarSelectionButtonUI::PriceCurrency(shown) == Currency::Coin ? "Coin" : "Gem";
+    }
+    if (const engine::GameObject* notice = garage->CarHiddenScreen.Get()) g.keyNotice = notice->ActiveSelf();
+    if (const engine::Text* text = garage->CarUnlockedWithKeysPriceText.Get(); text && g.keyNotice)
+        g.keyNoticeText = text->text;
+    const CarUpgradeStorage* storage = garage->carUpgradeStorage.Get();
+    g.upgradeLevel = std::max(storage ? storage->GetCurrentLevelForCarType(shown) : -1, -1) + 2;
+    if (const PlayfabDataManager* wallet = PlayfabDataManager::Instance) {
+        g.coins = wallet->Coins();
+        g.gems = wallet->Gems();
+    }
+    return g;
 }
 
 const char* SectionName(MainMenuSection s) {
@@ -492,6 +540,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     RecordServer();
     if (const EndlessRoadCreator* road = EndlessRoadCreator::Instance) report_.endless = EndlessStateOf(*road);
     report_.menu = MenuStateOf();
+    report_.garage = GarageStateOf();
     report_.environment = EnvironmentStateOf(world);
     RecordDebug(world, debug);
     RecordCountryCode();

@@ -151,6 +151,9 @@ std::string RunReport::ToJson() const {
                            {"shifts", car->engine->shifts},
                            {"shiftTimes", times}};
         }
+        c["tuning"] = {{"engineForce", std::round(car->tuning.engineForce * 1e3) / 1e3},
+                       {"flipTorque", std::round(car->tuning.flipTorque * 1e3) / 1e3},
+                       {"topSpeed", std::round(car->tuning.topSpeed * 1e3) / 1e3}};
         j["car"] = c;
     }
     if (levelState) {
@@ -176,6 +179,20 @@ std::string RunReport::ToJson() const {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
         for (const auto& [name, time] : standings) rows.push_back({{"name", name}, {"time", time}});
         j["standings"] = rows;
+    }
+    if (garage) {
+        j["garage"] = {{"open", garage->open},
+                       {"state", garage->state},
+                       {"shownCar", garage->shownCar},
+                       {"savedCar", garage->savedCar},
+                       {"ownedCars", garage->ownedCars},
+                       {"price", garage->price},
+                       {"currency", garage->currency},
+                       {"keyNotice", garage->keyNotice},
+                       {"keyNoticeText", garage->keyNoticeText},
+                       {"upgradeLevel", garage->upgradeLevel},
+                       {"coins", garage->coins},
+                       {"gems", garage->gems}};
     }
     if (ghost) {
         nlohmann::ordered_json g;

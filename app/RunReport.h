@@ -61,8 +61,32 @@ struct RunReport {
             std::vector<double> shiftTimes;
         };
         std::optional<Engine> engine;
+        /// The tuning the car drives with: its upgrade bonuses are in it.
+        struct Tuning {
+            double engineForce = 0;
+            double flipTorque = 0;  ///< in the air
+            double topSpeed = 0;    ///< km/h
+        };
+        Tuning tuning;
     };
     std::optional<CarState> car;
+
+    /// The garage screen, once it has been made.
+    struct GarageState {
+        bool open = false;
+        std::string state;     ///< SELECT_CAR, CUSTOMIZE_CAR, UPGRADE_IN_PROGRESS or UPGRADE_PREVIEW
+        std::string shownCar;  ///< the car on the spot (core/Car.h names)
+        std::string savedCar;  ///< the saved current car
+        std::vector<std::string> ownedCars;
+        int price = 0;           ///< the buy button's price; 0 for an owned car
+        std::string currency;    ///< "Coin", "Gem" or "" for an owned car
+        bool keyNotice = false;  ///< the key-car notice shows
+        std::string keyNoticeText;
+        int upgradeLevel = 0;  ///< the level shown to the player: the stored index + 2, 1 without upgrades
+        int coins = 0;         ///< the wallet
+        int gems = 0;
+    };
+    std::optional<GarageState> garage;
     /// The level's ghost at exit, when the ghost manager exists.
     struct GhostState {
         bool found = false;  ///< the last level start found a ghost drive

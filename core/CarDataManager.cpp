@@ -208,6 +208,15 @@ bool CarDataManager::GetIsCarOpen(Car car) const {
     return IsCar(car) && Contains(OwnedItems(), GetCarItemID(car));
 }
 
+const CarUpgradeStorage* CarDataManager::UpgradeStorage() {
+    return Instance ? Instance->carUpgradeStorage.Get() : nullptr;
+}
+
+CarUpgradeStorage::Bonuses CarDataManager::GetUpgradeLevelBonuses(Car car) {
+    const CarUpgradeStorage* storage = UpgradeStorage();
+    return storage ? storage->GetUpgradeLevelBonuses(car) : CarUpgradeStorage::Bonuses{0, 0, 0, 0};
+}
+
 void CarDataManager::SetCarOpen(Car car) const {
     if (!PlayfabManager::Instance) {
         MyLog::Error("No profile operations: " + CarExtensionMethods::GetEnumName(car) + " cannot be opened");

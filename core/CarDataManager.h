@@ -10,6 +10,7 @@
 #include "core/CarPart.h"
 #include "core/CarPartData.h"
 #include "core/CarPartStorageSO.h"
+#include "core/CarUpgradeStorage.h"
 #include "core/Currency.h"
 #include "core/PriceData.h"
 #include "engine/scene/AssetRef.h"
@@ -24,6 +25,7 @@ class CarDataManager : public engine::Behaviour {
 public:
     static void Describe(engine::Fields<CarDataManager>& f) {
         f("CarPartStorageSO", &CarDataManager::CarPartStorageSO);
+        f("carUpgradeStorage", &CarDataManager::carUpgradeStorage);
     }
 
     static constexpr int NumberOfCars = static_cast<int>(Car::NumberOfCars);
@@ -32,6 +34,13 @@ public:
     static CarDataManager* Instance;
 
     engine::AssetRef<::CarPartStorageSO> CarPartStorageSO;
+    /// The cars' upgrade tables; every level start asks it for the player car's bonuses.
+    engine::AssetRef<CarUpgradeStorage> carUpgradeStorage;
+
+    /// The manager's upgrade tables; null without a manager or a table.
+    static const CarUpgradeStorage* UpgradeStorage();
+    /// The bonuses of the car's bought upgrade level (CarStatType order); zeros without.
+    static CarUpgradeStorage::Bonuses GetUpgradeLevelBonuses(Car car);
 
     std::map<int, Car> carIDs;
     std::map<Car, int> carIDsReverse;

@@ -108,6 +108,18 @@ void PlayfabManager::BuyItem(int itemID) {
     profile->SavePlayfabdataLocally(false);
 }
 
+void PlayfabManager::BuyItemPaidWith(int itemID, Currency currency, int price) {
+    PlayfabDataManager* profile = Profile("BuyItemPaidWith");
+    if (!profile) return;
+    profile->PlayerData.OwnedItems.push_back(itemID);
+    float xp = 0;
+    if (currency == Currency::Gem) xp = ExperienceHelpers::experiencePerGemUsed * static_cast<float>(price);
+    if (currency == Currency::Coin) xp = ExperienceHelpers::experiencePerCoinUsed * static_cast<float>(price);
+    xp = std::clamp(xp, 0.0f, ExperienceHelpers::experienceLimitPerCurrencyTransaction);
+    profile->AddXP(static_cast<int>(xp));
+    profile->SavePlayfabdataLocally(false);
+}
+
 void PlayfabManager::SetRewardAdWatched(int coins, int gems) {
     PlayfabDataManager* profile = Profile("SetRewardAdWatched");
     if (!profile) return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Currency.h"
 #include "engine/scene/Behaviour.h"
 
 /// The profile operations: a finished level, a found secret key, a bought
@@ -29,6 +30,9 @@ public:
     /// Adds the item to the owned items with the experience for its price;
     /// the caller has charged the price.
     void BuyItem(int itemID);
+    /// Records the item as owned, with the experience of what was actually
+    /// paid (the catalogue's currency may differ from the one paid in).
+    void BuyItemPaidWith(int itemID, Currency currency, int price);
     void SetRewardAdWatched(int coins, int gems);
     /// Exchanges gems for coins at the game's rate; false, with nothing
     /// changed, when the player does not hold that many gems.

@@ -2,10 +2,17 @@
 
 #include "engine/scene/ClassRegistry.h"
 #include "garage/BannedNamesSO.h"
+#include "garage/CarBoughtEffect.h"
+#include "garage/CarCustomizationInfo.h"
+#include "garage/CarSelectionButtonUI.h"
+#include "garage/CarStatSettingsSO.h"
+#include "garage/CarStatUI.h"
 #include "garage/CoinInfo.h"
 #include "garage/ColorSO.h"
 #include "garage/DebugCanvas.h"
 #include "garage/EnableBasedOnMainMenuState.h"
+#include "garage/GarageCarAnimations.h"
+#include "garage/GarageViewController.h"
 #include "garage/IAPExchangeItem.h"
 #include "garage/IAPTabExchange.h"
 #include "garage/MainMenuSideButton.h"
@@ -22,6 +29,7 @@
 #include "garage/StoreItem.h"
 #include "garage/StorePanelLoader.h"
 #include "garage/StoreUI.h"
+#include "garage/SwipeHandler.h"
 #include "garage/UiTemplateLoader.h"
 
 void GarageClasses::Register() {
@@ -48,4 +56,12 @@ void GarageClasses::Register() {
     ClassRegistry::Register<StoreButton>("StoreButton");
     ClassRegistry::Register<UiTemplateLoader>("UiTemplateLoader");
     ClassRegistry::Register<StorePanelLoader>("StorePanelLoader");
+    ClassRegistry::Register<CarStatUI>("CarStatUI");
+    ClassRegistry::Register<CarStatSettingsSO>("CarStatSettingsSO");
+    ClassRegistry::Register<GarageViewController>("GarageViewController");
+    ClassRegistry::Register<CarCustomizationInfo>("CarCustomizationInfo");
+    ClassRegistry::Register<GarageCarAnimations>("GarageCarAnimations");
+    ClassRegistry::Register<CarSelectionButtonUI>("CarSelectionButtonUI");
+    ClassRegistry::Register<Common::CarBoughtEffect>("CarBoughtEffect");
+    ClassRegistry::Register<SwipeHandler>("SwipeHandler");
 }

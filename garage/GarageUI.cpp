@@ -1,48 +1,580 @@
 #include "garage/GarageUI.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "core/BackStack.h"
 #include "core/CarDataManager.h"
+#include "core/CarExtensionMethods.h"
+#include "core/CarPartMethods.h"
+#include "core/CupDataHandlerSO.h"
+#include "core/DailyTaskType.h"
+#include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/GameModeTypesForDaily.h"
+#include "core/IDailyTasks.h"
+#include "core/IMenus.h"
+#include "core/IStorePanel.h"
+#include "core/LevelDataManager.h"
+#include "core/LocalDataManager.h"
+#include "core/MyLog.h"
+#include "core/PlayfabDataManager.h"
+#include "core/PlayfabManager.h"
+#include "core/ShopPos.h"
 #include "core/SoundController.h"
+#include "engine/math/Easing.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/Fields.h"
-#include "garage/MainMenuUI.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "garage/CarSelectionButtonUI.h"
+#include "garage/CarStatSettingsSO.h"
+#include "garage/CarStatUI.h"
+#include "garage/GarageCarAnimations.h"
+#include "garage/GarageViewController.h"
+#include "garage/MyBuyButton.h"
 #include "garage/MyMainMenuHandle.h"
+#include "level_objects/SecretCollectibleManager.h"
+#include "services/ReportUtils.h"
+#include "ui/AnimatedMessage.h"
+#include "ui/DialogMgr.h"
+#include "ui/PfRes.h"
+#include "ui/ScrollRectFocus.h"
+#include "ui/UiWindow.h"
+#include "vehicles/CarController.h"
+#include "vehicles/CarVisualsController.h"
+#include "vehicles/EngineFlame.h"
 
 GarageUI* GarageUI::Instance = nullptr;
 
+namespace {
+
+void Show(engine::GameObject* o, bool visible) {
+    if (o) o->SetActive(visible);
+}
+
+void Click() {
+    if (SoundController::Instance) SoundController::Instance->PlayGeneralButtonClickSound();
+}
+
+void NotEnoughFundsSound() {
+    if (SoundController::Instance) SoundController::Instance->PlayNotEnoughFundsSound();
+}
+
+bool Owned(Car car) { return CarDataManager::Instance && CarDataManager::Instance->GetIsCarOpen(car); }
+
+int Held(Currency currency) {
+    const PlayfabDataManager* wallet = PlayfabDataManager::Instance;
+    if (!wallet) return 0;
+    return currency == Currency::Coin ? wallet->Coins() : wallet->Gems();
+}
+
+int IndexOf(Car car) {
+    for (int i = 0; i < GarageUI::kCarCount; ++i)
+        if (GarageUI::CarTypes[static_cast<std::size_t>(i)] == car) return i;
+    return -1;
+}
+
+}  // namespace
+
 void GarageUI::Describe(engine::Fields<GarageUI>& f) {
+    f("carUpgradeStorage", &GarageUI::carUpgradeStorage);
+    f("carUpgradeSettingsSO", &GarageUI::carUpgradeSettingsSO);
+    f("CarPosition", &GarageUI::CarPosition);
+    f("CameraTransform", &GarageUI::CameraTransform);
+    f("CameraLookAtTransform", &GarageUI::CameraLookAtTransform);
+    f("CarSelectionButtonsParent", &GarageUI::CarSelectionButtonsParent);
+    f("CarNameText", &GarageUI::CarNameText);
+    f("CarUpgradeLevelText", &GarageUI::CarUpgradeLevelText);
+    f("CarUnlockedWithKeysPriceText", &GarageUI::CarUnlockedWithKeysPriceText);
+    f("ChosenLevelNameTexts", &GarageUI::ChosenLevelNameTexts);
+    f("FadeToBlackLength", &GarageUI::FadeToBlackLength);
+    f("CarSelectionUiParent", &GarageUI::CarSelectionUiParent);
+    f("CustomizationUiParent", &GarageUI::CustomizationUiParent);
+    f("CustomizationCancelButtonParent", &GarageUI::CustomizationCancelButtonParent);
+    f("CarHiddenScreen", &GarageUI::CarHiddenScreen);
+    f("ConfirmPurchasePartDialog", &GarageUI::ConfirmPurchasePartDialog);
+    f("CustomizeTabsParent", &GarageUI::CustomizeTabsParent);
+    f("TabEngine", &GarageUI::TabEngine);
+    f("TabTire", &GarageUI::TabTire);
+    f("TabPaintJob", &GarageUI::TabPaintJob);
+    f("TabSpoiler", &GarageUI::TabSpoiler);
+    f("TabMuffler", &GarageUI::TabMuffler);
+    f("TabHoodOrnament", &GarageUI::TabHoodOrnament);
+    f("TabFrontBumper", &GarageUI::TabFrontBumper);
+    f("TabAccessories", &GarageUI::TabAccessories);
+    f("LoadingPanel", &GarageUI::LoadingPanel);
+    f("CarSelectionButtonTemplate", &GarageUI::CarSelectionButtonTemplate);
+    f("CarDisappearsEffect", &GarageUI::CarDisappearsEffect);
+    f("TestDriveButton", &GarageUI::TestDriveButton);
+    f("NewCarUnlockedUI", &GarageUI::NewCarUnlockedUI);
+    f("CarUpgradeLevelParent", &GarageUI::CarUpgradeLevelParent);
+    f("UpgradePreviewParent", &GarageUI::UpgradePreviewParent);
+    f("UpgradeButtonParent", &GarageUI::UpgradeButtonParent);
+    f("subCanvasDisabledDuringUpgrade", &GarageUI::subCanvasDisabledDuringUpgrade);
+    f("m_ObjTopMenu", &GarageUI::m_ObjTopMenu);
+    f("garageViewController", &GarageUI::garageViewController);
+    f("newCarUnlockedUiWindow", &GarageUI::newCarUnlockedUiWindow);
+    f("buyUpgradeUiWindow", &GarageUI::buyUpgradeUiWindow);
+    f("confirmCarPartPurchaseUiWindow", &GarageUI::confirmCarPartPurchaseUiWindow);
+    f("animatedMessageScript_Main", &GarageUI::animatedMessageScript_Main);
+    f("scrollRectSmoothFocus", &GarageUI::scrollRectSmoothFocus);
+    f("CarSelectionContentRectTransform", &GarageUI::CarSelectionContentRectTransform);
+    f("PowerStatUI", &GarageUI::PowerStatUI);
+    f("FlipSpeedStatUI", &GarageUI::FlipSpeedStatUI);
+    f("MassStatUI", &GarageUI::MassStatUI);
+    f("TopSpeedStatUI", &GarageUI::TopSpeedStatUI);
+    f("CarStatSettingsSO", &GarageUI::CarStatSettingsSO);
+    f("m_BuyBtn", &GarageUI::m_BuyBtn);
+    f("ActiveIfOnlyOneCarAllowedInLevel", &GarageUI::ActiveIfOnlyOneCarAllowedInLevel);
+    f("InactiveIfOnlyOneCarAllowedInLevel", &GarageUI::InactiveIfOnlyOneCarAllowedInLevel);
+    f("LenghtFactorChangingSpeed", &GarageUI::LenghtFactorChangingSpeed);
     f.Method("OnPlayClicked", &GarageUI::OnPlayClicked);
     f.Method("OnBackClicked", &GarageUI::OnBackClicked);
+    f.Method("OnNextCarClicked", &GarageUI::OnNextCarClicked);
+    f.Method("OnPreviousCarClicked", &GarageUI::OnPreviousCarClicked);
+    f.Method("OpenCustomizationUI", &GarageUI::OpenCustomizationUI);
+    f.Method("OnStoreButtonClick", &GarageUI::OnStoreButtonClick);
+    f.Method("OnSettingsButtonPressed", &GarageUI::OnSettingsButtonPressed);
+    f.Method("SavePlayerSavedPartsToCar", &GarageUI::SavePlayerSavedPartsToCar);
+    f.Method("SetPlayerSavedPartsToCar", &GarageUI::SetPlayerSavedPartsToCar);
 }
 
 void GarageUI::Awake() {
+    MyLog::Info("===> [GarageUI Awake]");
     if (!Instance) Instance = this;
 }
 
-void GarageUI::OnEnable() { Common::MyMainMenuHandle::ExecuteGarageToggleAction(); }
-
-void GarageUI::OnDisable() { Common::MyMainMenuHandle::ExecuteGarageToggleAction(); }
+void GarageUI::Start() {}
 
 void GarageUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    back_ = {};
 }
 
+// ---------------------------------------------------------------- opening
+
+void GarageUI::OnEnable() {
+    MyLog::Info("===> [GarageUI OnEnable]");
+    if (!isInitialized) {
+        isInitialized = true;
+        Initialize();
+    } else {
+        // The rule of the level being opened for, at every opening.
+        if (const LevelDataManager* levels = LevelDataManager::Instance) {
+            if (const LevelData* level = levels->GetLevelData())
+                SetOnlyOneCarAllowedInLevel(level->RecommendedCarIsOnlyPossibleCar, level->RecommendedCar);
+        }
+    }
+    if (currentCarIndex >= 0 && !Owned(CarType())) {
+        if (LocalDataManager* save = LocalDataManager::Instance) {
+            if (!Owned(static_cast<Car>(save->CurrentCar()))) {
+                // The fallback must itself be owned: the first owned list car when the remembered one is not.
+                int fallback = lastSelectedCarThatPlayerOwnsCarIndex;
+                if (!Owned(CarTypes[static_cast<std::size_t>(fallback)])) {
+                    for (int i = 0; i < kCarCount; ++i)
+                        if (Owned(CarTypes[static_cast<std::size_t>(i)])) {
+                            fallback = i;
+                            break;
+                        }
+                }
+                if (Owned(CarTypes[static_cast<std::size_t>(fallback)]))
+                    save->SetCurrentCar(static_cast<int>(CarTypes[static_cast<std::size_t>(fallback)]));
+            }
+            SetCurrentCarIndexByCarType(static_cast<Car>(save->CurrentCar()));
+            CarChanged();
+        }
+    }
+    Common::MyMainMenuHandle::ExecuteGarageToggleAction();
+    Show(CarDisappearsEffect.Get(), false);
+    Show(LoadingPanel.Get(), false);
+    if (IMenus::Instance) IMenus::Instance->ToggleSceneLights(false);
+    if (buyUpgradeUiWindow) Show(&buyUpgradeUiWindow->gameObject(), false);
+    InitSphericalCoordinates();
+    SetCar();
+    const std::string header = ChosenLevelName();
+    for (auto& t : ChosenLevelNameTexts)
+        if (t) t->SetText(header);
+    CheckForNewlyUnlockedCarsOrParts();
+}
+
+void GarageUI::OnDisable() { Common::MyMainMenuHandle::ExecuteGarageToggleAction(); }
+
+void GarageUI::Initialize() {
+    Show(NewCarUnlockedUI.Get(), false);
+    Show(ConfirmPurchasePartDialog.Get(), false);
+    if (!carAnimations) carAnimations = GetComponent<GarageCarAnimations>();
+    BuildCarList();
+    SetCar();
+    OpenCarSelectionUI();
+    if (BackStack* stack = BackStack::Instance) back_ = stack->OnBackButtonPressed.Add([this] { OnBackButton(); });
+    if (const LevelDataManager* levels = LevelDataManager::Instance) {
+        if (const LevelData* level = levels->GetLevelData())
+            SetOnlyOneCarAllowedInLevel(level->RecommendedCarIsOnlyPossibleCar, level->RecommendedCar);
+    }
+    if (IMenus::Instance) IMenus::Instance->ToggleSceneLights(false);
+}
+
+std::string GarageUI::ChosenLevelName() const {
+    const GameManager* game = GameManager::Instance;
+    if (game && game->IsCup) {
+        const CupDataHandlerSO* cups = game->cupDataHandler.Get();
+        const CupDataSO* cup = cups ? cups->GetCupData(game->SelectedCupIndex) : nullptr;
+        return "\"" + (cup ? cup->CupName : std::string()) + "\"";
+    }
+    if (game && game->IsEvent) return "每日挑战";
+    if (game && game->IsEndless) return "1 无尽模式";
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    const LevelData* level = levels ? levels->GetLevelData() : nullptr;
+    if (!level) return "";
+    int size = 40;
+    if (!ChosenLevelNameTexts.empty() && ChosenLevelNameTexts[0]) size = ChosenLevelNameTexts[0]->fontSize;
+    return "<color=white><size=" + std::to_string(size + 10) + ">" + level->LevelCode + "</size></color> \"" +
+           level->NameOrNull.value_or("") + "\"";
+}
+
+void GarageUI::BuildCarList() {
+    currentCarIndex = -1;
+    cars.assign(kCarCount, {});
+    visualControllers.assign(kCarCount, {});
+    carControllers.assign(kCarCount, {});
+    carSelectionButtonUIs.assign(kCarCount, {});
+    const Car saved =
+        LocalDataManager::Instance ? static_cast<Car>(LocalDataManager::Instance->CurrentCar()) : Car::Charger;
+    float x = 85;
+    engine::World& world = engine::World::Current();
+    for (int i = 0; i < kCarCount; ++i) {
+        const Car car = CarTypes[static_cast<std::size_t>(i)];
+        const bool isSaved = car == saved;
+        if (isSaved) SetCurrentCarIndex(i);
+        const engine::Template* tmpl = CarSelectionButtonTemplate.Get();
+        engine::RectTransform* parent = CarSelectionButtonsParent.Get();
+        if (!tmpl || !parent) continue;
+        engine::GameObject* copy = world.Instantiate(*tmpl, &parent->transform());
+        if (!copy) continue;
+        auto* button = copy->GetComponent<CarSelectionButtonUI>();
+        carSelectionButtonUIs[static_cast<std::size_t>(i)] = button;
+        if (button) {
+            button->InitCarButton(car);
+            button->SetHighlight(isSaved);
+        }
+        if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+            rect->anchoredPosition = {x, 0};
+            x += rect->sizeDelta.x + 10;
+        }
+    }
+    if (engine::RectTransform* content = CarSelectionContentRectTransform.Get())
+        content->sizeDelta = {x + 85, content->sizeDelta.y};
+    if (currentCarIndex < 0) SetCurrentCarIndex(0);
+    lengthFactor = TargetLengthFactor(CarType());
+    offsetY = TargetOffsetY(CarType());
+}
+
+// ---------------------------------------------------------------- selection
+
 Car GarageUI::CarType() const {
-    if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(CarTypes.size()))
-        return CarDataManager::CurrentCar();
+    if (currentCarIndex < 0 || currentCarIndex >= kCarCount) return CarDataManager::CurrentCar();
     return CarTypes[static_cast<std::size_t>(currentCarIndex)];
 }
 
-void GarageUI::OnPlayClicked() {
-    SoundController* sound = SoundController::Instance;
-    const CarDataManager* cars = CarDataManager::Instance;
-    if (cars && !cars->GetIsCarOpen(CarType())) {
-        if (sound) sound->PlayNotEnoughFundsSound();
+engine::Vector3 GarageUI::CarPos() const { return CarPosition ? CarPosition->Position() : engine::Vector3::zero(); }
+
+engine::Vector3 GarageUI::TargetPos() const {
+    return CameraLookAtTransform ? CameraLookAtTransform->Position() : CarPos();
+}
+
+void GarageUI::SetCurrentCarIndex(int index) {
+    if (index < 0 || index >= kCarCount) return;
+    if (Owned(CarTypes[static_cast<std::size_t>(index)])) lastSelectedCarThatPlayerOwnsCarIndex = index;
+    currentCarIndex = index;
+}
+
+void GarageUI::SetCurrentCarIndexByCarType(Car car) {
+    int found = 0;
+    for (int i = 0; i < kCarCount; ++i)
+        if (CarTypes[static_cast<std::size_t>(i)] == car) found = i;
+    SetCurrentCarIndex(found);
+}
+
+void GarageUI::SetOnlyOneCarAllowedInLevel(bool onlyOneAllowed, Car chosenCar) {
+    onlyOneCarAllowedInLevel = onlyOneAllowed;
+    for (auto& o : ActiveIfOnlyOneCarAllowedInLevel) Show(o.Get(), onlyOneAllowed);
+    for (auto& o : InactiveIfOnlyOneCarAllowedInLevel) Show(o.Get(), !onlyOneAllowed);
+    if (!onlyOneAllowed) return;
+    SetCurrentCarIndexByCarType(chosenCar);
+    CarChanged();
+}
+
+void GarageUI::SaveCarIndex() {
+    // A car not owned is shown but never saved.
+    if (LocalDataManager* save = LocalDataManager::Instance; save && Owned(CarType()))
+        save->SetCurrentCar(static_cast<int>(CarType()));
+}
+
+void GarageUI::CarChanged() {
+    SaveCarIndex();
+    SetCar();
+    ResetOverviewCamera();
+    Show(CarDisappearsEffect.Get(), false);
+    Show(CarDisappearsEffect.Get(), true);
+    if (GarageViewController* view = garageViewController.Get()) view->SwitchCarCustomizationInfo();
+}
+
+void GarageUI::OnNextCarClicked() {
+    if (IsLoadingCar) return;
+    Click();
+    SetCurrentCarIndex(currentCarIndex + 1 >= kCarCount ? 0 : currentCarIndex + 1);
+    CarChanged();
+}
+
+void GarageUI::OnPreviousCarClicked() {
+    if (IsLoadingCar) return;
+    Click();
+    SetCurrentCarIndex(currentCarIndex - 1 < 0 ? kCarCount - 1 : currentCarIndex - 1);
+    CarChanged();
+}
+
+void GarageUI::OnCarSelectionButtonClicked(Car c) {
+    if (IsLoadingCar) return;
+    Click();
+    SetCurrentCarIndexByCarType(c);
+    CarChanged();
+}
+
+// ---------------------------------------------------------------- showing a car
+
+engine::GameObject* GarageUI::ShownModel() const {
+    if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(cars.size())) return nullptr;
+    return cars[static_cast<std::size_t>(currentCarIndex)].Get();
+}
+
+void GarageUI::SetCar() {
+    if (cars.empty() || IsLoadingCar || currentCarIndex < 0) return;
+    for (auto& model : cars) Show(model.Get(), false);
+    const auto slot = static_cast<std::size_t>(currentCarIndex);
+    const Car car = CarType();
+    if (!cars[slot]) {
+        LoadCar(car);
         return;
     }
-    if (sound) sound->PlayCarStartSound();
-    // The menu owns the scene lights' switch; the level is lit from the start.
-    if (MainMenuUI::Instance) MainMenuUI::Instance->ToggleSceneLights(true);
+    for (auto& button : carSelectionButtonUIs)
+        if (button) button->SetHighlight(false);
+    if (CarSelectionButtonUI* button = carSelectionButtonUIs[slot].Get()) {
+        button->SetHighlight(true);
+        if (ScrollRectFocus* focus = scrollRectSmoothFocus.Get())
+            focus->MoveToTargetRectTransform(button->centerToRectPos.Get());
+    }
+    const bool hidden = CarDataManager::GetCarIsHidden(car);
+    const bool owned = Owned(car);
+    const bool keyCar = CarDataManager::DoesCarOpenAlsoWithKeys(car);
+    Show(cars[slot].Get(), true);
+    if (CarNameText) CarNameText->SetText(CarExtensionMethods::GetName(car));
+    if (CarVisualsController* visuals = visualControllers[slot].Get()) visuals->Initialize(car, {});
+    if (m_BuyBtn) Show(&m_BuyBtn->gameObject(), !hidden && !owned);
+    Show(CustomizeTabsParent.Get(), owned && !hidden);
+    if (const CarDataManager* data = CarDataManager::Instance) {
+        Show(TabPaintJob.Get(), data->GetNumberOfCarParts(car, CarPart::Paintjob) > 1);
+        Show(TabEngine.Get(), data->GetNumberOfCarParts(car, CarPart::Engine) > 0);
+        Show(TabTire.Get(), data->GetNumberOfCarParts(car, CarPart::Tire) > 1);
+        Show(TabSpoiler.Get(), data->GetNumberOfCarParts(car, CarPart::Spoiler) > 0);
+        Show(TabMuffler.Get(), data->GetNumberOfCarParts(car, CarPart::Exhaust) > 0);
+        Show(TabAccessories.Get(), data->GetNumberOfCarParts(car, CarPart::Accessories) > 0);
+    }
+    Show(TabHoodOrnament.Get(), false);
+    Show(TabFrontBumper.Get(), false);
+    UpdateCarStatUIs(false);
+    if (CarUpgradeLevelText) {
+        const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+        const int stored = storage ? storage->GetCurrentLevelForCarType(car) : -2;
+        CarUpgradeLevelText->SetText(std::to_string(std::max(stored, -1) + 2));
+    }
+    UpdateKeyNoticeAndBuyButton(car, owned, hidden, keyCar);
+    SetEngineFlames(false);
+}
+
+void GarageUI::UpdateKeyNoticeAndBuyButton(Car car, bool owned, bool hidden, bool keyCar) {
+    Show(CarHiddenScreen.Get(), !owned && (hidden || keyCar));
+    if ((hidden || keyCar) && CarUnlockedWithKeysPriceText)
+        CarUnlockedWithKeysPriceText->SetText(std::to_string(CarDataManager::GetCarKeyOpenAmount(car)));
+    if (owned) return;
+    if (Common::MyBuyButton* buy = m_BuyBtn.Get()) {
+        buy->SetButton(CarDataManager::GetCarPrice(car), CarSelectionButtonUI::PriceCurrency(car),
+                       [this] { BuyCurrentCar(); });
+        buy->UpdatePriceColor();
+    }
+}
+
+void GarageUI::LoadCar(Car car) {
+    const int index = IndexOf(car);
+    if (index < 0) {
+        MyLog::Error("????");
+        return;
+    }
+    GameData* data = GameData::Instance;
+    if (!data) return;
+    IsLoadingCar = true;
+    const int generation = ++loadGeneration_;
+    engine::Ref<GarageUI> self = this;
+    data->GetCarTemplateAsync(car, [self, car, index, generation](engine::Template* carTemplate) {
+        GarageUI* garage = self.Get();
+        if (!garage || generation != garage->loadGeneration_) return;
+        garage->IsLoadingCar = false;
+        // A load for a car no longer shown is dropped; the car shown now gets its own.
+        if (garage->CarType() != car) {
+            garage->SetCar();
+            return;
+        }
+        if (!carTemplate) return;
+        engine::Transform* spot = garage->CarPosition.Get();
+        engine::World& world = engine::World::Current();
+        engine::GameObject* model = spot ? world.Instantiate(*carTemplate, spot->Position(), spot->Rotation())
+                                         : world.Instantiate(*carTemplate);
+        if (!model) return;
+        const auto slot = static_cast<std::size_t>(index);
+        garage->visualControllers[slot] = model->GetComponentInChildren<CarVisualsController>(true);
+        CarController* controller = model->GetComponentInChildren<CarController>(true);
+        garage->carControllers[slot] = controller;
+        if (controller) controller->InitializeCarControllerForGarage(car);
+        model->SetActive(false);
+        if (spot) model->transform().SetParent(spot, true);
+        garage->cars[slot] = model;
+        garage->SetCar();
+    });
+}
+
+void GarageUI::UpdateCarStatUIs(bool upgradeInProgress) {
+    if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(carControllers.size())) return;
+    const CarController* controller = carControllers[static_cast<std::size_t>(currentCarIndex)].Get();
+    const ::CarStatSettingsSO* settings = CarStatSettingsSO.Get();
+    if (!controller || !settings) return;
+    const int engine = CarDataManager::GetCurrentCarPart(CarType(), CarPart::Engine);
+    if (CarStatUI* bar = PowerStatUI.Get())
+        bar->SetStatValues(*settings, *controller, CarStatType::HORSE_POWER, upgradeInProgress, engine);
+    if (CarStatUI* bar = FlipSpeedStatUI.Get())
+        bar->SetStatValues(*settings, *controller, CarStatType::FLIP_SPEED, upgradeInProgress, 0);
+    if (CarStatUI* bar = TopSpeedStatUI.Get())
+        bar->SetStatValues(*settings, *controller, CarStatType::TOP_SPEED, upgradeInProgress, 0);
+}
+
+// ---------------------------------------------------------------- key notice
+
+void GarageUI::CheckForNewlyUnlockedCarsOrParts() {
+    LocalDataManager* save = LocalDataManager::Instance;
+    const SecretCollectibleManager* keys = SecretCollectibleManager::Instance;
+    if (!save || !keys) return;
+    const int total = keys->TotalNumberOfSecretsCollected();
+    const int last = save->SecretCollectibleHiddenKeysAmountLastTimeWeCheckedForNewCars();
+    if (last >= total) return;
+    for (const Car car : CarTypes) {
+        int threshold;
+        if (CarDataManager::GetCarIsHidden(car))
+            threshold = CarDataManager::GetCarPrice(car);
+        else if (CarDataManager::DoesCarOpenAlsoWithKeys(car))
+            threshold = CarDataManager::GetCarKeyOpenAmount(car);
+        else
+            continue;
+        if (last < threshold && threshold <= total && threshold >= 1) {
+            UiWindow* window = newCarUnlockedUiWindow.Get();
+            if (window) {
+                if (engine::Button* agree = window->buttonAgree.Get()) {
+                    agree->onClick.calls.clear();
+                    newCarAgree_ = agree->onClick.AddListener([car] {
+                        if (GarageUI::Instance) GarageUI::Instance->OnCarSelectionButtonClicked(car);
+                    });
+                }
+                const std::string name = CarExtensionMethods::GetName(car);
+                window->SetupUiWindow(name, "解锁新车!", "你需要收集足够多的钥匙来解锁:" + name);
+            }
+            newCarAnnounced = car;
+            Show(NewCarUnlockedUI.Get(), true);
+        }
+    }
+    save->SetSecretCollectibleHiddenKeysAmountLastTimeWeCheckedForNewCars(total);
+}
+
+// ---------------------------------------------------------------- purchase
+
+void GarageUI::BuyCurrentCar() {
+    const Car car = CarType();
+    const int price = CarDataManager::GetCarPrice(car);
+    const Currency currency = CarSelectionButtonUI::PriceCurrency(car);
+    PlayfabDataManager* wallet = PlayfabDataManager::Instance;
+    if (wallet && Held(currency) >= price) {
+        if (currency == Currency::Coin)
+            wallet->SetCoins(wallet->Coins() - price);
+        else
+            wallet->SetGems(wallet->Gems() - price);
+        OnCarPurchaseConfirmed();
+        return;
+    }
+    if (GameManager::Instance) GameManager::Instance->ToggleStore(true);
+    if (IStorePanel* shop = GameManager::Instance ? GameManager::Instance->Shop() : nullptr)
+        shop->MoveTo(currency == Currency::Gem ? Common::ShopPos::Gem : Common::ShopPos::Exchange);
+}
+
+void GarageUI::OnCarPurchaseConfirmed() {
+    const Car car = CarType();
+    Common::ReportUtils::BuyCar(car);
+    // The experience of what was paid: the catalogue lists every car at a gem price.
+    if (PlayfabManager* ops = PlayfabManager::Instance; ops && CarDataManager::Instance)
+        ops->BuyItemPaidWith(CarDataManager::Instance->GetCarItemID(car), CarSelectionButtonUI::PriceCurrency(car),
+                             CarDataManager::GetCarPrice(car));
+    SetCurrentCarIndex(currentCarIndex);
+    SaveCarIndex();
+    SetCar();
+    if (AnimatedMessage* banner = animatedMessageScript_Main.Get())
+        banner->ShowMessage("解锁 :", "\"" + CarExtensionMethods::GetName(car) + "\"");
+    Common::MyMainMenuHandle::ExecuteCarPurchasedAction();
+}
+
+void GarageUI::OnNotEnoughFunds(Currency currency, int) {
+    NotEnoughFundsSound();
+    GameManager* game = GameManager::Instance;
+    if (!game) return;
+    game->ToggleStore(true);
+    IStorePanel* shop = game->Shop();
+    if (!shop) return;
+    if (currency == Currency::Gem) shop->MoveTo(Common::ShopPos::Gem);
+    if (currency == Currency::Coin) shop->MoveTo(Common::ShopPos::Exchange);
+}
+
+// ---------------------------------------------------------------- play and back
+
+void GarageUI::OnPlayClicked() {
+    const Car car = CarType();
+    if (!Owned(car)) {
+        if (CarDataManager::GetCarPurchaseCurrency(car) == Currency::Key) {
+            NotEnoughFundsSound();
+            return;
+        }
+        const Currency currency = CarSelectionButtonUI::PriceCurrency(car);
+        const int price = CarDataManager::GetCarPrice(car);
+        if (Held(currency) < price) {
+            OnNotEnoughFunds(currency, price);
+            return;
+        }
+        Click();
+        BuyCurrentCar();
+        return;
+    }
+    if (SoundController::Instance) SoundController::Instance->PlayCarStartSound();
+    if (IMenus::Instance) IMenus::Instance->ToggleSceneLights(true);
+    IDailyTasks::Report(DailyTaskType::PlayWithSpecificCar, 1, static_cast<int>(car));
+    if (const GameManager* game = GameManager::Instance) {
+        if (game->IsCup)
+            IDailyTasks::Report(DailyTaskType::PlayGameMode, 1, static_cast<int>(GameModeTypesForDaily::Cups));
+        else if (game->IsEndless)
+            IDailyTasks::Report(DailyTaskType::PlayGameMode, 1, static_cast<int>(GameModeTypesForDaily::Adventure));
+        else if (game->IsEvent)
+            IDailyTasks::Report(DailyTaskType::PlayGameMode, 1, static_cast<int>(GameModeTypesForDaily::Challenges));
+    }
+    Show(LoadingPanel.Get(), true);
     StartRoutine(BeginLevelAtEndOfFrame());
 }
 
@@ -57,6 +589,280 @@ engine::Routine GarageUI::BeginLevelAtEndOfFrame() {
 }
 
 void GarageUI::OnBackClicked() {
-    if (SoundController::Instance) SoundController::Instance->PlayGeneralButtonClickSound();
+    Click();
     if (GameManager::Instance) GameManager::Instance->ToggleGarage(false);
+}
+
+void GarageUI::OpenCustomizationUI() {
+    Click();
+    if (BackStack::Instance && CustomizationUiParent) BackStack::Instance->AddToBackStack(CustomizationUiParent.Get());
+    SetGarageUiState(GarageUiState::CUSTOMIZE_CAR);
+}
+
+void GarageUI::OnBackButton() {
+    if (garageUiState != GarageUiState::CUSTOMIZE_CAR) return;
+    if (CustomizationUiParent && CustomizationUiParent->ActiveSelf()) return;
+    OpenCarSelectionUI();
+    if (GarageViewController* view = garageViewController.Get()) view->OnCustomizeExit();
+}
+
+void GarageUI::CloseGarage() {
+    if (GameManager::Instance) GameManager::Instance->CloseMenuAndGarage();
+}
+
+void GarageUI::OpenCarSelectionUI() {
+    Click();
+    SetGarageUiState(GarageUiState::SELECT_CAR);
+    zoomDistance = 0;
+    SetCameraDimensions();
+}
+
+void GarageUI::SetGarageUiState(GarageUiState state) {
+    if (state != garageUiState) previousGarageUiState = garageUiState;
+    garageUiState = state;
+    Show(CarSelectionUiParent.Get(), state == GarageUiState::SELECT_CAR);
+    Show(UpgradeButtonParent.Get(), state == GarageUiState::SELECT_CAR);
+    Show(CustomizationUiParent.Get(), state == GarageUiState::CUSTOMIZE_CAR);
+    Show(subCanvasDisabledDuringUpgrade.Get(),
+         state != GarageUiState::UPGRADE_IN_PROGRESS && state != GarageUiState::UPGRADE_PREVIEW);
+    Show(m_ObjTopMenu.Get(), state != GarageUiState::UPGRADE_IN_PROGRESS);
+    Show(UpgradePreviewParent.Get(), state == GarageUiState::UPGRADE_PREVIEW);
+}
+
+void GarageUI::OnStoreButtonClick() {
+    if (GameManager::Instance) GameManager::Instance->ToggleStore(true);
+}
+
+void GarageUI::OnSettingsButtonPressed() {
+    Click();
+    Common::DialogMgr* dialogs = Common::DialogMgr::instance;
+    Common::PfRes* res = Common::PfRes::Instance;
+    if (dialogs && res) dialogs->ShowDialog(res->pf_Setting.Get());
+}
+
+// ---------------------------------------------------------------- parts
+
+void GarageUI::SetGarageCarPart(CarPart part, int index, bool animate) {
+    if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(visualControllers.size())) return;
+    CarVisualsController* visuals = visualControllers[static_cast<std::size_t>(currentCarIndex)].Get();
+    if (!visuals) return;
+    visuals->SetCarPart(part, index);
+    if (part == CarPart::Engine && index != 0 && animate) {
+        if (GarageCarAnimations* anim = carAnimations.Get())
+            anim->SetCarPartAnimation(carControllers[static_cast<std::size_t>(currentCarIndex)].Get(),
+                                      visuals->GetCarPartTransform(CarPart::Engine), part);
+        SetEngineFlames(true);
+    }
+    if (part == CarPart::Exhaust) SetExhaustFlames(true);
+}
+
+void GarageUI::SetEngineFlames(bool enabled) {
+    engine::GameObject* model = ShownModel();
+    if (!model) return;
+    if (EngineFlame* flame = model->GetComponentInChildren<EngineFlame>(true)) flame->ChangeEngineFire(enabled);
+}
+
+void GarageUI::SetExhaustFlames(bool enabled) {
+    if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(visualControllers.size())) return;
+    if (CarVisualsController* visuals = visualControllers[static_cast<std::size_t>(currentCarIndex)].Get())
+        visuals->ToggleExhaustFlames(enabled);
+}
+
+void GarageUI::SetCurrentCarPartOwned(bool isOwned) { Show(CustomizationCancelButtonParent.Get(), !isOwned); }
+
+void GarageUI::OnCarPartPurchaseConfirmed(CarPart part, const std::string& itemName) {
+    if (AnimatedMessage* banner = animatedMessageScript_Main.Get())
+        banner->ShowMessage(CarPartMethods::GetName(part) + " 解锁:", "\"" + itemName + "\"");
+}
+
+void GarageUI::SetCarToDefaultCarItems(bool onlyVisuals) {
+    for (int k = 0; k <= static_cast<int>(CarPart::Accessories); ++k) {
+        const auto kind = static_cast<CarPart>(k);
+        SetGarageCarPart(kind, 0, true);
+        if (!onlyVisuals) CarDataManager::SetCurrentCarPart(CarType(), kind, 0);
+    }
+}
+
+void GarageUI::SetPreviouslyUsedCarPartsToCar() {
+    SetCarToDefaultCarItems(true);
+    const CarDataManager* data = CarDataManager::Instance;
+    if (!data) return;
+    const std::optional<std::vector<int>> ids = data->CurrentCarParts();
+    if (!ids) return;
+    for (const CarPartData& part : data->GetCarPartDatas(*ids)) SetGarageCarPart(part.CarPart, part.Index, false);
+}
+
+void GarageUI::SetCarPartsToLevel(int level, float delay) {
+    if (delay >= 0) {
+        StartRoutine(SetCarPartsAfter(level, delay));
+        return;
+    }
+    lastCarLevel = level;
+    const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    SetCarPartsAccordingToList(
+        storage ? storage->GetCarPartsAtLevel(CarType(), std::max(level, 0)) : std::vector<int>{}, false);
+}
+
+engine::Routine GarageUI::SetCarPartsAfter(int level, float delay) {
+    co_await engine::WaitForSeconds{delay};
+    SetCarPartsToLevel(level, -1);
+}
+
+int GarageUI::GetUpgradeOrderByCarPart(CarPart part) {
+    for (std::size_t i = 0; i < carPartOrderInUpgrade.size(); ++i)
+        if (carPartOrderInUpgrade[i] == part) return static_cast<int>(i);
+    return 6;
+}
+
+void GarageUI::SetCarPartsAccordingToList(std::vector<int> parts, bool defaultFirst) {
+    if (parts.empty()) {
+        lastCarLevel = 0;
+        if (const CarUpgradeStorage* storage = carUpgradeStorage.Get())
+            parts = storage->GetCarPartsAtLevel(CarType(), 0);
+    }
+    if (defaultFirst) SetCarToDefaultCarItems(false);
+    const CarDataManager* data = CarDataManager::Instance;
+    carPartDataToUpgrade = data ? data->GetCarPartDatas(parts) : std::vector<CarPartData>{};
+    std::stable_sort(carPartDataToUpgrade.begin(), carPartDataToUpgrade.end(),
+                     [](const CarPartData& a, const CarPartData& b) {
+                         return GetUpgradeOrderByCarPart(a.CarPart) < GetUpgradeOrderByCarPart(b.CarPart);
+                     });
+    carPartIndex = -1;
+    FitNextUpgradePart();
+}
+
+void GarageUI::FitNextUpgradePart() {
+    // The upgrade ceremony paces these one by one; without it they are fitted at once.
+    while (++carPartIndex < static_cast<int>(carPartDataToUpgrade.size())) {
+        const CarPartData& part = carPartDataToUpgrade[static_cast<std::size_t>(carPartIndex)];
+        SetGarageCarPart(part.CarPart, part.Index, false);
+    }
+}
+
+void GarageUI::SavePlayerSavedPartsToCar() {
+    const CarDataManager* data = CarDataManager::Instance;
+    LocalDataManager* save = LocalDataManager::Instance;
+    if (!data || !save) return;
+    std::string text;
+    for (int id : data->CurrentCarParts().value_or(std::vector<int>{})) {
+        if (!text.empty()) text += "!";
+        text += std::to_string(id);
+    }
+    save->PlayerSavedCarSet(CarType(), text);
+}
+
+void GarageUI::SetPlayerSavedPartsToCar() {
+    const CarDataManager* data = CarDataManager::Instance;
+    const LocalDataManager* save = LocalDataManager::Instance;
+    if (!data || !save) return;
+    const std::optional<std::string> text = save->PlayerSavedCarGet(CarType());
+    if (!text) return;
+    // Only ids of this car's parts that the player owns are fitted; an empty set is the stock parts.
+    std::vector<int> ids;
+    std::stringstream in(*text);
+    std::string piece;
+    while (std::getline(in, piece, '!')) {
+        int id = 0;
+        std::size_t used = 0;
+        try {
+            id = std::stoi(piece, &used);
+        } catch (...) {
+            used = 0;
+        }
+        if (used == 0 || used != piece.size()) {
+            MyLog::Warn("Saved part set of " + CarExtensionMethods::GetEnumName(CarType()) + ": bad id \"" + piece +
+                        "\" skipped");
+            continue;
+        }
+        const std::vector<CarPartData> record = data->GetCarPartDatas({id});
+        if (record.empty() || record[0].Car != CarType() ||
+            !data->GetPartOpen(CarType(), record[0].CarPart, record[0].Index)) {
+            MyLog::Warn("Saved part set of " + CarExtensionMethods::GetEnumName(CarType()) + ": part " + piece +
+                        " not owned, skipped");
+            continue;
+        }
+        ids.push_back(id);
+    }
+    if (ids.empty()) {
+        SetCarToDefaultCarItems(false);
+        return;
+    }
+    SetCarToDefaultCarItems(false);
+    SetCarPartsAccordingToList(ids, false);
+    for (const CarPartData& part : carPartDataToUpgrade)
+        CarDataManager::SetCurrentCarPart(CarType(), part.CarPart, part.Index);
+}
+
+CarUpgradeStorage::Bonuses GarageUI::GetUpgradeLevelBonuses(Car carType) const {
+    const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    if (!storage) return CarDataManager::GetUpgradeLevelBonuses(carType);
+    return storage->GetUpgradeLevelBonuses(carType);
+}
+
+bool GarageUI::DoesCarHaveUpgrades(Car carType) const {
+    const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    return storage && storage->GetAmountOfUpgradeLevelsForCar(carType) > 0;
+}
+
+// ---------------------------------------------------------------- orbit placement
+
+float GarageUI::TargetLengthFactor(Car car) { return car == Car::Schoolbus ? 1.3f : 1.0f; }
+
+float GarageUI::TargetOffsetY(Car car) { return car == Car::Schoolbus ? -1.0f : 0.0f; }
+
+void GarageUI::InitSphericalCoordinates() {
+    engine::Transform* cam = CameraTransform.Get();
+    if (!cam) return;
+    cam->LookAt(TargetPos());
+    if (std::fabs(length) < 0.001f) length = (cam->Position() - TargetPos()).Magnitude();
+    theta = 36;
+    fii = 2;
+    cam->LookAt(TargetPos());
+}
+
+void GarageUI::SetCameraPos() {
+    engine::Transform* cam = CameraTransform.Get();
+    if (!cam) return;
+    fii = std::clamp(fii, 0.0f, 80.0f);
+    const engine::Vector3 dir = engine::Quaternion::Euler(90 - fii, theta, 0) * engine::Vector3::up();
+    cam->SetLocalPosition(dir * (length * lengthFactor - zoomDistance));
+    cam->LookAt(CarPos() - engine::Vector3::up() * offsetY);
+}
+
+void GarageUI::ResetOverviewCamera() {
+    zoomDistance = 0;
+    SetCameraPos();
+    SetCameraDimensions();
+}
+
+void GarageUI::SetCameraDimensions() {
+    const Car car = CarType();
+    const float targetFactor = TargetLengthFactor(car);
+    const float targetOffset = TargetOffsetY(car);
+    if (std::fabs(lengthFactor - targetFactor) < 0.001f && std::fabs(offsetY - targetOffset) < 0.001f) return;
+    changeDimensionsTimer = 0;
+    changeDimensionsTime = std::fabs(targetFactor - lengthFactor) * LenghtFactorChangingSpeed;
+    origLengthFactor = lengthFactor;
+    origOffsetY = offsetY;
+    isChangingDimensions = true;
+}
+
+void GarageUI::UpdateCameraDimensions(float dt) {
+    if (!isChangingDimensions) return;
+    changeDimensionsTimer += dt;
+    if (changeDimensionsTimer >= changeDimensionsTime) {
+        changeDimensionsTimer = changeDimensionsTime;
+        isChangingDimensions = false;
+    }
+    const float t = changeDimensionsTime > 0 ? engine::Easing::Evaluate(engine::Ease::InOutCubic,
+                                                                        changeDimensionsTimer / changeDimensionsTime)
+                                             : 1.0f;
+    const Car car = CarType();
+    lengthFactor = origLengthFactor + (TargetLengthFactor(car) - origLengthFactor) * t;
+    offsetY = origOffsetY + (TargetOffsetY(car) - origOffsetY) * t;
+}
+
+void GarageUI::Update() {
+    UpdateCameraDimensions(engine::Time::DeltaTime());
+    SetCameraPos();
 }

@@ -99,6 +99,7 @@ void GameUI::Describe(engine::Fields<GameUI>& f) {
     f("adAtStartOfLevelAnimator", &GameUI::adAtStartOfLevelAnimator);
     f("TestDriveCarNameText", &GameUI::TestDriveCarNameText);
     f("TestDriveCarImage", &GameUI::TestDriveCarImage);
+    f("carUiIconHandlerSO", &GameUI::carUiIconHandlerSO);
     f("CoinsCollectedParent", &GameUI::CoinsCollectedParent);
     f("activatedIfRacingLevel", &GameUI::activatedIfRacingLevel);
     f("dectivatedIfRacingLevel", &GameUI::dectivatedIfRacingLevel);
@@ -663,6 +664,10 @@ void GameUI::OnSpeedLevelPressedDEBUG() { OnSkillLevelPressedDEBUG(); }
 void GameUI::OnRewardedAdStartOfLevelAppears(Car rewardCar) {
     if (engine::Animator* a = adAtStartOfLevelAnimator.Get()) a->SetTrigger("appear");
     if (TestDriveCarNameText) TestDriveCarNameText->text = CarExtensionMethods::GetName(rewardCar);
+    // A car without an icon keeps the image's own picture.
+    if (const CarUiIconHandler* icons = carUiIconHandlerSO.Get(); icons && TestDriveCarImage) {
+        if (auto sprite = icons->GetCarIconSpriteOrNullByCarType(rewardCar)) TestDriveCarImage->SetSprite(sprite);
+    }
 }
 
 void GameUI::OnRewardedAdStartOfLevelInstaHides() {

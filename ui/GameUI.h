@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Car.h"
+#include "core/CarUiIconHandler.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -60,6 +61,8 @@ public:
     engine::Ref<engine::Animator> adAtStartOfLevelAnimator;
     engine::Ref<engine::Text> TestDriveCarNameText;
     engine::Ref<engine::Image> TestDriveCarImage;
+    /// The car icons the test-drive offer shows.
+    engine::AssetRef<CarUiIconHandler> carUiIconHandlerSO;
     engine::Ref<engine::GameObject> CoinsCollectedParent;
     std::vector<engine::Ref<engine::GameObject>> activatedIfRacingLevel;
     std::vector<engine::Ref<engine::GameObject>> dectivatedIfRacingLevel;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
+#include "core/CarStatType.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/IDailyTasks.h"
@@ -167,8 +169,12 @@ void CarController::Start() {
     SetSkidmarkVisibility();
     if (level->IsStartBurnoutEnabled()) isChangingBurnoutAngle = true;
     if (IsPlayer) {
-        // Without the garage's upgrade table the top-speed bonus factor is 1.
-        const float upgradeFactor = 1.0f;
+        // The bought upgrade level's bonuses, at every level start.
+        const CarUpgradeStorage::Bonuses b = CarDataManager::GetUpgradeLevelBonuses(CarType);
+        FlipTorqueOnAir *= 1.0f + b[static_cast<int>(CarStatType::FLIP_SPEED)];
+        FlipTorqueOnGround *= 1.0f + b[static_cast<int>(CarStatType::FLIP_SPEED)];
+        EngineForce *= 1.0f + b[static_cast<int>(CarStatType::HORSE_POWER)];
+        const float upgradeFactor = 1.0f + b[static_cast<int>(CarStatType::TOP_SPEED)];
         const float levelMax = level->MaxSpeed();
         MaxSpeedKMH = levelMax + upgradeFactor * levelMax * speedBoostMaxPercentage / 100.0f;
     }

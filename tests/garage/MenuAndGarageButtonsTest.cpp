@@ -92,8 +92,9 @@ TEST_F(MenuAndGarageButtonsTest, PlayWithTheSavedCarLoadsTheSelectedLevelAtTheEn
 
 TEST_F(MenuAndGarageButtonsTest, PlayWithACarNotOwnedStaysInTheGarage) {
     ASSERT_FALSE(CarDataManager::Instance->GetIsCarOpen(Car::Bugatti));
-    LocalDataManager::Instance->SetCurrentCar(static_cast<int>(Car::Bugatti));
     OpenGarageFromTheMenu();
+    // Browsed to (the list wraps from the first car to the last), never saved.
+    GarageUI::Instance->OnPreviousCarClicked();
     ASSERT_EQ(GarageUI::Instance->CarType(), Car::Bugatti);
 
     ASSERT_TRUE(UiAutomation::Click("BtnPlay"));
@@ -101,7 +102,9 @@ TEST_F(MenuAndGarageButtonsTest, PlayWithACarNotOwnedStaysInTheGarage) {
     EXPECT_TRUE(gm->IsGarageOpen);
     EXPECT_FALSE(gm->IsGameOn());
     EXPECT_EQ(SceneController::Instance->currentlyLoadedSceneName, "") << "no level loaded";
-    ExpectClickable(false, true, true);
+    EXPECT_FALSE(CarDataManager::Instance->GetIsCarOpen(Car::Bugatti));
+    // Short of gems: the press is a purchase attempt, which opens the store over the garage.
+    EXPECT_TRUE(gm->Store->ActiveSelf());
 }
 
 }  // namespace

@@ -897,3 +897,4 @@ if __name__ == "__main__":
     write_store_panel()
     write_garage_top_bar()
     write_dialogs()
+    __import__("menu_garage").write_garage()
