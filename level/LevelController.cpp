@@ -1,10 +1,12 @@
 #include "level/LevelController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ExperienceHelpers.h"
 #include "core/GameManager.h"
 #include "core/IDailyEvent.h"
+#include "core/IDailyTasks.h"
 #include "core/IMenus.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
@@ -22,6 +24,7 @@
 #include "level/CameraController.h"
 #include "level/Checkpoint.h"
 #include "level/CustomDistanceToGround.h"
+#include "level/IEndlessRun.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
 #include "level/MenuEnvironment.h"
@@ -497,13 +500,15 @@ void LevelController::OnFlipDone(bool wasBackflip, int degree) {
         (wasBackflip ? BackflipsDone : FrontflipsDone) += CarFlips::GetCoinRewardFromFlip(degree);
         OnCoinCollected();
     }
+    const LevelMetaData* meta = MetaData();
+    if (meta && meta->Name == "Endless" && IEndlessRun::Instance) IEndlessRun::Instance->OnFlip(wasBackflip, degree);
 }
 
 void LevelController::OnFlameWheelThrough() {
     const LevelMetaData* meta = MetaData();
     if (!meta || meta->Name != "Endless") return;
-    // The endless score will add its points for the pass here.
     FlameWheelsThrough += 1;
+    if (IEndlessRun::Instance) IEndlessRun::Instance->OnFlameWheel();
 }
 
 // ---- the end of a run ------------------------------------------------------------
@@ -626,6 +631,7 @@ void LevelController::SetGameFinished(GameResult result) {
     } else if (IsEvent()) {
         if (result == GameResult::Victory || IsGoalReached) RequestProfileSave();
     } else if (IsEndless()) {
+        GiveEndlessRunRewards();
         RequestProfileSave();
     } else if (result == GameResult::Defeat) {
         StarResult = 0;
@@ -635,6 +641,20 @@ void LevelController::SetGameFinished(GameResult result) {
     InputController::ResetInput();
     SetMusicVolume(false);
     OnGameFinished();
+}
+
+void LevelController::GiveEndlessRunRewards() {
+    const IEndlessRun* run = IEndlessRun::Instance;
+    if (!run) return;
+    if (PlayfabDataManager* profile = PlayfabDataManager::Instance) {
+        const float xp = run->PointsFromDistanceDuringRun() * ExperienceHelpers::experiencePerEndlessLevelDistancePoint;
+        profile->AddXP(static_cast<int>(std::nearbyint(xp)));
+    }
+    // The run's score, once: both points tasks count each point of a run one time.
+    const int score = static_cast<int>(run->Points());
+    IDailyTasks::Report(DailyTaskType::EndlessPointsOneGame, score);
+    IDailyTasks::Report(DailyTaskType::EndlessPointsTotal, score);
+    IDailyTasks::Save();
 }
 
 void LevelController::GiveCampaignVictoryRewards() {

@@ -561,6 +561,7 @@ def write_main_menu():
         "m_rtTopMenuCoin": top_refs["coin"],
         "debugButton": debug["id"],
     }
+    __import__("menu_endless").build(__import__("sys").modules[__name__], doc, endless_on)
     doc.write("templates/ui/MainMenu.json")
 
 
