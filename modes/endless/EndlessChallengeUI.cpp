@@ -25,10 +25,6 @@ const EndlessChallengeDataSO* Data() {
     const EndlessChallengeManager* m = EndlessChallengeManager::Instance;
     return m ? m->endlessChallengeDataSO.Get() : nullptr;
 }
-
-void SetText(engine::Text* t, const std::string& s) {
-    if (t && t->text != s) t->text = s;
-}
 }  // namespace
 
 void EndlessChallengeUI::Start() {
@@ -101,6 +97,7 @@ void EndlessChallengeUI::SetIsCompleted(const challenge& c) {
         if (GameUI* ui = GameUI::Instance) ui->ShowText(data ? data->endlessChallengePartCompletedString : std::string());
         if (SoundController::Instance) SoundController::Instance->PlayEndlessChallengePartCompletedSound();
         wasCompleted = true;
+        partCompletedShown += 1;
     }
 }
 

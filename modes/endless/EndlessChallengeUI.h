@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::Text> challengeNameText;
     std::vector<engine::Ref<EndlessChallengeIconSlider>> iconSliders;
     bool wasCompleted = false;
+    /// Times the row announced a finished challenge.
+    int partCompletedShown = 0;
 
     void SetUpNewChallenge(const challenge& c);
     void UpdateEndlessChallengeUI(const challenge& c);
