@@ -66,7 +66,8 @@ void EndlessChallengeIconSlider::UpdateSlider(float v) {
 }
 
 void EndlessChallengeIconSlider::SetIsComplete(bool c) {
-    if (engine::Image* i = icon.Get(); i && data_) i->color = c ? data_->challengeFinishedColor : data_->challengeActiveColor;
+    if (engine::Image* i = icon.Get(); i && data_)
+        i->color = c ? data_->challengeFinishedColor : data_->challengeActiveColor;
     if (c && entry_ && entry_->usesSlider)
         if (engine::Slider* s = slider.Get()) s->value = s->maxValue;
     Show(amountText.Get(), !c);

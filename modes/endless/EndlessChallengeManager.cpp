@@ -154,14 +154,30 @@ void EndlessChallengeManager::CreateChallenge() {
     float angle = 0;
     switch (type) {
         case challengeType::frontFlip:
-        case challengeType::backFlip: count = random_->Range(minAmountFlips, maxAmountFlips + 1); break;
-        case challengeType::doubleFlip: count = random_->Range(minAmountDoubleFlips, maxAmountDoubleFlips + 1); break;
-        case challengeType::tripleFlip: count = 1; break;
-        case challengeType::flameWheels: count = random_->Range(minFlameWheels, maxFlameWheels + 1); break;
-        case challengeType::wheelie: time = ToTenth(random_->Range(minWheelieTime, maxWheelieTime)); break;
-        case challengeType::speed: time = ToTenth(random_->Range(minSpeedTime, maxSpeedTime)); break;
-        case challengeType::airtime: time = ToTenth(random_->Range(minAirTime, maxAirTime)); break;
-        case challengeType::stayGrounded: time = ToTenth(random_->Range(minStayGroundTime, maxStayGroundTime)); break;
+        case challengeType::backFlip:
+            count = random_->Range(minAmountFlips, maxAmountFlips + 1);
+            break;
+        case challengeType::doubleFlip:
+            count = random_->Range(minAmountDoubleFlips, maxAmountDoubleFlips + 1);
+            break;
+        case challengeType::tripleFlip:
+            count = 1;
+            break;
+        case challengeType::flameWheels:
+            count = random_->Range(minFlameWheels, maxFlameWheels + 1);
+            break;
+        case challengeType::wheelie:
+            time = ToTenth(random_->Range(minWheelieTime, maxWheelieTime));
+            break;
+        case challengeType::speed:
+            time = ToTenth(random_->Range(minSpeedTime, maxSpeedTime));
+            break;
+        case challengeType::airtime:
+            time = ToTenth(random_->Range(minAirTime, maxAirTime));
+            break;
+        case challengeType::stayGrounded:
+            time = ToTenth(random_->Range(minStayGroundTime, maxStayGroundTime));
+            break;
         case challengeType::holdAngle:
             time = ToTenth(random_->Range(minHoldAngleTime, maxHoldAngleTime));
             angle = 180;
@@ -277,8 +293,12 @@ void EndlessChallengeManager::TimedChecks(const CarSample& car, float dt) {
             touched = true;
             bool holds = false;
             switch (t.type) {
-                case challengeType::wheelie: holds = car.rearOnGround && !car.frontOnGround; break;
-                case challengeType::speed: holds = speed > speedChallengeSpeed; break;
+                case challengeType::wheelie:
+                    holds = car.rearOnGround && !car.frontOnGround;
+                    break;
+                case challengeType::speed:
+                    holds = speed > speedChallengeSpeed;
+                    break;
                 case challengeType::stayGrounded:
                     holds = (car.frontOnGround || car.rearOnGround) && speed > speedChallengeSpeed / 5;
                     break;
@@ -289,8 +309,11 @@ void EndlessChallengeManager::TimedChecks(const CarSample& car, float dt) {
                     holds = std::fabs(t.aimedAngle - angle) < 35;
                     break;
                 }
-                case challengeType::airtime: holds = !car.anyOnGround; break;
-                default: break;
+                case challengeType::airtime:
+                    holds = !car.anyOnGround;
+                    break;
+                default:
+                    break;
             }
             float& timer = leniencyTimers[i];
             if (holds) {

@@ -59,7 +59,7 @@ void EndlessChallengeUI::SetUpNewChallenge(const challenge& c) {
         if (shown++ > 0) nameX += 150;
     }
     if (engine::Text* name = challengeNameText.Get()) {
-        name->text = c.tricks.size() > 1 ? std::string("连击挑战")
+        name->text = c.tricks.size() > 1         ? std::string("连击挑战")
                      : data && !c.tricks.empty() ? data->GetNameByChallengeType(c.tricks[0].type)
                                                  : std::string();
         if (auto* rt = name->gameObject().GetComponent<engine::RectTransform>()) rt->anchoredPosition.x = nameX;
@@ -94,7 +94,8 @@ void EndlessChallengeUI::SetIsCompleted(const challenge& c) {
         name->gameObject().SetActive(!done);
     if (done && !wasCompleted) {
         const EndlessChallengeDataSO* data = Data();
-        if (GameUI* ui = GameUI::Instance) ui->ShowText(data ? data->endlessChallengePartCompletedString : std::string());
+        if (GameUI* ui = GameUI::Instance)
+            ui->ShowText(data ? data->endlessChallengePartCompletedString : std::string());
         if (SoundController::Instance) SoundController::Instance->PlayEndlessChallengePartCompletedSound();
         wasCompleted = true;
         partCompletedShown += 1;
@@ -109,15 +110,21 @@ void EndlessChallengeUI::UpdateSlider(const EndlessTrick& t) {
         case challengeType::wheelie:
         case challengeType::airtime:
         case challengeType::stayGrounded:
-        case challengeType::holdAngle: v = t.goalTime > 0 ? t.currTime / t.goalTime : 0; break;
+        case challengeType::holdAngle:
+            v = t.goalTime > 0 ? t.currTime / t.goalTime : 0;
+            break;
         case challengeType::speed: {
             const CarController* car = m ? m->playerCar() : nullptr;
             const float speed = car ? car->Velocity().Magnitude() : 0.f;
             v = m ? speed / (2 * m->GetSpeedChallengeSpeed()) : 0.f;
             break;
         }
-        case challengeType::distance: v = t.goalDistance > 0 ? t.currDistance / t.goalDistance : 0; break;
-        default: v = t.goalCount > 0 ? static_cast<float>(t.currCount) / static_cast<float>(t.goalCount) : 0; break;
+        case challengeType::distance:
+            v = t.goalDistance > 0 ? t.currDistance / t.goalDistance : 0;
+            break;
+        default:
+            v = t.goalCount > 0 ? static_cast<float>(t.currCount) / static_cast<float>(t.goalCount) : 0;
+            break;
     }
     for (const auto& ref : iconSliders)
         if (EndlessChallengeIconSlider* slot = ref.Get()) slot->UpdateSlider(v);

@@ -79,4 +79,6 @@ void EndlessChallengeUiHandler::UpdatePointMultiplier(float multiplier) {
     SetText(pointMultiplierText, EndlessText::Plain(multiplier) + "X");
 }
 
-void EndlessChallengeUiHandler::UpdatePoints(int pointsTotal) { SetText(pointsAmountText, EndlessText::N0(pointsTotal)); }
+void EndlessChallengeUiHandler::UpdatePoints(int pointsTotal) {
+    SetText(pointsAmountText, EndlessText::N0(pointsTotal));
+}

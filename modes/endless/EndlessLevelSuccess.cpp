@@ -60,8 +60,8 @@ void EndlessLevelSuccess::OnGameSuccessStart() {
     scoreFromBackFlips = points ? Nearest(points->pointsFromBackFlipsDuringRun) : 0;
     scoreFromFrontFlips = points ? Nearest(points->pointsFromFrontFlipsDuringRun) : 0;
     scoreFromRingsOfFire = points ? Nearest(points->pointsFromFlameWheelsDuringRun) : 0;
-    for (const auto* t : {&scoreFromDistanceDrivenText, &scoreFromBackFlipsText, &scoreFromFrontFlipsText,
-                          &scoreFromRingsOfFireText})
+    for (const auto* t :
+         {&scoreFromDistanceDrivenText, &scoreFromBackFlipsText, &scoreFromFrontFlipsText, &scoreFromRingsOfFireText})
         Set(*t, "+0");
     if (EndlessChallengeUiHandler* hud = EndlessChallengeUiHandler::Instance) hud->gameObject().SetActive(false);
 }
@@ -82,8 +82,8 @@ void EndlessLevelSuccess::Step(float dt) {
 void EndlessLevelSuccess::OnStarAppears(int starCount) {
     if (starCount == 2) {
         Set(pointsAmountInRunText, EndlessText::N0(pointsCollectedInLevel));
-        const bool beat = pointsCollectedInLevel > previousAllTimePointsHighScore ||
-                          pointsCollectedInLevel > previousDailyHighScore;
+        const bool beat =
+            pointsCollectedInLevel > previousAllTimePointsHighScore || pointsCollectedInLevel > previousDailyHighScore;
         if (previousAllTimePointsHighScore > 0 && beat)
             if (engine::GameObject* mark = newHighScoreGO.Get()) mark->SetActive(true);
         if (engine::Animator* a = scoreAnimator.Get()) a->SetTrigger("ScoreCounted");

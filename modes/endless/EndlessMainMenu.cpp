@@ -105,8 +105,8 @@ void EndlessMainMenu::CreateSingleChallengeDesciption(const EndlessChallengeIcon
     }
     const EndlessChallengeDataSO* data = endlessChallengeDataSO.Get();
     if (auto* ui = copy->GetComponent<EndlessChallengeMainMenuDescriptionUI>())
-        ui->SetUI(entry.iconSprite.Shared(),
-                  (data ? data->GetNameByChallengeType(entry.challengeType_) : std::string()) + ": " +
-                      entry.iconDescription);
+        ui->SetUI(
+            entry.iconSprite.Shared(),
+            (data ? data->GetNameByChallengeType(entry.challengeType_) : std::string()) + ": " + entry.iconDescription);
     descriptionRows += 1;
 }

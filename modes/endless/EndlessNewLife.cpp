@@ -54,7 +54,8 @@ void EndlessNewLife::NewLife() {
     car->SetDead(FailReason::KillZoned);
 }
 
-void EndlessNewLife::AddManager(engine::Transform* trans, EndlessRoadGapManager* gapM, SpecialLevelCinematic* cinematic) {
+void EndlessNewLife::AddManager(engine::Transform* trans, EndlessRoadGapManager* gapM,
+                                SpecialLevelCinematic* cinematic) {
     EndlessNewLife* self = Instance;
     if (!self || !trans) return;
     // The oldest checkpoints are far behind the car by the time the queue is full.
@@ -120,8 +121,12 @@ Vector3 EndlessNewLife::GetLatestGapLocation() {
             pending_.PopFront();
             continue;
         }
-        if (head.cinematic.Get() || !gap || !gap->started()) break;
-        gap->StartDropping();
+        // A checkpoint behind the place of death is passed, entered or not (a stretch
+        // jumped over never counts as entered), unless the car died inside that piece.
+        const SpecialLevelCinematic* piece = head.cinematic.Get();
+        const bool behind = head.trans->Position().x < startX && !(piece && piece->inCinematic);
+        if (!behind && (piece || !gap || !gap->started())) break;
+        if (gap) gap->StartDropping();
         pending_.PopFront();
     }
     if (pending_.Empty()) return {startX, spawnHeight, 0};

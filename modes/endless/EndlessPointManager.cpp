@@ -91,10 +91,18 @@ void EndlessPointManager::AddPoints(float addPoints, PointSource source) {
     const float award = pointMultiplier * addPoints;
     points += award;
     switch (source) {
-        case PointSource::DISTANCE: pointsFromDistanceDuringRun += award; break;
-        case PointSource::FRONTFLIP: pointsFromFrontFlipsDuringRun += award; break;
-        case PointSource::BACKFLIP: pointsFromBackFlipsDuringRun += award; break;
-        case PointSource::FLAME_WHEEL: pointsFromFlameWheelsDuringRun += award; break;
+        case PointSource::DISTANCE:
+            pointsFromDistanceDuringRun += award;
+            break;
+        case PointSource::FRONTFLIP:
+            pointsFromFrontFlipsDuringRun += award;
+            break;
+        case PointSource::BACKFLIP:
+            pointsFromBackFlipsDuringRun += award;
+            break;
+        case PointSource::FLAME_WHEEL:
+            pointsFromFlameWheelsDuringRun += award;
+            break;
     }
     // The points tasks hear of the run once, at its end: per award they would count each point again.
     if (EndlessChallengeUiHandler* hud = EndlessChallengeUiHandler::Instance) hud->UpdatePoints(pointsAsInt());

@@ -47,7 +47,8 @@ void SpecialEndlessPart::CheckAt(float x) {
     if (startX < x && x < endX && !inSpecial) {
         inSpecial = true;
         if (SpecialHelperArrows* arrows = helperArrow.Get()) arrows->moving = true;
-        if (EndlessAnalyticsManager* stats = EndlessAnalyticsManager::Instance) stats->SetTemplateValues(type, startX, endX);
+        if (EndlessAnalyticsManager* stats = EndlessAnalyticsManager::Instance)
+            stats->SetTemplateValues(type, startX, endX);
     }
     if (inSpecial && !removed && newLifeSpawn && x > newLifeSpawn->Position().x + 5) {
         removed = true;

@@ -128,13 +128,12 @@ void SpecialLevelPartsHandler::BuildCycle(bool reuse) {
             if (!piece) continue;
             piece->inUse = true;
             biomeL += piece->GetLength() + DistanceBetweenCinematicParts;
-            CinematicLevelParts.emplace_back(piece);
+            CinematicLevelParts.PushBack(piece);
         }
         SpecialLevelCinematic* change = nullptr;
         if (reuse) {
-            if (!pooledChanges_.empty()) {
-                change = pooledChanges_.front().Get();
-                pooledChanges_.pop_front();
+            if (!pooledChanges_.Empty()) {
+                change = pooledChanges_.TakeFront().Get();
             }
         } else if (static_cast<std::size_t>(b) < changeCinematics.size()) {
             change = Make(changeCinematics[static_cast<std::size_t>(b)].Get());
@@ -143,8 +142,8 @@ void SpecialLevelPartsHandler::BuildCycle(bool reuse) {
         change->changeBiomeCinematic = true;
         change->inUse = true;
         biomeL += change->GetTransitionSpot();
-        CinematicLevelParts.emplace_back(change);
-        pooledChanges_.emplace_back(change);
+        CinematicLevelParts.PushBack(change);
+        pooledChanges_.PushBack(change);
         if (!reuse) biomeLengths.push_back(biomeL);
         biomeL = change->GetLength();
     }
@@ -180,19 +179,18 @@ void SpecialLevelPartsHandler::Park(engine::Component& piece) {
 }
 
 void SpecialLevelPartsHandler::CheckSpecialsToBeRemoved() {
-    if (SpecialRoadParts.empty() || !player_.Get()) return;
-    SpecialEndlessPart* oldest = SpecialRoadParts.front().Get();
+    if (SpecialRoadParts.Empty() || !player_.Get()) return;
+    SpecialEndlessPart* oldest = SpecialRoadParts.Front().Get();
     if (oldest && !oldest->canBeRemoved) return;
-    engine::Template* source = placedSources_.front();
-    SpecialRoadParts.pop_front();
-    placedSources_.pop_front();
+    engine::Template* source = placedSources_.TakeFront();
+    SpecialRoadParts.PopFront();
     if (!oldest) return;
     Park(*oldest);
     pooledSpecials_.emplace_back(source, oldest);
 }
 
 bool SpecialLevelPartsHandler::TimeForCinematic(float spawnedPartX) {
-    if (CinematicLevelParts.empty() || spawnedPartX <= lastCinematicPart + DistanceBetweenCinematicParts) return false;
+    if (CinematicLevelParts.Empty() || spawnedPartX <= lastCinematicPart + DistanceBetweenCinematicParts) return false;
     lastAcceptedSpawnedPartX = spawnedPartX;
     spawningCinematic = true;
     return true;
@@ -200,9 +198,8 @@ bool SpecialLevelPartsHandler::TimeForCinematic(float spawnedPartX) {
 
 Vector3 SpecialLevelPartsHandler::SpawnCinematicLevelPart(const Vector3& location) {
     SpecialLevelCinematic* piece = nullptr;
-    while (!piece && !CinematicLevelParts.empty()) {
-        piece = CinematicLevelParts.front().Get();
-        CinematicLevelParts.pop_front();
+    while (!piece && !CinematicLevelParts.Empty()) {
+        piece = CinematicLevelParts.TakeFront().Get();
     }
     spawningCinematic = false;
     if (!piece) return Vector3::zero();
@@ -215,10 +212,10 @@ Vector3 SpecialLevelPartsHandler::SpawnCinematicLevelPart(const Vector3& locatio
     }
     EndlessNewLife::AddManager(piece->newLifeSpawn.Get(), nullptr, piece);
     piece->ResetCinematicPiece();
-    if (!toBeRemoved_.empty()) {
-        SpecialLevelCinematic* oldest = toBeRemoved_.front().Get();
+    if (!toBeRemoved_.Empty()) {
+        SpecialLevelCinematic* oldest = toBeRemoved_.Front().Get();
         if (!oldest || oldest->canBeRemoved) {
-            toBeRemoved_.pop_front();
+            toBeRemoved_.PopFront();
             if (oldest) Park(*oldest);
         }
     }
@@ -235,11 +232,10 @@ Vector3 SpecialLevelPartsHandler::SpawnCinematicLevelPart(const Vector3& locatio
             if (InfiniteBackground* background = infBackground.Get())
                 background->AddPlank(box->Position() + Vector3{0, 50, 0});
     }
-    toBeRemoved_.emplace_back(piece);
+    toBeRemoved_.PushBack(piece);
     cinematicsPlaced += 1;
-    const float dy = piece->EndPoint && piece->StartPoint
-                         ? piece->EndPoint->Position().y - piece->StartPoint->Position().y
-                         : 0.f;
+    const float dy =
+        piece->EndPoint && piece->StartPoint ? piece->EndPoint->Position().y - piece->StartPoint->Position().y : 0.f;
     return {piece->GetLength(), dy, 0};
 }
 
@@ -288,8 +284,8 @@ Vector3 SpecialLevelPartsHandler::SpawnSpecialRoadPart(const Vector3& location) 
             background->AddPlank(box->Position() - Vector3{0, 50, 0});
     }
     EndlessNewLife::AddManager(part->newLifeSpawn.Get(), nullptr, nullptr);
-    SpecialRoadParts.emplace_back(part);
-    placedSources_.push_back(t);
+    SpecialRoadParts.PushBack(part);
+    placedSources_.PushBack(t);
     if (m > 1) {
         SpecialListUsed.erase(SpecialListUsed.begin() + index);
         SpecialListUsed.push_back(t);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "modes/endless/EndlessBiome.h"
 #include "modes/endless/EndlessRandom.h"
 #include "modes/endless/IEndlessSpecialParts.h"
+#include "modes/endless/RingQueue.h"
 
 class CarController;
 class InfiniteBackground;
@@ -83,8 +83,8 @@ public:
     void ChangeGoalLocation();
     int currentEndlessBiomeAsInt() const { return currBiomeInt; }
     /// The cinematic pieces in the order they will be placed.
-    const std::deque<engine::Ref<SpecialLevelCinematic>>& Schedule() const { return CinematicLevelParts; }
-    const std::deque<engine::Ref<SpecialEndlessPart>>& PlacedSpecials() const { return SpecialRoadParts; }
+    const RingQueue<engine::Ref<SpecialLevelCinematic>>& Schedule() const { return CinematicLevelParts; }
+    const RingQueue<engine::Ref<SpecialEndlessPart>>& PlacedSpecials() const { return SpecialRoadParts; }
     /// The draws (tests script them); none goes back to the run's own stream.
     void SetRandom(EndlessRandom* random) { random_ = random ? random : &ownRandom_; }
 
@@ -110,12 +110,13 @@ private:
     EndlessRandom* random_ = &ownRandom_;
     std::vector<std::vector<engine::Template*>> allCinematics_;
     std::vector<std::vector<Pooled>> cinematicsPooled_;
-    std::deque<engine::Ref<SpecialLevelCinematic>> pooledChanges_;
-    std::deque<engine::Ref<SpecialLevelCinematic>> CinematicLevelParts;
-    std::deque<engine::Ref<SpecialLevelCinematic>> toBeRemoved_;
-    std::deque<engine::Ref<SpecialEndlessPart>> SpecialRoadParts;
+    // Rings of fixed storage: placing and parking pieces allocates nothing.
+    RingQueue<engine::Ref<SpecialLevelCinematic>> pooledChanges_{8};
+    RingQueue<engine::Ref<SpecialLevelCinematic>> CinematicLevelParts{32};
+    RingQueue<engine::Ref<SpecialLevelCinematic>> toBeRemoved_{32};
+    RingQueue<engine::Ref<SpecialEndlessPart>> SpecialRoadParts{32};
     std::vector<std::pair<engine::Template*, engine::Ref<SpecialEndlessPart>>> pooledSpecials_;
-    std::deque<engine::Template*> placedSources_;
+    RingQueue<engine::Template*> placedSources_{32};
     engine::Ref<CarController> player_;
     bool built_ = false;
     bool rebuildDue_ = false;

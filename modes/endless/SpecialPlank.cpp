@@ -40,7 +40,8 @@ void SpecialPlank::DeactivePlank() { dropIn_ = waitTime; }
 void SpecialPlank::Update() {
     if (dropIn_ < 0) return;
     dropIn_ -= engine::Time::DeltaTime();
-    if (dropIn_ >= 0) return;
+    // A wait of whole frames ends on its last frame, whatever the rounding of the frame times.
+    if (dropIn_ > 1e-4f) return;
     dropIn_ = -1;
     if (SpecialPlank* prev = prevPlank.Get(); prev && prev->gameObject().ActiveInHierarchy()) prev->DeactivePlank();
     Once = false;

@@ -1,16 +1,15 @@
 // The endless missions: which pool a challenge comes from, the set's timer
 // and its gate on the first gas press, and how each trick kind counts.
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <set>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
+#include "modes/ScriptedDraws.h"
 #include "modes/endless/EndlessChallengeManager.h"
 #include "modes/endless/EndlessPointManager.h"
-#include "modes/ScriptedDraws.h"
 #include "support/TestSession.h"
 #include "vehicles/CarController.h"
 
@@ -76,8 +75,8 @@ TEST_F(EndlessMissionsTest, EachChallengeComesFromTheEasyPoolAtMultiplierOneAndB
         std::optional<float> draw;  // the float in [0, 10]; none is asked for at multiplier 1
         bool easy;
     };
-    for (const Case c : {Case{1, std::nullopt, true}, Case{3, 3.5f, true}, Case{3, 2.9f, false},
-                         Case{3, 3.0f, false}, Case{10, 10.0f, false}}) {
+    for (const Case c : {Case{1, std::nullopt, true}, Case{3, 3.5f, true}, Case{3, 2.9f, false}, Case{3, 3.0f, false},
+                         Case{10, 10.0f, false}}) {
         SCOPED_TRACE(testing::Message() << "multiplier " << c.multiplier);
         ScriptedDraws draws;
         if (c.draw) draws.Float(*c.draw);
@@ -92,7 +91,8 @@ TEST_F(EndlessMissionsTest, EachChallengeComesFromTheEasyPoolAtMultiplierOneAndB
         ASSERT_EQ(missions->activeChallenges().size(), 1u);
         const challengeType drawn = missions->activeChallenges()[0].GetChallengeType(0);
         EXPECT_EQ(drawn, pool.front());
-        EXPECT_EQ(c.easy ? missions->hardChallengeTypes : missions->easyChallengeTypes, other) << "the other pool is untouched";
+        EXPECT_EQ(c.easy ? missions->hardChallengeTypes : missions->easyChallengeTypes, other)
+            << "the other pool is untouched";
         if (c.draw) {
             EXPECT_FLOAT_EQ(draws.Requests()[0].a, 0);
             EXPECT_FLOAT_EQ(draws.Requests()[0].b, 10);
@@ -207,6 +207,7 @@ TEST_F(EndlessMissionsTest, TheSecondFlipOfAnAirtimeCountsForTheDoubleAndForItsD
 
 TEST_F(EndlessMissionsTest, AFinishedSetRaisesTheMultiplierUpToTheCapAndAFailedOneResetsIt) {
     Start();
+    missions->gasPressed = true;
     for (int set = 0; set < 11; ++set) {
         SetOf({{challengeType::frontFlip, 1}, {challengeType::backFlip, 1}, {challengeType::doubleFlip, 1}});
         missions->FlipDone(false, 1);

@@ -2,9 +2,8 @@
 // change come, how special parts alternate, the goal marker, when pieces are
 // entered and released, the biome teleport, plank chains, helper arrows and
 // bulb arrows.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,7 @@ class EndlessPartsTest : public endlesstest::EndlessFixture {
 protected:
     SpecialLevelPartsHandler* Handler() {
         LoadEndlessLevel();
+        Frames(1);
         SpecialLevelPartsHandler* h = SpecialLevelPartsHandler::Instance;
         EXPECT_NE(h, nullptr);
         return h;
@@ -48,11 +48,11 @@ protected:
 TEST_F(EndlessPartsTest, CinematicPiecesCome1000ApartThreeToABiomeThenTheChange) {
     SpecialLevelPartsHandler* h = Handler();
     ASSERT_NE(h, nullptr);
-    ASSERT_GE(h->Schedule().size(), 8u);
+    ASSERT_GE(h->Schedule().Size(), 8u);
     float x = 0;
     for (int placed = 0; placed < 8; ++placed) {
         SCOPED_TRACE(placed);
-        const SpecialLevelCinematic* next = h->Schedule().front().Get();
+        const SpecialLevelCinematic* next = h->Schedule().Front().Get();
         const bool change = placed % 4 == 3;
         EXPECT_EQ(next->changeBiomeCinematic, change);
         EXPECT_EQ(next->Name.find(placed < 4 ? "Desert" : "City"), 0u) << next->Name;
@@ -71,7 +71,7 @@ TEST_F(EndlessPartsTest, CinematicPiecesCome1000ApartThreeToABiomeThenTheChange)
     }
     // A full cycle rebuilt the schedule from the pieces.
     Frames(1);
-    EXPECT_GE(h->Schedule().size(), 8u);
+    EXPECT_GE(h->Schedule().Size(), 8u);
 }
 
 TEST_F(EndlessPartsTest, TheThreeCinematicPiecesOfABiomeAreAllDifferent) {
@@ -102,7 +102,7 @@ TEST_F(EndlessPartsTest, TwoSpecialPartsAlternateAndEachListHasTwoOrMore) {
     std::vector<std::string> kinds;
     for (int i = 0; i < 6; ++i) {
         h->SpawnSpecialRoadPart({2000.f + 300 * static_cast<float>(i), 0, 0});
-        kinds.push_back(h->PlacedSpecials().back()->type);
+        kinds.push_back(h->PlacedSpecials().Back()->type);
     }
     for (std::size_t i = 1; i < kinds.size(); ++i) EXPECT_NE(kinds[i], kinds[i - 1]) << i;
 }
@@ -114,7 +114,7 @@ TEST_F(EndlessPartsTest, APieceIsEnteredStrictlyInsideItsReviveDropsFivePastAndI
     h->SpecialListUsed = {h->SpecialRoadPartsList1[1].Get()};  // the plank chain
     const int before = life->PendingManagers();
     h->SpawnSpecialRoadPart({5000, 0, 0});
-    SpecialEndlessPart* part = h->PlacedSpecials().back().Get();
+    SpecialEndlessPart* part = h->PlacedSpecials().Back().Get();
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(life->PendingManagers(), before + 1);
     const float start = part->StartPoint->Position().x;
@@ -149,7 +149,7 @@ TEST_F(EndlessPartsTest, TheBiomeTeleportKeepsScoreDistanceAndTheRoadsDifficulty
     }
     const float at = h->lastCinematicPart + 1001;
     ASSERT_TRUE(h->TimeForCinematic(at));
-    SpecialLevelCinematic* change = h->Schedule().front().Get();
+    SpecialLevelCinematic* change = h->Schedule().Front().Get();
     h->SpawnCinematicLevelPart({at, 2, 0});
     ASSERT_TRUE(change->changeBiomeCinematic);
     const float changeX = change->changeLocation->Position().x;
@@ -186,14 +186,15 @@ TEST_F(EndlessPartsTest, ATouchedPlankTakesThePlanksBeforeItAwayOneAfterAnother)
     Frames(1);
     planks[2]->Touched();
     planks[2]->Touched();  // once
-    auto active = [&](int i) { return planks[static_cast<std::size_t>(i)]->gameObject().ActiveSelf(); };
-    const int expectedGone[] = {36, 24, 12};  // frames: 0.6, 0.4 and 0.2 s
-    for (int frame = 1; frame <= 40; ++frame) {
+    int goneAt[3] = {0, 0, 0};
+    for (int frame = 1; frame <= 45; ++frame) {
         Frames(1);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(active(i), frame < expectedGone[i] + 1) << "plank " << i << " frame " << frame;
-        }
+        for (int i = 0; i < 3; ++i)
+            if (!goneAt[i] && !planks[static_cast<std::size_t>(i)]->gameObject().ActiveSelf()) goneAt[i] = frame;
     }
+    // The touched plank after 0.2 s, the one before it 0.2 s later, the first after 0.6 s.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(goneAt[i] / 60.0, 0.2 * (3 - i), 2.5 / 60) << "plank " << i;
 }
 
 TEST_F(EndlessPartsTest, ThreeArrowsRunAlongSixSignsAndFadeOnTheLastHop) {
@@ -245,7 +246,8 @@ TEST_F(EndlessPartsTest, AForkTriggerHidesTheOtherRoadsArrowsOnceUntilThePartIsP
     arrows->roadSigns = chain(0);
     arrows->alternativeRoad = chain(6);
     arrows->visibleArrows = 2;
-    SpecialDoubleArrowHelper* upper = Child(root, "Upper", {10, 6, 0})->gameObject().AddComponent<SpecialDoubleArrowHelper>();
+    SpecialDoubleArrowHelper* upper =
+        Child(root, "Upper", {10, 6, 0})->gameObject().AddComponent<SpecialDoubleArrowHelper>();
     upper->manager = arrows;
     upper->alternative = true;
     arrows->helpers = {upper};

@@ -1,7 +1,6 @@
 // The endless revive offer (its prices, adverts, store and countdown) and
 // where a new life puts the car.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -46,6 +45,7 @@ protected:
         level = engine::GameObject::Create("Level")->AddComponent<LevelController>();
         level->ResetData();
         ui = engine::GameObject::Create("GameUI")->AddComponent<GameUI>();
+        session.World().Tick(1.0 / 60);  // the profile loads its save first
     }
     ReviveDialog2* Open() {
         std::string error;

@@ -1,7 +1,6 @@
 // The endless score: distance, flips and flame wheels times the multiplier,
 // the run-end records, the statistics and the points tasks.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -66,7 +65,7 @@ TEST_F(EndlessScoreTest, DistanceEarnsByTheSpeedAlongXTimesTheMultiplier) {
     };
     for (const Case c : {Case{1, 2}, Case{3, 6}}) {
         SCOPED_TRACE(c.multiplier);
-        points->points = 0;
+        points->points = points->pointsFromDistanceDuringRun = 0;
         points->playerStartX = points->playerLastX = points->playerXforDist = 0;
         points->ChangePointMultiplier(c.multiplier);
         points->Track(1, 20, true);  // one unit forward at 20 units a second

@@ -1,7 +1,6 @@
 // The endless screens: the HUD's mission rows, the results panel's bests and
 // the menu page's records and trick descriptions.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -38,13 +37,12 @@ protected:
         profile = root->AddComponent<PlayfabDataManager>();
         profile->carPartStorageSO.Set(std::make_shared<CarPartStorageSO>());
         root->SetActive(true);
+        session.World().Tick(1.0 / 60);  // the profile loads its save first
         std::string error;
         data = session.Assets()->Load<EndlessChallengeDataSO>("settings/endless/EndlessChallengeData", error);
         EXPECT_TRUE(data) << error;
     }
-    engine::Text* NewText(const char* name) {
-        return engine::GameObject::Create(name)->AddComponent<engine::Text>();
-    }
+    engine::Text* NewText(const char* name) { return engine::GameObject::Create(name)->AddComponent<engine::Text>(); }
 
     engine::test::TempDataFolder folder;
     app::GameSession session{test_support::TestSession{}};
@@ -103,7 +101,7 @@ TEST_F(EndlessScreensTest, TheResultsCompareWithTheAllTimeOrTodaysBestAndAFirstR
         {"beats the all-time best", 100, 100, 150, "历史最高分:", "100", true, true},
         {"beats today's best only", 200, 50, 80, "今日最高分:", "50", true, true},
         {"beats neither", 200, 90, 80, "今日最高分:", "90", true, false},
-        {"a first run", 0, 0, 80, "今日最高分:", "0", false, false},
+        {"a first run", 0, 0, 80, "历史最高分:", "0", false, false},
     };
     auto* points = engine::GameObject::Create("Points")->AddComponent<EndlessPointManager>();
     for (const Case& c : cases) {
