@@ -152,6 +152,7 @@ RunReport::EndlessState EndlessStateOf(const EndlessRoadCreator& road) {
     if (const GameUI* ui = GameUI::Instance)
         e.revives = ui->m_DataForEveryLevel.usedVideoCount + ui->m_DataForEveryLevel.usedGemCount;
     const SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance;
+    if (const PlayfabDataManager* profile = PlayfabDataManager::Instance) e.best = profile->PlayerData.endlessBestScore;
     e.biome = (parts ? parts->currBiome : EndlessBiome::Desert) == EndlessBiome::City ? "City" : "Desert";
     return e;
 }

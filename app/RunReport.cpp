@@ -61,6 +61,7 @@ nlohmann::ordered_json EndlessJson(const RunReport::EndlessState& e) {
     o["lives"] = e.lives;
     o["revives"] = e.revives;
     o["biome"] = e.biome;
+    o["best"] = e.best;
     return o;
 }
 

@@ -112,6 +112,7 @@ struct RunReport {
         int lives = 1;           ///< lives of the run: the first and every new life
         int revives = 0;         ///< revives taken (adverts and gems)
         std::string biome;       ///< the biome the road is in
+        int best = 0;            ///< the all-time best score the profile holds
     };
     std::optional<EndlessState> endless;
     /// The main menu at exit, when there is one.

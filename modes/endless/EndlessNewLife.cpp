@@ -38,6 +38,11 @@ void EndlessNewLife::Start() {
         playerCar_ = level->PlayerCar.Get();
         carSet_ = level->OnPlayerCarSet.Add([this] {
             if (LevelController::Instance) playerCar_ = LevelController::Instance->PlayerCar.Get();
+            // The new car may come a few frames after the revive: the teleport counts from it.
+            if (awaitingCar_) {
+                awaitingCar_ = false;
+                teleportIn_ = TeleportDelay;
+            }
         });
     }
 }
@@ -148,13 +153,17 @@ void EndlessNewLife::ResetEndlessNewLife() {
         level->ResumeGame();
     }
     newLives += 1;
-    if (CarController* car = playerCar_.Get()) {
-        car->checkpointPosition = GetLatestGapLocation();
-        car->checkpointRotation = Quaternion::Euler(0, 90, 0);
-        car->GotoCheckPoint();
-    }
     IsNewLife = true;
-    teleportIn_ = TeleportDelay;
+    teleportIn_ = -1;
+    CarController* car = playerCar_.Get();
+    if (!car) {
+        teleportIn_ = TeleportDelay;
+        return;
+    }
+    awaitingCar_ = true;
+    car->checkpointPosition = GetLatestGapLocation();
+    car->checkpointRotation = Quaternion::Euler(0, 90, 0);
+    car->GotoCheckPoint();
 }
 
 void EndlessNewLife::NewLifeWithoutCancel(float delay) { teleportIn_ = delay; }

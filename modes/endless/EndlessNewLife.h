@@ -84,6 +84,7 @@ private:
     RingQueue<NewLifeManager> pending_{MaxManagers};
     engine::Ref<CarController> playerCar_;
     float teleportIn_ = -1;
+    bool awaitingCar_ = false;
     float launchIn_ = -1;
     float showPlankIn_ = -1;
     engine::Subscription carSet_;
