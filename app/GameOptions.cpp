@@ -10,6 +10,7 @@
 #include "core/Car.h"
 #include "core/CarExtensionMethods.h"
 #include "core/CountryCodeLookup.h"
+#include "core/MyTimeUtils.h"
 #include "engine/data/Resources.h"
 #include "services/ServerUrl.h"
 
@@ -89,7 +90,7 @@ const char* GameOptions::Usage() {
            "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
            "                 [--screenshot FILE] [--width N] [--height N] [--fixed-step] [--server URL]\n"
            "                 [--debug] [--photo CAR=FILE] [--geolocation URL]\n"
-           "                 [--audio FILE]\n"
+           "                 [--audio FILE] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "server, geolocation: https://..., or http:// to localhost or 127.x.x.x only\n"
            "photo: a car model's name (Camaro, Charger, ...) and the PNG file to write\n"
            "input script: TIME:CONTROLS;... with CONTROLS gas, brake, flipf, flipb joined by '+', none,\n"
@@ -203,6 +204,14 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.geolocation = *url;
+        } else if (a == "--clock") {
+            const std::string* v = value("a local date and time YYYY-MM-DDTHH:MM:SS");
+            if (!v) return std::nullopt;
+            o.clockMs = Common::MyTimeUtils::ParseLocal(*v);
+            if (!o.clockMs) {
+                error = "--clock needs a local date and time YYYY-MM-DDTHH:MM:SS, not \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return std::nullopt;

@@ -34,6 +34,8 @@ struct GameOptions {
     std::string geolocation;
     /// --audio FILE: the run's mixed sound written as a WAV file at exit (headless too).
     std::string audio;
+    /// --clock YYYY-MM-DDTHH:MM:SS: the local clock at the start, running on with game time.
+    std::optional<double> clockMs;
     int width = 1280;
     int height = 720;
     bool help = false;

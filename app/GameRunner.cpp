@@ -108,6 +108,7 @@ int GameRunner::SetUp() {
     Common::DebugCanvas::Allowed = options_.debug;
     o.debug = options_.debug;
     o.geolocation = options_.geolocation;
+    o.clockMs = options_.clockMs;
     // The run's sound is mixed by the frame, not by a device, so a headless run records it too.
     if (!options_.audio.empty()) o.audio = engine::AudioOutput::Manual;
     session_ = std::make_unique<GameSession>(o);

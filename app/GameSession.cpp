@@ -8,6 +8,7 @@
 #include "app/SessionStatics.h"
 #include "app/WindowCapture.h"
 #include "core/CountryCodeLookup.h"
+#include "core/MyTimeUtils.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
@@ -62,6 +63,7 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
     engine::Resources::SetRoot(resources);
     if (!options.server.empty()) Common::NetChecker::Configured.serverUrl = options.server;
     if (!options.geolocation.empty()) CountryCodeLookup::Configured.url = options.geolocation;
+    if (options.clockMs) Common::MyTimeUtils::SetClock(*options.clockMs);
     GameClasses::Register();
     world_ = std::make_unique<engine::World>();
     if (options.assets) {

@@ -67,6 +67,8 @@ public:
         bool debug = false;
         /// The IP-geolocation service's address; empty keeps what the process has set (none by default).
         std::string geolocation;
+        /// The local clock at the start (local milliseconds), running on with game time; the device's when unset.
+        std::optional<double> clockMs;
     };
 
     enum class Failure { None, NoDataFolder, NoWindow, NoFirstScene };

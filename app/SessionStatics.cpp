@@ -21,6 +21,7 @@
 #include "core/MainMenuHub.h"
 #include "core/MusicController.h"
 #include "core/MyDebugComp.h"
+#include "core/MyTimeUtils.h"
 #include "core/PictureListSO.h"
 #include "core/PlayerDataManager.h"
 #include "core/PlayfabDataManager.h"
@@ -118,6 +119,7 @@ void SessionStatics::Reset() {
     Common::DebugCanvas::ResetStatics();
     CountryCodeLookup::ResetStatics();
     SecretCollectibleManager::ResetStatics();
+    Common::MyTimeUtils::ResetStatics();
 }
 
 std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances() {

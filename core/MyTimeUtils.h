@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 namespace Common {
 
@@ -22,6 +24,18 @@ public:
     static double ToMs(const LocalDateTime& dateTime);
     /// FromMs(ms) falls on the current local calendar date.
     static bool IsToday(double ms);
+
+    /// Sets the local clock (`--clock`): Now() reads `localMs`, then runs on with
+    /// the unscaled game time, so a headless run sees the same times on every
+    /// machine. Every local-time reader goes through Now().
+    static void SetClock(double localMs);
+    /// Whether SetClock set the clock.
+    static bool ClockIsSet();
+    /// "YYYY-MM-DDTHH:MM:SS" as local milliseconds; none for any other text or an
+    /// impossible date or time.
+    static std::optional<double> ParseLocal(const std::string& text);
+    /// Back to the device's clock.
+    static void ResetStatics();
 };
 
 }  // namespace Common

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameOptions.h"
+#include "core/MyTimeUtils.h"
 
 namespace app {
 namespace {
@@ -65,6 +66,14 @@ TEST(GameOptions, ServerTakesHttpsOrLoopbackHttp) {
     EXPECT_EQ(GameOptions::Parse({}, error)->server, "") << "offline by default";
 }
 
+TEST(GameOptions, ClockTakesALocalDateAndTime) {
+    std::string error;
+    const auto o = app::GameOptions::Parse({"--clock", "2026-12-19T21:30:00"}, error);
+    ASSERT_TRUE(o) << error;
+    ASSERT_TRUE(o->clockMs);
+    EXPECT_EQ(*o->clockMs, *Common::MyTimeUtils::ParseLocal("2026-12-19T21:30:00"));
+}
+
 TEST(GameOptions, DebugPhotoAndGeolocation) {
     std::string error;
     const auto o = GameOptions::Parse(
@@ -111,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--photo"}, "--photo needs"},
                       BadCase{{"--geolocation", "http://geo.example.org/json.gp"}, "plain http is only for a service"},
                       BadCase{{"--geolocation", "geo.example.org"}, "must start with https://"},
-                      BadCase{{"--geolocation"}, "--geolocation needs"}),
+                      BadCase{{"--geolocation"}, "--geolocation needs"},
+                      BadCase{{"--clock", "2026-02-30T10:00:00"}, "--clock needs a local date and time"},
+                      BadCase{{"--clock", "2026-12-19 10:00:00"}, "--clock needs a local date and time"},
+                      BadCase{{"--clock"}, "--clock needs"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/MyTimeUtils.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/TimeState.h"
 
 namespace {
 
@@ -73,6 +75,44 @@ TEST(MyTimeUtilsTest, IsTodayFollowsTheLocalCalendarDate) {
     EXPECT_FALSE(MyTimeUtils::IsToday(midnight - 1.0));
     EXPECT_FALSE(MyTimeUtils::IsToday(midnight + MsPerDay));
     EXPECT_FALSE(MyTimeUtils::IsToday(now - MsPerDay));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MyTimeUtilsTest, ParseLocalReadsOnlyWholeValidDateTimes) {
+    const MyTimeUtils::LocalDateTime leapDay = local_days{2024y / February / 29} + 23h + 59min + 59s;
+    EXPECT_EQ(MyTimeUtils::ParseLocal("2024-02-29T23:59:59"), MyTimeUtils::ToMs(leapDay));
+    EXPECT_EQ(MyTimeUtils::ParseLocal("1970-01-01T00:00:00"), 0.0);
+    for (const char* bad : {"2023-02-29T10:00:00", "2026-13-01T10:00:00", "2026-12-19T24:00:00", "2026-12-19T10:60:00",
+                            "2026-12-19T10:00:60", "2026-12-19 10:00:00", "2026-12-19T10:00", "2026-12-19T10:00:00Z",
+                            "+026-12-19T10:00:00", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(MyTimeUtils::ParseLocal(bad));
+    }
+}
+
+TEST(MyTimeUtilsTest, ASetClockRunsOnWithTheUnscaledGameTime) {
+    engine::TimeState state;
+    engine::Time::Bind(&state);
+    state.unscaledTime = 5.0;
+    const double start = *MyTimeUtils::ParseLocal("2026-12-19T23:59:58");
+    MyTimeUtils::SetClock(start);
+    EXPECT_TRUE(MyTimeUtils::ClockIsSet());
+    EXPECT_EQ(MyTimeUtils::Now(), start);
+    state.unscaledTime = 7.5;
+    EXPECT_EQ(MyTimeUtils::Now(), start + 2500.0);
+    EXPECT_FALSE(MyTimeUtils::IsToday(start));  // past midnight now
+    // A new frame loop starts its time again at 0: the clock goes on, never back.
+    engine::TimeState next;
+    engine::Time::Bind(&next);
+    next.unscaledTime = 1.0;
+    EXPECT_EQ(MyTimeUtils::Now(), start + 3500.0);
+    MyTimeUtils::ResetStatics();
+    engine::Time::Bind(nullptr);
+    EXPECT_FALSE(MyTimeUtils::ClockIsSet());
+    EXPECT_NEAR(MyTimeUtils::Now(), UtcNowMs(), 15 * 3600000.0);  // the device's local clock again
 }
 
 }  // namespace
