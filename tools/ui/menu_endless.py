@@ -10,21 +10,22 @@ ICONS = 1
 def write_hud(m):
     doc = m.Doc()
     root = doc.obj("EndlessChallengeUiHandler", None, m.stretch())
-    top = doc.obj("Top", root, m.at((0.5, 1), (900, 190), (0, -10), (0.5, 1)))
+    # Top left, clear of the in-game screen's clock at the top centre and its pause button.
+    top = doc.obj("Top", root, m.at((0, 1), (560, 140), (20, -10), (0, 1)))
     m.image(doc, "Back", top, m.stretch(), "#131C2EB0")
-    _, points = m.text(doc, "Points", top, m.at((0.5, 1), (520, 80), (0, -6), (0.5, 1)), "0", 64, m.GOLD)
-    _, mult = m.text(doc, "Multiplier", top, m.at((1, 1), (170, 80), (-14, -6), (1, 1)), "1X", 54, m.GREEN,
-                     m.RIGHT)
-    m.text(doc, "MissionTitle", top, m.at((0, 1), (140, 40), (16, -10), (0, 1)), "任务", 32, m.GREY, m.LEFT)
-    _, mission = m.text(doc, "MissionNumber", top, m.at((0, 1), (140, 50), (16, -46), (0, 1)), "1", 44, m.WHITE,
+    m.text(doc, "MissionTitle", top, m.at((0, 1), (90, 60), (14, -8), (0, 1)), "任务", 34, m.GREY, m.LEFT)
+    _, mission = m.text(doc, "MissionNumber", top, m.at((0, 1), (80, 60), (100, -8), (0, 1)), "1", 44, m.WHITE,
                         m.LEFT)
-    timer_o, timer = m.slider(doc, "Timer", top, m.at((0.5, 0), (620, 22), (-60, 26), (0.5, 0)), m.ORANGE)
-    _, timer_text = m.text(doc, "TimerText", top, m.at((1, 0), (200, 50), (-14, 12), (1, 0)), "60.00", 38,
-                           m.WHITE, m.RIGHT)
-    _, done = m.text(doc, "StuntsDone", top, m.at((0, 0), (140, 50), (16, 12), (0, 0)), "0/3", 38, m.WHITE,
+    _, points = m.text(doc, "Points", top, m.at((0, 1), (260, 70), (170, -4), (0, 1)), "0", 60, m.GOLD)
+    _, mult = m.text(doc, "Multiplier", top, m.at((1, 1), (120, 70), (-14, -4), (1, 1)), "1X", 50, m.GREEN,
+                     m.RIGHT)
+    _, done = m.text(doc, "StuntsDone", top, m.at((0, 0), (90, 50), (14, 10), (0, 0)), "0/3", 36, m.WHITE,
                      m.LEFT)
+    timer_o, timer = m.slider(doc, "Timer", top, m.at((0, 0), (300, 20), (110, 26), (0, 0)), m.ORANGE)
+    _, timer_text = m.text(doc, "TimerText", top, m.at((1, 0), (130, 50), (-14, 10), (1, 0)), "60.00", 36,
+                           m.WHITE, m.RIGHT)
     rows = []
-    panel = doc.obj("Rows", root, m.at((0, 1), (560, 3 * 96), (30, -230), (0, 1)))
+    panel = doc.obj("Rows", root, m.at((0, 1), (560, 3 * 96), (20, -165), (0, 1)))
     for i in range(ROWS):
         row = doc.obj("Row%d" % i, panel, m.at((0, 1), (560, 86), (0, -96 * i), (0, 1)))
         m.image(doc, "Back", row, m.stretch(), "#22304AD0")
