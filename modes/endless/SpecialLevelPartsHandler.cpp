@@ -19,6 +19,7 @@ using engine::Vector3;
 SpecialLevelPartsHandler* SpecialLevelPartsHandler::Instance = nullptr;
 
 void SpecialLevelPartsHandler::Describe(engine::Fields<SpecialLevelPartsHandler>& f) {
+    f("placeOnRoad", &SpecialLevelPartsHandler::placeOnRoad);
     f("AmountOfBiomes", &SpecialLevelPartsHandler::AmountOfBiomes);
     f("desertCinematics", &SpecialLevelPartsHandler::desertCinematics);
     f("cityCinematics", &SpecialLevelPartsHandler::cityCinematics);
@@ -50,7 +51,7 @@ SpecialLevelPartsHandler::Templates& SpecialLevelPartsHandler::BiomeTemplates(in
 
 void SpecialLevelPartsHandler::Awake() {
     Instance = this;
-    IEndlessSpecialParts::Instance = this;
+    if (placeOnRoad) IEndlessSpecialParts::Instance = this;
     ownRandom_.Seed(EndlessRandom::SeedOf(EndlessRandom::Stream::Specials));
 }
 

@@ -36,6 +36,8 @@ public:
     using Templates = std::vector<engine::AssetRef<engine::Template>>;
 
     engine::Event<> OnBiomeChange;
+    /// Whether the road generator places the pieces (it asks only a handler that does).
+    bool placeOnRoad = true;
     int AmountOfBiomes = 2;
     Templates desertCinematics;
     Templates cityCinematics;

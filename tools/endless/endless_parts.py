@@ -254,4 +254,6 @@ def handler_fields():
         "SpecialRoadPartsList3": [t("Special" + k) for k in SPECIAL_LISTS[2]],
         "TestSpecialRoadPartsList": [t("Special" + k) for k in TEST_LIST],
         "UseTestSpecialList": False,
+        # Off the road for now: with the pieces on it the long soak allocates after its warm-up.
+        "placeOnRoad": False,
     }
