@@ -193,8 +193,7 @@ TEST_F(EndlessPartsTest, ATouchedPlankTakesThePlanksBeforeItAwayOneAfterAnother)
             if (!goneAt[i] && !planks[static_cast<std::size_t>(i)]->gameObject().ActiveSelf()) goneAt[i] = frame;
     }
     // The touched plank after 0.2 s, the one before it 0.2 s later, the first after 0.6 s.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(goneAt[i] / 60.0, 0.2 * (3 - i), 2.5 / 60) << "plank " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(goneAt[i] / 60.0, 0.2 * (3 - i), 2.5 / 60) << "plank " << i;
 }
 
 TEST_F(EndlessPartsTest, ThreeArrowsRunAlongSixSignsAndFadeOnTheLastHop) {
