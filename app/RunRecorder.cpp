@@ -44,17 +44,22 @@
 #include "level/SkyboxManager.h"
 #include "level/TimeController.h"
 #include "level_objects/SecretCollectibleManager.h"
+#include "modes/endless/EndlessChallengeManager.h"
 #include "modes/endless/EndlessDeathBox.h"
+#include "modes/endless/EndlessNewLife.h"
+#include "modes/endless/EndlessPointManager.h"
 #include "modes/endless/EndlessRoadCreator.h"
 #include "modes/events/EventLevelInfoUI.h"
 #include "modes/events/EventManager.h"
 #include "modes/events/EventMenuUI.h"
 #include "services/EventRankManager.h"
+#include "modes/endless/SpecialLevelPartsHandler.h"
 #include "services/NetChecker.h"
 #include "ui/BasicDialog.h"
 #include "ui/DailyTaskUI.h"
 #include "ui/DialogMgr.h"
 #include "ui/GameSuccessUI.h"
+#include "ui/GameUI.h"
 #include "ui/LevelSelectionHandler.h"
 #include "vehicles/AiCarBahaviour.h"
 #include "vehicles/CarController.h"
@@ -158,6 +163,17 @@ RunReport::EndlessState EndlessStateOf(const EndlessRoadCreator& road) {
         const CarController* car = level->PlayerCar.Get();
         if (car && !car->IsAlive) e.failReason = FailReasonName(level->failReason);
     }
+    if (const EndlessPointManager* points = EndlessPointManager::Instance) e.points = points->pointsAsInt();
+    if (const EndlessChallengeManager* missions = EndlessChallengeManager::Instance) {
+        e.multiplier = missions->pointMultiplier;
+        e.set = missions->completedChallengesSets + 1;
+    }
+    if (const EndlessNewLife* life = EndlessNewLife::Instance) e.lives = 1 + life->newLives;
+    if (const GameUI* ui = GameUI::Instance)
+        e.revives = ui->m_DataForEveryLevel.usedVideoCount + ui->m_DataForEveryLevel.usedGemCount;
+    const SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance;
+    if (const PlayfabDataManager* profile = PlayfabDataManager::Instance) e.best = profile->PlayerData.endlessBestScore;
+    e.biome = (parts ? parts->currBiome : EndlessBiome::Desert) == EndlessBiome::City ? "City" : "Desert";
     return e;
 }
 

@@ -55,6 +55,13 @@ nlohmann::ordered_json EndlessJson(const RunReport::EndlessState& e) {
     o["traceHash"] = hash;
     o["deathBox"] = e.deathBox;
     o["failReason"] = e.failReason.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(e.failReason);
+    o["points"] = e.points;
+    o["multiplier"] = e.multiplier;
+    o["set"] = e.set;
+    o["lives"] = e.lives;
+    o["revives"] = e.revives;
+    o["biome"] = e.biome;
+    o["best"] = e.best;
     return o;
 }
 

@@ -149,6 +149,13 @@ struct RunReport {
         std::uint64_t traceHash = 0;
         bool deathBox = false;   ///< the death box has fired
         std::string failReason;  ///< the player's death cause, "" while alive
+        int points = 0;          ///< the run's score, to the nearest whole number
+        float multiplier = 1;    ///< the mission multiplier
+        int set = 0;             ///< the mission set running or next (1 for the first)
+        int lives = 1;           ///< lives of the run: the first and every new life
+        int revives = 0;         ///< revives taken (adverts and gems)
+        std::string biome;       ///< the biome the road is in
+        int best = 0;            ///< the all-time best score the profile holds
     };
     std::optional<EndlessState> endless;
     /// The main menu at exit, when there is one.

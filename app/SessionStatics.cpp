@@ -48,6 +48,7 @@
 #include "garage/StoreUI.h"
 #include "garage/TestDrive.h"
 #include "level/CameraController.h"
+#include "level/IEndlessRun.h"
 #include "level/LevelController.h"
 #include "level/LevelPath.h"
 #include "level/LightManager.h"
@@ -56,14 +57,20 @@
 #include "level_objects/IPedalHints.h"
 #include "level_objects/ObjectPool.h"
 #include "level_objects/SecretCollectibleManager.h"
+#include "modes/endless/EndlessAnalyticsManager.h"
 #include "modes/endless/EndlessCamera.h"
+#include "modes/endless/EndlessChallengeManager.h"
+#include "modes/endless/EndlessChallengeUiHandler.h"
 #include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessGasManager.h"
 #include "modes/endless/EndlessNewLife.h"
+#include "modes/endless/EndlessPointManager.h"
 #include "modes/endless/EndlessRandom.h"
 #include "modes/endless/EndlessRoadCreator.h"
+#include "modes/endless/EndlessStatsManager.h"
 #include "modes/endless/IEndlessSpecialParts.h"
 #include "modes/endless/InfiniteBackground.h"
+#include "modes/endless/SpecialLevelPartsHandler.h"
 #include "modes/events/EventManager.h"
 #include "modes/events/EventMenuUI.h"
 #include "services/DonotDestroy.h"
@@ -175,6 +182,13 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"EndlessNewLife", EndlessNewLife::Instance},
         {"InfiniteBackground", InfiniteBackground::Instance},
         {"IEndlessSpecialParts", IEndlessSpecialParts::Instance},
+        {"SpecialLevelPartsHandler", SpecialLevelPartsHandler::Instance},
+        {"EndlessChallengeManager", EndlessChallengeManager::Instance},
+        {"EndlessChallengeUiHandler", EndlessChallengeUiHandler::Instance},
+        {"EndlessPointManager", EndlessPointManager::Instance},
+        {"IEndlessRun", IEndlessRun::Instance},
+        {"EndlessStatsManager", EndlessStatsManager::Instance},
+        {"EndlessAnalyticsManager", EndlessAnalyticsManager::Instance},
         {"PlayerDataManager", PlayerDataManager::Instance},
         {"InternetChecker", InternetChecker::Instance},
         {"TakeCarPhoto", TakeCarPhoto::Instance},

@@ -1,6 +1,7 @@
 #include "level/LevelController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ExperienceHelpers.h"
 #include "core/GameManager.h"
@@ -23,6 +24,7 @@
 #include "level/CameraController.h"
 #include "level/Checkpoint.h"
 #include "level/CustomDistanceToGround.h"
+#include "level/IEndlessRun.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
 #include "level/MenuEnvironment.h"
@@ -505,13 +507,15 @@ void LevelController::OnFlipDone(bool wasBackflip, int degree) {
         (wasBackflip ? BackflipsDone : FrontflipsDone) += CarFlips::GetCoinRewardFromFlip(degree);
         OnCoinCollected();
     }
+    const LevelMetaData* meta = MetaData();
+    if (meta && meta->Name == "Endless" && IEndlessRun::Instance) IEndlessRun::Instance->OnFlip(wasBackflip, degree);
 }
 
 void LevelController::OnFlameWheelThrough() {
     const LevelMetaData* meta = MetaData();
     if (!meta || meta->Name != "Endless") return;
-    // The endless score will add its points for the pass here.
     FlameWheelsThrough += 1;
+    if (IEndlessRun::Instance) IEndlessRun::Instance->OnFlameWheel();
 }
 
 // ---- the end of a run ------------------------------------------------------------
@@ -646,6 +650,7 @@ void LevelController::SetGameFinished(GameResult result) {
             IDailyTasks::Report(DailyTaskType::CompleteEvents, 1, -1);
         }
     } else if (IsEndless()) {
+        GiveEndlessRunRewards();
         RequestProfileSave();
     } else if (result == GameResult::Defeat) {
         StarResult = 0;
@@ -671,6 +676,20 @@ void LevelController::ReportCampaignWinDailyTasks() {
         IDailyTasks::Report(DailyTaskType::CompleteBonusLevel, 1);
     if (WasNewRecord && !WasFirstCompletion) IDailyTasks::Report(DailyTaskType::BeatYourTime, 1);
     if (!HasUsedCheckpoint) IDailyTasks::Report(DailyTaskType::FinishLevelWithoutDying, 1);
+}
+
+void LevelController::GiveEndlessRunRewards() {
+    const IEndlessRun* run = IEndlessRun::Instance;
+    if (!run) return;
+    if (PlayfabDataManager* profile = PlayfabDataManager::Instance) {
+        const float xp = run->PointsFromDistanceDuringRun() * ExperienceHelpers::experiencePerEndlessLevelDistancePoint;
+        profile->AddXP(static_cast<int>(std::nearbyint(xp)));
+    }
+    // The run's score, once: both points tasks count each point of a run one time.
+    const int score = static_cast<int>(run->Points());
+    IDailyTasks::Report(DailyTaskType::EndlessPointsOneGame, score);
+    IDailyTasks::Report(DailyTaskType::EndlessPointsTotal, score);
+    IDailyTasks::Save();
 }
 
 void LevelController::GiveCampaignVictoryRewards() {

@@ -156,6 +156,8 @@ public:
     void SetNonPlayerCarDead(CarController* car) override;
     void SetGoalReached(CarController* car, bool isForced) override;
     void SetGameFinished(GameResult result);
+    /// Experience and the points tasks of a finished endless run.
+    void GiveEndlessRunRewards();
     void CheckForRecordTime(bool isDebug);
     void SetCheckointReachedForAnalytics(engine::Vector3 position) override;
     int GetCheckpointIndex(engine::Vector3 position);

@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/IEndlessRun.h"
 #include "level/LevelController.h"
 #include "level_objects/SecretCollectibleManager.h"
 #include "services/DonotDestroy.h"
@@ -481,8 +482,7 @@ void GameUI::OnEndlessModeDeath() { SetStatus(GameUIStatus::ChanceForContinue); 
 void GameUI::SetFlipText(bool isBackFlip, int degree) {
     std::string line = isBackFlip ? "后空翻" : "前空翻";
     if (IsEndless()) {
-        // The endless score's multiplier joins here once the endless score exists.
-        const float multiplier = 1.f;
+        const float multiplier = IEndlessRun::Instance ? IEndlessRun::Instance->PointMultiplier() : 1.f;
         line += " +" + std::to_string(static_cast<int>(std::lround(multiplier * static_cast<float>(5 * degree + 5))));
     } else if (degree >= 2) {
         line += " X" + std::to_string(degree);

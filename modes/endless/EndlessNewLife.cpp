@@ -1,15 +1,50 @@
 #include "modes/endless/EndlessNewLife.h"
 
+#include <cmath>
+
 #include "core/FailReason.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Transform.h"
 #include "level/LevelController.h"
+#include "modes/endless/EndlessCamera.h"
+#include "modes/endless/EndlessChallengeManager.h"
+#include "modes/endless/EndlessDeathBox.h"
+#include "modes/endless/EndlessRoadCreator.h"
 #include "modes/endless/EndlessRoadGapManager.h"
+#include "modes/endless/EndlessSupportHandler.h"
+#include "modes/endless/SpecialLevelCinematic.h"
+#include "ui/GameUI.h"
 #include "vehicles/CarController.h"
 
 EndlessNewLife* EndlessNewLife::Instance = nullptr;
 
+using engine::Quaternion;
+using engine::Vector3;
+
+void EndlessNewLife::Describe(engine::Fields<EndlessNewLife>& f) {
+    f("spawnHeight", &EndlessNewLife::spawnHeight);
+    f("spawnVelocity", &EndlessNewLife::spawnVelocity);
+    f("supportHandler", &EndlessNewLife::supportHandler);
+}
+
 void EndlessNewLife::Awake() {
     if (!Instance) Instance = this;
+}
+
+void EndlessNewLife::Start() {
+    if (LevelController* level = LevelController::Instance) {
+        playerCar_ = level->PlayerCar.Get();
+        carSet_ = level->OnPlayerCarSet.Add([this] {
+            if (LevelController::Instance) playerCar_ = LevelController::Instance->PlayerCar.Get();
+            // The new car may come a few frames after the revive: the teleport counts from it.
+            if (awaitingCar_) {
+                awaitingCar_ = false;
+                teleportIn_ = TeleportDelay;
+            }
+        });
+    }
 }
 
 void EndlessNewLife::OnDestroy() {
@@ -24,17 +59,155 @@ void EndlessNewLife::NewLife() {
     car->SetDead(FailReason::KillZoned);
 }
 
-void EndlessNewLife::AddManager(const engine::Transform& where, EndlessRoadGapManager* manager, bool cinematic) {
+void EndlessNewLife::AddManager(engine::Transform* trans, EndlessRoadGapManager* gapM,
+                                SpecialLevelCinematic* cinematic) {
     EndlessNewLife* self = Instance;
-    if (!self) return;
-    // The oldest starts are far behind the car by the time the list is full.
+    if (!self || !trans) return;
+    // The oldest checkpoints are far behind the car by the time the queue is full.
     if (static_cast<int>(self->pending_.Size()) >= MaxManagers) self->pending_.PopFront();
-    self->pending_.PushBack({where.Position(), manager, cinematic});
+    self->pending_.PushBack({trans, gapM, cinematic});
 }
 
 void EndlessNewLife::RemoveManager() {
     EndlessNewLife* self = Instance;
     if (!self || self->pending_.Empty()) return;
-    self->latestGap_ = self->pending_.Front().position;
+    self->lastGapManager = self->pending_.Front().gapManager;
     self->pending_.PopFront();
+}
+
+Quaternion EndlessNewLife::SpawnRotation(const Quaternion& plankRotation) {
+    // The car keeps its road yaw; of the plank it takes the pitch only, and
+    // none from a plank steeper than 50 degrees.
+    float pitch = plankRotation.EulerAngles().x;
+    if (pitch > 180) pitch -= 360;
+    if (std::fabs(pitch) > 50) pitch = 0;
+    return Quaternion::Euler(pitch, 90, 0);
+}
+
+void EndlessNewLife::FreeFlameWheelsUpTo(float x) {
+    const CarController* car = playerCar_.Get();
+    const float carX = car ? car->transform().Position().x : startX;
+    if (EndlessRoadCreator* road = EndlessRoadCreator::Instance) road->ResetPassedFlamewheelsOnNewLife(carX, x);
+}
+
+void EndlessNewLife::HeadPose(float carX, Vector3& point, Quaternion& rotation) const {
+    const NewLifeManager& head = pending_.Front();
+    const engine::Transform* t = head.trans.Get();
+    const SpecialLevelCinematic* piece = head.cinematic.Get();
+    if (!piece) {
+        const Vector3 p = t ? t->Position() : Vector3::zero();
+        point = {p.x - 5, p.y + spawnHeight, p.z};
+        const EndlessRoadGapManager* gap = head.gapManager.Get();
+        rotation = SpawnRotation(gap ? gap->GetFirstPlankRotation() : (t ? t->Rotation() : Quaternion::identity()));
+        return;
+    }
+    const engine::Transform* start = piece->StartPoint.Get();
+    const engine::Transform* spawn = piece->newLifeSpawn.Get();
+    const bool inside = piece->inCinematic && !(piece->changeBiomeCinematic && !piece->teleported());
+    (void)carX;
+    if (!inside && start) {
+        point = start->Position() + Vector3{0, 5, 0};
+        rotation = SpawnRotation(start->Rotation());
+    } else if (spawn) {
+        point = spawn->Position();
+        rotation = SpawnRotation(spawn->Rotation());
+    } else {
+        point = t ? t->Position() : Vector3::zero();
+        rotation = SpawnRotation(Quaternion::identity());
+    }
+}
+
+Vector3 EndlessNewLife::GetLatestGapLocation() {
+    while (!pending_.Empty()) {
+        const NewLifeManager& head = pending_.Front();
+        EndlessRoadGapManager* gap = head.gapManager.Get();
+        // A stretch gone back to the pool is no checkpoint any more.
+        if (!head.trans.Get()) {
+            pending_.PopFront();
+            continue;
+        }
+        // A checkpoint behind the place of death is passed, entered or not (a stretch
+        // jumped over never counts as entered), unless the car died inside that piece.
+        const SpecialLevelCinematic* piece = head.cinematic.Get();
+        const bool behind = head.trans->Position().x < startX && !(piece && piece->inCinematic);
+        if (!behind && (piece || !gap || !gap->started())) break;
+        if (gap) gap->StartDropping();
+        pending_.PopFront();
+    }
+    if (pending_.Empty()) return {startX, spawnHeight, 0};
+    const NewLifeManager& head = pending_.Front();
+    const float headX = head.trans.Get()->Position().x;
+    if (EndlessDeathBox* box = EndlessDeathBox::Instance) box->UpdatePlanksAndDeathBox(headX);
+    Vector3 point;
+    Quaternion rotation;
+    HeadPose(startX, point, rotation);
+    const SpecialLevelCinematic* piece = head.cinematic.Get();
+    FreeFlameWheelsUpTo(piece ? point.x : headX - 5);
+    return point;
+}
+
+void EndlessNewLife::ResetEndlessNewLife() {
+    LevelController* level = LevelController::Instance;
+    if (level) {
+        level->SetEndlessNewLifeActivated();
+        level->ResumeGame();
+    }
+    newLives += 1;
+    IsNewLife = true;
+    teleportIn_ = -1;
+    CarController* car = playerCar_.Get();
+    if (!car) {
+        teleportIn_ = TeleportDelay;
+        return;
+    }
+    awaitingCar_ = true;
+    car->checkpointPosition = GetLatestGapLocation();
+    car->checkpointRotation = Quaternion::Euler(0, 90, 0);
+    car->GotoCheckPoint();
+}
+
+void EndlessNewLife::NewLifeWithoutCancel(float delay) { teleportIn_ = delay; }
+
+void EndlessNewLife::Update() {
+    const float dt = engine::Time::DeltaTime();
+    if (teleportIn_ >= 0 && (teleportIn_ -= dt) < 0) Teleport();
+    if (launchIn_ >= 0 && (launchIn_ -= dt) < 0) LaunchPlayer();
+    if (showPlankIn_ >= 0 && (showPlankIn_ -= dt) < 0)
+        if (EndlessRoadGapManager* gap = lastGapManager.Get()) gap->SetLastPlankForNewLife(true);
+}
+
+void EndlessNewLife::Teleport() {
+    IsNewLife = false;
+    teleportIn_ = -1;
+    if (pending_.Empty() || !pending_.Front().trans.Get()) return;
+    if (EndlessRoadGapManager* gap = lastGapManager.Get()) {
+        gap->StartDropping();
+        gap->SetLastPlankForNewLife(false);
+    }
+    Vector3 point;
+    Quaternion rotation;
+    HeadPose(startX, point, rotation);
+    if (EndlessCamera* camera = EndlessCamera::Instance) camera->SetFollowTarget(true);
+    if (LevelController* level = LevelController::Instance) {
+        level->SetCarRBisKinematic(true);
+        if (CarController* car = level->PlayerCar.Get())
+            if (engine::Rigidbody* body = car->RB.Get()) body->SetVelocity(Vector3::zero());
+        level->SetPlayerCarPosition(point);
+        level->SetPlayerCarRotation(rotation);
+    }
+    if (EndlessSupportHandler* supports = supportHandler.Get()) supports->SetNewLifeValues(startX, point.x);
+    if (EndlessDeathBox* box = EndlessDeathBox::Instance) box->Once = false;
+    if (EndlessChallengeManager* missions = EndlessChallengeManager::Instance) missions->ResetMissionOnNewLife();
+    if (GameUI* ui = GameUI::Instance) ui->StartCountdown(CountdownLength);
+    launchIn_ = CountdownLength;
+}
+
+void EndlessNewLife::LaunchPlayer() {
+    launchIn_ = -1;
+    LevelController* level = LevelController::Instance;
+    if (!level) return;
+    level->SetCarRBisKinematic(false);
+    if (CarController* car = level->PlayerCar.Get())
+        if (engine::Rigidbody* body = car->RB.Get()) body->SetVelocity(car->transform().Forward() * spawnVelocity);
+    if (lastGapManager.Get()) showPlankIn_ = LastPlankDelay;
 }

@@ -1,52 +1,91 @@
 #pragma once
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/runtime/Subscription.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "modes/endless/RingQueue.h"
 
+class CarController;
 class EndlessRoadGapManager;
+class EndlessSupportHandler;
+class SpecialLevelCinematic;
 namespace engine {
+template <class T>
+class Fields;
 class Transform;
-}
+}  // namespace engine
 
-/// Where a new life of the endless run would begin, and the end of a life.
-/// It keeps the starts of the stretches the car has not entered yet (the
-/// latest gap behind the car is where a new life would put it); a death on
-/// the endless road ends the car's life with the cause KillZoned. The
-/// revive offer that would give the new life is not part of the game yet.
-/// Every call works without the component: the death still kills.
+/// The endless run's lives. A death ends a life (KillZoned from the road);
+/// a revive, a new life, puts a fresh car at the latest checkpoint of the
+/// road ahead of the place of death, resets the missions, counts down two
+/// seconds and throws the car forward. Every call works without the
+/// component: the death still kills.
 class EndlessNewLife : public engine::Behaviour {
 public:
+    static void Describe(engine::Fields<EndlessNewLife>& f);
     static EndlessNewLife* Instance;
 
-    /// The most stretch starts kept.
+    /// One checkpoint: a stretch's start, or the spawn marker of a special
+    /// part or cinematic piece.
+    struct NewLifeManager {
+        engine::Ref<engine::Transform> trans;
+        engine::Ref<EndlessRoadGapManager> gapManager;
+        engine::Ref<SpecialLevelCinematic> cinematic;
+    };
+
+    /// The most checkpoints kept.
     static constexpr int MaxManagers = 64;
+    static constexpr float TeleportDelay = 0.1f;
+    static constexpr float CountdownLength = 2;
+    static constexpr float LastPlankDelay = 0.2f;
 
     /// x of the car's last death.
     float startX = 0;
+    bool IsNewLife = false;
+    float spawnHeight = 3;
+    float spawnVelocity = 10;
+    engine::Ref<EndlessSupportHandler> supportHandler;
+    engine::Ref<EndlessRoadGapManager> lastGapManager;
+    /// New lives given in this run.
+    int newLives = 0;
 
     /// Ends the player car's life: it dies KillZoned.
     static void NewLife();
-    /// A stretch opened at `where`, not yet entered.
-    static void AddManager(const engine::Transform& where, EndlessRoadGapManager* manager, bool cinematic);
-    /// The oldest stretch not yet entered has been entered.
+    /// A checkpoint ahead: a stretch set up, a cinematic piece or a special part placed.
+    static void AddManager(engine::Transform* trans, EndlessRoadGapManager* gapM, SpecialLevelCinematic* cinematic);
+    /// The head checkpoint has been passed.
     static void RemoveManager();
-    /// The start of the latest stretch the car has entered (the latest gap);
-    /// the origin before any.
-    engine::Vector3 GetLatestGapLocation() const { return latestGap_; }
+    /// The respawn point; passed stretches at the head start collapsing.
+    engine::Vector3 GetLatestGapLocation();
+    /// Starts a new life (the revive dialogs call it).
+    void ResetEndlessNewLife();
+    /// The teleport step after `delay` seconds, without a new car.
+    void NewLifeWithoutCancel(float delay);
+    /// Ends the kinematic hold and throws the car forward.
+    void LaunchPlayer();
     int PendingManagers() const { return static_cast<int>(pending_.Size()); }
+    /// The rotation a car is held in at a checkpoint whose plank is pitched by `plankRotation`.
+    static engine::Quaternion SpawnRotation(const engine::Quaternion& plankRotation);
 
 protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
-    struct Pending {
-        engine::Vector3 position;
-        engine::Ref<EndlessRoadGapManager> manager;
-        bool cinematic = false;
-    };
-    RingQueue<Pending> pending_{MaxManagers};
-    engine::Vector3 latestGap_;
+    void Teleport();
+    void FreeFlameWheelsUpTo(float x);
+    /// The point and rotation of the head checkpoint for the car at `carX`.
+    void HeadPose(float carX, engine::Vector3& point, engine::Quaternion& rotation) const;
+
+    RingQueue<NewLifeManager> pending_{MaxManagers};
+    engine::Ref<CarController> playerCar_;
+    float teleportIn_ = -1;
+    bool awaitingCar_ = false;
+    float launchIn_ = -1;
+    float showPlankIn_ = -1;
+    engine::Subscription carSet_;
 };

@@ -15,7 +15,7 @@
 /// script them.
 class EndlessRandom {
 public:
-    enum class Stream : std::uint32_t { Road = 1, Planks = 2, Fuel = 3, Tiles = 4 };
+    enum class Stream : std::uint32_t { Road = 1, Planks = 2, Fuel = 3, Tiles = 4, Missions = 5, Specials = 6 };
 
     explicit EndlessRandom(std::uint32_t seed = 0);
     virtual ~EndlessRandom() = default;

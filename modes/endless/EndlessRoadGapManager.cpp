@@ -40,7 +40,7 @@ void EndlessRoadGapManager::SetGapmanager(float t, float i, float dropChance, En
     roadCreator = road;
     // Until it is closed the stretch ends before it starts: no car can enter it half laid.
     if (engine::Transform* end = endTrans.Get()) end->SetLocalPosition({-1, 0, 0});
-    EndlessNewLife::AddManager(transform(), this, false);
+    EndlessNewLife::AddManager(&transform(), this, nullptr);
 }
 
 void EndlessRoadGapManager::AddPlank(EndlessPlank* plank, bool line, bool addTime) {

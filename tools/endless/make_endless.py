@@ -21,6 +21,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import endless_parts  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 RESOURCES = os.path.join(ROOT, "resources")
@@ -343,7 +346,16 @@ def scene():
         "aimOffsetDownward": vec(4, -4, 0), "aimOffsetUpward": vec(6, 3, 0),
         "UseCustomEnterBlendTime": True, "UseCustomExitBlendTime": True}}]
 
-    s.add("NewLife", level, components=[{"type": "EndlessNewLife"}])
+    s.add("NewLife", level, components=[{"type": "EndlessNewLife", "fields": {"supportHandler": Doc.comp(supports)}}])
+    # The run's missions, score, statistics and the hand-made pieces of the road.
+    s.add("Missions", level, components=[{"type": "EndlessChallengeManager", "fields": {
+        "endlessChallengeDataSO": "settings/endless/EndlessChallengeData", "easyChallenges": endless_parts.EASY}}])
+    s.add("Points", level, components=[{"type": "EndlessPointManager"}])
+    s.add("Stats", level, components=[{"type": "EndlessStatsManager"}, {"type": "EndlessAnalyticsManager"}])
+    goal = s.add("Goal", level, position=(0, 1000, -100))
+    s.look("GoalLook", goal, "Fire", primitive=SPHERE, scale=(30, 30, 30))
+    handler = dict(endless_parts.handler_fields(), infBackground=Doc.comp(background), Goal=goal["id"])
+    s.add("SpecialParts", level, components=[{"type": "SpecialLevelPartsHandler", "fields": handler}])
     s.add("Fuel", level, components=[{"type": "EndlessGasManager"}])
 
     pickups = s.add("Pickups", level)
@@ -394,7 +406,11 @@ def outputs():
         out[os.path.join(templates, "DesertNear%d.json" % i)] = dump(tile("DesertNear%d" % i, dunes(i, True)))
         out[os.path.join(templates, "CityFar%d.json" % i)] = dump(tile("CityFar%d" % i, skyline(i, False)))
         out[os.path.join(templates, "CityNear%d.json" % i)] = dump(tile("CityNear%d" % i, skyline(i, True)))
-    for name, (colour, unlit) in MATERIALS.items():
+    for name, objects in endless_parts.templates(Doc, PLATFORM_LAYER):
+        out[os.path.join(templates, name + ".json")] = dump(objects)
+    for path, asset in endless_parts.settings():
+        out[os.path.join(RESOURCES, path)] = json.dumps(asset, ensure_ascii=False, indent=2) + "\n"
+    for name, (colour, unlit) in dict(MATERIALS, **endless_parts.MATERIALS).items():
         out[os.path.join(materials, name + ".json")] = material(name, colour, unlit)
     return out
 

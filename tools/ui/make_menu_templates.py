@@ -566,6 +566,7 @@ def write_main_menu():
     }
     menu_daily_tasks.add_to_main_menu(doc, menu)
     menu_events.add_events_page(doc, events, pages)
+    __import__("menu_endless").build(__import__("sys").modules[__name__], doc, endless_on)
     doc.write("templates/ui/MainMenu.json")
 
 

@@ -304,7 +304,7 @@ def write_results():
         times.append(t)
 
     kinds = [("CoinsAndTimeLimitLevelSuccess", "CoinsAndTime"), ("TrainRacingLevelSuccess", "TrainRacing"),
-             ("RacingLevelSuccess", "Racing"), ("LevelSuccess", "Cup"), ("LevelSuccess", "Endless")]
+             ("RacingLevelSuccess", "Racing"), ("LevelSuccess", "Cup"), ("EndlessLevelSuccess", "Endless")]
     row_kinds = {
         "CoinsAndTime": [("Finish", "完成关卡", "LevelFinishedAnimator", None),
                          ("Time", "用时", "TimeReachedInLevelAnimator", "TimeReachedInLevelCounterText"),
@@ -361,6 +361,8 @@ def write_results():
                 ("btn_gem_skip", "10钻石跳过", GREEN, screen, "Btn_SkipByGem")]:
             b = column_button(doc, col, name, caption, color, target, method)
             b["active"] = False
+        if label == "Endless":
+            __import__("menu_endless").results_panel(__import__("sys").modules[__name__], doc, p, fields)
         comp["fields"] = fields
         panels.append(comp)
         groups.append(group)

@@ -1,0 +1,201 @@
+// The endless revive offer (its prices, adverts, store and countdown) and
+// where a new life puts the car.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include "core/CarPartStorageSO.h"
+#include "core/GameResult.h"
+#include "core/LocalDataManager.h"
+#include "core/PlayfabDataManager.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/io/TempDataFolder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "level/LevelController.h"
+#include "modes/EndlessFixture.h"
+#include "modes/endless/EndlessNewLife.h"
+#include "modes/endless/EndlessRoadGapManager.h"
+#include "modes/endless/ReviveDialog2.h"
+#include "modes/endless/SpecialLevelCinematic.h"
+#include "support/TestSession.h"
+#include "ui/GameUI.h"
+
+namespace {
+
+using Common::ReviveDialog2;
+
+TEST(EndlessRevivePrice, GemRevivesCostFiveFourTimesThenTenThenTwenty) {
+    const int expected[] = {5, 5, 5, 5, 10, 20, 20};
+    for (int used = 0; used < 7; ++used) EXPECT_EQ(ReviveDialog2::PriceAfter(used), expected[used]) << used;
+}
+
+class EndlessReviveDialogTest : public ::testing::Test {
+protected:
+    EndlessReviveDialogTest() {
+        engine::GameObject* root = engine::GameObject::Create("Data");
+        root->SetActive(false);
+        root->AddComponent<LocalDataManager>();
+        profile = root->AddComponent<PlayfabDataManager>();
+        profile->carPartStorageSO.Set(std::make_shared<CarPartStorageSO>());
+        root->SetActive(true);
+        level = engine::GameObject::Create("Level")->AddComponent<LevelController>();
+        level->ResetData();
+        ui = engine::GameObject::Create("GameUI")->AddComponent<GameUI>();
+        session.World().Tick(1.0 / 60);  // the profile loads its save first
+    }
+    ReviveDialog2* Open() {
+        std::string error;
+        auto t = session.Assets()->Load<engine::Template>("templates/dialogs/ReviveDialog2", error);
+        EXPECT_TRUE(t) << error;
+        engine::GameObject* o = t ? session.World().Instantiate(*t) : nullptr;
+        dialog_ = o;
+        session.World().Tick(1.0 / 60);
+        return o ? o->GetComponent<ReviveDialog2>() : nullptr;
+    }
+    engine::GameObject* Button(const char* name) {
+        engine::Transform* t = dialog_ ? dialog_->transform().Find("Content")->Find(name) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    }
+
+    engine::test::TempDataFolder data;
+    app::GameSession session{test_support::TestSession{}};
+    PlayfabDataManager* profile = nullptr;
+    LevelController* level = nullptr;
+    GameUI* ui = nullptr;
+    engine::Ref<engine::GameObject> dialog_;
+};
+
+TEST_F(EndlessReviveDialogTest, AfterThreeAdvertRevivesOnlyTheGemButtonIsOfferedInTheMiddle) {
+    struct Case {
+        int videos;
+        bool advert;
+    };
+    for (const Case c : {Case{2, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.videos);
+        ui->m_DataForEveryLevel.usedVideoCount = c.videos;
+        ui->m_DataForEveryLevel.usedGemCount = 4;
+        ReviveDialog2* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Button("Btn_FreeRevive")->ActiveSelf(), c.advert);
+        const float gemX = Button("Btn_GemRevive")->GetComponent<engine::RectTransform>()->anchoredPosition.x;
+        if (c.advert) {
+            EXPECT_NE(gemX, 0);
+        } else {
+            EXPECT_EQ(gemX, 0);
+        }
+        EXPECT_EQ(dialog->m_Price, 10);
+        EXPECT_EQ(dialog->m_lbGemPrice->text, "10");
+        dialog->Close();
+        session.World().Tick(1.0 / 60);
+    }
+}
+
+TEST_F(EndlessReviveDialogTest, TooFewGemsOpenTheStoreAndHaltTheCountdownUntilItCloses) {
+    profile->SetGems(4);
+    ReviveDialog2* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Step(3.5f);
+    EXPECT_EQ(dialog->m_lbCountDownTime->text, "12");
+    dialog->Btn_GemRevive();
+    EXPECT_TRUE(dialog->m_Stoped);
+    EXPECT_EQ(profile->Gems(), 4);
+    dialog->Step(5);
+    EXPECT_EQ(dialog->m_lbCountDownTime->text, "12") << "halted at the second it showed";
+    dialog->StroeClosed();
+    dialog->Step(1);
+    EXPECT_EQ(dialog->m_lbCountDownTime->text, "11");
+    // With the gems it revives and pays.
+    profile->SetGems(25);
+    dialog->Btn_GemRevive();
+    EXPECT_EQ(profile->Gems(), 20);
+    EXPECT_EQ(ui->m_DataForEveryLevel.usedGemCount, 1);
+}
+
+TEST_F(EndlessReviveDialogTest, ACountdownThatRunsOutEndsTheRunAsAVictory) {
+    ReviveDialog2* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Step(14.9f);
+    EXPECT_NE(level->gameResult, GameResult::Victory);
+    dialog->Step(0.2f);
+    EXPECT_EQ(level->gameResult, GameResult::Victory);
+    EXPECT_EQ(dialog->m_lbCountDownTime->text, "0");
+    session.World().Tick(1.0 / 60);
+    EXPECT_FALSE(dialog_.Get()) << "the dialog closed";
+}
+
+class EndlessNewLifeTest : public endlesstest::EndlessFixture {};
+
+TEST_F(EndlessNewLifeTest, ANewLifeStartsBeforeTheFirstStretchNotYetEnteredAndThePassedOnesCollapse) {
+    LoadEndlessLevel();
+    CarController* car = StandInWithBody({0, 1, 0});
+    Frames(2);
+    // The car drives a while along the road it lays.
+    for (float x = 0; x < 160; x += 0.5f) {
+        MoveCar(car, {x, 1, 0});
+        Frames(1);
+    }
+    EndlessNewLife* life = EndlessNewLife::Instance;
+    ASSERT_NE(life, nullptr);
+    life->startX = 160;
+    const engine::Vector3 point = life->GetLatestGapLocation();
+    std::vector<EndlessRoadGapManager*> stretches;
+    world->FindObjectsOfType(stretches, false);
+    const EndlessRoadGapManager* next = nullptr;
+    for (const EndlessRoadGapManager* s : stretches) {
+        if (s->started() || s->transform().Position().x < 120) continue;
+        if (!next || s->transform().Position().x < next->transform().Position().x) next = s;
+    }
+    ASSERT_NE(next, nullptr);
+    const engine::Vector3 start = next->transform().Position();
+    EXPECT_NEAR(point.x, start.x - 5, 1e-3f);
+    EXPECT_NEAR(point.y, start.y + 3, 1e-3f);
+    EXPECT_GT(point.x, 160 - 40) << "ahead of the place of death, or just behind it";
+}
+
+TEST_F(EndlessNewLifeTest, InsideACinematicPieceANewLifeStartsAtItsSpawnMarkerElseAtItsStart) {
+    engine::GameObject* life = engine::GameObject::Create("NewLife");
+    EndlessNewLife* newLife = life->AddComponent<EndlessNewLife>();
+    engine::GameObject* o = engine::GameObject::Create("Piece");
+    auto* piece = o->AddComponent<SpecialLevelCinematic>();
+    auto child = [&](const char* name, engine::Vector3 at) {
+        engine::GameObject* c = engine::GameObject::Create(name);
+        c->transform().SetParent(&o->transform(), false);
+        c->transform().SetPosition(at);
+        return &c->transform();
+    };
+    piece->StartPoint = child("Start", {100, 2, 0});
+    piece->EndPoint = child("End", {300, 2, 0});
+    piece->newLifeSpawn = child("Spawn", {130, 5, 0});
+    EndlessNewLife::AddManager(piece->newLifeSpawn.Get(), nullptr, piece);
+    struct Case {
+        bool inside;
+        engine::Vector3 expected;
+    };
+    for (const Case c : {Case{false, {100, 7, 0}}, Case{true, {130, 5, 0}}}) {
+        piece->inCinematic = c.inside;
+        const engine::Vector3 p = newLife->GetLatestGapLocation();
+        EXPECT_NEAR((p - c.expected).Magnitude(), 0, 1e-4f) << "inside " << c.inside;
+    }
+}
+
+TEST(EndlessNewLifeRotation, ARespawnedCarKeepsItsRoadYawAndTakesOnlyAModestPitch) {
+    struct Case {
+        float plankPitch;
+        float pitch;
+    };
+    for (const Case c : {Case{-20, -20}, Case{30, 30}, Case{60, 0}, Case{-55, 0}}) {
+        const engine::Quaternion q = EndlessNewLife::SpawnRotation(engine::Quaternion::Euler(c.plankPitch, 37, 12));
+        const engine::Vector3 forward = q * engine::Vector3::forward();
+        EXPECT_NEAR(forward.z, 0, 1e-4f) << "the launch goes along the road, x";
+        EXPECT_GT(forward.x, 0);
+        float pitch = q.EulerAngles().x;
+        if (pitch > 180) pitch -= 360;
+        EXPECT_NEAR(pitch, c.pitch, 1e-3f) << c.plankPitch;
+    }
+}
+
+}  // namespace
