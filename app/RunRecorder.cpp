@@ -1,8 +1,8 @@
 #include "app/RunRecorder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -49,11 +49,11 @@
 #include "modes/endless/EndlessNewLife.h"
 #include "modes/endless/EndlessPointManager.h"
 #include "modes/endless/EndlessRoadCreator.h"
+#include "modes/endless/SpecialLevelPartsHandler.h"
 #include "modes/events/EventLevelInfoUI.h"
 #include "modes/events/EventManager.h"
 #include "modes/events/EventMenuUI.h"
 #include "services/EventRankManager.h"
-#include "modes/endless/SpecialLevelPartsHandler.h"
 #include "services/NetChecker.h"
 #include "ui/BasicDialog.h"
 #include "ui/DailyTaskUI.h"
@@ -464,6 +464,8 @@ void RunRecorder::RecordEvent() {
         }
     }
     report_.event = e;
+}
+
 void RunRecorder::RecordComputerCars(engine::World& world, const LevelController& level) {
     for (const auto& ref : level.EnemyCars()) {
         const CarController* car = ref.Get();

@@ -4,12 +4,12 @@
 
 #include "core/Car.h"
 #include "core/CarUiIconHandler.h"
+#include "core/ColorSO.h"
 #include "core/Currency.h"
 #include "engine/runtime/Subscription.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "garage/ColorSO.h"
 
 namespace engine {
 template <class T>

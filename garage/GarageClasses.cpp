@@ -1,5 +1,6 @@
 #include "garage/GarageClasses.h"
 
+#include "core/ColorSO.h"
 #include "engine/scene/ClassRegistry.h"
 #include "garage/BannedNamesSO.h"
 #include "garage/CarBoughtEffect.h"
@@ -8,7 +9,6 @@
 #include "garage/CarStatSettingsSO.h"
 #include "garage/CarStatUI.h"
 #include "garage/CoinInfo.h"
-#include "garage/ColorSO.h"
 #include "garage/DebugCanvas.h"
 #include "garage/EnableBasedOnMainMenuState.h"
 #include "garage/GarageCarAnimations.h"

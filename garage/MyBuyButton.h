@@ -2,13 +2,13 @@
 
 #include <functional>
 
+#include "core/ColorSO.h"
 #include "core/Currency.h"
 #include "engine/math/Color.h"
 #include "engine/runtime/Subscription.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "garage/ColorSO.h"
 
 namespace engine {
 template <class T>

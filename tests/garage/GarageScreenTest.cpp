@@ -5,6 +5,7 @@
 
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
+#include "core/ColorSO.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "garage/CarSelectionButtonUI.h"
-#include "garage/ColorSO.h"
 #include "garage/GarageTestSupport.h"
 #include "garage/MyBuyButton.h"
 #include "garage/Shop.h"

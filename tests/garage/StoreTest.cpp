@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "core/ColorSO.h"
 #include "core/GameManager.h"
 #include "core/PlayfabDataManager.h"
 #include "engine/data/AssetDatabase.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
-#include "garage/ColorSO.h"
 #include "garage/MyBuyButton.h"
 #include "garage/MyMainMenuHandle.h"
 #include "garage/Shop.h"

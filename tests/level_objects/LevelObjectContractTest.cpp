@@ -39,11 +39,11 @@
 #include "level_objects/MagneticLift.h"
 #include "level_objects/MovingPlatform.h"
 #include "level_objects/Seesaw.h"
-#include "level_objects/ThrowingPlatform.h"
-#include "level_objects/ZerkRamp.h"
 #include "level_objects/SplineTrain.h"
 #include "level_objects/SplineTrain2.h"
+#include "level_objects/ThrowingPlatform.h"
 #include "level_objects/TrainHandler.h"
+#include "level_objects/ZerkRamp.h"
 
 namespace zonetest {
 namespace {
@@ -356,6 +356,8 @@ TEST_F(LevelObjectContract, EachTypeReturnsToItsReviveStateAfterOneReviveAndASec
              return [crate] {
                  EXPECT_FALSE(crate->rigidbody || crate->doesCurrentlyHaveRigidbody);
                  EXPECT_EQ(crate->transform().Position(), Vector3(1900, 0, 0));
+             };
+         }},
         {"SplineTrain, SplineTrain2, TrainHandler: at the start of the track, stopped, silent",
          [](LevelObjectContract& t) -> std::function<void()> {
              engine::GameObject* track = engine::GameObject::Create("Track");

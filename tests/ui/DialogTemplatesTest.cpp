@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiScreen.h"
@@ -70,11 +71,21 @@ protected:
         const float w = static_cast<float>(engine::UiScreen::Width()),
                     h = static_cast<float>(engine::UiScreen::Height());
         const bool font = !engine::Font::Default()->IsBuiltin();
+        // A slider's fill shrinks with its value: an empty bar's fill has no width.
+        std::vector<engine::Slider*> sliders;
+        root.GetComponentsInChildren(sliders);
+        auto isFill = [&](const RectTransform* rt) {
+            for (const engine::Slider* s : sliders)
+                if (s->fillRect.Get() == rt) return true;
+            return false;
+        };
         for (RectTransform* rt : rects) {
             const engine::Rect box = ScreenBox(*rt);
             const std::string name = what + "/" + rt->gameObject().Name();
-            EXPECT_GT(box.width, 0.5f) << name << " has no width";
-            EXPECT_GT(box.height, 0.5f) << name << " has no height";
+            if (!isFill(rt)) {
+                EXPECT_GT(box.width, 0.5f) << name << " has no width";
+                EXPECT_GT(box.height, 0.5f) << name << " has no height";
+            }
             EXPECT_GE(box.xMin(), -0.5f) << name;
             EXPECT_GE(box.yMin(), -0.5f) << name;
             EXPECT_LE(box.xMax(), w + 0.5f) << name;
