@@ -186,13 +186,13 @@ TEST_F(MainMenuHub, RateMeAsksAtSixThenSixteenThenThirtySixCompletedLevelsAndNev
     }
 }
 
-TEST_F(MainMenuHub, WithoutAMainLevelAtAnUnlockPositionTheEntryStaysAsItWas) {
-    // The catalogue's main row ends before position 25: no level unlocks the endless mode.
+TEST_F(MainMenuHub, TheEntriesOpenAtTheirUnlockPositionsAndStayAsTheyWereWithoutAMainLevelThere) {
+    // The campaign's main row reaches position 25: its open level opens the endless mode.
     OptionsHelper::SetColumnsUnlocked(100);
     game.OpenMenu();
-    EXPECT_FALSE(menu.globalOrderOfUnlockEndlessModeColumnHasBeenSet);
-    EXPECT_FALSE(menu.endlessEnabledParent->ActiveSelf());
-    EXPECT_TRUE(menu.endlessDisabledParent->ActiveSelf());
+    EXPECT_TRUE(menu.globalOrderOfUnlockEndlessModeColumnHasBeenSet);
+    EXPECT_TRUE(menu.endlessEnabledParent->ActiveSelf());
+    EXPECT_FALSE(menu.endlessDisabledParent->ActiveSelf());
     // Position 10 exists: its level is open, so the cups are.
     ASSERT_TRUE(menu.globalOrderOfUnlockCupsLevelColumnHasBeenSet);
     EXPECT_TRUE(menu.cupsEnabledParent->ActiveSelf());
@@ -206,12 +206,18 @@ TEST_F(MainMenuHub, WithoutAMainLevelAtAnUnlockPositionTheEntryStaysAsItWas) {
     menu.globalOrderOfUnlockCupsLevelColumnHasBeenSet = false;
     menu.cupsEnabledParent->SetActive(false);
     menu.cupsDisabledParent->SetActive(true);
+    menu.globalOrderOfUnlockEndlessModeColumnHasBeenSet = false;
+    menu.endlessEnabledParent->SetActive(false);
+    menu.endlessDisabledParent->SetActive(true);
     auto* map = engine::GameObject::Create("Map")->AddComponent<LevelSelectionHandler>();
     map->BuildLevelButtons();
     game.OpenMenu();
     EXPECT_FALSE(menu.globalOrderOfUnlockCupsLevelColumnHasBeenSet);
     EXPECT_FALSE(menu.cupsEnabledParent->ActiveSelf());
     EXPECT_TRUE(menu.cupsDisabledParent->ActiveSelf());
+    EXPECT_FALSE(menu.globalOrderOfUnlockEndlessModeColumnHasBeenSet);
+    EXPECT_FALSE(menu.endlessEnabledParent->ActiveSelf());
+    EXPECT_TRUE(menu.endlessDisabledParent->ActiveSelf());
 }
 
 TEST_F(MainMenuHub, TheMenuTrackReturnsWithEverySectionSwitchAndGarageToggle) {

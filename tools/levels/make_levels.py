@@ -1075,11 +1075,13 @@ def dump(objects):
 
 def add_new_levels(table):
     """Rows of the levels past column 20 (courses.NEW_LEVELS) that the table does not hold yet, appended
-    after the last level with global order numbers counting on; rows already there keep their values."""
+    after the last level with global order numbers counting on; rows already there keep their values but
+    their grade, which the course sets."""
     levels = table["Levels"]
-    have = {l["Index"] for l in levels}
+    have = {l["Index"]: l for l in levels}
     for key, (column, theme, difficulty, name, _) in courses.NEW_LEVELS.items():
         if int(key) in have:
+            have[int(key)]["Difficulty"] = difficulty
             continue
         gon = len(levels)
         levels.append({"Index": int(key), "SceneNumber": theme, "OrderNumber": 0, "ColumnNumber": column,
