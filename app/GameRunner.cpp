@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -213,6 +214,16 @@ void GameRunner::RunUiStep(const UiStep& step) {
 
 bool GameRunner::Present() {
     engine::GlWindow& window = *session_->Window();
+    // A fixed-step run for a screenshot shows only its last frame: a software
+    // renderer spends far more on the frames before it than the game spends on
+    // them. The last few are drawn so that the picture is the one a player sees.
+    const std::int64_t frame = session_->World().Loop().Clock().frameCount;
+    if (options_.fixedStep && !options_.screenshot.empty() && options_.frames &&
+        frame + kDrawnFramesBeforeShot < *options_.frames && !session_->ScreenCaptureWaiting()) {
+        session_->SizeUiToWindow();
+        frameSeconds_ = engine::FrameLoop::HeadlessFrameSeconds;
+        return true;
+    }
     report_.drawCalls = session_->Draw();
     if (LastFrameDone() && !options_.screenshot.empty()) {
         std::string error;

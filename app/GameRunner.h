@@ -56,6 +56,10 @@ private:
     void RunUiStep(const UiStep& step);
     std::string DataFolder() const;
 
+    /// Frames drawn before a fixed-step screenshot: enough for the renderer's
+    /// caches and the game's own screen captures to settle.
+    static constexpr int kDrawnFramesBeforeShot = 30;
+
     GameOptions options_;
     RunReport report_;
     std::unique_ptr<GameSession> session_;

@@ -137,6 +137,12 @@ bool GameSession::OpenWindow(const Options& options) {
     return true;
 }
 
+bool GameSession::ScreenCaptureWaiting() const { return capture_ && capture_->Waiting(); }
+
+void GameSession::SizeUiToWindow() {
+    if (window_) engine::UiScreen::SetSize(window_->DrawableWidth(), window_->DrawableHeight());
+}
+
 int GameSession::Draw() {
     if (!window_) return 0;
     const int w = window_->DrawableWidth(), h = window_->DrawableHeight();

@@ -101,6 +101,10 @@ public:
     /// window's size (which the UI then lays out at), then hands it to the
     /// screenshots asked for; the draw calls it took. 0 headless.
     int Draw();
+    /// The UI's screen at the window's size, as Draw sets it, for a frame not drawn.
+    void SizeUiToWindow();
+    /// A screen capture waits for the next drawn frame.
+    bool ScreenCaptureWaiting() const;
 
 private:
     bool Fail(Failure failure, std::string error);

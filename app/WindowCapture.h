@@ -29,6 +29,8 @@ public:
 
     /// Hands the drawn frame to whoever asked since the last one.
     void FrameDrawn();
+    /// Someone waits for the next drawn frame.
+    bool Waiting() const { return !waiting_.empty() || !serving_.empty(); }
 
 private:
     engine::GlWindow& window_;

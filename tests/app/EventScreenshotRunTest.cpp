@@ -86,23 +86,24 @@ struct FinishCase {
     const char* name;
     int xp;
     const char* input;
+    int frames;
     bool won;
 };
 
 TEST_F(EventScreenshotRun, TheFinishDialogAfterAWonAndALostRace) {
     std::string why;
     if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
-    // The easiest ghost is beaten by the gas alone; against the fastest the player lifts off for two seconds.
-    // The race ends at about 25 s of game time; the dialog is up a moment later.
+    // The easiest ghost is beaten by the gas alone; against the fastest the player brakes for three seconds.
+    // The race ends at about 25 s of game time (later with the braking); the dialog is up a moment later.
     const FinishCase cases[] = {
-        {"won", 0, "0:gas;1:click=Side_Events;2:click=BtnRace0;4:click=BtnPlay", true},
-        {"lost", 80000, "0:gas;1:click=Side_Events;2:click=BtnRace0;4:click=BtnPlay;12:none;14:gas", false},
+        {"won", 0, "0:gas;1:click=Side_Events;2:click=BtnRace0;4:click=BtnPlay", 1680, true},
+        {"lost", 80000, "0:gas;1:click=Side_Events;2:click=BtnRace0;4:click=BtnPlay;12:brake;15:gas", 2040, false},
     };
     for (const FinishCase& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Texture2D image;
         nlohmann::json r;
-        if (!Shoot(c.name, c.xp, c.input, 1680, image, r)) GTEST_SKIP() << skipped;
+        if (!Shoot(c.name, c.xp, c.input, c.frames, image, r)) GTEST_SKIP() << skipped;
         ASSERT_TRUE(r.contains("event")) << r.dump();
         EXPECT_EQ(r["event"]["cards"][0]["hasWon"], c.won) << r.dump();
         EXPECT_NE(std::find(r["dialogs"].begin(), r["dialogs"].end(), "EventFinishDialog"), r["dialogs"].end())

@@ -284,7 +284,7 @@ PURSUERS = {
     # ahead of the start: one waits in its lane until the player is past, a slow
     # one is passed and swings into the player's lane; and one comes in down a
     # side road just past the start
-    "13": [("chase", 1, "Ville", 2, 30, -4.0), ("lanes", 9, "Aino", 2, 20, 4.0, 600),
+    "13": [("chase", 1, "Ville", 2, 30, -4.0), ("lanes", 9, "Aino", 2, 20, 4.0, 200),
            ("side", 22, "Matti", 1, 10, 30, 40)],
     # after the loop a police car follows; on the last stretch one rams from behind
     "16": [("police", "follow", 2, 10, 30, -16, -4.0), ("police", "ram", 3, 20, 30, 12, 5.0)],
