@@ -300,7 +300,8 @@ def write_garage_screen(m):
 
     m.button(doc, "BtnPlay", sub, m.at((1, 0), (340, 120), (-40, 430), (1, 0)), "开始", m.ORANGE, garage,
              "OnPlayClicked", size=52)
-    m.button(doc, "BtnBack", sub, m.at((0, 0), (220, 100), (40, 440), (0, 0)), "返回", m.BLUE, garage,
+    # Under the car list's left end, clear of the stat panel above it.
+    m.button(doc, "BtnBack", sub, m.at((0, 0), (220, 100), (40, 50), (0, 0)), "返回", m.BLUE, garage,
              "OnBackClicked", size=44)
 
     customize = doc.obj("Customization", canvas, m.stretch(), active=False)
