@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "level_objects/MagneticLift.h"
 #include "level_objects/Seesaw.h"
 #include "level_objects/SwingForce.h"
+#include "level_objects/ThrowingPlatform.h"
 #include "tools/levelcheck/LevelDrive.h"
 #include "tools/levelcheck/ScriptBook.h"
 #include "vehicles/CarController.h"
@@ -129,6 +131,30 @@ TEST(RideRun, TheSwingShovesTheCarUnderItOnTowardsTheGoal) {
     EXPECT_TRUE(inside);
     std::printf("the largest gain of speed in a frame under the swing: %.2f m/s\n", biggestGain);
     EXPECT_GT(biggestGain, 2.0f) << "a shove, far more than the engine gives in a frame";
+}
+
+TEST(RideRun, TheCatapultCountsDownTheStoppedCarLiftsItAndThrowsItOn) {
+    bool counted = false, launched = false;
+    float fastestAfter = 0, highest = 0;
+    const auto run = Play(25, [&](engine::World& world, CarController& car) {
+        ThrowingPlatform* catapult = world.FindObjectOfType<ThrowingPlatform>();
+        if (!catapult) return;
+        if (std::getenv("RIDE_TRACE"))
+            std::printf("t %.2f status %d speed %.2f x %.2f y %.2f\n", engine::Time::GameTime(),
+                        static_cast<int>(catapult->status), car.Velocity().Magnitude(), car.Position().x,
+                        car.Position().y);
+        counted = counted || catapult->status == ThrowingPlatform::Status::Countdown;
+        launched = launched || catapult->status == ThrowingPlatform::Status::Launched;
+        if (launched && catapult->status != ThrowingPlatform::Status::Launched) {
+            fastestAfter = std::max(fastestAfter, car.Velocity().x);
+            highest = std::max(highest, car.Position().y);
+        }
+    });
+    EXPECT_EQ(run.result, "Victory") << run.failure;
+    EXPECT_TRUE(counted);
+    EXPECT_TRUE(launched);
+    std::printf("after the throw: %.1f m/s forward, %.1f m high\n", fastestAfter, highest);
+    EXPECT_GT(highest, 5.0f) << "thrown up";
 }
 
 }  // namespace

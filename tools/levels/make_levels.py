@@ -988,7 +988,8 @@ TURNER_LENGTH = 40.0
 
 def catapult_controller():
     """The catapult: "countdown" shakes the arm and calls the car on board at its end, "launch" lifts the arm
-    and calls the throw at its top, "idle" (or the launch's end) puts it back at rest."""
+    and calls the throw at its top, "idle" puts a countdown back at rest. A launch always plays out: the car
+    lifted off leaves the trigger, and that "idle" must not cut the throw."""
     def arm(keys):
         return {"path": "CatapultArm", "property": "localPosition", "x": {"keys": [[0, 0]]}, "y": {"keys": keys},
                 "z": {"keys": [[0, 0]]}}
@@ -1009,7 +1010,6 @@ def catapult_controller():
                         {"from": "Idle", "to": "Countdown", "conditions": [{"parameter": "countdown"}]},
                         {"from": "Countdown", "to": "Idle", "conditions": [{"parameter": "idle"}]},
                         {"from": "Countdown", "to": "Launch", "conditions": [{"parameter": "launch"}]},
-                        {"from": "Launch", "to": "Idle", "conditions": [{"parameter": "idle"}]},
                         {"from": "Launch", "to": "Idle", "hasExitTime": True, "exitTime": 1}]}}
     return json.dumps(c, indent=2) + "\n"
 
@@ -1162,7 +1162,7 @@ class Rides(Hazards):
         o["components"].append({"type": "SwingForce", "id": self.s.new_id(),
                                 "fields": {"forceThis": o["id"], "forceAmount": push}})
 
-    def catapult(self, ordinal, at, reach=30.0, up=6.0):
+    def catapult(self, ordinal, at, reach=30.0, up=12.0):
         """A catapult on the road: a car stopped on its arm is counted down, lifted and thrown `reach` metres on
         and `up` metres up (the throw's aim, as a velocity change towards it)."""
         sp = self.piece("flat", ordinal)
