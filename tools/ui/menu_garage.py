@@ -269,7 +269,7 @@ def write_garage_screen(m):
                  ("TabFrontBumper", "保险杠", "OnFrontBumperTabPressed"))
     view_comp = {"id": g["garageViewController"]}
     for i, (field, label, method) in enumerate(tab_names):
-        place = m.at((1, 1), (220, 50), (-(i // 4) * 230, -(i % 4) * 56), (1, 1))
+        place = m.at((1, 1), (220, 50), (-(1 - i // 4) * 230, -(i % 4) * 56), (1, 1))
         b, _ = m.button(doc, field, tabs, place, label, m.BLUE, view_comp, method, size=28)
         g[field] = b["id"]
 
