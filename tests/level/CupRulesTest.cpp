@@ -16,6 +16,11 @@ namespace {
 
 enum : int { Player = 0, Eetu = 1, Sanni = 2, Kalle = 3 };
 
+struct Place {
+    int id;
+    bool disqualified;
+};
+
 class CupRules : public LevelFixture {
 protected:
     CupRules() {
@@ -68,10 +73,6 @@ protected:
             level->SetNonPlayerCarDead(cars[id]);
         }
     }
-    struct Place {
-        int id;
-        bool disqualified;
-    };
     std::vector<Place> Rows() const {
         std::vector<Place> rows;
         for (const DriverInfo& d : cups->currentCupResults.GetRound(0)->driverInfos)
@@ -86,18 +87,14 @@ protected:
     CarController* cars[4] = {};
 };
 
-bool operator==(const CupRules::Place& a, const CupRules::Place& b) {
-    return a.id == b.id && a.disqualified == b.disqualified;
-}
-std::ostream& operator<<(std::ostream& os, const CupRules::Place& p) {
-    return os << p.id << (p.disqualified ? " out" : "");
-}
+bool operator==(const Place& a, const Place& b) { return a.id == b.id && a.disqualified == b.disqualified; }
+std::ostream& operator<<(std::ostream& os, const Place& p) { return os << p.id << (p.disqualified ? " out" : ""); }
 
 struct RaceCase {
     const char* what;
     float x[4];                                // player, Eetu, Sanni, Kalle
     std::vector<std::pair<char, int>> events;  // 'g' goal or 'd' death, driver
-    std::vector<CupRules::Place> rows;
+    std::vector<Place> rows;
 };
 
 TEST_F(CupRules, PlacesAtTheGoalAndAtDeaths) {

@@ -49,6 +49,7 @@ protected:
         if (!screenTemplate) return;
         screen = world.Instantiate(*screenTemplate, &canvas->transform())->GetComponent<GameSuccessUI>();
         panel = dynamic_cast<CupLevelSuccess*>(screen->cupLevelSuccess.Get());
+        GameObject::Create("HostServices")->AddComponent<Common::DonotDestroy>();
         host = std::make_shared<hosttest::FakeHost>();
         Common::MyAndroid::SetActivity(host);
     }
@@ -154,7 +155,9 @@ TEST_F(CupScreensTest, TheTimeline) {
             const float top = std::stof(Total(0)) / 300.0f, lower = (std::stof(Total(2)) - 300.0f) / 100.0f;
             lowerFaster = top > 0 && lower > top;
         }
-        if (std::abs(clock - 3.17f) < Frame / 2) EXPECT_EQ(Name(0), "玩家") << "finishing order until 3.18 s";
+        if (std::abs(clock - 3.17f) < Frame / 2) {
+            EXPECT_EQ(Name(0), "玩家") << "finishing order until 3.18 s";
+        }
     }
     EXPECT_TRUE(lowerFaster) << "lower rows count faster";
     const float revealAt[] = {3.0f, 3.14f, 3.28f, 3.42f}, standingAt[] = {3.18f, 3.32f, 3.46f, 3.60f};
@@ -204,7 +207,9 @@ TEST_F(CupScreensTest, AFinishedCupNamesItsResultAndAWinnerGetsTheVictory) {
         Until(3.7f);
         EXPECT_EQ(panel->wholeCupVictoryParent->ActiveSelf(), c.victory);
         EXPECT_EQ(Passes(), c.victory ? 1 : 0) << "one report per finished cup";
-        if (c.victory) EXPECT_EQ(host->calls.back(), "report(cups_pass_1)");
+        if (c.victory && !host->calls.empty()) {
+            EXPECT_EQ(host->calls.back(), "report(cups_pass_1)");
+        }
     }
 }
 
