@@ -105,9 +105,9 @@ TEST_F(CupRunTest, TheCupMapStartsTheSameCup) {
     test_support::MenuSave save;
     save.columnsUnlocked = 100;
     save.WriteTo(game.Path("menu"));
-    const nlohmann::json r = Play(
-        "--frames 600 --input \"0.5:click=Side_Cups;1:click=LevelButton_0;1.5:click=LevelButton_0;2.5:click=BtnPlay\"",
-        "menu");
+    const nlohmann::json r =
+        Play("--frames 600 --input \"0.5:click=Side_Cups;1:click=LevelButton_0;2.5:click=BtnPlay\"", "menu");
+    EXPECT_EQ(game.Err().find("--input: no"), std::string::npos) << "every press finds its button: " << game.Err();
     ASSERT_TRUE(r["cup"].is_object()) << r.dump();
     EXPECT_EQ(r["cup"]["index"], 0);
     EXPECT_EQ(r["cup"]["round"], 1);
