@@ -72,9 +72,12 @@ TEST_F(CupRunTest, ThreeRoundsAddUpAndTheLastKeepsThePlacement) {
         if (rounds[2]["standings"][p]["isPlayer"].get<bool>()) place = static_cast<int>(p) + 1;
     EXPECT_EQ(rounds[2]["savedPlace"], place);
     EXPECT_EQ(cup["savedPlace"], place);
-    const nlohmann::json again = Play("--frames 10");
-    EXPECT_TRUE(again["cup"].is_null()) << "no cup runs now";
     EXPECT_EQ(r["scenes"], nlohmann::json::array({"Base"})) << "the last continue leads to the menu";
+    // A new game on the same data folder reads the placement back from the save.
+    const nlohmann::json again = Play("--cup 0 --frames 300");
+    ASSERT_TRUE(again["cup"].is_object()) << again.dump();
+    EXPECT_EQ(again["cup"]["savedPlace"], place);
+    EXPECT_EQ(again["cup"]["round"], 1) << "a new start of the cup";
 }
 
 TEST_F(CupRunTest, ARestartBeginsAtTheFirstRound) {
