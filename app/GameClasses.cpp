@@ -50,6 +50,7 @@
 #include "level/SkyboxManager.h"
 #include "level_objects/EffectClasses.h"
 #include "level_objects/LevelObjectClasses.h"
+#include "modes/cups/CupClasses.h"
 #include "modes/endless/EndlessClasses.h"
 #include "modes/events/EventClasses.h"
 #include "services/EventRankManager.h"
@@ -87,6 +88,7 @@ void GameClasses::Register() {
     GameUiClasses::Register();
     ProgressionClasses::Register();
     EndlessClasses::Register();
+    CupClasses::Register();
     EventClasses::Register();
     LevelMapClasses::Register();
     GarageClasses::Register();

@@ -90,7 +90,7 @@ const char* GameOptions::Usage() {
            "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
            "                 [--screenshot FILE] [--width N] [--height N] [--fixed-step] [--server URL]\n"
            "                 [--debug] [--photo CAR=FILE] [--geolocation URL]\n"
-           "                 [--audio FILE] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+           "                 [--audio FILE] [--clock YYYY-MM-DDTHH:MM:SS] [--cup INDEX]\n"
            "server, geolocation: https://..., or http:// to localhost or 127.x.x.x only\n"
            "photo: a car model's name (Camaro, Charger, ...) and the PNG file to write\n"
            "input script: TIME:CONTROLS;... with CONTROLS gas, brake, flipf, flipb joined by '+', none,\n"
@@ -162,6 +162,15 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             }
             if (a == "--input" && !InputScript::Parse(*v, error)) return std::nullopt;
             (a == "--level" ? o.level : a == "--input" ? o.input : o.screenshot) = *v;
+        } else if (a == "--cup") {
+            const std::string* v = value("a cup index");
+            if (!v) return std::nullopt;
+            int n = 0;
+            if (!IsLevelNumber(*v) || !ParseNumber<int>(*v, n, 0)) {
+                error = "--cup needs a cup index (0, 1, ...), not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.cup = n;
         } else if (a == "--width" || a == "--height") {
             const std::string* v = value("a number of pixels");
             if (!v) return std::nullopt;

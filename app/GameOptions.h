@@ -19,6 +19,8 @@ struct GameOptions {
     bool verbose = false;    ///< print a line per second of game time
     std::string level;       ///< a level to play: its global order number or scene name
     std::string input;       ///< an input script (see InputScript)
+    /// --cup INDEX: a cup to race, started as its cup map button and then the garage's play would.
+    std::optional<int> cup;
     std::string screenshot;  ///< write a PNG of the last frame (windowed only)
     /// Windowed frames advance exactly 1/60 s of game time, as headless ones do,
     /// however long they take: screenshots of a moment repeat exactly.

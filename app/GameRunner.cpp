@@ -134,6 +134,15 @@ int GameRunner::SetUp() {
         return 2;
     }
 
+    if (std::string error; options_.cup && !LevelLauncher::CheckCup(*options_.cup, error)) {
+        engine::Log::Error("--cup " + std::to_string(*options_.cup) + ": " + error);
+        return 2;
+    }
+    if (options_.cup && !options_.level.empty()) {
+        engine::Log::Error("--cup and --level cannot both start the run");
+        return 2;
+    }
+
     std::string scriptError;
     script_ = InputScript::Parse(options_.input, scriptError);
     if (!script_) {
@@ -141,6 +150,7 @@ int GameRunner::SetUp() {
         return 2;
     }
     if (!options_.level.empty()) launcher_.emplace(options_.level);
+    if (options_.cup) launcher_.emplace(LevelLauncher::ForCup(*options_.cup));
     // The session starts with nothing held; a script holds the pedals as the on-screen buttons would.
     if (!options_.input.empty()) InputController::SetHeldByScript(true);
     recorder_.emplace(report_);

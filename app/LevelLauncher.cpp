@@ -5,10 +5,13 @@
 #include <string>
 
 #include "app/GameOptions.h"
+#include "core/CupDataHandlerSO.h"
 #include "core/GameManager.h"
+#include "core/IMenus.h"
 #include "core/LevelDataBaker.h"
 #include "core/LevelDataManager.h"
 #include "core/SceneController.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
 #include "engine/runtime/Log.h"
 
@@ -38,8 +41,41 @@ bool LevelLauncher::Check(const std::string& level, std::string& error) {
     return true;
 }
 
+bool LevelLauncher::CheckCup(int cupIndex, std::string& error) {
+    const std::filesystem::path file = engine::Resources::Root() / "settings" / "CupDataHandler.json";
+    const std::optional<nlohmann::json> doc = engine::JsonFile::Load(file, error);
+    if (!doc) return false;
+    const nlohmann::json* cups = nullptr;
+    if (doc->contains("fields") && (*doc)["fields"].is_object() && (*doc)["fields"].contains("CupDatasArray"))
+        cups = &(*doc)["fields"]["CupDatasArray"];
+    const int count = cups && cups->is_array() ? static_cast<int>(cups->size()) : 0;
+    if (cupIndex < 0 || cupIndex >= count) {
+        error = count == 0 ? "no such cup: the cup list is empty"
+                           : "no such cup: the cups are 0 to " + std::to_string(count - 1);
+        return false;
+    }
+    return true;
+}
+
+bool LevelLauncher::StartCup() {
+    GameManager* game = GameManager::Instance;
+    CupDataHandlerSO* cups = game ? game->cupDataHandler.Get() : nullptr;
+    const CupDataSO* cup = cups ? cups->GetCupData(cup_) : nullptr;
+    if (!cup || cup->levelIDsInCup.empty() || !LevelDataManager::Instance) return Fail("no such cup");
+    if (!cups->IsCupOpen(cup_)) return Fail("the cup is not open yet");
+    gon_ = LevelDataManager::Instance->GetGlobalOrderNumber(cup->levelIDsInCup.front());
+    if (IMenus* menus = IMenus::Instance) {
+        menus->OnCupRaceButtonClicked(cups, cup_);
+    } else {
+        game->OnCupRaceButtonClicked(cup_, gon_);
+    }
+    if (!game->IsCup) return Fail("the cup did not start");
+    step_ = Step::PressPlay;
+    return true;
+}
+
 bool LevelLauncher::Fail(const std::string& reason) {
-    engine::Log::Error("--level " + level_ + ": " + reason);
+    engine::Log::Error((cup_ >= 0 ? "--cup " + std::to_string(cup_) : "--level " + level_) + ": " + reason);
     step_ = Step::Done;
     return false;
 }
@@ -52,6 +88,7 @@ bool LevelLauncher::Update() {
             // A first start may be loading the first level already: let it finish.
             if (!flow || !game || !flow->StartupDone() || (flow->IsLevelLoaded() && !flow->IsReady)) return true;
             failuresBefore_ = flow->LoadFailures();
+            if (cup_ >= 0) return StartCup();
             if (!GameOptions::IsLevelNumber(level_)) {
                 flow->LoadScene(level_);
                 step_ = Step::WaitForLoad;

@@ -11,6 +11,14 @@ namespace app {
 class LevelLauncher {
 public:
     explicit LevelLauncher(std::string level) : level_(std::move(level)) {}
+    /// A cup: its button on the cup map, then the garage's play button.
+    static LevelLauncher ForCup(int cupIndex) {
+        LevelLauncher launcher("cup " + std::to_string(cupIndex));
+        launcher.cup_ = cupIndex;
+        return launcher;
+    }
+    /// Before the run: a cup the packaged cup list holds; false with the reason otherwise.
+    static bool CheckCup(int cupIndex, std::string& error);
 
     /// Before the run: a global order number within the level table, or the name of a
     /// scene file under the resources; false with the reason otherwise.
@@ -25,10 +33,12 @@ public:
 private:
     enum class Step { WaitForStartup, PressPlay, WaitForLoad, Done };
     bool Fail(const std::string& reason);
+    bool StartCup();
     std::string level_;
     Step step_ = Step::WaitForStartup;
     int gon_ = -1;
     int failuresBefore_ = 0;
+    int cup_ = -1;
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
+#include "core/CupDataHandlerSO.h"
 #include "core/DEBUG_PrintItemList.h"
 #include "core/DebugLogger.h"
 #include "core/EditorScreenShots.h"
@@ -31,6 +32,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/render/GlWindow.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -356,6 +358,10 @@ void RunRecorder::AfterFrame() {
     finishedThisFrame_ = false;
     // Taken once the frame is over: the record and the rewards are settled by then.
     if (const LevelController* level = level_.Get()) report_.results.push_back(LevelStateOf(*level));
+    if (nlohmann::ordered_json round = CupRoundJson(); !round.is_null()) {
+        round["frame"] = engine::Time::FrameCount();
+        cupRounds_.push_back(round);
+    }
 }
 
 void RunRecorder::Follow(LevelController& level) {
@@ -430,6 +436,57 @@ void RunRecorder::RecordProgression() {
                   static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
                   static_cast<int>(time.seconds().count()));
     report_.dailyTasks = {{"tasks", list}, {"rewardClaimed", store->DailyTaskRewardClaimed()}, {"nextRoll", text}};
+}
+
+namespace {
+
+nlohmann::ordered_json CupRowJson(const DriverInfo& d) {
+    return {{"driverId", d.driverID},
+            {"name", d.driverName},
+            {"place", d.driverPositionInRound},
+            {"points", d.pointsGainedInRound},
+            {"total", d.cumulativePointsGainedInCupUntilThisRound},
+            {"disqualified", d.isDisqualified},
+            {"isPlayer", d.isPlayer}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json RunRecorder::CupRoundJson() {
+    const GameManager* game = GameManager::Instance;
+    const CupDataHandlerSO* cups = game ? game->cupDataHandler.Get() : nullptr;
+    if (!game || !game->IsCup || !cups) return nullptr;
+    nlohmann::ordered_json j;
+    const int rounds = cups->GetCupLevelAmount(game->SelectedCupIndex);
+    // Past the last round (back in the menu) the cup stands as its last round left it.
+    const int index = std::clamp(game->CurrentCupLevelIndex, 0, std::max(rounds - 1, 0));
+    j["index"] = game->SelectedCupIndex;
+    j["round"] = index + 1;
+    j["rounds"] = rounds;
+    j["rows"] = nlohmann::ordered_json::array();
+    j["standings"] = nlohmann::ordered_json::array();
+    if (const CupRoundResult* round = cups->currentCupResults.GetRound(index)) {
+        for (const DriverInfo& d : round->driverInfos) j["rows"].push_back(CupRowJson(d));
+        std::vector<DriverInfo> standings = round->driverInfos;
+        std::stable_sort(standings.begin(), standings.end(), [](const DriverInfo& a, const DriverInfo& b) {
+            if (a.cumulativePointsGainedInCupUntilThisRound != b.cumulativePointsGainedInCupUntilThisRound)
+                return a.cumulativePointsGainedInCupUntilThisRound > b.cumulativePointsGainedInCupUntilThisRound;
+            return a.isPlayer && !b.isPlayer;
+        });
+        for (const DriverInfo& d : standings) j["standings"].push_back(CupRowJson(d));
+    }
+    const CupDataSO* cup = cups->GetCupData(game->SelectedCupIndex);
+    const PlayfabDataManager* profile = PlayfabDataManager::Instance;
+    j["savedPlace"] = cup && profile ? profile->GetCupResult(cup->CupID) : 0;
+    return j;
+}
+
+void RunRecorder::RecordCup() {
+    nlohmann::ordered_json j = CupRoundJson();
+    if (j.is_null() && cupRounds_.empty()) return;
+    if (j.is_null()) j = nlohmann::ordered_json::object();
+    j["finishedRounds"] = cupRounds_;
+    report_.cup = j;
 }
 
 void RunRecorder::RecordEvent() {
@@ -564,6 +621,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     RecordCountryCode();
     RecordProgression();
     RecordEvent();
+    RecordCup();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();
         for (int i = 0; i < t.ChildCount(); ++i)

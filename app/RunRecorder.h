@@ -40,11 +40,15 @@ public:
     void RecordCountryCode();
     void RecordProgression();
     void RecordEvent();
+    /// The running cup, into the "cup" section.
+    void RecordCup();
     /// The level's computer and police cars, and the racing results panel's rows.
     void RecordComputerCars(engine::World& world, const LevelController& level);
 
 private:
     void Follow(LevelController& level);
+    /// The cup round as it stands, or null outside a cup.
+    static nlohmann::ordered_json CupRoundJson();
     void OnPlayerCarSet();
 
     RunReport& report_;
@@ -58,6 +62,7 @@ private:
     bool revived_ = false;
     int deaths_ = 0;
     int respawns_ = 0;
+    nlohmann::ordered_json cupRounds_ = nlohmann::ordered_json::array();
 };
 
 }  // namespace app

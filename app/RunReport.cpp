@@ -227,6 +227,7 @@ std::string RunReport::ToJson() const {
     WriteCountryCode(j);
     j["profile"] = profile;
     j["dailyTasks"] = dailyTasks;
+    j["cup"] = cup;
     if (event) {
         nlohmann::ordered_json e;
         e["eventId"] = event->eventId;

@@ -215,6 +215,10 @@ struct RunReport {
     nlohmann::ordered_json profile;
     /// "dailyTasks": the set (each task's fields), rewardClaimed and nextRoll; null without the task component.
     nlohmann::ordered_json dailyTasks;
+    /// "cup": the cup being raced (index, round, rounds, the round's rows, the
+    /// standings by total, savedPlace) and each round finished in this run
+    /// (`finishedRounds`); null outside a cup.
+    nlohmann::ordered_json cup;
     /// Today's daily event, when the event manager runs.
     struct EventState {
         int eventId = -1;

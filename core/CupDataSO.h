@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Car.h"
+#include "core/Difficulty.h"
 #include "core/Theme.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SettingsAsset.h"
@@ -16,9 +18,20 @@ public:
         f("Theme", &CupDataSO::Theme);
         f("levelIDsInCup", &CupDataSO::levelIDsInCup);
         f("CupName", &CupDataSO::CupName);
+        f("Difficulty", &CupDataSO::Difficulty);
+        f("RecommendedCar", &CupDataSO::RecommendedCar);
+        f("BannedCars", &CupDataSO::BannedCars);
+        f("GemReward", &CupDataSO::GemReward);
+        f("RecommendedCarIsOnlyPossibleCar", &CupDataSO::RecommendedCarIsOnlyPossibleCar);
     }
     int CupID = 0;
     ::Theme Theme = ::Theme::Arizona;
     std::vector<int> levelIDsInCup;
     std::string CupName;
+    // Authored for the cup's button and the garage; no rule reads them yet.
+    ::Difficulty Difficulty{};
+    Car RecommendedCar{};
+    std::vector<Car> BannedCars;
+    int GemReward = 0;
+    bool RecommendedCarIsOnlyPossibleCar = false;
 };

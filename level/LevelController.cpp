@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CupDataHandlerSO.h"
 #include "core/ExperienceHelpers.h"
 #include "core/GameManager.h"
 #include "core/IDailyEvent.h"
@@ -53,6 +54,16 @@ bool SameDriver(const CarController& a, const CarController& b) {
 std::string ProfilePlayerName() {
     return PlayfabDataManager::Instance ? PlayfabDataManager::Instance->PlayerName()
                                         : std::string(PlayfabDataManager::DefaultPlayerName);
+}
+
+CupDataHandlerSO* Cups() { return Game() ? Game()->cupDataHandler.Get() : nullptr; }
+
+// Writes one driver's row of the cup round being raced.
+void WriteCupRow(const CarController& car, int place, const std::string& name, bool isPlayer, bool disqualified) {
+    CupDataHandlerSO* cups = Cups();
+    CupRoundResult* round = cups ? cups->currentCupResults.GetCurrentCupRoundResult() : nullptr;
+    if (!round || !car.driverData) return;
+    round->SetDriverInfo(car.driverData->DriverID, place, name, isPlayer, disqualified);
 }
 
 void RequestProfileSave() {
@@ -540,17 +551,31 @@ void LevelController::SetGoalReached(CarController* car, bool isForced) {
     }
 }
 
-void LevelController::DoCupStuffAtGoal(CarController& car, int, const std::string&) {
+void LevelController::DoCupStuffAtGoal(CarController& car, int place, const std::string& driverName) {
     if (!car.IsPlayer) OpponentsInGoal += 1;
     const CarController* player = PlayerCar.Get();
-    if (!car.driverData || !player || !player->IsAlive) return;
+    if (!car.driverData || !player || !player->IsAlive) {
+        // A player car without a driver takes no place, but its race still ends.
+        if (car.IsPlayer && player && player->IsAlive && gameState != GameState::GameOver)
+            SetGameFinished(GameResult::Victory);
+        return;
+    }
     if (car.IsPlayer) {
+        WriteCupRow(car, place, driverName, true, false);
         CalculateAllRemainingCarPositionsForCupLevel();
         SetGameFinished(GameResult::Victory);
+    } else if (!IsGoalReached) {
+        WriteCupRow(car, place, driverName, false, false);
     }
 }
 
-void LevelController::CalculateAllRemainingCarPositionsForCupLevel() {}
+void LevelController::CalculateAllRemainingCarPositionsForCupLevel() {
+    for (const auto& ref : enemyCars) {
+        CarController* car = ref.Get();
+        if (!car || !car->IsAlive || car->IsGoalReached) continue;
+        WriteCupRow(*car, GetCarPositionInRacingLevel(car), car->PlayerName, false, false);
+    }
+}
 
 void LevelController::DoRacingLevelStuffAtGoal(CarController& car, bool isDebug, int place,
                                                const std::string& driverName) {
@@ -609,6 +634,8 @@ void LevelController::SetPlayerDead(FailReason reason) {
     StarResult = 0;
     failReason = reason;
     if (IsCup()) {
+        if (const CarController* player = PlayerCar.Get())
+            WriteCupRow(*player, 4 - deadEnemyCarsAmount, ProfilePlayerName(), true, true);
         CalculateAllRemainingCarPositionsForCupLevel();
         SetGameFinished(GameResult::Victory);
         return;
@@ -621,9 +648,11 @@ void LevelController::SetPlayerDead(FailReason reason) {
     }
 }
 
-void LevelController::SetNonPlayerCarDead(CarController*) {
+void LevelController::SetNonPlayerCarDead(CarController* car) {
     if (gameState == GameState::GameOver) return;
+    const int before = deadEnemyCarsAmount;
     deadEnemyCarsAmount += 1;
+    if (IsCup() && car) WriteCupRow(*car, 4 - before, car->PlayerName, car->IsPlayer, true);
 }
 
 void LevelController::SetGameFinished(GameResult result) {
@@ -639,7 +668,14 @@ void LevelController::SetGameFinished(GameResult result) {
     if (IsCup()) {
         PlayfabDataManager* profile = PlayfabDataManager::Instance;
         if (profile) {
-            profile->AddXP(static_cast<int>(ExperienceHelpers::experiencePerLevelFinish));
+            float experience = ExperienceHelpers::experiencePerLevelFinish;
+            const CupDataHandlerSO* cups = Cups();
+            if (cups && cups->IsLastRoundOfCurrentCup()) {
+                const std::vector<DriverInfo> standings = cups->GetDriverInfosInRoundSortedByTotalPoints();
+                if (!standings.empty() && standings.front().isPlayer)
+                    experience += ExperienceHelpers::experiencePerCupFirstPlace;
+            }
+            profile->AddXP(static_cast<int>(experience));
             profile->SetCoins(profile->Coins() + CoinsCombined());
         }
         RequestProfileSave();

@@ -225,7 +225,8 @@ void GameSuccessUI::OnGameSuccess() {
             if (row) row->gameObject().SetActive(static_cast<int>(i) < LastPlace());
         }
     }
-    for (const auto& go : RacingLevelUiParts) SetActive(go, racing);
+    // A cup round's places are the cup panel's own table: the race's stays out of sight.
+    for (const auto& go : RacingLevelUiParts) SetActive(go, racing && !cup);
     for (const auto& go : NonRacingLevelUiParts) SetActive(go, !racing);
     arePlayersLeft = racing;
     StartCurrencyWindow();

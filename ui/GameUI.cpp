@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CarExtensionMethods.h"
+#include "core/CupDataHandlerSO.h"
 #include "core/Exit.h"
 #include "core/GameManager.h"
 #include "core/Helpers.h"
@@ -331,6 +332,21 @@ void GameUI::SetEvent(bool isEvent) {
     if (isEvent && events && !events->GetIsRaceOn()) events->StartRace();
 }
 
+void GameUI::SaveCupStandingAfterLastRound() {
+    const CupDataHandlerSO* cups = Game() ? Game()->cupDataHandler.Get() : nullptr;
+    if (!cups || !cups->IsLastRoundOfCurrentCup()) return;
+    const CupDataSO* cup = cups->GetCupData(Game()->SelectedCupIndex);
+    PlayfabDataManager* profile = PlayfabDataManager::Instance;
+    if (!cup || !profile) return;
+    const std::vector<DriverInfo> standings = cups->GetDriverInfosInRoundSortedByTotalPoints();
+    for (std::size_t i = 0; i < standings.size(); ++i) {
+        if (standings[i].isPlayer) {
+            profile->SetCupResult(cup->CupID, static_cast<int>(i) + 1);
+            return;
+        }
+    }
+}
+
 void GameUI::ShowLevelNameAtStart() {
     std::string title;
     std::string message;
@@ -343,8 +359,10 @@ void GameUI::ShowLevelNameAtStart() {
         // A nameless level shows its code alone, not a pair of empty quotes.
         if (data && data->NameOrNull && !data->NameOrNull->empty()) message = "\"" + *data->NameOrNull + "\"";
         if (IsCup()) {
-            // Cups carry no display name yet: the title keeps only the round.
-            title = " - 第" + std::to_string(Game()->CurrentCupLevelIndex + 1) + "轮";
+            const CupDataHandlerSO* cups = Game()->cupDataHandler.Get();
+            const CupDataSO* cup = cups ? cups->GetCupData(Game()->SelectedCupIndex) : nullptr;
+            title = (cup ? cup->CupName : std::string()) + " - 第" + std::to_string(Game()->CurrentCupLevelIndex + 1) +
+                    "轮";
         } else if (IsEvent()) {
             title = "每日挑战";
         } else if (data) {
@@ -421,6 +439,7 @@ void GameUI::OnGameFinished() {
     const LevelController* level = LevelController::Instance;
     const GameResult result = level ? level->gameResult : GameResult::Tie;
     if (IsCup()) {
+        SaveCupStandingAfterLastRound();
         SetStatus(GameUIStatus::Victory);
         ShowResults();
     } else if (IsEndless()) {

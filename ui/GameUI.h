@@ -99,6 +99,8 @@ public:
     // Called by the level and the car.
     void SetEvent(bool isEvent) override;
     void ShowLevelNameAtStart() override;
+    /// After a cup's last round: the player's place in the standings is kept in the profile.
+    void SaveCupStandingAfterLastRound();
     void CheckIfRacingLevelUiVisible() override;
     void CheckIfCupLevelUiVisible() override {}
     void CheckIfEndlessUiVisible() override;

@@ -93,11 +93,11 @@ TEST_F(GameManagerTest, CupFlowWithoutAnOpenCupAndPastTheLastRace) {
     auto cup = std::make_shared<CupDataSO>();
     cup->levelIDsInCup = {0, 0};
     auto cups = std::make_shared<CupDataHandlerSO>();
-    cups->cups.emplace_back(cup);
+    cups->CupDatasArray.emplace_back(cup);
     gm->cupDataHandler.Set(cups);
     gm->OnCupRaceButtonClicked(0, 0);
     EXPECT_TRUE(gm->IsCup);
-    EXPECT_EQ(cups->currentCupResults.RaceCount(), 2u);
+    EXPECT_EQ(cups->currentCupResults.roundResultsInOrder.size(), 2u);
     Frames(1);
     gm->OnNextCupRaceStartPressed();  // second race
     EXPECT_EQ(gm->CurrentCupLevelIndex, 1);

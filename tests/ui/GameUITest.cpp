@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CupDataHandlerSO.h"
 #include "core/GameManager.h"
 #include "core/SoundController.h"
 #include "engine/audio/AudioClip.h"
@@ -396,6 +397,20 @@ TEST_F(GameUITest, LevelBannerNamesTheLevelByMode) {
     ui->ShowLevelNameAtStart();
     EXPECT_EQ(title->text, "每日挑战");
     EXPECT_EQ(message->text, "") << "no level table here: no name, and no empty quotes either";
+}
+
+TEST_F(GameUITest, CupBannerNamesTheCupAndTheRound) {
+    ASSERT_NE(ui, nullptr);
+    auto cup = std::make_shared<CupDataSO>();
+    cup->CupName = "日落杯";
+    cup->levelIDsInCup = {4, 8, 15};
+    auto cups = std::make_shared<CupDataHandlerSO>();
+    cups->CupDatasArray.emplace_back(cup);
+    game->cupDataHandler.Set(cups);
+    game->IsCup = true;
+    game->CurrentCupLevelIndex = 1;
+    ui->ShowLevelNameAtStart();
+    EXPECT_EQ(GameObject::Find("BannerTitle")->GetComponent<engine::Text>()->text, "日落杯 - 第2轮");
 }
 
 TEST_F(GameUITest, PedalsFollowTheMouseAndTouches) {

@@ -394,7 +394,7 @@ TEST_F(LevelMap, CupMapPutsADoubleSizePathPieceAfterEachCupWhileItHasRacesLeft) 
         cup->CupID = id;
         cup->levelIDsInCup = races;
         cup->CupName = "Cup " + std::to_string(id);
-        cups->cups.emplace_back(cup);
+        cups->CupDatasArray.emplace_back(cup);
     }
     LevelSelectionHandler& map = MakeMap(true);
     map.cupDataHandler.Set(cups);

@@ -300,3 +300,10 @@ PURSUERS = {
 }
 for _scene, _pursuers in PURSUERS.items():
     COURSES[_scene]["pursuers"] = _pursuers
+
+# Cup drivers: on a racing level each car spot names its driver's identity
+# (tools/cups/make_cups.py), so a cup adds up a driver's points over its rounds.
+CUP_DRIVERS = {"player": "settings/drivers/Player", "Eetu": "settings/drivers/Eetu",
+               "Sanni": "settings/drivers/Sanni", "Kalle": "settings/drivers/Kalle"}
+for _scene in RACES:
+    COURSES[_scene]["drivers"] = CUP_DRIVERS

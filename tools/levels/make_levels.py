@@ -445,8 +445,12 @@ class Course:
                 "IsRacingLevel": lvl["IsRacingLevel"], "IsTrainRacing": lvl["IsTrainRacing"],
                 "ShouldUseCoundown": bool(spec.get("countdown", False)), "LevelVersion": lvl["LevelVersion"]}
         self.root = s.add("Level", components=[{"type": "LevelMetaData", "fields": meta}, {"type": "LevelPath"}])
+        drivers = spec.get("drivers", {})
+        player_fields = {"IsPlayerCar": True}
+        if "player" in drivers:
+            player_fields["driverData"] = drivers["player"]
         spot = s.add("PlayerSpot", self.root, position=(0, 1.5, 0), rotation=(0, 90, 0),
-                     components=[{"type": "CarSpot", "fields": {"IsPlayerCar": True}}])
+                     components=[{"type": "CarSpot", "fields": player_fields}])
         s.add("Placeholder", spot)
         for i, rival in enumerate(spec.get("opponents", [])):
             car, name, z = rival[:3]
@@ -456,6 +460,8 @@ class Course:
             if len(rival) > 4:
                 fields["EngineForce"] = rival[4]
             fields["AiBehaviour"] = pursuers.AI_KINDS["race"]
+            if name in drivers:
+                fields["driverData"] = drivers[name]
             # rivals show tuned engines and paint of their own
             fields["EngineIndex"] = 4 + i % 3
             fields["PaintIndex"] = 1 + i % 3

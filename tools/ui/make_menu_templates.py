@@ -168,12 +168,7 @@ THEMES = ["Arizona", "Port", "LA", "City", "Arizona_Road", "Beach", "Industrial"
 DIFFICULTY_TEXTS = ["入门", "简单", "较易", "中等", "较难", "困难", "很难", "极难"]
 DIFFICULTY_COLOURS = ["#2ECC71", "#58D68D", "#F4D03F", "#F5B041", "#EB984E", "#E74C3C", "#C0392B", "#B07CC6"]
 
-CUPS = [
-    # id, theme, level indexes of the rounds (racing levels), name
-    (1, 2, [4, 8], "日落杯"),
-    (2, 5, [8, 15], "海岸杯"),
-    (3, 11, [15, 22], "斗牛杯"),
-]
+# The cups themselves (settings/cups/, settings/CupDataHandler.json) come from tools/cups/make_cups.py.
 
 
 def write_settings():
@@ -194,11 +189,6 @@ def write_settings():
     })
     settings("settings/ui/PriceShort.json", "ColorSO", {"color": "#8C96A8"})
     settings("settings/ui/SceneLightsOn.json", "BoolVariable", {"InitialValue": True})
-    for i, (cup_id, theme, levels, name) in enumerate(CUPS):
-        settings("settings/cups/Cup%d.json" % i, "CupDataSO",
-                 {"CupID": cup_id, "Theme": theme, "levelIDsInCup": levels, "CupName": name})
-    settings("settings/CupDataHandler.json", "CupDataHandlerSO",
-             {"cups": ["settings/cups/Cup%d" % i for i in range(len(CUPS))]})
     # A tooltip: hidden until "appear", hidden again on "disappear".
     full = os.path.join(ROOT, "settings/ui/Tooltip.json")
     with open(full, "w", encoding="utf-8") as f:

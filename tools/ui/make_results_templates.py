@@ -304,7 +304,7 @@ def write_results():
         times.append(t)
 
     kinds = [("CoinsAndTimeLimitLevelSuccess", "CoinsAndTime"), ("TrainRacingLevelSuccess", "TrainRacing"),
-             ("RacingLevelSuccess", "Racing"), ("LevelSuccess", "Cup"), ("EndlessLevelSuccess", "Endless")]
+             ("RacingLevelSuccess", "Racing"), ("CupLevelSuccess", "Cup"), ("EndlessLevelSuccess", "Endless")]
     row_kinds = {
         "CoinsAndTime": [("Finish", "完成关卡", "LevelFinishedAnimator", None),
                          ("Time", "用时", "TimeReachedInLevelAnimator", "TimeReachedInLevelCounterText"),
@@ -363,6 +363,8 @@ def write_results():
             b["active"] = False
         if label == "Endless":
             __import__("menu_endless").results_panel(__import__("sys").modules[__name__], doc, p, fields)
+        if label == "Cup":
+            __import__("menu_cups").results_panel(__import__("sys").modules[__name__], doc, p, fields)
         comp["fields"] = fields
         panels.append(comp)
         groups.append(group)

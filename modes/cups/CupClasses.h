@@ -1,0 +1,7 @@
+#pragma once
+
+/// Registers the cups' components with the class registry.
+class CupClasses {
+public:
+    static void Register();
+};
