@@ -135,9 +135,11 @@ class CampaignDrawCallsTest : public CarPresentationScreenshotTest, public ::tes
 
 TEST_P(CampaignDrawCallsTest, ALevelWithItsCarsStaysWithinAHundredDrawCalls) {
     const fs::path report = game.Path("r.json");
+    // The picture too: a run for a screenshot draws only its last frames, which are the ones counted.
     const int code = game.RunWindowed("--level " + std::to_string(GetParam()) +
                                       " --input 0:gas --fixed-step --frames 240 --width 640 --height 360 --data-dir " +
-                                      game.Path("data").string() + " --report " + report.string());
+                                      game.Path("data").string() + " --report " + report.string() + " --screenshot " +
+                                      game.Path("shot.png").string());
     ASSERT_EQ(code, 0) << game.Output();
     const nlohmann::json r = GameProcess::ReadJson(report);
     ASSERT_TRUE(r.contains("drawCalls"));

@@ -1,8 +1,9 @@
-// The endless level in the window, reached as a player reaches it: from the
-// main menu's endless button through the garage's play button. The picture
-// shows the planks of the road, the supports under it, the flame rings of a
-// forced drop, the desert backdrop and the desert's fog.
+// The endless level in the window: opened directly, its picture shows the
+// planks of the road, the supports under it, the flame rings of a forced drop,
+// the desert backdrop and the desert's fog; reached as a player reaches it, from
+// the main menu's endless button through the garage's play button, the road.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/render/PngFile.h"
 #include "support/GameProcess.h"
+#include "support/MenuSave.h"
 
 namespace {
 
@@ -102,6 +104,38 @@ TEST(EndlessScreenshotTest, TheEndlessRoadShowsPlanksSupportsRingsBackdropAndFog
     ASSERT_FALSE(fogHex.empty());
     const double fog = Share(image, 0, 1, [&](Color32 c) { return Near(c, FromHex(fogHex), 16); });
     EXPECT_GT(fog, 0.05) << "fog " << fogHex;
+}
+
+TEST(EndlessScreenshotTest, TheRoadIsReachedByClicksFromTheMainMenu) {
+    std::string why;
+    if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
+    GameProcess game{"endless-clicks"};
+    // A returning player whose map has reached the endless column.
+    test_support::MenuSave save;
+    save.columnsUnlocked = 25;
+    save.WriteTo(game.Path("data"));
+    const fs::path shot = game.Path("endless-by-clicks.png"), report = game.Path("r.json");
+    const int code = game.RunWindowed(
+        "--input \"0:gas;1:click=Side_Endless;2:click=BtnEndlessStart;3:click=BtnPlay\" --fixed-step --frames 600 "
+        "--width 1280 --height 720 --seed 7 --data-dir " +
+        game.Path("data").string() + " --screenshot " + shot.string() + " --report " + report.string());
+    if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
+    ASSERT_EQ(code, 0) << game.Err();
+    EXPECT_EQ(game.Err().find("no button"), std::string::npos) << game.Err();
+    const nlohmann::json r = GameProcess::ReadJson(report);
+    EXPECT_EQ(r["level"], "EndlessLevel") << r.dump();
+    ASSERT_TRUE(r.contains("endless")) << r.dump();
+    EXPECT_GT(r["car"]["position"][0].get<double>(), 20.0) << "the car drives down the road";
+
+    engine::Texture2D image;
+    std::string error;
+    ASSERT_TRUE(engine::PngFile::Read(shot.string(), image, error)) << error;
+    const Rgb wood = MaterialColour("Wood");
+    EXPECT_GT(Share(image, 0, 1, [&](Color32 c) { return SameHue(c, wood); }), 0.02) << "planks";
+    if (const char* keep = std::getenv("SIDESTUNT_SHOT_DIR")) {
+        std::error_code ec;
+        fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing, ec);
+    }
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ protected:
     LevelShotTest(std::string folder, const std::string& tag) : folder_(std::move(folder)), game(tag) {}
 
     /// Plays `level` with `input` for `frames` fixed-step frames and keeps the picture as `name`.png.
-    bool Take(const std::string& name, int level, const std::string& input, int frames, Shot& shot) {
+    bool Take(const std::string& name, int level, const std::string& input, int frames, Shot& shot, int width = 960,
+              int height = 540) {
         namespace fs = std::filesystem;
         std::string why;
         if (!GameProcess::EnsureDisplay(why)) {
@@ -34,10 +35,11 @@ protected:
         const fs::path dir = fs::path(SIDESTUNT_TEST_OUTPUT_DIR) / folder_;
         fs::create_directories(dir);
         const fs::path png = dir / (name + ".png"), report = game.Path(name + ".json");
-        const int code = game.RunWindowed("--level " + std::to_string(level) + " --input \"" + input +
-                                          "\" --fixed-step --frames " + std::to_string(frames) +
-                                          " --width 960 --height 540 --data-dir " + game.Path(name).string() +
-                                          " --screenshot " + png.string() + " --report " + report.string());
+        const int code =
+            game.RunWindowed("--level " + std::to_string(level) + " --input \"" + input + "\" --fixed-step --frames " +
+                             std::to_string(frames) + " --width " + std::to_string(width) + " --height " +
+                             std::to_string(height) + " --data-dir " + game.Path(name).string() + " --screenshot " +
+                             png.string() + " --report " + report.string());
         if (game.FoundNoWindow(code, why)) {
             skip = why;
             return false;
@@ -46,7 +48,7 @@ protected:
         std::string error;
         EXPECT_TRUE(engine::PngFile::Read(png.string(), shot.image, error)) << error;
         shot.report = GameProcess::ReadJson(report);
-        return code == 0 && shot.image.Width() == 960 && shot.report.is_object();
+        return code == 0 && shot.image.Width() == width && shot.report.is_object();
     }
     /// The share of the picture's pixels that pass.
     static double Share(const engine::Texture2D& image, const std::function<bool(engine::Color32)>& pass) {

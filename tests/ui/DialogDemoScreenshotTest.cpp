@@ -84,9 +84,9 @@ protected:
     /// fully in) and reads the last frame; false when the game could not open a window.
     bool Capture(int width, int height, Shot& shot, std::string& why) {
         const fs::path png = game_.Path("shot.png");
-        const int code = game_.RunWindowed("--level DialogDemo --frames 210 --width " + std::to_string(width) +
-                                           " --height " + std::to_string(height) + " --screenshot " + png.string() +
-                                           " --data-dir " + game_.Path("data").string());
+        const int code = game_.RunWindowed(
+            "--level DialogDemo --fixed-step --frames 210 --width " + std::to_string(width) + " --height " +
+            std::to_string(height) + " --screenshot " + png.string() + " --data-dir " + game_.Path("data").string());
         if (game_.FoundNoWindow(code, why)) return false;
         EXPECT_EQ(code, 0) << game_.Output();
         std::string error;
