@@ -53,7 +53,7 @@ def view_shots(lo, hi):
     r = lambda v: [round(x, 3) for x in v]
     return {
         TIRE: (r([side - 0.6, 0.6, front - 0.9]), r([lo[0], 0.35, front - 1.0])),
-        PAINTJOB: (r([side - length * 0.55, mid + 1.2, 0.6]), r([0, mid, 0])),
+        PAINTJOB: (r([side - length * 1.25, mid + 1.9, length * 0.2]), r([0, mid, 0])),
         ENGINE: (r([-1.2, top + 1.4, front + 2.6]), r([0, top - 0.2, front - length * 0.2])),
         EXHAUST: (r([side * 0.7, 0.6, rear - 2.2]), r([lo[0] * 0.5, 0.3, rear])),
         SPOILER: (r([side * 0.6, top + 1.3, rear - 2.6]), r([0, top - 0.1, rear + 0.3])),
@@ -81,8 +81,9 @@ def menu(m, doc, view, kind, label, rig_info, storage):
     panel, _ = m.image(doc, "Panel", canvas, m.at((0.5, 0), (900, 200), (0, 150), (0.5, 0)), m.NIGHT + "D0",
                        raycast=True)
     part_menu = doc.comp(canvas, "CarPartSelectionMenu")
-    _, icon = m.image(doc, "Icon", panel, m.at((0, 1), (60, 60), (20, -20), (0, 1)), m.GOLD)
-    _, kind_label = m.text(doc, "Kind", panel, m.at((0, 1), (260, 60), (90, -20), (0, 1)), label, 34, m.GREY, m.LEFT)
+    # The kind's icon and name sit on the panel's top edge, clear of the step buttons.
+    _, icon = m.image(doc, "Icon", panel, m.at((0, 1), (50, 50), (20, 56), (0, 1)), m.GOLD)
+    _, kind_label = m.text(doc, "Kind", panel, m.at((0, 1), (260, 56), (80, 58), (0, 1)), label, 34, m.GREY, m.LEFT)
     _, name = m.text(doc, "PartName", panel, m.at((0.5, 1), (520, 70), (0, -70), (0.5, 1)), "", 44, m.WHITE,
                      rich=False)
     _, maker = m.text(doc, "Maker", panel, m.at((0.5, 1), (520, 30), (0, -140), (0.5, 1)), "", 24, m.GREY,
@@ -164,11 +165,12 @@ def add_customization(m, doc, g, canvas, customize, garage, view_comp, tabs):
     for field, _, _ in tabs:
         button = [c for c in by_id[g[field]]["components"] if c["type"] == "Button"][0]
         button["fields"]["onClick"].insert(0, {"target": garage["id"], "method": "OpenCustomizationUI"})
-    m.button(doc, "BtnPrevView", customize, m.at((0, 0.5), (110, 160), (30, 0), (0, 0.5)), "<", m.BLUE, view_comp,
-             "SwitchToPreviousCustomizationView", size=70)
-    m.button(doc, "BtnNextView", customize, m.at((1, 0.5), (110, 160), (-30, 0), (1, 0.5)), ">", m.BLUE, view_comp,
-             "SwitchToNextCustomizationView", size=70)
-    done, _ = m.button(doc, "BtnCustomizeDone", customize, m.at((0, 0), (220, 100), (40, 440), (0, 0)), "完成",
+    # Beside the part menu along the bottom, clear of the stats, Play and the tabs.
+    m.button(doc, "BtnPrevView", customize, m.at((0.5, 0), (110, 160), (-540, 170), (0.5, 0)), "<<", m.BLUE,
+             view_comp, "SwitchToPreviousCustomizationView", size=56)
+    m.button(doc, "BtnNextView", customize, m.at((0.5, 0), (110, 160), (540, 170), (0.5, 0)), ">>", m.BLUE,
+             view_comp, "SwitchToNextCustomizationView", size=56)
+    done, _ = m.button(doc, "BtnCustomizeDone", customize, m.at((0, 0), (220, 100), (40, 40), (0, 0)), "完成",
                        m.ORANGE, view_comp, "OnCustomizeExit", size=44)
     [c for c in done["components"] if c["type"] == "Button"][0]["fields"]["onClick"].append(
         {"target": garage["id"], "method": "OpenCarSelectionUI"})
@@ -259,7 +261,7 @@ def add_upgrade(m, doc, g, canvas, sub, garage):
     drive, _ = m.button(doc, "BtnTestDrive", sub, m.at((1, 0), (340, 100), (-40, 560), (1, 0)), "试驾", m.BLUE,
                         garage, "OnTestDriveButtonPressed", active=False, size=44)
     g["TestDriveButton"] = drive["id"]
-    spot, _ = m.image(doc, "TestDriveSpotLight", sub, m.at((1, 1), (520, 150), (-40, -m.TOP_H - 270), (1, 1)),
+    spot, _ = m.image(doc, "TestDriveSpotLight", sub, m.at((0.5, 1), (520, 150), (0, -m.TOP_H - 80), (0.5, 1)),
                       "#1E3A66E0", active=False)
     m.text(doc, "Title", spot, m.at((0, 1), (300, 44), (16, -8), (0, 1)), "今日试驾", 30, m.GOLD, m.LEFT)
     _, car_img = m.image(doc, "CarImage", spot, m.at((0, 0), (150, 96), (16, 10), (0, 0)), "#FFFFFF30")
