@@ -8,7 +8,6 @@
 #include "garage/CarCustomizationInfo.h"
 #include "garage/CarCustomizationTab.h"
 #include "garage/CarCustomizationTabHandler.h"
-#include "garage/CarPartPaintJobChanger.h"
 #include "garage/CarPartSelectionMenu.h"
 #include "garage/CarSelectionButtonUI.h"
 #include "garage/CarStatSettingsSO.h"
@@ -82,7 +81,6 @@ void GarageClasses::Register() {
     ClassRegistry::Register<CarPartSelectionMenu>("CarPartSelectionMenu");
     ClassRegistry::Register<CarCustomizationTab>("CarCustomizationTab");
     ClassRegistry::Register<CarCustomizationTabHandler>("CarCustomizationTabHandler");
-    ClassRegistry::Register<CarPartPaintJobChanger>("CarPartPaintJobChanger");
     ClassRegistry::Register<NotEnoughFundsDialog>("NotEnoughFundsDialog");
     ClassRegistry::Register<LockedButton>("LockedButton");
     ClassRegistry::Register<GarageUpgradeCamera>("GarageUpgradeCamera");
