@@ -89,6 +89,17 @@ std::string LevelDataManager::GetLevelName(int gon) const {
     return level && level->NameOrNull ? *level->NameOrNull : "";
 }
 
+std::string LevelDataManager::GetLevelNameOrCode(int gon) const {
+    const LevelData* level = Record(gon, "GetLevelName");
+    if (!level) return "";
+    return level->NameOrNull && !level->NameOrNull->empty() ? *level->NameOrNull : level->LevelCode;
+}
+
+std::string LevelDataManager::QuotedName(const LevelData* level) {
+    if (!level || !level->NameOrNull || level->NameOrNull->empty()) return "";
+    return "\"" + *level->NameOrNull + "\"";
+}
+
 int LevelDataManager::GetNumberOfCoins(int gon) const {
     const LevelData* level = Record(gon, "GetNumberOfCoins");
     return level ? level->NumberOfCoins : 0;

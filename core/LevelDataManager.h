@@ -45,6 +45,11 @@ public:
     std::string GetLevelCode() const { return GetLevelCode(GON()); }
     /// The display name; empty when the level has none.
     std::string GetLevelName(int gon) const;
+    /// The name for a title line: the name when the level has one, else its code.
+    std::string GetLevelNameOrCode(int gon) const;
+    /// The name in straight double quotes; empty for a nameless level, never a
+    /// pair of empty quotes.
+    static std::string QuotedName(const LevelData* level);
     int GetNumberOfCoins(int gon) const;
     int GetNumberOfCoins() const { return GetNumberOfCoins(GON()); }
     int GetNumberOfSecretCollectibles(int gon) const;

@@ -277,8 +277,9 @@ std::string GarageUI::ChosenLevelName() const {
     if (!level) return "";
     int size = 40;
     if (!ChosenLevelNameTexts.empty() && ChosenLevelNameTexts[0]) size = ChosenLevelNameTexts[0]->fontSize;
-    return "<color=white><size=" + std::to_string(size + 10) + ">" + level->LevelCode + "</size></color> \"" +
-           level->NameOrNull.value_or("") + "\"";
+    const std::string quoted = LevelDataManager::QuotedName(level);
+    return "<color=white><size=" + std::to_string(size + 10) + ">" + level->LevelCode + "</size></color>" +
+           (quoted.empty() ? "" : " " + quoted);
 }
 
 void GarageUI::BuildCarList() {

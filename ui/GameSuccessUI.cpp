@@ -206,7 +206,7 @@ void GameSuccessUI::OnGameSuccess() {
     const LevelDataManager* levels = LevelDataManager::Instance;
     const LevelData* data = levels ? levels->GetLevelData() : nullptr;
     SetText(levenNumberText, levels ? levels->GetLevelCode() : std::string());
-    SetText(levelNameText, "\"" + (data && data->NameOrNull ? *data->NameOrNull : std::string()) + "\"");
+    SetText(levelNameText, LevelDataManager::QuotedName(data));
     SetText(threeStarPriceAmountText, "+" + std::to_string(level ? level->GemBonusFromLevel : 0));
 
     if (cup) {

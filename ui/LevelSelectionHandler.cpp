@@ -420,9 +420,9 @@ void LevelSelectionHandler::ShowInfoCorner(const LevelData& d) {
     const LevelDataManager* levels = LevelDataManager::Instance;
     const int gon = d.GlobalOrderNumber;
     if (engine::Text* name = info.chosenLevelNameText.Get()) {
-        const std::string levelName = d.NameOrNull.value_or("");
+        const std::string quoted = LevelDataManager::QuotedName(&d);
         name->text = "<color=white><size=" + std::to_string(name->fontSize + 10) + ">" + d.LevelCode +
-                     "</size></color> \"" + levelName + "\"";
+                     "</size></color>" + (quoted.empty() ? "" : " " + quoted);
     }
     if (info.levelInfoCornerAnimator) info.levelInfoCornerAnimator->SetTrigger("appear");
     const int keys = d.NumberOfSecretCollectibles;

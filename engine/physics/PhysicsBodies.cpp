@@ -371,6 +371,8 @@ void PhysicsBodies::Settle(BodyRecord& b, const Rigidbody& rb) {
 
 void PhysicsBodies::SetVelocity(const Rigidbody& rb, const Vector3& velocity) {
     BodyRecord& b = records_.Of(rb);
+    // A body let go of in this frame takes the velocity it is given now, not at the next step's sync.
+    if (rb.isKinematic != b.kinematic) SetKinematic(b, rb.isKinematic);
     if (b.kinematic) return;
     b.body->setLinearVelocity(BulletConvert::ToBt(velocity) * b.body->getLinearFactor());
     b.body->activate(true);
@@ -378,6 +380,7 @@ void PhysicsBodies::SetVelocity(const Rigidbody& rb, const Vector3& velocity) {
 
 void PhysicsBodies::SetAngularVelocity(const Rigidbody& rb, const Vector3& angularVelocity) {
     BodyRecord& b = records_.Of(rb);
+    if (rb.isKinematic != b.kinematic) SetKinematic(b, rb.isKinematic);
     if (b.kinematic) return;
     btVector3 w = BulletConvert::ToBt(angularVelocity);
     if (TurnsPartlyFrozen(b.constraints))

@@ -91,7 +91,7 @@ void EventFinishedUI::SetEventUI() {
     const float time = level ? level->GameTime : 0.f;
     const LevelDataManager* levels = LevelDataManager::Instance;
     const GameManager* game = GameManager::Instance;
-    SetText(LevelNameText, levels && game ? levels->GetLevelName(game->SelectedGlobalOrderNumber) : "");
+    SetText(LevelNameText, levels && game ? levels->GetLevelNameOrCode(game->SelectedGlobalOrderNumber) : "");
     const std::string p = Helpers::FormatRaceTime(time, 3);
     const std::string o = Helpers::FormatRaceTime(info.OpponentTime, 3);
     const std::string d = Helpers::FormatRaceTime(time - info.OpponentTime, 3);

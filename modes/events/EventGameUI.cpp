@@ -77,7 +77,7 @@ void EventGameUI::SetEvent() {
     const PlayfabDataManager* profile = PlayfabDataManager::Instance;
     const GameData* data = GameData::Instance;
     if (LevelNameText)
-        LevelNameText->text = levels && game ? levels->GetLevelName(game->SelectedGlobalOrderNumber) : "";
+        LevelNameText->text = levels && game ? levels->GetLevelNameOrCode(game->SelectedGlobalOrderNumber) : "";
     if (OpponentNameText) OpponentNameText->text = info.OpponentName;
     if (PlayerNameText) PlayerNameText->text = profile ? profile->PlayerName() : "";
     SetPicture(OpponentFlag, data ? data->GetFlagSprite(info.OpponentFlag) : nullptr);

@@ -68,7 +68,9 @@ void EventLevelInfoUI::SetLevel(const EventManager::EventLevelInfo& data, bool b
     const std::optional<int> gon = EventManager::GlobalOrderNumberOf(levelIndex);
     const LevelDataManager* levels = LevelDataManager::Instance;
     const LevelData* level = levels && gon ? levels->GetLevelData(*gon) : nullptr;
-    SetText(LevelName, "\"" + (levels && gon ? levels->GetLevelName(*gon) : std::string()) + "\"");
+    // A nameless level goes by its code: a pair of empty quotes names nothing.
+    const std::string quoted = LevelDataManager::QuotedName(level);
+    SetText(LevelName, !quoted.empty() ? quoted : level ? level->LevelCode : std::string());
     SetText(PlayerTime, data.PlayerTime);
     SetActive(PlayerTimeParent, data.PlayerTime != "-");
     SetText(PlayerDeltaTime, data.PlayerDeltaTimeOrNull);

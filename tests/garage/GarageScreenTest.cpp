@@ -1,6 +1,7 @@
 // The garage screen in the started game: browsing the list, what each car
 // shows, buying with coins or gems, Play, the key-car notice, the list's
 // layout and the rules of the opening.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/CarDataManager.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScreen.h"
 #include "garage/CarSelectionButtonUI.h"
 #include "garage/GarageTestSupport.h"
 #include "garage/MyBuyButton.h"
@@ -293,6 +295,54 @@ TEST_F(GarageScreenTest, TheOnlyCarRuleOfTheSelectedLevelAppliesAtEveryOpening) 
     OpenGarage();
     EXPECT_FALSE(Garage().onlyOneCarAllowedInLevel);
     EXPECT_TRUE(UiAutomation::IsClickable("BtnNextCar"));
+}
+
+TEST_F(GarageScreenTest, NothingOnTheScreenCoversAnotherAtPhoneAndDesktopSizes) {
+    // What a player reads or presses; containers stand in for their children only where those never overlap.
+    const std::vector<std::string> names = {"BtnBack",  "BtnPlay",   "BtnBuyCar", "Power",      "FlipSpeed",
+                                            "TopSpeed", "KeyNotice", "CarList",   "BtnPrevCar", "BtnNextCar"};
+    struct Shown {
+        std::string name;
+        engine::Vector3 low, high;
+    };
+    auto shown = [&]() {
+        std::vector<engine::RectTransform*> rects;
+        Garage().gameObject().GetComponentsInChildren(rects);
+        std::vector<Shown> out;
+        for (engine::RectTransform* rt : rects) {
+            const std::string name = rt->gameObject().Name();
+            const bool tab = name.rfind("Tab", 0) == 0 && rt->transform().Parent() &&
+                             rt->transform().Parent()->gameObject().Name() == "PartTabs";
+            if (!tab && std::find(names.begin(), names.end(), name) == names.end()) continue;
+            if (!rt->gameObject().ActiveInHierarchy()) continue;
+            engine::Vector3 c[4];
+            rt->GetWorldCorners(c);
+            out.push_back({name, c[0], c[2]});
+        }
+        return out;
+    };
+    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {960, 540}};
+    OpenGarage();
+    SetKeys(10);
+    for (Car car : {Car::Charger, Car::Fastback}) {
+        Show(car);
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(CarExtensionMethods::GetName(car) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            engine::UiScreen::SetSize(w, h);
+            Frames(1);
+            const std::vector<Shown> all = shown();
+            EXPECT_GE(all.size(), 8u);
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                for (std::size_t j = i + 1; j < all.size(); ++j) {
+                    const Shown &a = all[i], &b = all[j];
+                    const bool apart = a.high.x <= b.low.x + 0.5f || b.high.x <= a.low.x + 0.5f ||
+                                       a.high.y <= b.low.y + 0.5f || b.high.y <= a.low.y + 0.5f;
+                    EXPECT_TRUE(apart) << a.name << " and " << b.name << " overlap";
+                }
+            }
+        }
+    }
+    engine::UiScreen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::GameProcess;
 
-// Seed 1 with the gas held: the first death comes at about 25 s, the second
-// about 5 s after the revive.
-constexpr const char* kClicks = "0:gas;26:click=Btn_FreeRevive;34:click=Btn_GiveUp";
+// Seed 1 with the gas held: the first death comes at about 25 s; the new life
+// is thrown on at about 28.5 s and the second death comes at about 34.5 s.
+constexpr const char* kClicks = "0:gas;26:click=Btn_FreeRevive;36:click=Btn_GiveUp";
 
 class EndlessClicksRunTest : public ::testing::Test {
 protected:

@@ -10,6 +10,8 @@
 #include "core/PlayfabDataManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/io/TempDataFolder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -180,6 +182,29 @@ TEST_F(EndlessNewLifeTest, InsideACinematicPieceANewLifeStartsAtItsSpawnMarkerEl
         const engine::Vector3 p = newLife->GetLatestGapLocation();
         EXPECT_NEAR((p - c.expected).Magnitude(), 0, 1e-4f) << "inside " << c.inside;
     }
+}
+
+TEST_F(EndlessNewLifeTest, TheHeldCarIsThrownOnAlongTheRoadWhenTheCountdownEnds) {
+    engine::GameObject* life = engine::GameObject::Create("NewLife");
+    EndlessNewLife* newLife = life->AddComponent<EndlessNewLife>();
+    CarController* car = StandIn({0, 4, 0});
+    car->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    engine::GameObject* frame = engine::GameObject::Create("CarBody");
+    frame->transform().SetPosition({0, 4, 0});
+    frame->AddComponent<engine::BoxCollider>();
+    auto* body = frame->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    car->RB = body;
+    Frames(2);
+    // Held at the respawn point through the countdown, then let go of with the throw in one frame.
+    level->SetCarRBisKinematic(true);
+    Frames(3);
+    EXPECT_NEAR(body->Velocity().Magnitude(), 0, 1e-4f);
+    newLife->LaunchPlayer();
+    Frames(1);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_NEAR(body->Velocity().x, newLife->spawnVelocity, 1e-3f) << "thrown forward, not dropped";
+    EXPECT_GT(body->Position().x, 0.1f);
 }
 
 TEST(EndlessNewLifeRotation, ARespawnedCarKeepsItsRoadYawAndTakesOnlyAModestPitch) {

@@ -221,4 +221,31 @@ TEST_F(EventScreensTest, FinishDialogPutsTheFasterDriverFirst) {
     }
 }
 
+TEST_F(EventScreensTest, ANamelessLevelGoesByItsCodeOnTheCardAndTheFinishDialog) {
+    struct NameCase {
+        int card;
+        std::string onCard;
+        std::string onDialog;
+    };
+    // The first level has a name, the second (code "2") none.
+    events->levelIndexes[0] = 0;
+    events->levelIndexes[1] = 1;
+    const NameCase cases[] = {{0, "\"沙漠起步\"", "沙漠起步"}, {1, "2", "2"}};
+    OpenPage();
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE("card " + std::to_string(c.card));
+        EXPECT_EQ(Card(c.card).LevelName->text, c.onCard);
+        events->currentLevel = events->levelIndexes[static_cast<std::size_t>(c.card)];
+        GameManager::Instance->SelectedGlobalOrderNumber = *EventManager::GlobalOrderNumberOf(events->currentLevel);
+        LevelController::Instance->gameResult = GameResult::Defeat;
+        GameUI::Instance->EventLevelFinished();
+        Frames(2);
+        EventFinishedUI* dialog = world->FindObjectOfType<EventFinishedUI>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->LevelNameText->text, c.onDialog);
+        dialog->Close();
+        Frames(1);
+    }
+}
+
 }  // namespace

@@ -329,6 +329,7 @@ TEST_F(LevelMap, InformationCornerTextsByKindOfLevel) {
     levels[2].IsTrainRacing = true;
     levels[3].NumberOfSecretCollectibles = 2;
     levels[3].TargetTime = 25.5f;
+    levels[2].NameOrNull.reset();  // a nameless level shows its code alone
     UseCatalogue(levels);
     PlayfabDataManager::Instance->PlayerData.SecretCollectibles["3"] = {1};
     SetStars(3, 3);
@@ -362,12 +363,7 @@ TEST_F(LevelMap, InformationCornerTextsByKindOfLevel) {
          false,
          {"到达终点", "耗时少于 20.50", "收集所有 金币"}},
         {1, "<color=white><size=40>2</size></color> \"Level 1\"", "0/0", false, false, {"前3名", "前2名", "第1名"}},
-        {2,
-         "<color=white><size=40>3</size></color> \"Level 2\"",
-         "0/0",
-         false,
-         false,
-         {"到达终点", "火车竞速", "收集所有 金币"}},
+        {2, "<color=white><size=40>3</size></color>", "0/0", false, false, {"到达终点", "火车竞速", "收集所有 金币"}},
         {3,
          "<color=white><size=40>4</size></color> \"Level 3\"",
          "1/2",

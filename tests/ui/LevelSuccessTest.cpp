@@ -9,6 +9,7 @@
 
 #include "core/GameManager.h"
 #include "core/Helpers.h"
+#include "core/LevelDataManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/runtime/FrameLoop.h"
@@ -416,6 +417,30 @@ TEST_F(LevelSuccessTest, RecordLine) {
         EXPECT_EQ(TextAt("Panel/Stats/StatFieldRecord/PersonalBestTime/Record"), c.shownRecord);
         EXPECT_EQ(screen->coinsAndTimeLimitLevelSuccess->isNewRecord, c.isNew);
         EXPECT_FLOAT_EQ(screen->racingLevelSuccess->recordTime, c.record);
+    }
+}
+
+TEST_F(LevelSuccessTest, ANamelessLevelShowsItsNumberWithoutEmptyQuotes) {
+    auto* levels = GameObject::Create("Levels")->AddComponent<LevelDataManager>();
+    levels->CurrentLevels.resize(2);
+    levels->CurrentLevels[0].LevelCode = "1";
+    levels->CurrentLevels[0].NameOrNull = "Dunes";
+    levels->CurrentLevels[1].LevelCode = "2";
+    levels->CurrentLevels[1].GlobalOrderNumber = 1;
+    struct Case {
+        int gon;
+        const char* number;
+        const char* name;
+    };
+    const Case cases[] = {{0, "1", "\"Dunes\""}, {1, "2", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gon);
+        game->SelectedGlobalOrderNumber = c.gon;
+        Campaign(3, 3, 10.f, 20.f);
+        Reopen();
+        Open();
+        EXPECT_EQ(screen->levenNumberText->text, c.number);
+        EXPECT_EQ(screen->levelNameText->text, c.name);
     }
 }
 

@@ -49,9 +49,11 @@ struct Driver {
     const char* flag;
     Car car;
 };
-// Our drivers, the easiest first.
-const Driver kDrivers[] = {
-    {"Aino", "FI", Car::Mopo}, {"Veikko", "SE", Car::Pickup}, {"Lumi", "NO", Car::Charger}, {"Otso", "EE", Car::Viper}};
+// Our drivers, the easiest first, each in a four-wheeled car: the cards' car pictures are taken of one.
+const Driver kDrivers[] = {{"Aino", "FI", Car::Impala},
+                           {"Veikko", "SE", Car::Pickup},
+                           {"Lumi", "NO", Car::Charger},
+                           {"Otso", "EE", Car::Viper}};
 
 int Usage(const std::string& message) {
     std::fprintf(stderr,

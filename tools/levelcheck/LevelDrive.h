@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "tools/levelcheck/LevelCheckReport.h"
+
+namespace engine {
+class World;
+}
 
 /// Plays one campaign level headless through the game's own command-line run
 /// (`--headless --level GON --input SCRIPT`, a frame at a time), so that a
@@ -21,6 +26,8 @@ public:
         double afterVictorySeconds = 0;
         /// Leave the data folder (and the drive the run saved there) to the caller.
         bool keepDataDir = false;
+        /// Called after every frame once the level is ready, with the running world.
+        std::function<void(engine::World&)> onFrame;
     };
 
     /// What a run saw beside its report line (not written to reports).

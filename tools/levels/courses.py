@@ -208,12 +208,21 @@ for _scene, (_column, _theme, _difficulty, _name, _course) in NEW_LEVELS.items()
 #                                 (about where the good run lands)
 #   ("lift", flat, at)            a lift going up and down beside the road, a carrying zone on its deck
 #   ("spinner", flat, at)         a turning wheel of platforms beside the road
+#   ("turner", jump, angle, s)    turns the car in the air off the jump to `angle` against the path in `s` seconds
+#   ("magnet", jump, up, force)   a magnet `up` metres over the jump's pit pulling the flying car
+#   ("seesaw", flat, at)          a board on a pivot across the road that tips under the car
+#   ("swing", flat, at)           a beam swinging over the road that shoves the car under it on
+#   ("catapult", flat, at)        a catapult on the road that throws a car stopped on it on towards the goal
 RIDES = {
     "1": [("tumble", 4, 80), ("lift", 1, 40)],
     "5": [("spinner", 1, 50), ("lift", 3, 60)],
     "10": [("roll", 1, 235, 2)],
     "12": [("roll", 1, 180, 1), ("tumble", 3, 60)],
     "17": [("spinner", 1, 40)],
+    "30": [("turner", 1, -8.0, 0.6)],
+    "36": [("magnet", 1, 9.0, 15000.0)],
+    "38": [("seesaw", 2, 60), ("swing", 3, 200)],
+    "25": [("catapult", 3, 27)],
 }
 for _scene, _rides in RIDES.items():
     COURSES[_scene]["rides"] = _rides

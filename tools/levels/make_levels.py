@@ -975,7 +975,55 @@ class Hazards(LevelObjects):
 
 
 # ---- rides of courses.RIDES ------------------------------------------------------
-RIDE_LOOKS = {"crate": "materials/Wood", "lift": "materials/Metal", "frame": "materials/levels/Squeezer"}
+RIDE_LOOKS = {"crate": "materials/Wood", "lift": "materials/Metal", "frame": "materials/levels/Squeezer",
+              "magnet": "materials/Metal"}
+SWING_CONTROLLER = "settings/levels/Swing"
+CATAPULT_CONTROLLER = "settings/levels/Catapult"
+CATAPULT_REST_Y = -1.4  # the arm's deck level with the road, under the trigger's centre
+CATAPULT_COUNTDOWN = 1.2
+CATAPULT_THROW_AT = 0.3
+SWING_ANGLE = 40.0
+TURNER_LENGTH = 40.0
+
+
+def catapult_controller():
+    """The catapult: "countdown" shakes the arm and calls the car on board at its end, "launch" lifts the arm
+    and calls the throw at its top, "idle" puts a countdown back at rest. A launch always plays out: the car
+    lifted off leaves the trigger, and that "idle" must not cut the throw."""
+    def arm(keys):
+        return {"path": "CatapultArm", "property": "localPosition", "x": {"keys": [[0, 0]]}, "y": {"keys": keys},
+                "z": {"keys": [[0, 0]]}}
+    rest = CATAPULT_REST_Y
+    idle = {"length": 0.1, "tracks": [arm([[0, rest]])]}
+    shake = [[0, rest]] + [[CATAPULT_COUNTDOWN * k / 8, rest - (0.08 if k % 2 else 0)] for k in range(1, 9)]
+    countdown = {"length": CATAPULT_COUNTDOWN, "tracks": [arm(shake)],
+                 "events": [{"time": CATAPULT_COUNTDOWN, "function": "OnCountdownAnimationFinished"}]}
+    launch = {"length": 1.2, "tracks": [arm([[0, rest], [CATAPULT_THROW_AT, rest + 1.5], [1.2, rest]])],
+              "events": [{"time": CATAPULT_THROW_AT, "function": "OnLauncAnimationLaunchFrameReached"}]}
+    c = {"type": "AnimatorController", "fields": {
+        "defaultState": "Idle",
+        "parameters": [{"name": n, "type": "trigger"} for n in ("countdown", "launch", "idle")],
+        "states": [{"name": "Idle", "clip": idle}, {"name": "Countdown", "clip": countdown},
+                   {"name": "Launch", "clip": launch}],
+        # an "idle" while at rest is used up by the rest itself, not left for the next countdown
+        "transitions": [{"from": "Idle", "to": "Idle", "conditions": [{"parameter": "idle"}]},
+                        {"from": "Idle", "to": "Countdown", "conditions": [{"parameter": "countdown"}]},
+                        {"from": "Countdown", "to": "Idle", "conditions": [{"parameter": "idle"}]},
+                        {"from": "Countdown", "to": "Launch", "conditions": [{"parameter": "launch"}]},
+                        {"from": "Launch", "to": "Idle", "hasExitTime": True, "exitTime": 1}]}}
+    return json.dumps(c, indent=2) + "\n"
+
+
+def swing_controller(period=1.0):
+    """The swing's beam going to and fro along the road; it passes the bottom twice a period and shoves then."""
+    q = period / 4
+    keys = [[0, 0], [q, SWING_ANGLE], [2 * q, 0], [3 * q, -SWING_ANGLE], [period, 0]]
+    track = {"path": "SwingBeam", "property": "rotation", "x": {"keys": keys}, "y": {"keys": [[0, 0]]},
+             "z": {"keys": [[0, 0]]}}
+    clip = {"length": period, "loop": True, "tracks": [track],
+            "events": [{"time": 2 * q, "function": "AddForceToCar"}, {"time": period, "function": "AddForceToCar"}]}
+    c = {"type": "AnimatorController", "fields": {"defaultState": "Swing", "states": [{"name": "Swing", "clip": clip}]}}
+    return json.dumps(c, indent=2) + "\n"
 # Scenes name no clip files directly (clips come through clip lists): the platforms stay silent.
 PLATFORM_SOUNDS = {}
 
@@ -1059,6 +1107,80 @@ class Rides(Hazards):
         self.solid_look("SpinnerHub", o, (0.5, 0, 0), (0.3, 1, 1), RIDE_LOOKS["frame"], 3, rotation=(0, 0, 90))
         self.solid_look("SpinnerMast", o, (0.8, -3.5, 0), (0.4, 7, 0.4), RIDE_LOOKS["frame"])
 
+    def turner(self, ordinal, angle, seconds):
+        """A zone at a jump's lip that turns the airborne car to `angle` against the path in `seconds`."""
+        sp = self.piece("jump", ordinal)
+        height, length = sp["args"][0], sp["args"][1]
+        length = max(length, math.ceil(math.sqrt(2 * height * MIN_DECK_RADIUS)))
+        # from just short of the lip over the pit and on: the turn ends when the car leaves it
+        self.trigger("Turner", self.pose_point(sp["start"], length - 2 + TURNER_LENGTH / 2, up=height + 5),
+                     sp["start"][3], (self.c.width, 16, TURNER_LENGTH), [{"type": "CarAutoRotatorZone",
+                                             "fields": {"TargetAngle": angle, "TimeToReachTheTargetAngle": seconds}}])
+
+    def magnet(self, ordinal, up, force, damping=0.05):
+        """A magnet high over a jump's pit that pulls the flying car up and on while it is under it."""
+        sp = self.piece("jump", ordinal)
+        x, y, z, heading, gap = sp["pit"]
+        centre = self.pose_point((x, y, z, heading), gap * 0.6, up=up)
+        o = self.trigger("Magnet", centre, heading, (self.c.width, 2 * up - 2, gap + 8), [
+            {"type": "MagneticLift", "fields": {"SuckingForce": force, "SlowCarForce": damping}}])
+        self.solid_look("MagnetLook", o, (0, 0.6, 0), (3.0, 1.2, 3.0), RIDE_LOOKS["magnet"], 3)
+        self.solid_look("MagnetChain", o, (0, 8, 0), (0.2, 14, 0.2), RIDE_LOOKS["frame"])
+
+    def seesaw(self, ordinal, at, length=16.0, max_angle=4.0, rate=6.0):
+        """A board on the road on a pivot at its middle: it tips under the car as the car crosses it."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        pivot = self.pose_point(sp["start"], at + length / 2, up=-0.05)
+        o = self.trigger("Seesaw", pivot, heading, (self.c.width, 3, length), [])
+        board = self.s.add("SeesawBoard", o, components=[
+            {"type": "Rigidbody", "fields": {"isKinematic": True}},
+            {"type": "BoxCollider", "fields": {"size": vec(self.c.width - 1, 0.2, length)}}])
+        self.solid_look("SeesawLook", board, (0, 0, 0), (self.c.width - 1, 0.2, length), RIDE_LOOKS["crate"])
+        self.solid_look("SeesawPivot", o, (0, -0.3, 0), (self.c.width, 0.4, 0.6), RIDE_LOOKS["frame"])
+        # tipped about the axis across the road, the near end going down under the car
+        o["components"].append({"type": "Seesaw", "id": self.s.new_id(), "fields": {
+            "Board": board["id"], "RotatingSpeed": rate, "MassFactor": 1.0, "MaxAngle": max_angle,
+            "AngleToRotate": vec(-1, 0, 0)}})
+
+    def swing(self, ordinal, at, push=200.0):
+        """A beam swinging along the road over it; each time it sweeps through the bottom it shoves a car
+        under it on towards the goal."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        centre = self.pose_point(sp["start"], at, up=2.0)
+        # long enough that a car at full speed is under it at one of the beam's passes
+        o = self.trigger("Swing", centre, heading, (self.c.width, 4, 30), [])
+        beam = self.s.add("SwingBeam", o, position=(0, 10, 0))
+        self.solid_look("SwingRope", beam, (0, -3.5, 0), (0.2, 7, 0.2), RIDE_LOOKS["frame"])
+        self.solid_look("SwingLog", beam, (0, -7, 0), (self.c.width, 0.8, 0.8), RIDE_LOOKS["crate"])
+        for side in (-1, 1):
+            self.solid_look("SwingPost", o, (side * (self.c.width / 2 + 0.5), 4, 0), (0.4, 12, 0.4),
+                            RIDE_LOOKS["frame"])
+        o["components"].append({"type": "Animator", "id": self.s.new_id(),
+                                "fields": {"controller": SWING_CONTROLLER}})
+        o["components"].append({"type": "SwingForce", "id": self.s.new_id(),
+                                "fields": {"forceThis": o["id"], "forceAmount": push}})
+
+    def catapult(self, ordinal, at, reach=30.0, up=12.0):
+        """A catapult on the road: a car stopped on its arm is counted down, lifted and thrown `reach` metres on
+        and `up` metres up (the throw's aim, as a velocity change towards it)."""
+        sp = self.piece("flat", ordinal)
+        heading = sp["start"][3]
+        o = self.trigger("Catapult", self.pose_point(sp["start"], at, up=1.5), heading, (self.c.width, 3, 10), [])
+        arm = self.s.add("CatapultArm", o, position=(0, CATAPULT_REST_Y, 0), components=[
+            {"type": "Rigidbody", "fields": {"isKinematic": True}},
+            {"type": "BoxCollider", "fields": {"size": vec(self.c.width - 1, 0.3, 8)}}])
+        self.solid_look("CatapultLook", arm, (0, 0, 0), (self.c.width - 1, 0.3, 8), RIDE_LOOKS["lift"])
+        for side in (-1, 1):
+            self.solid_look("CatapultFrame", o, (side * (self.c.width / 2 + 0.3), -0.5, 0), (0.4, 2, 8),
+                            RIDE_LOOKS["frame"])
+        target = self.s.add("CatapultTarget", o, position=(0, up, reach))
+        o["components"].append({"type": "Animator", "id": self.s.new_id(),
+                                "fields": {"controller": CATAPULT_CONTROLLER}})
+        o["components"].append({"type": "ThrowingPlatform", "id": self.s.new_id(),
+                                "fields": {"Target": target["id"], "Platform": arm["id"]}})
+
     def place(self):
         rides = self.spec.get("rides", [])
         if not rides:
@@ -1132,6 +1254,8 @@ def main():
     outputs[KEY_POSITIONS] = "{\n" + ",\n".join(
         '  "%s": %s' % (k, json.dumps(v)) for k, v in key_positions.items()) + "\n}\n"
     outputs[os.path.join(RESOURCES, SQUEEZER_CONTROLLER + ".json")] = squeezer_controller()
+    outputs[os.path.join(RESOURCES, SWING_CONTROLLER + ".json")] = swing_controller()
+    outputs[os.path.join(RESOURCES, CATAPULT_CONTROLLER + ".json")] = catapult_controller()
     differ = []
     for path, text in outputs.items():
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None

@@ -260,7 +260,8 @@ def write_garage_screen(m):
     g["m_BuyBtn"] = buyer["id"]
 
     # Part tabs, right (the part shop behind them comes later; the tabs say what the car has).
-    tabs = doc.obj("PartTabs", sub, m.at((1, 1), (220, 440), (-40, -m.TOP_H - 80), (1, 1)), active=False)
+    # Two columns of four, clear of the Play button under them.
+    tabs = doc.obj("PartTabs", sub, m.at((1, 1), (450, 220), (-40, -m.TOP_H - 80), (1, 1)), active=False)
     g["CustomizeTabsParent"] = tabs["id"]
     tab_names = (("TabEngine", "引擎", "OnEngineTabPressed"), ("TabPaintJob", "涂装", "OnPaintJobTabPressed"),
                  ("TabTire", "轮胎", "OnTireTabPressed"), ("TabSpoiler", "尾翼", "OnSpoilerTabPressed"),
@@ -269,8 +270,8 @@ def write_garage_screen(m):
                  ("TabFrontBumper", "保险杠", "OnFrontBumperTabPressed"))
     view_comp = {"id": g["garageViewController"]}
     for i, (field, label, method) in enumerate(tab_names):
-        b, _ = m.button(doc, field, tabs, m.at((1, 1), (220, 50), (0, -i * 56), (1, 1)), label, m.BLUE, view_comp,
-                        method, size=28)
+        place = m.at((1, 1), (220, 50), (-(1 - i // 4) * 230, -(i % 4) * 56), (1, 1))
+        b, _ = m.button(doc, field, tabs, place, label, m.BLUE, view_comp, method, size=28)
         g[field] = b["id"]
 
     # The car list along the bottom, with the arrows beside it.
@@ -302,7 +303,8 @@ def write_garage_screen(m):
 
     m.button(doc, "BtnPlay", sub, m.at((1, 0), (340, 120), (-40, 430), (1, 0)), "开始", m.ORANGE, garage,
              "OnPlayClicked", size=52)
-    m.button(doc, "BtnBack", sub, m.at((0, 0), (220, 100), (40, 440), (0, 0)), "返回", m.BLUE, garage,
+    # Under the car list's left end, clear of the stat panel above it.
+    m.button(doc, "BtnBack", sub, m.at((0, 0), (220, 100), (40, 50), (0, 0)), "返回", m.BLUE, garage,
              "OnBackClicked", size=44)
 
     customize = doc.obj("Customization", canvas, m.stretch(), active=False)

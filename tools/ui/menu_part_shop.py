@@ -170,7 +170,7 @@ def add_customization(m, doc, g, canvas, customize, garage, view_comp, tabs):
              view_comp, "SwitchToPreviousCustomizationView", size=56)
     m.button(doc, "BtnNextView", customize, m.at((0.5, 0), (110, 160), (540, 170), (0.5, 0)), ">>", m.BLUE,
              view_comp, "SwitchToNextCustomizationView", size=56)
-    done, _ = m.button(doc, "BtnCustomizeDone", customize, m.at((0, 0), (220, 100), (40, 40), (0, 0)), "完成",
+    done, _ = m.button(doc, "BtnCustomizeDone", customize, m.at((0, 0), (220, 100), (280, 50), (0, 0)), "完成",
                        m.ORANGE, view_comp, "OnCustomizeExit", size=44)
     [c for c in done["components"] if c["type"] == "Button"][0]["fields"]["onClick"].append(
         {"target": garage["id"], "method": "OpenCarSelectionUI"})

@@ -48,6 +48,25 @@ TEST_F(SyncTest, ATransformMovedByCodeTeleportsTheBodyAndKeepsItsVelocity) {
     EXPECT_TRUE(Near(body->Velocity(), Vector3(1, 0, 0), 1e-6f));
 }
 
+TEST_F(SyncTest, ABodyLetGoOfInAFrameTakesTheVelocityGivenInThatFrame) {
+    Rigidbody* body = FloatingBox("Box", Vector3(0, 5, 0));
+    body->isKinematic = true;
+    Step(2);
+    body->isKinematic = false;
+    body->SetVelocity(Vector3(10, 0, 0));
+    body->SetAngularVelocity(Vector3(0, 2, 0));
+    Step();
+    EXPECT_TRUE(Near(body->Velocity(), Vector3(10, 0, 0), 1e-4f));
+    EXPECT_TRUE(Near(body->AngularVelocity(), Vector3(0, 2, 0), 1e-4f));
+    EXPECT_NEAR(body->Position().x, 10 * Dt, 1e-4f);
+    // Held again in the same frame as a velocity is given: it stays put.
+    body->isKinematic = true;
+    body->SetVelocity(Vector3(0, 3, 0));
+    Step();
+    EXPECT_NEAR(body->Position().x, 10 * Dt, 1e-4f);
+    EXPECT_NEAR(body->Position().y, 5, 1e-4f);
+}
+
 TEST_F(SyncTest, SettingTheBodyPoseMovesItsObjectAfterTheStep) {
     Rigidbody* body = FloatingBox("Box", Vector3(0, 5, 0));
     body->SetPosition(Vector3(3, 3, 3));
