@@ -19,6 +19,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiScreen.h"
 #include "garage/DebugCanvas.h"
 #include "services/DonotDestroy.h"
 #include "vehicles/InputController.h"
@@ -168,6 +169,7 @@ bool GameRunner::Step() {
     engine::Input::BeginFrame();
     if (engine::GlWindow* window = session_->Window(); window && !window->PumpEvents()) return false;
     if (!options_.input.empty()) ApplyControls(script_->ControlsAt(engine::Time::GameTime()));
+    StepDrag();
     AwaitNetwork();
     session_->World().Tick(frameSeconds_);
     if (engine::AudioSystem* audio = session_->Audio(); audio && audio->Mixer() && !options_.audio.empty()) {
@@ -218,6 +220,40 @@ void GameRunner::RunUiStep(const UiStep& step) {
         case UiStep::Kind::Type:
             if (!engine::UiAutomation::Type(step.name, step.text))
                 engine::Log::Warning("--input: no input field \"" + step.name + "\" to type into");
+            break;
+        case UiStep::Kind::Drag: {
+            const engine::Vector2 size = engine::UiScreen::Size();
+            dragFrom_ = {step.x * size.x, step.y * size.y};
+            dragTo_ = dragFrom_ + engine::Vector2{step.dx * size.x, step.dy * size.y};
+            dragStage_ = 1;
+            break;
+        }
+        case UiStep::Kind::Wheel:
+            wheelSteps_ += step.dx;
+            break;
+    }
+}
+
+void GameRunner::StepDrag() {
+    // The wheel and the drag act on the frame after their step, as input a frame reads.
+    if (wheelSteps_ != 0) {
+        engine::Input::AddMouseScroll(wheelSteps_);
+        wheelSteps_ = 0;
+    }
+    switch (dragStage_) {
+        case 1:
+            engine::Input::TouchDown(0, dragFrom_);
+            dragStage_ = 2;
+            break;
+        case 2:
+            engine::Input::TouchMove(0, dragTo_);
+            dragStage_ = 3;
+            break;
+        case 3:
+            engine::Input::TouchUp(0, dragTo_);
+            dragStage_ = 0;
+            break;
+        default:
             break;
     }
 }

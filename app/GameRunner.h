@@ -14,6 +14,7 @@
 #include "app/PhotoRun.h"
 #include "app/RunRecorder.h"
 #include "app/RunReport.h"
+#include "engine/math/Vector2.h"
 #include "engine/runtime/FramePacer.h"
 
 namespace app {
@@ -54,6 +55,11 @@ private:
     bool LastFrameDone() const;
     /// Clicks, scrolls or types as the step says; a step with nothing to act on is logged.
     void RunUiStep(const UiStep& step);
+    /// The scripted finger's next frame and the wheel steps due.
+    void StepDrag();
+    int dragStage_ = 0;
+    engine::Vector2 dragFrom_, dragTo_;
+    float wheelSteps_ = 0;
     std::string DataFolder() const;
 
     /// Frames drawn before a fixed-step screenshot: enough for the renderer's

@@ -50,6 +50,23 @@ bool ParsePosition(const std::string& text, float& out) {
     return true;
 }
 
+// A signed number within [-limit, limit], the whole text.
+bool ParseSigned(const std::string& text, float limit, float& out) {
+    if (text.empty() || text.size() > 32) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || std::fabs(value) > limit) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+// "A,B" as two signed numbers within the limit.
+bool ParsePair(const std::string& text, float limit, float& a, float& b) {
+    const auto comma = text.find(',');
+    return comma != std::string::npos && ParseSigned(text.substr(0, comma), limit, a) &&
+           ParseSigned(text.substr(comma + 1), limit, b);
+}
+
 bool ValidTypedText(const std::string& text) {
     if (text.size() > 256) return false;
     // Control characters would end the line a player types; the field filters everything else.
@@ -100,6 +117,23 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                 return std::nullopt;
             }
             step.ui = std::move(ui);
+        } else if (what.rfind("drag=", 0) == 0) {
+            UiStep ui{UiStep::Kind::Drag, {}, 0, {}};
+            const std::string value = what.substr(5);
+            const auto colon = value.find(':');
+            if (colon == std::string::npos || !ParsePair(value.substr(0, colon), 1, ui.x, ui.y) ||
+                !ParsePair(value.substr(colon + 1), 1, ui.dx, ui.dy) || ui.x < 0 || ui.y < 0) {
+                error = "input step \"" + entry + "\" needs drag=X,Y:DX,DY (X, Y from 0 to 1, DX, DY from -1 to 1)";
+                return std::nullopt;
+            }
+            step.ui = std::move(ui);
+        } else if (what.rfind("wheel=", 0) == 0) {
+            UiStep ui{UiStep::Kind::Wheel, {}, 0, {}};
+            if (!ParseSigned(what.substr(6), 100, ui.dx)) {
+                error = "input step \"" + entry + "\" needs wheel=STEPS (from -100 to 100)";
+                return std::nullopt;
+            }
+            step.ui = std::move(ui);
         } else if (what.rfind("type=", 0) == 0) {
             UiStep ui{UiStep::Kind::Type, {}, 0, {}};
             if (!SplitTarget(what.substr(5), ui.name, ui.text) || !ValidTypedText(ui.text)) {
@@ -120,7 +154,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                     step.controls.flipBackward = true;
                 } else if (control != "none") {
                     error = "unknown control \"" + control + "\" in input step \"" + entry +
-                            "\" (gas, brake, flipf, flipb, none, click=NAME, scroll=NAME:X, type=NAME:TEXT)";
+                            "\" (gas, brake, flipf, flipb, none, click=NAME, scroll=NAME:X, type=NAME:TEXT, "
+                            "drag=X,Y:DX,DY, "
+                            "wheel=STEPS)";
                     return std::nullopt;
                 }
             }

@@ -17,16 +17,22 @@ struct HeldControls {
 
 /// What a UI step of a script does, once, to the object it names.
 struct UiStep {
-    enum class Kind { Click, Scroll, Type };
+    enum class Kind { Click, Scroll, Type, Drag, Wheel };
     Kind kind = Kind::Click;
     std::string name;    ///< the object's name
     float position = 0;  ///< Scroll: the normalised position, 0..1
     std::string text;    ///< Type: the text typed
+    /// Drag: where one finger goes down and how far it moves, in shares of the
+    /// window from the bottom left; Wheel: the steps turned (dx), up positive.
+    float x = 0, y = 0, dx = 0, dy = 0;
     bool operator==(const UiStep&) const = default;
 };
 
 /// A timeline of held controls and UI steps, in seconds of game time:
-/// "0:gas;2.5:gas+flipf;3:none;4.0:click=BtnNext;5:scroll=Map:0.5;6:type=Name:Ann".
+/// "0:gas;2.5:gas+flipf;3:none;4.0:click=BtnNext;5:scroll=Map:0.5;6:type=Name:Ann";
+/// "7:drag=0.5,0.5:-0.2,0" drags one finger from the window's middle a fifth
+/// of its width to the left (down, moved, lifted on three frames); "8:wheel=-2"
+/// turns the mouse wheel two steps towards the user.
 /// Each step holds its controls until the next step that names controls; a
 /// UI step (click a button, scroll a scroll view to a normalised position,
 /// type into an input field) acts once and leaves the held controls as they were.

@@ -8,6 +8,7 @@
 
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
+#include "core/CarPartMethods.h"
 #include "core/CupDataHandlerSO.h"
 #include "core/DEBUG_PrintItemList.h"
 #include "core/DebugLogger.h"
@@ -37,11 +38,14 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "garage/CarCustomizationInfo.h"
 #include "garage/CarSelectionButtonUI.h"
 #include "garage/GarageUI.h"
+#include "garage/GarageViewController.h"
 #include "garage/MainMenuUI.h"
 #include "garage/MyMainMenuHandle.h"
 #include "garage/Shop.h"
+#include "garage/TestDrive.h"
 #include "level/LevelController.h"
 #include "level/SkyboxManager.h"
 #include "level/TimeController.h"
@@ -229,7 +233,10 @@ std::optional<RunReport::GarageState> GarageStateOf() {
     g.state = GarageStateName(garage->garageUiState);
     const Car shown = garage->CarType();
     g.shownCar = CarExtensionMethods::GetEnumName(shown);
-    g.savedCar = CarExtensionMethods::GetEnumName(CarDataManager::CurrentCar());
+    // The player's own choice: a test drive's car is not saved.
+    g.savedCar = CarExtensionMethods::GetEnumName(LocalDataManager::Instance
+                                                      ? static_cast<Car>(LocalDataManager::Instance->CurrentCar())
+                                                      : CarDataManager::CurrentCar());
     const CarDataManager* cars = CarDataManager::Instance;
     if (cars)
         for (const Car car : cars->GetAllOwnedCars()) g.ownedCars.push_back(CarExtensionMethods::GetEnumName(car));
@@ -246,7 +253,31 @@ std::optional<RunReport::GarageState> GarageStateOf() {
         g.coins = wallet->Coins();
         g.gems = wallet->Gems();
     }
+    static constexpr const char* kViews[] = {"OVERVIEW",    "TIRE",          "PAINTJOB",      "ENGINE",
+                                             "EXHAUST",     "SPOILER",       "HOOD_ORNAMENT", "FRONT_BUMPER",
+                                             "ACCESSORIES", "UPGRADE_GAINED"};
+    const GarageViewController* views = garage->garageViewController.Get();
+    const CarCustomizationInfo* rig = views ? views->Current() : nullptr;
+    g.view = kViews[static_cast<int>(rig ? rig->currentGarageViewState() : GarageViewState::OVERVIEW)];
+    for (int k = 0; k <= static_cast<int>(CarPart::Accessories); ++k)
+        g.parts.emplace_back(CarPartMethods::GetEnumName(static_cast<CarPart>(k)),
+                             CarDataManager::GetCurrentCarPart(shown, static_cast<CarPart>(k)));
+    g.paintJob = CarDataManager::GetCurrentCarPart(shown, CarPart::Paintjob);
+    if (const LocalDataManager* save = LocalDataManager::Instance)
+        g.seriesProgress = save->GetPartialUpgradeProgressPerCar(shown);
+    g.upgradesGranted = garage->upgradesGranted;
     return g;
+}
+
+std::optional<RunReport::TestDriveReport> TestDriveOf() {
+    if (!TestDrive::Instance) return std::nullopt;
+    RunReport::TestDriveReport t;
+    t.on = TestDrive::IsTestDriving;
+    t.car = CarExtensionMethods::GetEnumName(TestDrive::TestDriveCar);
+    t.paintJob = TestDrive::TestDrivePaintjob;
+    t.counter = TestDrive::levelStartsCounter;
+    t.nextOffer = TestDrive::nextAdIndex;
+    return t;
 }
 
 const char* SectionName(MainMenuSection s) {
@@ -616,6 +647,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     if (const EndlessRoadCreator* road = EndlessRoadCreator::Instance) report_.endless = EndlessStateOf(*road);
     report_.menu = MenuStateOf();
     report_.garage = GarageStateOf();
+    report_.testDrive = TestDriveOf();
     report_.environment = EnvironmentStateOf(world);
     RecordDebug(world, debug);
     RecordCountryCode();

@@ -200,6 +200,20 @@ std::string RunReport::ToJson() const {
                        {"upgradeLevel", garage->upgradeLevel},
                        {"coins", garage->coins},
                        {"gems", garage->gems}};
+        nlohmann::ordered_json parts = nlohmann::ordered_json::object();
+        for (const auto& [kind, index] : garage->parts) parts[kind] = index;
+        j["garage"]["view"] = garage->view;
+        j["garage"]["parts"] = parts;
+        j["garage"]["paintJob"] = garage->paintJob;
+        j["garage"]["seriesProgress"] = garage->seriesProgress;
+        j["garage"]["upgradesGranted"] = garage->upgradesGranted;
+    }
+    if (testDrive) {
+        j["testDrive"] = {{"on", testDrive->on},
+                          {"car", testDrive->car},
+                          {"paintJob", testDrive->paintJob},
+                          {"counter", testDrive->counter},
+                          {"nextOffer", testDrive->nextOffer}};
     }
     if (ghost) {
         nlohmann::ordered_json g;

@@ -85,8 +85,24 @@ struct RunReport {
         int upgradeLevel = 0;  ///< the level shown to the player: the stored index + 2, 1 without upgrades
         int coins = 0;         ///< the wallet
         int gems = 0;
+        // The part shop and the upgrades.
+        std::string view;  ///< the shown rig's view (OVERVIEW, TIRE, ... UPGRADE_GAINED)
+        /// The shown car's chosen part index of each kind (Engine, Paintjob, ... names of core/CarPart.h).
+        std::vector<std::pair<std::string, int>> parts;
+        int paintJob = 0;
+        int seriesProgress = 0;  ///< adverts watched towards the shown car's next level
+        int upgradesGranted = 0;
     };
     std::optional<GarageState> garage;
+    /// The test drive: on, the car, its paint job, the offer's counter and the load that brings the next offer.
+    struct TestDriveReport {
+        bool on = false;
+        std::string car;
+        int paintJob = 0;
+        int counter = 0;
+        int nextOffer = 0;
+    };
+    std::optional<TestDriveReport> testDrive;
     /// The level's ghost at exit, when the ghost manager exists.
     struct GhostState {
         bool found = false;  ///< the last level start found a ghost drive

@@ -47,6 +47,7 @@
 #include "garage/MyMainMenuHandle.h"
 #include "garage/StoreUI.h"
 #include "garage/TestDrive.h"
+#include "garage/TestDriveSpotLightHandler.h"
 #include "level/CameraController.h"
 #include "level/IEndlessRun.h"
 #include "level/LevelController.h"
@@ -83,6 +84,8 @@
 #include "ui/DailyTaskUI.h"
 #include "ui/DialogMgr.h"
 #include "ui/GameUI.h"
+#include "ui/ITestDriveOffer.h"
+#include "ui/IUpgradeTutorial.h"
 #include "ui/PfRes.h"
 #include "ui/ScrollHider.h"
 #include "ui/SpriteRes.h"
@@ -120,6 +123,7 @@ void SessionStatics::Reset() {
     Common::ToastMgr::ResetStatics();
     ScrollHider::ResetStatics();
     TestDrive::ResetStatics();
+    GarageUI::ResetStatics();
     EndlessRandom::ResetStatics();
     MainMenuHub::ResetStatics();
     PictureListSO::ResetStatics();
@@ -170,6 +174,10 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"ToastMgr", Common::ToastMgr::instance},
         {"MainMenuUI", MainMenuUI::Instance},
         {"GarageUI", GarageUI::Instance},
+        {"TestDrive", TestDrive::Instance},
+        {"TestDriveSpotLightHandler", TestDriveSpotLightHandler::Instance},
+        {"IUpgradeTutorial", IUpgradeTutorial::Instance},
+        {"ITestDriveOffer", ITestDriveOffer::Instance},
         {"MyMainMenuHandle", Common::MyMainMenuHandle::Instance},
         {"StoreUI", StoreUI::Instance},
         {"VersionText", VersionText::Instance},

@@ -13,6 +13,7 @@ public:
     static constexpr float experienceLimitPerCurrencyTransaction = 3500;
     static constexpr float experiencePerHiddenKeyFound = 300;
     static constexpr float experienceNeededPerLevel = 3500;
+    static constexpr float experiencePerUpgradeLevelGained = 200;
 
     /// 1 below one level's worth of experience, else floor((3500 + exp) / 3500).
     static int GetLevelByExperience(float exp);

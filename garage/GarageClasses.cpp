@@ -3,8 +3,12 @@
 #include "core/ColorSO.h"
 #include "engine/scene/ClassRegistry.h"
 #include "garage/BannedNamesSO.h"
+#include "garage/BuyButton.h"
 #include "garage/CarBoughtEffect.h"
 #include "garage/CarCustomizationInfo.h"
+#include "garage/CarCustomizationTab.h"
+#include "garage/CarCustomizationTabHandler.h"
+#include "garage/CarPartSelectionMenu.h"
 #include "garage/CarSelectionButtonUI.h"
 #include "garage/CarStatSettingsSO.h"
 #include "garage/CarStatUI.h"
@@ -12,9 +16,12 @@
 #include "garage/DebugCanvas.h"
 #include "garage/EnableBasedOnMainMenuState.h"
 #include "garage/GarageCarAnimations.h"
+#include "garage/GarageUpgradeCamera.h"
+#include "garage/GarageUpgradeUI.h"
 #include "garage/GarageViewController.h"
 #include "garage/IAPExchangeItem.h"
 #include "garage/IAPTabExchange.h"
+#include "garage/LockedButton.h"
 #include "garage/MainMenuSideButton.h"
 #include "garage/MainMenuSidebar.h"
 #include "garage/MainMenuStateHandler.h"
@@ -22,14 +29,20 @@
 #include "garage/MyBuyButton.h"
 #include "garage/MyMainMenuHandle.h"
 #include "garage/MyTopMenu.h"
+#include "garage/NotEnoughFundsDialog.h"
 #include "garage/NotLoggedInReminderUI.h"
 #include "garage/OpenStore.h"
+#include "garage/PartialUpgradeButtonHandler.h"
+#include "garage/PartialUpgradeSection.h"
 #include "garage/RateMeDialog.h"
 #include "garage/StoreButton.h"
 #include "garage/StoreItem.h"
 #include "garage/StorePanelLoader.h"
 #include "garage/StoreUI.h"
 #include "garage/SwipeHandler.h"
+#include "garage/TestDrive.h"
+#include "garage/TestDriveSpotLightHandler.h"
+#include "garage/TestDriveSpotLightUI.h"
 #include "garage/UiTemplateLoader.h"
 
 void GarageClasses::Register() {
@@ -64,4 +77,17 @@ void GarageClasses::Register() {
     ClassRegistry::Register<CarSelectionButtonUI>("CarSelectionButtonUI");
     ClassRegistry::Register<Common::CarBoughtEffect>("CarBoughtEffect");
     ClassRegistry::Register<SwipeHandler>("SwipeHandler");
+    ClassRegistry::Register<BuyButton>("BuyButton");
+    ClassRegistry::Register<CarPartSelectionMenu>("CarPartSelectionMenu");
+    ClassRegistry::Register<CarCustomizationTab>("CarCustomizationTab");
+    ClassRegistry::Register<CarCustomizationTabHandler>("CarCustomizationTabHandler");
+    ClassRegistry::Register<NotEnoughFundsDialog>("NotEnoughFundsDialog");
+    ClassRegistry::Register<LockedButton>("LockedButton");
+    ClassRegistry::Register<GarageUpgradeCamera>("GarageUpgradeCamera");
+    ClassRegistry::Register<TestDrive>("TestDrive");
+    ClassRegistry::Register<TestDriveSpotLightHandler>("TestDriveSpotLightHandler");
+    ClassRegistry::Register<TestDriveSpotLightUI>("TestDriveSpotLightUI");
+    ClassRegistry::Register<PartialUpgradeSection>("PartialUpgradeSection");
+    ClassRegistry::Register<PartialUpgradeButtonHandler>("PartialUpgradeButtonHandler");
+    ClassRegistry::Register<GarageUpgradeUI>("GarageUpgradeUI");
 }

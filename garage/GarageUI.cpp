@@ -8,11 +8,14 @@
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
 #include "core/CarPartMethods.h"
+#include "core/CarStatType.h"
 #include "core/CupDataHandlerSO.h"
 #include "core/DailyTaskType.h"
 #include "core/GameData.h"
+#include "core/GameLayers.h"
 #include "core/GameManager.h"
 #include "core/GameModeTypesForDaily.h"
+#include "core/Helpers.h"
 #include "core/IDailyTasks.h"
 #include "core/IMenus.h"
 #include "core/IStorePanel.h"
@@ -21,9 +24,13 @@
 #include "core/MyLog.h"
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"
+#include "core/PriceData.h"
 #include "core/ShopPos.h"
 #include "core/SoundController.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/input/Input.h"
 #include "engine/math/Easing.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/Fields.h"
@@ -31,16 +38,27 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
+#include "garage/BuyButton.h"
 #include "garage/CarSelectionButtonUI.h"
 #include "garage/CarStatSettingsSO.h"
 #include "garage/CarStatUI.h"
 #include "garage/GarageCarAnimations.h"
+#include "garage/GarageUpgradeUI.h"
 #include "garage/GarageViewController.h"
 #include "garage/MyBuyButton.h"
 #include "garage/MyMainMenuHandle.h"
+#include "garage/PartialUpgradeButtonHandler.h"
+#include "garage/SwipeHandler.h"
+#include "garage/TestDrive.h"
+#include "garage/TestDriveSpotLightHandler.h"
+#include "garage/TestDriveSpotLightUI.h"
 #include "level_objects/SecretCollectibleManager.h"
+#include "services/MyAndroid.h"
 #include "services/ReportUtils.h"
 #include "ui/AnimatedMessage.h"
 #include "ui/DialogMgr.h"
@@ -135,11 +153,25 @@ void GarageUI::Describe(engine::Fields<GarageUI>& f) {
     f("ActiveIfOnlyOneCarAllowedInLevel", &GarageUI::ActiveIfOnlyOneCarAllowedInLevel);
     f("InactiveIfOnlyOneCarAllowedInLevel", &GarageUI::InactiveIfOnlyOneCarAllowedInLevel);
     f("LenghtFactorChangingSpeed", &GarageUI::LenghtFactorChangingSpeed);
+    f("garageUpgradeUI", &GarageUI::garageUpgradeUI);
+    f("partialUpgradeButtonHandler", &GarageUI::partialUpgradeButtonHandler);
+    f("partialUpgradeInfoObject", &GarageUI::partialUpgradeInfoObject);
+    f("animatedMessageScript_forCarUpgrade", &GarageUI::animatedMessageScript_forCarUpgrade);
+    f("m_rtUpgradeButton", &GarageUI::m_rtUpgradeButton);
+    f("m_rtUpgradeButton2", &GarageUI::m_rtUpgradeButton2);
+    f("numberOfRandomlySelectedTestDriveCars", &GarageUI::numberOfRandomlySelectedTestDriveCars);
+    f("TestDriveNotificationIfOffline", &GarageUI::TestDriveNotificationIfOffline);
+    f("TestDriveNotificationIfAdCapped", &GarageUI::TestDriveNotificationIfAdCapped);
+    f("testDriveSpotLightUIScript", &GarageUI::testDriveSpotLightUIScript);
     f.Method("OnPlayClicked", &GarageUI::OnPlayClicked);
     f.Method("OnBackClicked", &GarageUI::OnBackClicked);
     f.Method("OnNextCarClicked", &GarageUI::OnNextCarClicked);
     f.Method("OnPreviousCarClicked", &GarageUI::OnPreviousCarClicked);
     f.Method("OpenCustomizationUI", &GarageUI::OpenCustomizationUI);
+    f.Method("OpenCarSelectionUI", &GarageUI::OpenCarSelectionUI);
+    f.Method("OnUpgradeButtonPressed", &GarageUI::OnUpgradeButtonPressed);
+    f.Method("OnUpgradePreviewCancelPressed", &GarageUI::OnUpgradePreviewCancelPressed);
+    f.Method("OnTestDriveButtonPressed", &GarageUI::OnTestDriveButtonPressed);
     f.Method("OnStoreButtonClick", &GarageUI::OnStoreButtonClick);
     f.Method("OnSettingsButtonPressed", &GarageUI::OnSettingsButtonPressed);
     f.Method("SavePlayerSavedPartsToCar", &GarageUI::SavePlayerSavedPartsToCar);
@@ -149,12 +181,14 @@ void GarageUI::Describe(engine::Fields<GarageUI>& f) {
 void GarageUI::Awake() {
     MyLog::Info("===> [GarageUI Awake]");
     if (!Instance) Instance = this;
+    if (!IUpgradeTutorial::Instance) IUpgradeTutorial::Instance = this;
 }
 
 void GarageUI::Start() {}
 
 void GarageUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (IUpgradeTutorial::Instance == this) IUpgradeTutorial::Instance = nullptr;
     back_ = {};
 }
 
@@ -207,8 +241,16 @@ void GarageUI::OnEnable() {
 void GarageUI::OnDisable() { Common::MyMainMenuHandle::ExecuteGarageToggleAction(); }
 
 void GarageUI::Initialize() {
+    testDriveNotificationShown = false;
+    Show(TestDriveNotificationIfOffline.Get(), false);
+    Show(TestDriveNotificationIfAdCapped.Get(), false);
+    CreateListOfRandomCarsForTestDrive();
     Show(NewCarUnlockedUI.Get(), false);
     Show(ConfirmPurchasePartDialog.Get(), false);
+    if (engine::Transform* cam = CameraTransform.Get()) {
+        if (auto* vcam = cam->gameObject().GetComponent<engine::VirtualCamera>())
+            restingCameraPriority = vcam->priority;
+    }
     if (!carAnimations) carAnimations = GetComponent<GarageCarAnimations>();
     BuildCarList();
     SetCar();
@@ -390,11 +432,9 @@ void GarageUI::SetCar() {
     Show(TabHoodOrnament.Get(), false);
     Show(TabFrontBumper.Get(), false);
     UpdateCarStatUIs(false);
-    if (CarUpgradeLevelText) {
-        const CarUpgradeStorage* storage = carUpgradeStorage.Get();
-        const int stored = storage ? storage->GetCurrentLevelForCarType(car) : -2;
-        CarUpgradeLevelText->SetText(std::to_string(std::max(stored, -1) + 2));
-    }
+    ShowCurrentUpgradeLevel();
+    CheckUpgradeButtonVisibility();
+    CheckIfWeShouldShowTestDriveButton();
     UpdateKeyNoticeAndBuyButton(car, owned, hidden, keyCar);
     SetEngineFlames(false);
 }
@@ -619,8 +659,13 @@ void GarageUI::OpenCarSelectionUI() {
 }
 
 void GarageUI::SetGarageUiState(GarageUiState state) {
+    const GarageUiState before = garageUiState;
     if (state != garageUiState) previousGarageUiState = garageUiState;
     garageUiState = state;
+    if (state == GarageUiState::UPGRADE_PREVIEW && before != GarageUiState::UPGRADE_PREVIEW)
+        OnUpgradePreviewEnabled(true);
+    else if (state != GarageUiState::UPGRADE_PREVIEW && before == GarageUiState::UPGRADE_PREVIEW)
+        OnUpgradePreviewEnabled(false);
     Show(CarSelectionUiParent.Get(), state == GarageUiState::SELECT_CAR);
     Show(UpgradeButtonParent.Get(), state == GarageUiState::SELECT_CAR);
     Show(CustomizationUiParent.Get(), state == GarageUiState::CUSTOMIZE_CAR);
@@ -700,8 +745,11 @@ void GarageUI::SetCarPartsToLevel(int level, float delay) {
     }
     lastCarLevel = level;
     const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    // The ceremony fits the level's parts one by one, paced by the upgrade animations.
+    paceFitting_ = true;
     SetCarPartsAccordingToList(
         storage ? storage->GetCarPartsAtLevel(CarType(), std::max(level, 0)) : std::vector<int>{}, false);
+    paceFitting_ = false;
 }
 
 engine::Routine GarageUI::SetCarPartsAfter(int level, float delay) {
@@ -729,7 +777,10 @@ void GarageUI::SetCarPartsAccordingToList(std::vector<int> parts, bool defaultFi
                          return GetUpgradeOrderByCarPart(a.CarPart) < GetUpgradeOrderByCarPart(b.CarPart);
                      });
     carPartIndex = -1;
-    FitNextUpgradePart();
+    if (paceFitting_)
+        StartNextCarUpgradeProcedure();
+    else
+        FitNextUpgradePart();
 }
 
 void GarageUI::FitNextUpgradePart() {
@@ -864,6 +915,464 @@ void GarageUI::UpdateCameraDimensions(float dt) {
 }
 
 void GarageUI::Update() {
-    UpdateCameraDimensions(engine::Time::DeltaTime());
+    const float dt = engine::Time::DeltaTime();
+    UpdateTouch(dt);
+    UpdateCameraDimensions(dt);
     SetCameraPos();
+}
+
+// ---------------------------------------------------------------- orbit by touch
+
+void GarageUI::SetOrbitCameraPriority(int priority) {
+    engine::Transform* cam = CameraTransform.Get();
+    if (!cam) return;
+    if (auto* vcam = cam->gameObject().GetComponent<engine::VirtualCamera>()) vcam->priority = priority;
+}
+
+bool GarageUI::PointerOverUi(engine::Vector2 position) const {
+    engine::UiSystem* ui = engine::UiSystem::TryOf(engine::World::Current());
+    engine::Graphic* hit = ui ? ui->Raycast(position) : nullptr;
+    // The swipe area over the car is a surface, not a control.
+    return hit && !hit->gameObject().GetComponent<SwipeHandler>();
+}
+
+void GarageUI::OrbitAnglesOf(engine::Vector3 p, float& outTheta, float& outFii) {
+    const float flat = std::sqrt(p.x * p.x + p.z * p.z);
+    const float len = p.Magnitude();
+    // Straight above (or at) the spot the azimuth is undefined: it is kept.
+    if (flat > 1e-6f) outTheta = std::atan2(p.x, p.z) * 57.29578f;
+    if (len > 1e-6f) outFii = std::clamp(std::asin(std::clamp(p.y / len, -1.0f, 1.0f)) * 57.29578f, 0.0f, 80.0f);
+}
+
+void GarageUI::TakeOverPartView() {
+    GarageViewController* view = garageViewController.Get();
+    engine::Transform* spot = CarPosition.Get();
+    if (!view || !spot) return;
+    const engine::Transform* cam = view->CurrentViewCamera();
+    if (!cam) return;
+    const engine::Vector3 p = spot->InverseTransformPoint(cam->Position());
+    OrbitAnglesOf(p, theta, fii);
+    zoomDistance = length * lengthFactor - p.Magnitude();
+}
+
+void GarageUI::UpdateTouch(float dt) {
+    const GarageViewController* view = garageViewController.Get();
+    const bool rotatable = !view || view->CameraCanBeRotatedManually();
+    const int touches = engine::Input::touchCount();
+    const float width = std::max(1.0f, static_cast<float>(engine::UiScreen::Width()));
+    bool held = false;
+    if (touches == 1 && rotatable) {
+        const engine::Touch touch = engine::Input::GetTouch(0);
+        held = touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled;
+        if (PointerOverUi(touch.position)) {
+            touchStartedOutSideOfUI = false;
+        } else {
+            if (touch.phase == engine::TouchPhase::Began) {
+                touchPrev = touch.position;
+                singleStarted = true;
+                touchStartedOutSideOfUI = true;
+                if (garageUiState == GarageUiState::CUSTOMIZE_CAR) TakeOverPartView();
+            }
+            if (held && singleStarted && touchStartedOutSideOfUI) {
+                const engine::Vector2 d = (touchPrev - touch.position) * (RotatingSpeed * dt / width);
+                touchPrev = touch.position;
+                theta -= d.x;
+                fii += d.y;
+                SetCameraPos();
+            }
+            SetOrbitCameraPriority(held && touchStartedOutSideOfUI ? 999 : restingCameraPriority);
+        }
+    } else if (touches == 2 && rotatable) {
+        singleStarted = false;
+        const engine::Touch a = engine::Input::GetTouch(0);
+        const engine::Touch b = engine::Input::GetTouch(1);
+        const bool begun = a.phase == engine::TouchPhase::Began || b.phase == engine::TouchPhase::Began;
+        if (!zoomStarted && !begun) return;
+        zoomStarted = true;
+        const float now = (a.position - b.position).Magnitude();
+        const float before = ((a.position - a.deltaPosition) - (b.position - b.deltaPosition)).Magnitude();
+        Zoom((now - before) * ZoomSpeed * dt / width);
+    } else {
+        SetOrbitCameraPriority(restingCameraPriority);
+    }
+    // The desktop's wheel zooms as a pinch would.
+    if (const float wheel = engine::Input::mouseScrollDelta(); wheel != 0 && rotatable) Zoom(wheel * WheelZoomStep);
+    if (UseAutoRotating && !(held && touchStartedOutSideOfUI)) {
+        theta -= dt * AutoRotatingSpeed;
+        SetCameraPos();
+    }
+}
+
+void GarageUI::Zoom(float delta) {
+    zoomDistance += delta;
+    if (zoomDistance <= 0) zoomDistance = 0;
+    lastZoomOverlapTests = 0;
+    engine::Transform* cam = CameraTransform.Get();
+    const engine::Vector3 spot = CarPos();
+    engine::Vector3 dir = cam ? cam->Position() - spot : engine::Vector3::forward();
+    if (dir.Magnitude() < 1e-6f) dir = engine::Vector3::forward();
+    dir = dir.Normalized();
+    // Each step back is one sphere test; the loop ends at 0.1 or at the first clear point.
+    while (true) {
+        const engine::Vector3 point = spot + dir * (length * lengthFactor - zoomDistance);
+        if (zoomDistance <= 0.1f) break;
+        ++lastZoomOverlapTests;
+        const int hits =
+            engine::Physics::OverlapSphereNonAlloc(point, zoomDistance + MinDistance, overlaps_, 1 << GameLayers::Car);
+        if (hits == 0) break;
+        zoomDistance -= 0.1f;
+        if (zoomDistance <= 0) zoomDistance = 0;
+        zoomStarted = false;
+    }
+    SetCameraPos();
+}
+
+void GarageUI::RotateCamera(float delta_x, float delta_y) {
+    theta -= delta_x;
+    fii += delta_y;
+    SetCameraPos();
+}
+
+void GarageUI::SetCameraPositionToVirtualCameraPosition(engine::Vector3 position, engine::Vector3 lookAtPosition) {
+    const engine::Vector3 d = position - lookAtPosition;
+    const float flat = std::sqrt(d.z * d.z + d.x * d.x);
+    // Straight above the point the azimuth is undefined: theta is kept.
+    if (flat > 1e-6f) {
+        const float a = std::acos(std::clamp(d.z / flat, -1.0f, 1.0f)) * 57.29578f;
+        theta = d.x > 0 ? a : -a;
+    }
+    const float len = d.Magnitude();
+    if (len > 1e-6f) fii = std::fabs(std::asin(std::clamp(d.y / len, -1.0f, 1.0f)) * 57.29578f);
+    if (engine::Transform* cam = CameraTransform.Get()) {
+        cam->SetPosition(position);
+        cam->LookAt(CarPos() - engine::Vector3::up() * offsetY);
+    }
+}
+
+// ---------------------------------------------------------------- part shop
+
+int GarageUI::StoredUpgradeLevel(Car car) {
+    const PlayfabDataManager* profile = PlayfabDataManager::Instance;
+    if (!profile) return -1;
+    const auto& levels = profile->PlayerData.CarLevelData;
+    const auto it = levels.find(car);
+    if (it == levels.end()) return -1;
+    if (it->second < 0) {
+        MyLog::Warn("Stored upgrade level " + std::to_string(it->second) + " of " +
+                    CarExtensionMethods::GetEnumName(car) + " counts as none");
+        return -1;
+    }
+    return it->second;
+}
+
+void GarageUI::SetConfirmCarPartPurchaseUiWindow(CarPart part, const std::string& partName, const std::string& carName,
+                                                 std::shared_ptr<engine::Sprite> icon) {
+    UiWindow* window = confirmCarPartPurchaseUiWindow.Get();
+    if (!window) return;
+    window->SetupUiWindow(partName, "",
+                          "为" + carName + "购买" + CarPartMethods::GetName(part) + ":\n" + partName + "?",
+                          std::move(icon));
+}
+
+void GarageUI::UpdateHorsePowerCarStat(int engineLevel) {
+    if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(carControllers.size())) return;
+    const CarController* controller = carControllers[static_cast<std::size_t>(currentCarIndex)].Get();
+    const ::CarStatSettingsSO* settings = CarStatSettingsSO.Get();
+    if (!controller || !settings) return;
+    if (CarStatUI* bar = PowerStatUI.Get())
+        bar->SetStatValues(*settings, *controller, CarStatType::HORSE_POWER, false, engineLevel);
+}
+
+// ---------------------------------------------------------------- upgrades
+
+bool GarageUI::HasNextUpgradeLevel() const {
+    const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    if (!storage) return false;
+    const int n = storage->GetAmountOfUpgradeLevelsForCar(CarType());
+    return n > 0 && StoredUpgradeLevel(CarType()) < n - 1;
+}
+
+engine::RectTransform* GarageUI::UpgradeBtnRectTransform() const { return m_rtUpgradeButton.Get(); }
+
+engine::RectTransform* GarageUI::UpgradeBtnRectTransform2() const { return m_rtUpgradeButton2.Get(); }
+
+void GarageUI::CheckUpgradeButtonVisibility() {
+    const bool visible = Owned(CarType()) && HasNextUpgradeLevel();
+    if (GarageUpgradeUI* ui = garageUpgradeUI.Get()) ui->SetCurrentUpgradeButtonEnabled(visible);
+}
+
+void GarageUI::ShowCurrentUpgradeLevel() {
+    const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    const int n = storage ? storage->GetAmountOfUpgradeLevelsForCar(CarType()) : 0;
+    if (n <= 0) {
+        Show(CarUpgradeLevelParent.Get(), false);
+        if (CarUpgradeLevelText) CarUpgradeLevelText->SetText("");
+        return;
+    }
+    Show(CarUpgradeLevelParent.Get(), true);
+    if (CarUpgradeLevelText) CarUpgradeLevelText->SetText(std::to_string(StoredUpgradeLevel(CarType()) + 2));
+}
+
+void GarageUI::OnUpgradeButtonPressed() {
+    UpdateUpgradeView();
+    if (UiWindow* window = buyUpgradeUiWindow.Get()) Show(&window->gameObject(), true);
+    SetGarageUiState(GarageUiState::UPGRADE_PREVIEW);
+}
+
+void GarageUI::UpdateUpgradeView() {
+    const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    UiWindow* window = buyUpgradeUiWindow.Get();
+    const Car car = CarType();
+    if (!storage || !window || storage->GetAmountOfUpgradeLevelsForCar(car) <= 0) return;
+    const int L = StoredUpgradeLevel(car) + 1;
+    const bool next = HasNextUpgradeLevel();
+    const CarUpgradeStorage::Prices prices = storage->GetCurrencyPricesForCarAtLevel(car, L);
+    for (const auto& [field, currency] :
+         {std::pair{window->buyButton.Get(), Currency::Gem}, std::pair{window->buyButton_2.Get(), Currency::Coin}}) {
+        BuyButton* buy = field ? field->GetComponent<BuyButton>() : nullptr;
+        if (!buy) continue;
+        const PriceData price{currency, prices[static_cast<std::size_t>(currency)]};
+        // Past the last level nothing is charged: the click is refused before the price is taken.
+        buy->InitializeButton(
+            price.amount, currency, next,
+            [this, price] {
+                UpgradeBought(price);
+                Click();
+            },
+            BuyButton::BuyButtonType::Upgrade);
+    }
+    const bool advertRange = L < maxLevelForUpgradeAdOnly;
+    const bool seriesRange = L >= maxLevelForUpgradeAdOnly && L < maxLevelForPartialUpgradePossible;
+    if (engine::Button* agree = window->buttonAgree.Get()) {
+        Show(&agree->gameObject(), advertRange);
+        if (advertRange) {
+            agree->onClick.calls.clear();
+            advertButton_ = agree->onClick.AddListener([this] {
+                OnUpgradeWithRewardedAdButtonPressed();
+                Click();
+            });
+        }
+    }
+    if (PartialUpgradeButtonHandler* series = partialUpgradeButtonHandler.Get()) {
+        Show(&series->gameObject(), seriesRange);
+        if (seriesRange) {
+            const CarUpgradeSettingsSO* settings = carUpgradeSettingsSO.Get();
+            const LocalDataManager* save = LocalDataManager::Instance;
+            series->SetPartialUpgradeSections(settings ? settings->GetAmountOfUpgradePartsForLevel(L) : 0,
+                                              save ? save->GetPartialUpgradeProgressPerCar(car) : 0);
+        }
+    }
+    Show(partialUpgradeInfoObject.Get(), seriesRange);
+    std::string body = std::to_string(storage->GetCarPartsAtLevel(car, L).size()) + " 新自定义部件!";
+    const auto changes = [&](CarStatType stat) {
+        return std::fabs(storage->GetLevelBonusDifferenceForCarAtNextLevelByCarStatType(car, L - 1, stat)) > 0.0001f;
+    };
+    if (changes(CarStatType::HORSE_POWER)) body += "\n功率提升";
+    if (changes(CarStatType::FLIP_SPEED)) body += "\n翻转速度提升!";
+    if (changes(CarStatType::TOP_SPEED)) body += "\n最高速度提升!";
+    window->SetupUiWindow("升级", "lvl " + std::to_string(L + 2), body);
+}
+
+void GarageUI::OnUpgradeWithRewardedAdButtonPressed() {
+    engine::Ref<GarageUI> self = this;
+    Common::MyAndroid::PlayVideoAd("升级汽车", [self] {
+        if (GarageUI* garage = self.Get()) garage->OnUpgradePurchasedSuccessfully(Common::UpgradeWay::Video);
+    });
+}
+
+void GarageUI::OnPartialUpgradeWithRewardedAdButtonPressed() {
+    Click();
+    engine::Ref<GarageUI> self = this;
+    Common::MyAndroid::PlayVideoAd("OnPartialUpgradeWithRewardedAdButtonPressed", [self] {
+        if (GarageUI* garage = self.Get()) garage->OnPartialUpgradePaidForSuccessfully();
+    });
+}
+
+void GarageUI::UpgradeBought(PriceData priceData) {
+    OnUpgradePurchasedSuccessfully(priceData.currency == Currency::Gem ? Common::UpgradeWay::Gem
+                                                                       : Common::UpgradeWay::Coin);
+}
+
+void GarageUI::OnPartialUpgradePaidForSuccessfully() {
+    LocalDataManager* save = LocalDataManager::Instance;
+    const CarUpgradeSettingsSO* settings = carUpgradeSettingsSO.Get();
+    const Car car = CarType();
+    const int p = (save ? save->GetPartialUpgradeProgressPerCar(car) : 0) + 1;
+    const int needed = settings ? settings->GetAmountOfUpgradePartsForLevel(StoredUpgradeLevel(car) + 1) : -1;
+    if (p >= needed) {
+        OnUpgradePurchasedSuccessfully(Common::UpgradeWay::Video);
+        return;
+    }
+    if (save) save->SetPartialUpgradeProgressPerCar(car, p);
+    if (PartialUpgradeButtonHandler* series = partialUpgradeButtonHandler.Get())
+        series->SetPartialUpgradeSections(needed, p);
+}
+
+void GarageUI::OnUpgradePurchasedSuccessfully(Common::UpgradeWay way) {
+    const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    const Car car = CarType();
+    const int n = storage ? storage->GetAmountOfUpgradeLevelsForCar(car) : 0;
+    if (!storage || n <= 0) return;
+    const int s = StoredUpgradeLevel(car);
+    if (s >= n - 1) {
+        // Nothing to grant: no level, no ceremony, no experience.
+        MyLog::Error("Player just paid for upgrade while at max level?");
+        return;
+    }
+    if (PlayfabDataManager* profile = PlayfabDataManager::Instance) {
+        // A stored level below 0 counts as none and is dropped before the first grant.
+        auto& levels = profile->PlayerData.CarLevelData;
+        if (auto it = levels.find(car); it != levels.end() && it->second < 0) levels.erase(it);
+    }
+    storage->UnlockUpgradeForCar(car, s);
+    SetCarPartsToLevel(s + 1, 0.3f);
+    const int banner = s + 3;
+    Common::ReportUtils::UpgradeCar(car, std::max(s, 0), way);
+    if (UiWindow* window = buyUpgradeUiWindow.Get()) Show(&window->gameObject(), false);
+    CheckUpgradeButtonVisibility();
+    if (SoundController::Instance) SoundController::Instance->PlayCarUpgradedSound();
+    if (AnimatedMessage* message = animatedMessageScript_forCarUpgrade.Get())
+        message->ShowMessage(CarExtensionMethods::GetName(car) + " 升级 ", "LVL " + std::to_string(banner));
+    ++upgradesGranted;
+    if (GarageViewController* view = garageViewController.Get()) view->OnUpgradeGained();
+    SetGarageUiState(GarageUiState::UPGRADE_IN_PROGRESS);
+    if (LocalDataManager* save = LocalDataManager::Instance) save->SetPartialUpgradeProgressPerCar(car, 0);
+}
+
+void GarageUI::OnUpgradePreviewEnabled(bool isEnabled) {
+    if (isEnabled)
+        SetNextCarUpgradeLevelPartsToCar();
+    else
+        SetPreviouslyUsedCarPartsToCar();
+}
+
+void GarageUI::OnUpgradePreviewCancelPressed() {
+    Click();
+    if (UiWindow* window = buyUpgradeUiWindow.Get()) Show(&window->gameObject(), false);
+    SetGarageUiState(GarageUiState::SELECT_CAR);
+}
+
+void GarageUI::SetNextCarUpgradeLevelPartsToCar() {
+    const CarUpgradeStorage* storage = carUpgradeStorage.Get();
+    const CarDataManager* data = CarDataManager::Instance;
+    if (!storage || !data || !HasNextUpgradeLevel()) return;
+    const std::vector<int> ids = storage->GetCarPartsAtLevel(CarType(), StoredUpgradeLevel(CarType()) + 1);
+    for (const CarPartData& part : data->GetCarPartDatas(ids)) SetGarageCarPart(part.CarPart, part.Index, true);
+}
+
+void GarageUI::StartNextCarUpgradeProcedure() {
+    ++carPartIndex;
+    if (carPartIndex >= static_cast<int>(carPartDataToUpgrade.size())) {
+        fittingUpgrade_ = false;
+        UpdateCarStatUIs(true);
+        ShowCurrentUpgradeLevel();
+        return;
+    }
+    fittingUpgrade_ = true;
+    const CarPartData& part = carPartDataToUpgrade[static_cast<std::size_t>(carPartIndex)];
+    CarVisualsController* visuals = currentCarIndex >= 0 && currentCarIndex < static_cast<int>(visualControllers.size())
+                                        ? visualControllers[static_cast<std::size_t>(currentCarIndex)].Get()
+                                        : nullptr;
+    if (visuals) visuals->UpgradeCarPartOnLevelUp(part.CarPart);
+    if (part.CarPart == CarPart::Paintjob) UpgradeCarPartOnLevel();
+    // The kinds without an upgrade animation have no events: the sequence stops there.
+    if (part.CarPart == CarPart::HoodOrnament || part.CarPart == CarPart::FrontBumper) {
+        fittingUpgrade_ = false;
+        return;
+    }
+    StartRoutine(UpgradeAnimationEvents(++fittingGeneration_));
+}
+
+engine::Routine GarageUI::UpgradeAnimationEvents(int generation) {
+    // The upgrade animation's events: fit the part, its sound, then the next part.
+    co_await engine::WaitForSeconds{upgradePartStepTime};
+    if (generation != fittingGeneration_) co_return;
+    if (carPartIndex < 0 || carPartIndex >= static_cast<int>(carPartDataToUpgrade.size())) co_return;
+    const CarPart kind = carPartDataToUpgrade[static_cast<std::size_t>(carPartIndex)].CarPart;
+    UpgradeCarPartOnLevel();
+    if (SoundController* sound = SoundController::Instance) {
+        if (kind == CarPart::Paintjob)
+            sound->PlayPaintJobChangeSound();
+        else
+            sound->PlayCarPartChangeSound();
+    }
+    StartNextCarUpgradeProcedure();
+}
+
+void GarageUI::UpgradeCarPartOnLevel() {
+    if (carPartIndex < 0 || carPartIndex >= static_cast<int>(carPartDataToUpgrade.size())) return;
+    const CarPartData& part = carPartDataToUpgrade[static_cast<std::size_t>(carPartIndex)];
+    SetGarageCarPart(part.CarPart, part.Index, false);
+    CarDataManager::SetCurrentCarPart(CarType(), part.CarPart, part.Index);
+}
+
+void GarageUI::ShowCarUpgradeLevelAtForCar(Car car, int lvl) {
+    if (car != CarType()) return;
+    SetCarToDefaultCarItems(true);
+    SetCarPartsToLevel(lvl, -1);
+}
+
+// ---------------------------------------------------------------- test drive
+
+void GarageUI::ResetStatics() {
+    CarsAvailableForTestDrive_SelectedRandomCars.clear();
+    listOfRandomCarsForTestDrive_isInitialized = false;
+    spotLightedCar = Car::None;
+}
+
+void GarageUI::CreateListOfRandomCarsForTestDrive() {
+    if (listOfRandomCarsForTestDrive_isInitialized) return;
+    listOfRandomCarsForTestDrive_isInitialized = true;
+    if (const GameManager* game = GameManager::Instance)
+        spotLightedCar = TestDriveSpotLightHandler::GetCarFromListByDayNumber(game->GetFeatureCarDayIndex());
+    std::vector<Car> options;
+    for (Car car : CarsAvailableForTestDrive_RandomOptions)
+        if (!Owned(car)) options.push_back(car);
+    options = Helpers::Randomize(options);
+    const int keep = GarageUI::Instance ? GarageUI::Instance->numberOfRandomlySelectedTestDriveCars : 4;
+    if (static_cast<int>(options.size()) > keep) options.resize(static_cast<std::size_t>(std::max(keep, 0)));
+    CarsAvailableForTestDrive_SelectedRandomCars = options;
+}
+
+bool GarageUI::CarIsApprovedForTestDrive(Car c) const {
+    if (c == spotLightedCar) return true;
+    const auto& always = CarsAvailableForTestDrive_Always;
+    if (std::find(always.begin(), always.end(), c) != always.end()) return true;
+    const auto& drawn = CarsAvailableForTestDrive_SelectedRandomCars;
+    return std::find(drawn.begin(), drawn.end(), c) != drawn.end();
+}
+
+void GarageUI::CheckIfWeShouldShowTestDriveButton() {
+    CreateListOfRandomCarsForTestDrive();
+    const bool cup = GameManager::Instance && GameManager::Instance->IsCup;
+    const Car car = CarType();
+    Show(TestDriveButton.Get(),
+         !Owned(car) && !CarDataManager::GetCarIsHidden(car) && CarIsApprovedForTestDrive(car) && !cup);
+    for (std::size_t i = 0; i < carSelectionButtonUIs.size() && i < CarTypes.size(); ++i) {
+        CarSelectionButtonUI* button = carSelectionButtonUIs[i].Get();
+        if (!button) continue;
+        const Car each = CarTypes[i];
+        button->SetTestDriveAvailable(!cup && !Owned(each) && !CarDataManager::GetCarIsHidden(each) &&
+                                      CarIsApprovedForTestDrive(each));
+    }
+    if (TestDriveSpotLightUI* spot = testDriveSpotLightUIScript.Get())
+        Show(&spot->gameObject(), !cup && spot->InitSpotLight(spotLightedCar, true));
+}
+
+void GarageUI::OnSpotLightCarButtonClicked(Car c) { OnCarSelectionButtonClicked(c); }
+
+void GarageUI::OnTestDriveButtonPressed() {
+    engine::Ref<GarageUI> self = this;
+    Common::MyAndroid::PlayVideoAd("试驾", [self] {
+        GarageUI* garage = self.Get();
+        if (!garage) return;
+        MyLog::Info("试驾成功!");
+        TestDrive::TestDriveCar = garage->CarType();
+        TestDrive::TestDrivePaintjob = 0;
+        TestDrive::IsTestDriving = true;
+        if (SoundController::Instance) SoundController::Instance->PlayCarStartSound();
+        if (IMenus::Instance) IMenus::Instance->ToggleSceneLights(true);
+        Show(garage->LoadingPanel.Get(), true);
+        garage->StartRoutine(garage->BeginLevelAtEndOfFrame());
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,13 +13,17 @@
 #include "core/CarUpgradeStorage.h"
 #include "core/Currency.h"
 #include "core/GarageCarTypes.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Sprite.h"
 #include "garage/GarageUiState.h"
+#include "services/UpgradeWay.h"
+#include "ui/IUpgradeTutorial.h"
 
 namespace engine {
 template <class T>
@@ -27,12 +32,17 @@ class GameObject;
 class RectTransform;
 class Text;
 class Transform;
+class Collider;
 }  // namespace engine
 
 namespace Common {
 class MyBuyButton;
 }
 class AnimatedMessage;
+class TestDriveSpotLightUI;
+class GarageUpgradeUI;
+class PartialUpgradeButtonHandler;
+struct PriceData;
 class CarController;
 class CarSelectionButtonUI;
 class CarStatSettingsSO;
@@ -47,7 +57,7 @@ class UiWindow;
 /// garage cars below, the car's stats, its price or key notice, and Play,
 /// which starts the selected level with the car shown. Each car model is
 /// loaded at its first showing and kept for the run.
-class GarageUI : public engine::Behaviour {
+class GarageUI : public engine::Behaviour, public IUpgradeTutorial {
 public:
     static void Describe(engine::Fields<GarageUI>& f);
 
@@ -217,6 +227,97 @@ public:
     static float TargetLengthFactor(Car car);
     static float TargetOffsetY(Car car);
 
+    // Part shop.
+    /// The car's bought upgrade level (0-based); -1 without one, and for a
+    /// stored value below 0, which counts as none.
+    static int StoredUpgradeLevel(Car car);
+    /// The part purchase window: header the part's name, body the question.
+    void SetConfirmCarPartPurchaseUiWindow(CarPart part, const std::string& partName, const std::string& carName,
+                                           std::shared_ptr<engine::Sprite> icon);
+    /// The power bar of the shown car as with that engine fitted.
+    void UpdateHorsePowerCarStat(int engineLevel);
+
+    // Orbit camera by touch, mouse and wheel.
+    float RotatingSpeed = 50;
+    float ZoomSpeed = 10;
+    /// How much closer one wheel step up brings the camera.
+    float WheelZoomStep = 0.5f;
+    float MinDistance = 0.5f;
+    float AutoRotatingSpeed = 22;
+    bool UseAutoRotating = true;
+    engine::Vector2 touchPrev;
+    bool singleStarted = false;
+    bool zoomStarted = false;
+    bool touchStartedOutSideOfUI = false;
+    /// The orbit camera's priority while no drag holds it (the scene's).
+    int restingCameraPriority = 1;
+    /// The sphere tests of the last zoom (one per back-off step).
+    int lastZoomOverlapTests = 0;
+    void UpdateTouch(float dt);
+    void Zoom(float delta);
+    void RotateCamera(float delta_x, float delta_y);
+    void SetCameraPositionToVirtualCameraPosition(engine::Vector3 position, engine::Vector3 lookAtPosition);
+    /// Orbit angles of a camera point in the spot's space: theta the azimuth
+    /// from forward, fii the elevation, as SetCameraPos places them.
+    static void OrbitAnglesOf(engine::Vector3 local, float& theta, float& fii);
+
+    // Upgrade window and ceremony.
+    engine::Ref<GarageUpgradeUI> garageUpgradeUI;
+    engine::Ref<PartialUpgradeButtonHandler> partialUpgradeButtonHandler;
+    engine::Ref<engine::GameObject> partialUpgradeInfoObject;
+    engine::Ref<AnimatedMessage> animatedMessageScript_forCarUpgrade;
+    engine::Ref<engine::RectTransform> m_rtUpgradeButton, m_rtUpgradeButton2;
+    /// Seconds between the parts of the ceremony (the upgrade animations' events).
+    float upgradePartStepTime = 0.35f;
+    /// The last upgrade way granted, and how many grants this screen made.
+    int upgradesGranted = 0;
+    void CheckUpgradeButtonVisibility();
+    void ShowCurrentUpgradeLevel();
+    void OnUpgradeButtonPressed();
+    void UpdateUpgradeView();
+    void OnUpgradeWithRewardedAdButtonPressed();
+    void OnPartialUpgradeWithRewardedAdButtonPressed();
+    void UpgradeBought(PriceData priceData);
+    void OnUpgradePurchasedSuccessfully(Common::UpgradeWay upgradeWay);
+    void OnPartialUpgradePaidForSuccessfully();
+    void OnUpgradePreviewEnabled(bool isEnabled);
+    void OnUpgradePreviewCancelPressed();
+    void SetNextCarUpgradeLevelPartsToCar();
+    void StartNextCarUpgradeProcedure();
+    void UpgradeCarPartOnLevel();
+    void ShowCarUpgradeLevelAtForCar(Car car, int lvl);
+    /// Whether the shown car has a level left to buy.
+    bool HasNextUpgradeLevel() const;
+    /// Whether the ceremony's part fitting is still running.
+    bool UpgradeFittingInProgress() const { return fittingUpgrade_; }
+    engine::RectTransform* UpgradeBtnRectTransform() const override;
+    engine::RectTransform* UpgradeBtnRectTransform2() const override;
+    void PressUpgradeButton() override { OnUpgradeButtonPressed(); }
+    void GrantTutorialUpgrade() override { OnUpgradePurchasedSuccessfully(Common::UpgradeWay::Tutorial); }
+
+    // Test drive from the garage.
+    int numberOfRandomlySelectedTestDriveCars = 4;
+    static constexpr std::array<Car, 10> CarsAvailableForTestDrive_Always = {
+        Car::Camaro,     Car::Impala,   Car::Mustang,    Car::Pickup,   Car::Fastback, Car::Pickup_1954_monster,
+        Car::Testarossa, Car::Delorean, Car::CorvetteC7, Car::Schoolbus};
+    static constexpr std::array<Car, 14> CarsAvailableForTestDrive_RandomOptions = {
+        Car::CoolRod, Car::Bugatti, Car::Countach,    Car::Ferrari330P4, Car::FerrariBerlinetta,
+        Car::Pantera, Car::Viper,   Car::Demon,       Car::Vette,        Car::Mercury,
+        Car::HotRod,  Car::Bandit,  Car::Bluesmobile, Car::Catalina};
+    /// Drawn once for the run of the application.
+    static inline std::vector<Car> CarsAvailableForTestDrive_SelectedRandomCars;
+    static inline bool listOfRandomCarsForTestDrive_isInitialized = false;
+    static inline Car spotLightedCar = Car::None;
+    engine::Ref<engine::GameObject> TestDriveNotificationIfOffline, TestDriveNotificationIfAdCapped;
+    engine::Ref<TestDriveSpotLightUI> testDriveSpotLightUIScript;
+    bool testDriveNotificationShown = false;
+    void OnTestDriveButtonPressed();
+    void CheckIfWeShouldShowTestDriveButton();
+    bool CarIsApprovedForTestDrive(Car c) const;
+    static void CreateListOfRandomCarsForTestDrive();
+    void OnSpotLightCarButtonClicked(Car c);
+    static void ResetStatics();
+
     /// The model on the spot now, or none.
     engine::GameObject* ShownModel() const;
     /// The header naming what Play starts.
@@ -243,6 +344,15 @@ private:
     void FitNextUpgradePart();
 
     engine::Subscription back_;
+    engine::Subscription advertButton_;
+    bool fittingUpgrade_ = false;
+    bool paceFitting_ = false;
+    engine::Routine UpgradeAnimationEvents(int generation);
+    int fittingGeneration_ = 0;
+    std::vector<engine::Collider*> overlaps_;
+    void SetOrbitCameraPriority(int priority);
+    bool PointerOverUi(engine::Vector2 position) const;
+    void TakeOverPartView();
     engine::Subscription newCarAgree_;
     int loadGeneration_ = 0;
 };

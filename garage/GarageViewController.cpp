@@ -4,6 +4,7 @@
 
 #include "core/MyLog.h"
 #include "core/SoundController.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -20,6 +21,7 @@ void Click() {
 
 void GarageViewController::Describe(engine::Fields<GarageViewController>& f) {
     f.Method("OnCustomizeButtonPressed", &GarageViewController::OnCustomizeButtonPressed);
+    f.Method("OnCustomizeExit", &GarageViewController::OnCustomizeExit);
     f.Method("SwitchToNextCustomizationView", &GarageViewController::SwitchToNextCustomizationView);
     f.Method("SwitchToPreviousCustomizationView", &GarageViewController::SwitchToPreviousCustomizationView);
     f.Method("OnEngineTabPressed", &GarageViewController::OnEngineTabPressed);
@@ -84,6 +86,15 @@ void GarageViewController::OnUpgradeGained() {
 bool GarageViewController::CameraCanBeRotatedManually() const {
     const CarCustomizationInfo* rig = Current();
     return !rig || rig->currentGarageViewState() != GarageViewState::UPGRADE_GAINED;
+}
+
+const engine::Transform* GarageViewController::CurrentViewCamera() const {
+    const CarCustomizationInfo* rig = Current();
+    if (!rig || rig->currentGarageViewState() == GarageViewState::OVERVIEW) return nullptr;
+    const engine::GameObject* view = rig->ViewObject(rig->currentGarageViewState());
+    if (!view) return nullptr;
+    const auto* vcam = view->GetComponentInChildren<engine::VirtualCamera>(true);
+    return vcam ? &vcam->transform() : nullptr;
 }
 
 bool GarageViewController::CameraIsInOverviewState() const {

@@ -9,7 +9,8 @@
 namespace engine {
 template <class T>
 class Fields;
-}
+class Transform;
+}  // namespace engine
 
 class CarCustomizationInfo;
 
@@ -29,6 +30,9 @@ public:
     void OnUpgradeGained();
     bool CameraCanBeRotatedManually() const;
     bool CameraIsInOverviewState() const;
+    /// The camera of the shown rig's current view; none at the overview.
+    const engine::Transform* CurrentViewCamera() const;
+    CarCustomizationInfo* Current() const;
 
     void OnCustomizeButtonPressed();
     void SwitchToNextCustomizationView();
@@ -48,6 +52,5 @@ protected:
     void Start() override;
 
 private:
-    CarCustomizationInfo* Current() const;
     void Tab(GarageViewState view);
 };

@@ -42,6 +42,7 @@
 #include "ui/ToastMgr.h"
 #include "ui/TrainRacingLevelSuccess.h"
 #include "ui/TutorialDialog.h"
+#include "ui/TutorialUpgradeComp.h"
 #include "ui/UIHelper.h"
 #include "ui/UiWindow.h"
 #include "ui/VisualizeAnimationEndStateInEditor.h"
@@ -95,6 +96,7 @@ void DialogClasses::Register() {
     ClassRegistry::Register<ReviveDialog1>("ReviveDialog1");
     ClassRegistry::Register<SettingCanvas>("SettingCanvas");
     ClassRegistry::Register<TutorialDialog>("TutorialDialog");
+    ClassRegistry::Register<TutorialUpgradeComp>("TutorialUpgradeComp");
     ClassRegistry::Register<SecretKeyDialog>("SecretKeyDialog");
     ClassRegistry::Register<MyBtnLayout>("MyBtnLayout");
 }

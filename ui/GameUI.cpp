@@ -40,6 +40,7 @@
 #include "ui/DialogMgr.h"
 #include "ui/DisplayTextUI.h"
 #include "ui/GameSuccessUI.h"
+#include "ui/ITestDriveOffer.h"
 #include "ui/KeysCollectedInLevelUI.h"
 #include "ui/PedalHandlerUi.h"
 #include "ui/PfRes.h"
@@ -654,6 +655,7 @@ void GameUI::OnRewardedAdStartOfLevelPressed() {
     Common::MyAndroid::PlayVideoAd("游戏开始试驾", [self] {
         if (GameUI* ui = self.Get()) ui->OnRewardedAdStartOfLevelDisappears();
         MyLog::Info("[游戏开始试驾] 视频成功!");
+        if (ITestDriveOffer* offer = ITestDriveOffer::Instance) offer->OnAdWatched();
     });
 }
 

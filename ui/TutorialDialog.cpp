@@ -3,12 +3,15 @@
 #include "core/IMenus.h"
 #include "core/MyLog.h"
 #include "engine/math/Rect.h"
+#include "engine/runtime/Waits.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/GameUI.h"
+#include "ui/IUpgradeTutorial.h"
+#include "ui/TutorialUpgradeComp.h"
 
 namespace Common {
 
@@ -42,9 +45,18 @@ void TutorialDialog::ShowTutorial(TutorialType type, engine::RectTransform* posR
             target = posRectTransform;
             break;
         case TutorialType::Upgrade_Begin:
-        case TutorialType::Upgrade_End:
-            // The garage's upgrade buttons come with the upgrade screen.
+            if (IUpgradeTutorial* garage = IUpgradeTutorial::Instance) target = garage->UpgradeBtnRectTransform();
             break;
+        case TutorialType::Upgrade_End:
+            if (IUpgradeTutorial* garage = IUpgradeTutorial::Instance) {
+                engine::RectTransform* advert = garage->UpgradeBtnRectTransform2();
+                if (advert) {
+                    UpdateSizeAndPosByOtherRT(*advert, {0, 45, 0});
+                    if (auto* comp = advert->gameObject().GetComponent<TutorialUpgradeComp>())
+                        comp->MoveToCenterAndHideImage();
+                }
+            }
+            return;
     }
     if (target) UpdateSizeAndPosByOtherRT(*target, {});
 }
@@ -93,6 +105,8 @@ void TutorialDialog::Btn_Unmask() {
             Close();
             break;
         case TutorialType::Upgrade_Begin:
+            if (IUpgradeTutorial* garage = IUpgradeTutorial::Instance) garage->PressUpgradeButton();
+            StartRoutine(ShowUpgradeEndAfter(0.05f));
             break;
         case TutorialType::Unlock_Cup:
         case TutorialType::Unlock_Event:
@@ -106,9 +120,21 @@ void TutorialDialog::Btn_Unmask() {
             Close();
             break;
         case TutorialType::Upgrade_End:
+            if (IUpgradeTutorial* garage = IUpgradeTutorial::Instance) {
+                if (engine::RectTransform* advert = garage->UpgradeBtnRectTransform2()) {
+                    if (auto* comp = advert->gameObject().GetComponent<TutorialUpgradeComp>())
+                        comp->RestoreTextPositionAndShowImage();
+                }
+                garage->GrantTutorialUpgrade();
+            }
             Close();
             break;
     }
+}
+
+engine::Routine TutorialDialog::ShowUpgradeEndAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    ShowTutorial(TutorialType::Upgrade_End, nullptr, nullptr);
 }
 
 void TutorialDialog::Btn_Close() { Close(); }

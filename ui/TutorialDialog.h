@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/math/Vector3.h"
+#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Sequence.h"
@@ -40,6 +41,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Routine ShowUpgradeEndAfter(float seconds);
     void UpdateSizeAndPosByOtherRT(engine::RectTransform& target, const engine::Vector3& handOffset);
     void Close();
 };

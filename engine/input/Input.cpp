@@ -22,6 +22,8 @@ struct State {
     std::array<bool, kButtons> buttons{};
     std::array<bool, kButtons> previousButtons{};
     Vector2 mouse;
+    // Wheel steps since the frame began (up positive).
+    float scroll = 0;
 };
 
 State& S() {
@@ -183,6 +185,7 @@ void Input::BeginFrame() {
     State& s = S();
     s.previous = s.held;
     s.previousButtons = s.buttons;
+    s.scroll = 0;
     int kept = 0;
     for (int i = 0; i < s.touchTotal; ++i) {
         Touch t = s.touches[static_cast<std::size_t>(i)];
@@ -195,5 +198,9 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { S() = State{}; }
+
+float Input::mouseScrollDelta() { return S().scroll; }
+
+void Input::AddMouseScroll(float steps) { S().scroll += steps; }
 
 }  // namespace engine

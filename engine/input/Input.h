@@ -39,6 +39,8 @@ public:
     static bool GetMouseButtonUp(int button);
     /// Window pixels, origin at the bottom-left, y up.
     static Vector2 mousePosition();
+    /// Wheel steps turned this frame, up (away from the user) positive.
+    static float mouseScrollDelta();
 
     // Backend side.
     static void SetKey(KeyCode key, bool down);
@@ -56,6 +58,7 @@ public:
     /// The mouse: the held left button is also the touch MouseFingerId.
     static void SetMouseButton(int button, bool down, Vector2 position);
     static void SetMousePosition(Vector2 position);
+    static void AddMouseScroll(float steps);
     /// Starts a new frame: the down/up edges of the previous one end.
     static void BeginFrame();
     /// Everything released (tests, focus loss).

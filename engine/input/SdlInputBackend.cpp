@@ -116,6 +116,10 @@ bool SdlInputBackend::Handle(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             Input::SetMousePosition(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return true;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            Input::AddMouseScroll(e.wheel.preciseY);
+            return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

@@ -208,6 +208,7 @@ def write_garage_screen(m):
     g["CarPosition"], g["CameraTransform"], g["CameraLookAtTransform"] = spot["id"], cam["id"], look["id"]
     view = doc.obj("GarageViewController", world)
     g["garageViewController"] = doc.comp(view, "GarageViewController")["id"]
+    __import__("menu_part_shop").add_rigs(m, doc, view, GARAGE, CAR_VALUES)
 
     # ------------------------------------------------ the screen
     canvas = m.canvas_root(doc, "GarageCanvas", 20)
@@ -291,6 +292,7 @@ def write_garage_screen(m):
     g["ActiveIfOnlyOneCarAllowedInLevel"] = [only["id"]]
     g["InactiveIfOnlyOneCarAllowedInLevel"] = [lst["id"], prev["id"], nxt["id"]]
     g["UpgradeButtonParent"] = doc.obj("UpgradeButton", listing, m.at((0, 0), (10, 10), (0, 0)))["id"]
+    __import__("menu_part_shop").add_upgrade(m, doc, g, canvas, sub, garage)
 
     # A swipe over the car browses too.
     swipe = doc.obj("SwipeArea", sub, m.edges(640, 340, 600, 260))
@@ -309,6 +311,7 @@ def write_garage_screen(m):
     g["CustomizationUiParent"] = customize["id"]
     cancel = doc.obj("CustomizationCancel", customize, m.at((0, 0), (10, 10), (0, 0)), active=False)
     g["CustomizationCancelButtonParent"] = cancel["id"]
+    __import__("menu_part_shop").add_customization(m, doc, g, canvas, customize, garage, view_comp, tab_names)
     g["UpgradePreviewParent"] = doc.obj("UpgradePreview", canvas, m.stretch(), active=False)["id"]
 
     # Effects and messages.
@@ -370,6 +373,10 @@ def write_base_scene(m):
     garage = {"id": 18, "name": "GarageParent", "parent": 14, "active": False, "components": [
         {"id": BASE_FIRST, "type": "UiTemplateLoader", "fields": {"uiTemplate": "templates/ui/GarageScreen"}}]}
     block = "\n    " + json.dumps(garage, indent=2, ensure_ascii=False).replace("\n", "\n    ")
+    # The test drive lives for the whole run beside the garage, which it outlasts.
+    drive = {"id": BASE_FIRST + 90, "name": "TestDrive", "components": [
+        {"id": BASE_FIRST + 91, "type": "TestDrive"}, {"id": BASE_FIRST + 92, "type": "TestDriveSpotLightHandler"}]}
+    block += ",\n    " + json.dumps(drive, indent=2, ensure_ascii=False).replace("\n", "\n    ")
     kept = []
     for i, t in entries:
         if i == 18:
