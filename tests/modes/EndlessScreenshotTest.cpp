@@ -59,6 +59,32 @@ double Share(const engine::Texture2D& image, double y0, double y1, const std::fu
     return total ? static_cast<double>(passed) / total : 0.0;
 }
 
+/// The road's picture: planks, the supports under them, the flame rings of a
+/// drop, the desert backdrop and the desert's fog, not the menu's blue haze.
+void ExpectTheRoadsPicture(const engine::Texture2D& image) {
+    const Rgb wood = MaterialColour("Wood"), support = MaterialColour("Support"), fire = MaterialColour("Fire");
+    const Rgb dune = MaterialColour("Dune"), duneDark = MaterialColour("DuneDark");
+    const double planks = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, wood); });
+    EXPECT_GT(planks, 0.02) << "planks";
+    const double supports = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, support, 0.02); });
+    EXPECT_GT(supports, 0.005) << "supports";
+    // The rings burn in their own unlit colour; at this moment three of them lie far ahead.
+    const double rings = Share(image, 0, 1, [&](Color32 c) { return Near(c, fire, 30); });
+    EXPECT_GT(rings, 0.0001) << "rings";
+    const double backdrop = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, dune) || SameHue(c, duneDark); });
+    EXPECT_GT(backdrop, 0.05) << "desert backdrop";
+    // The desert's fog, not the menu's blue haze, covers what lies far away.
+    const nlohmann::json scene =
+        GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "scenes" / "EndlessLevel.json");
+    std::string fogHex;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o["components"])
+            if (c["type"] == "SceneRenderSettings") fogHex = c["fields"]["settings"]["fogColor"];
+    ASSERT_FALSE(fogHex.empty());
+    const double fog = Share(image, 0, 1, [&](Color32 c) { return Near(c, FromHex(fogHex), 16); });
+    EXPECT_GT(fog, 0.05) << "fog " << fogHex;
+}
+
 TEST(EndlessScreenshotTest, TheEndlessRoadShowsPlanksSupportsRingsBackdropAndFog) {
     std::string why;
     if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
@@ -83,27 +109,7 @@ TEST(EndlessScreenshotTest, TheEndlessRoadShowsPlanksSupportsRingsBackdropAndFog
     std::string error;
     ASSERT_TRUE(engine::PngFile::Read(shot.string(), image, error)) << error;
     ASSERT_EQ(image.Width(), 1280);
-    const Rgb wood = MaterialColour("Wood"), support = MaterialColour("Support"), fire = MaterialColour("Fire");
-    const Rgb dune = MaterialColour("Dune"), duneDark = MaterialColour("DuneDark");
-    const double planks = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, wood); });
-    EXPECT_GT(planks, 0.02) << "planks";
-    const double supports = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, support, 0.02); });
-    EXPECT_GT(supports, 0.005) << "supports";
-    // The rings burn in their own unlit colour; at this moment three of them lie far ahead.
-    const double rings = Share(image, 0, 1, [&](Color32 c) { return Near(c, fire, 30); });
-    EXPECT_GT(rings, 0.0001) << "rings";
-    const double backdrop = Share(image, 0, 1, [&](Color32 c) { return SameHue(c, dune) || SameHue(c, duneDark); });
-    EXPECT_GT(backdrop, 0.05) << "desert backdrop";
-    // The desert's fog, not the menu's blue haze, covers what lies far away.
-    const nlohmann::json scene =
-        GameProcess::ReadJson(fs::path(SIDESTUNT_RESOURCE_DIR) / "scenes" / "EndlessLevel.json");
-    std::string fogHex;
-    for (const auto& o : scene["objects"])
-        for (const auto& c : o["components"])
-            if (c["type"] == "SceneRenderSettings") fogHex = c["fields"]["settings"]["fogColor"];
-    ASSERT_FALSE(fogHex.empty());
-    const double fog = Share(image, 0, 1, [&](Color32 c) { return Near(c, FromHex(fogHex), 16); });
-    EXPECT_GT(fog, 0.05) << "fog " << fogHex;
+    ExpectTheRoadsPicture(image);
 }
 
 TEST(EndlessScreenshotTest, TheRoadIsReachedByClicksFromTheMainMenu) {
@@ -115,8 +121,9 @@ TEST(EndlessScreenshotTest, TheRoadIsReachedByClicksFromTheMainMenu) {
     save.columnsUnlocked = 25;
     save.WriteTo(game.Path("data"));
     const fs::path shot = game.Path("endless-by-clicks.png"), report = game.Path("r.json");
+    // The same seed's road: about 190 frames of menus, then the car at the crest of the direct run's picture.
     const int code = game.RunWindowed(
-        "--input \"0:gas;1:click=Side_Endless;2:click=BtnEndlessStart;3:click=BtnPlay\" --fixed-step --frames 600 "
+        "--input \"0:gas;1:click=Side_Endless;2:click=BtnEndlessStart;3:click=BtnPlay\" --fixed-step --frames 470 "
         "--width 1280 --height 720 --seed 7 --data-dir " +
         game.Path("data").string() + " --screenshot " + shot.string() + " --report " + report.string());
     if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
@@ -130,8 +137,7 @@ TEST(EndlessScreenshotTest, TheRoadIsReachedByClicksFromTheMainMenu) {
     engine::Texture2D image;
     std::string error;
     ASSERT_TRUE(engine::PngFile::Read(shot.string(), image, error)) << error;
-    const Rgb wood = MaterialColour("Wood");
-    EXPECT_GT(Share(image, 0, 1, [&](Color32 c) { return SameHue(c, wood); }), 0.02) << "planks";
+    ExpectTheRoadsPicture(image);
     if (const char* keep = std::getenv("SIDESTUNT_SHOT_DIR")) {
         std::error_code ec;
         fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing, ec);
