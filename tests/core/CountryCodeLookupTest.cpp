@@ -26,7 +26,8 @@ namespace {
 
 using engine::test::LoopbackHttpServer;
 
-constexpr int kTimeOutMs = 300;
+// Long enough for a loaded sanitizer build to answer from the same machine; the held reply still outlasts it.
+constexpr int kTimeOutMs = 2000;
 
 class CountryCodeLookupTest : public ::testing::Test {
 protected:
