@@ -19,14 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::GameProcess;
 
-nlohmann::json RunGame(GameProcess& game, const std::string& args) {
-    const fs::path report = game.Path("report.json");
-    const int code =
-        game.Run("--headless --data-dir " + game.Path("data").string() + " " + args + " --report " + report.string());
-    EXPECT_EQ(code, 0) << game.Output();
-    EXPECT_EQ(game.Err().find("--input: no"), std::string::npos) << game.Err();
-    return GameProcess::ReadJson(report);
-}
+nlohmann::json RunGame(GameProcess& game, const std::string& args) { return game.RunHeadlessReport(args); }
 
 // Stores an upgrade level for a car in the save, through a session of its own; answers that level's bonuses.
 CarUpgradeStorage::Bonuses StoreUpgradeLevel(const fs::path& folder, Car car, int level) {

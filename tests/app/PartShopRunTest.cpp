@@ -16,14 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::GameProcess;
 
-nlohmann::json RunGame(GameProcess& game, const std::string& args) {
-    const fs::path report = game.Path("report.json");
-    const int code =
-        game.Run("--headless --data-dir " + game.Path("data").string() + " " + args + " --report " + report.string());
-    EXPECT_EQ(code, 0) << game.Output();
-    EXPECT_EQ(game.Err().find("--input: no"), std::string::npos) << game.Err();
-    return GameProcess::ReadJson(report);
-}
+nlohmann::json RunGame(GameProcess& game, const std::string& args) { return game.RunHeadlessReport(args); }
 
 TEST(PartShopRun, UpgradesFitPaintAndSpoilerAnEngineIsBoughtThenPlayed) {
     GameProcess game("part-shop");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -45,6 +46,17 @@ public:
     /// allocations to the end of the process, which the leak checker would report.
     int RunWindowed(const std::string& args) const {
         return System("ASAN_OPTIONS=detect_leaks=0 " + std::string(SIDESTUNT_EXE) + " " + args);
+    }
+
+    /// A headless run on the folder's "data" with `args`, which must exit cleanly with every
+    /// scripted step finding its target; its report.
+    nlohmann::json RunHeadlessReport(const std::string& args) const {
+        const std::filesystem::path report = Path("report.json");
+        const int code =
+            Run("--headless --data-dir " + Path("data").string() + " " + args + " --report " + report.string());
+        EXPECT_EQ(code, 0) << Output();
+        EXPECT_EQ(Err().find("--input: no"), std::string::npos) << Err();
+        return ReadJson(report);
     }
 
     /// What the last run wrote to stdout, to stderr, and both (for failure messages).
