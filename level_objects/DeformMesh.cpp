@@ -111,17 +111,21 @@ namespace {
 
 // The shared generator's xorshift128 (engine::Random) stepped inline: a dent draws four numbers per vertex,
 // and a call per draw was most of a flattening frame. The state is taken from the shared generator and
-// handed back, so the game's stream goes on as after four Random::Range draws per vertex.
+// handed back: the draws, and the game's stream after them, are those of Random::Range.
 class InlineRandom {
 public:
     explicit InlineRandom(const engine::Random::State& state) : s_(state) {}
     const engine::Random::State& State() const { return s_; }
 
-    /// A uniform draw from [0, 1]: Random::value (to a rounding: a product in place of a quotient).
-    float Value() {
+    /// Random::Range(a, b) for floats, the same arithmetic.
+    float Range(float a, float b) {
+        if (a == b) return a;
         constexpr std::uint32_t mask = 0x7FFFFFu;
-        constexpr float scale = 1.0f / static_cast<float>(mask);
-        return static_cast<float>(Next() & mask) * scale;
+        const float t = static_cast<float>(Next() & mask) / static_cast<float>(mask);
+        const float r = (1.0f - t) * a + t * b;
+        const float lo = a < b ? a : b;
+        const float hi = a > b ? a : b;
+        return r < lo ? lo : (r > hi ? hi : r);
     }
 
 private:
@@ -137,10 +141,10 @@ private:
     engine::Random::State s_;
 };
 
-// Vector3::Normalized times `length`, inline and with one division.
-inline Vector3 WithLength(Vector3 v, float length) {
+// Vector3::Normalized, inline and the same arithmetic.
+inline Vector3 Normalized(Vector3 v) {
     const float magnitude = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return magnitude > 1e-5f ? v * (length / magnitude) : Vector3::zero();
+    return magnitude > 1e-5f ? v / magnitude : Vector3::zero();
 }
 
 }  // namespace
@@ -152,13 +156,12 @@ void DeformMesh::Dent(float max) {
     const engine::Matrix4x4 m = transform().WorldToLocalMatrix();
     InlineRandom random(engine::Random::GetState());
     for (Vector3& v : work_) {
-        // Random::Range(0, max), then Helpers::RandomUnitVector's three Random::Range(-1, 1): each
-        // a + (b - a) * value, one draw (none for an empty range).
-        const float r = max != 0.0f ? random.Value() * max : 0.0f;
-        const float x = random.Value() * 2.0f - 1.0f;
-        const float y = random.Value() * 2.0f - 1.0f;
-        const float z = random.Value() * 2.0f - 1.0f;
-        const Vector3 d = WithLength({x, y, z}, r);
+        // Random::Range(0, max), then Helpers::RandomUnitVector's three draws, in this order.
+        const float r = random.Range(0.0f, max);
+        const float x = random.Range(-1.0f, 1.0f);
+        const float y = random.Range(-1.0f, 1.0f);
+        const float z = random.Range(-1.0f, 1.0f);
+        const Vector3 d = Normalized({x, y, z}) * r;
         v += Vector3(m.m00 * d.x + m.m01 * d.y + m.m02 * d.z, m.m10 * d.x + m.m11 * d.y + m.m12 * d.z,
                      m.m20 * d.x + m.m21 * d.y + m.m22 * d.z);
     }
@@ -182,7 +185,7 @@ void DeformMesh::RecalculateNormals() {
         n[b] += face;
         n[c] += face;
     }
-    for (Vector3& normal : normals_) normal = WithLength(normal, 1.0f);
+    for (Vector3& normal : normals_) normal = Normalized(normal);
     own_->CopyNormals(normals_);
 }
 
