@@ -3,6 +3,7 @@
 // breaking a 20-piece prop (with its reset, so that every round breaks a
 // whole prop), and the frames after a break, which allocate nothing.
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,9 +148,13 @@ void BM_FramesAfterABreak(benchmark::State& state) {
     prop->OnTriggerEnter(*car->AddComponent<engine::BoxCollider>());
     for (int i = 0; i < 10; ++i) world.Tick(kFrame);  // the pieces' bodies made, the first contacts met
     long long allocations = 0;
+    // SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in these frames.
+    const bool trace = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
     for (auto _ : state) {
         const long long before = test_support::AllocationCount().load();
+        test_support::TraceAllocations() = trace;
         world.Tick(kFrame);
+        test_support::TraceAllocations() = false;
         allocations += test_support::AllocationCount().load() - before;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

@@ -2,6 +2,8 @@
 // faster than real time the game runs it; and how long a level takes to load
 // until its player car is in.
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
@@ -113,6 +115,8 @@ BENCHMARK(BM_LevelRunWithGasHeld)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)
 // all of them and those without a coin taken in them (level 0, without zones, is the measure).
 void BM_ZoneLevelRun(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    // SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in a running frame.
+    const bool trace = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
     BootedGame game;
     LevelController& level = *LevelController::Instance;
     long long frames = 0, allocating = 0, otherAllocating = 0;
@@ -127,10 +131,16 @@ void BM_ZoneLevelRun(benchmark::State& state) {
         while (n < kMaxRunFrames && level.gameState != GameState::GameOver && !PastTheGoal(level)) {
             const long long before = test_support::AllocationCount().load();
             const int coins = level.CoinsCombined();
+            test_support::TraceAllocations() = trace;
             game.Frames(1);
+            test_support::TraceAllocations() = false;
             // The frame that ends the run (its save and results) is not one of the running level.
             const bool allocated =
                 test_support::AllocationCount().load() != before && level.gameState == GameState::Running;
+            if (trace && test_support::AllocationCount().load() != before) {
+                std::fprintf(stderr, "==== frame %d (%s) allocated %lld\n", n, allocated ? "running" : "other",
+                             test_support::AllocationCount().load() - before);
+            }
             allocating += allocated ? 1 : 0;
             otherAllocating += allocated && level.CoinsCombined() == coins ? 1 : 0;
             ++n;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <type_traits>
+#include <unistd.h>
 #include <unordered_set>
 
 #include "core/CarExtensionMethods.h"
@@ -20,8 +21,10 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DeviceIdentity.h"
 #include "engine/io/FileChecksum.h"
+#include "engine/io/NrbfFormat.h"
 #include "engine/io/NrbfReader.h"
 #include "engine/io/NrbfWriter.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 
@@ -377,67 +380,159 @@ void LocalDataManager::Adopt(const SerializableData& data, std::string bytes) {
     lastGood_ = std::move(bytes);
 }
 
+void LocalDataManager::RefreshPaths() {
+    const std::string& persistent = engine::Application::PersistentDataPath();
+    if (!pathsFor_.empty() && persistent == pathsFor_) return;
+    pathsFor_ = persistent;
+    folder_ = Pellawin::MyUtils::DataFolder();
+    if (folder_.empty()) return;
+    savePath_ = SaveFilePath();
+    saveSumPath_ = engine::FileChecksum::SidecarOf(savePath_);
+    previousPath_ = PreviousFilePath();
+    previousSumPath_ = engine::FileChecksum::SidecarOf(previousPath_);
+}
+
+namespace {
+
+void AppendInt32(std::string& out, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>(static_cast<std::uint8_t>(bits >> shift)));
+}
+
+void AppendRecord(std::string& out, engine::NrbfRecordType type) { out.push_back(static_cast<char>(type)); }
+
+void AppendLengthPrefixed(std::string& out, std::string_view text) {
+    // The length in 7-bit groups, low group first, high bit = more to come.
+    auto length = static_cast<std::uint32_t>(text.size());
+    while (length >= 0x80) {
+        out.push_back(static_cast<char>(static_cast<std::uint8_t>(length | 0x80)));
+        length >>= 7;
+    }
+    out.push_back(static_cast<char>(static_cast<std::uint8_t>(length)));
+    out.append(text);
+}
+
+}  // namespace
+
+void LocalDataManager::WriteStream(std::string& out) {
+    // The record of SerializableData, laid out as the general writer lays it out: header, library, the class
+    // with its two string-array members, the two arrays (ids 3 and 4), each string once (later equal strings
+    // refer back to the first), the end.
+    using engine::NrbfRecordType;
+    std::size_t estimate = 256;
+    for (const auto& [key, value] : entries_) estimate += key.size() + value.size() + 16;
+    // Room to grow: a key found or a coin more must not make the next save allocate.
+    if (out.capacity() < estimate) out.reserve(estimate + estimate / 4 + 4096);
+    out.clear();
+    std::size_t slots = 64;
+    while (slots < entries_.size() * 4) slots *= 2;
+    if (written_.size() != slots) written_.assign(slots, {std::string_view(), 0});
+    for (auto& slot : written_) slot.second = 0;
+
+    std::int32_t nextId = 5;
+    const auto writeString = [&](std::string_view text) {
+        std::size_t at = std::hash<std::string_view>{}(text) & (slots - 1);
+        while (written_[at].second != 0) {
+            if (written_[at].first == text) {
+                AppendRecord(out, NrbfRecordType::MemberReference);
+                AppendInt32(out, written_[at].second);
+                return;
+            }
+            at = (at + 1) & (slots - 1);
+        }
+        written_[at] = {text, nextId};
+        AppendRecord(out, NrbfRecordType::BinaryObjectString);
+        AppendInt32(out, nextId++);
+        AppendLengthPrefixed(out, text);
+    };
+
+    AppendRecord(out, NrbfRecordType::SerializedStreamHeader);
+    AppendInt32(out, 1);   // root
+    AppendInt32(out, -1);  // no remoting headers
+    AppendInt32(out, 1);
+    AppendInt32(out, 0);
+    AppendRecord(out, NrbfRecordType::BinaryLibrary);
+    AppendInt32(out, 2);
+    AppendLengthPrefixed(out, CodeLibraryName);
+    AppendRecord(out, NrbfRecordType::ClassWithMembersAndTypes);
+    AppendInt32(out, 1);
+    AppendLengthPrefixed(out, SerializableData::ClassName);
+    AppendInt32(out, 2);
+    AppendLengthPrefixed(out, "Keys");
+    AppendLengthPrefixed(out, "Values");
+    out.push_back(static_cast<char>(engine::NrbfBinaryType::StringArray));
+    out.push_back(static_cast<char>(engine::NrbfBinaryType::StringArray));
+    AppendInt32(out, 2);
+    for (const std::int32_t id : {3, 4}) {
+        AppendRecord(out, NrbfRecordType::MemberReference);
+        AppendInt32(out, id);
+    }
+    for (const std::int32_t id : {3, 4}) {
+        AppendRecord(out, NrbfRecordType::ArraySingleString);
+        AppendInt32(out, id);
+        AppendInt32(out, static_cast<std::int32_t>(entries_.size()));
+        for (const auto& [key, value] : entries_) writeString(id == 3 ? key : value);
+    }
+    AppendRecord(out, NrbfRecordType::MessageEnd);
+}
+
 bool LocalDataManager::Save() {
-    const std::string folder = Pellawin::MyUtils::DataFolder();
-    if (folder.empty()) return false;
+    RefreshPaths();
+    if (folder_.empty()) return false;
     if (!blockedReason_.empty()) {
         engine::Log::Error("Save file not written: " + blockedReason_);
         lastSaveError_ = blockedReason_;
         return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    SerializableData data;
-    data.Keys.reserve(entries_.size());
-    data.Values.reserve(entries_.size());
-    for (const auto& [key, value] : entries_) {
-        data.Keys.push_back(key);
-        data.Values.push_back(value);
-    }
-    const std::string bytes = data.ToBytes();
-    const std::string path = SaveFilePath();
-    const std::string previousPath = PreviousFilePath();
+    if (::access(folder_.c_str(), F_OK) != 0) std::filesystem::create_directories(folder_, ec);
+    WriteStream(bytes_);
+    const std::string& bytes = bytes_;
     std::string error;
     // The file on disk becomes the previous good save. A save file deleted under the store (the progress
     // wipe) leaves no previous one: an old profile must not come back from there.
-    if (!lastGood_.empty() && std::filesystem::is_regular_file(path, ec)) {
+    if (!lastGood_.empty() && std::filesystem::is_regular_file(savePath_, ec)) {
         // Saving the same bytes again keeps the real previous generation.
         if (lastGood_ != previousBytes_ && lastGood_ != bytes) {
             previousBytes_.clear();
             // All or nothing: a save that cannot keep its previous copy (a full disk) is not written either.
-            if (!engine::AtomicFile::Write(previousPath, lastGood_, error) ||
-                !engine::FileChecksum::Write(previousPath, lastGood_, error)) {
+            if (!engine::AtomicFile::Write(previousPath_, lastGood_, error) ||
+                !engine::FileChecksum::Write(previousPath_, lastGood_, error)) {
                 engine::Log::Error("Save file not written: " + error);
                 lastSaveError_ = error;
                 return false;
             }
+            if (previousBytes_.capacity() < lastGood_.size())
+                previousBytes_.reserve(lastGood_.size() + lastGood_.size() / 4 + 4096);
             previousBytes_ = lastGood_;
         }
     } else {
-        std::filesystem::remove(previousPath, ec);
-        std::filesystem::remove(engine::FileChecksum::SidecarOf(previousPath), ec);
+        std::filesystem::remove(previousPath_, ec);
+        std::filesystem::remove(previousSumPath_, ec);
         previousBytes_.clear();
     }
     // The checksum first: a stop between the two writes leaves the old save under a new checksum, which the
     // next start takes for damage and answers with the previous good save, the same bytes.
-    if (!engine::FileChecksum::Write(path, bytes, error)) {
+    if (!engine::FileChecksum::Write(savePath_, bytes, error)) {
         engine::Log::Error("Save file not written: " + error);
         lastSaveError_ = error;
         return false;
     }
-    if (!engine::AtomicFile::Write(path, bytes, error)) {
+    if (!engine::AtomicFile::Write(savePath_, bytes, error)) {
         engine::Log::Error("Save file not written: " + error);
         lastSaveError_ = error;
         // The old save stays; its checksum must say so again.
         if (!lastGood_.empty()) {
             std::string sumError;
-            if (!engine::FileChecksum::Write(path, lastGood_, sumError)) {
-                std::filesystem::remove(engine::FileChecksum::SidecarOf(path), ec);
+            if (!engine::FileChecksum::Write(savePath_, lastGood_, sumError)) {
+                std::filesystem::remove(saveSumPath_, ec);
             }
         }
         return false;
     }
-    lastGood_ = bytes;
+    // The written bytes become the last good save; the old buffer is written over by the next save.
+    lastGood_.swap(bytes_);
     dirty_ = false;
     lastSaveError_.clear();
     return true;
@@ -647,6 +742,16 @@ LocalDataManager::DateTime LocalDataManager::Now() {
 std::optional<std::string> LocalDataManager::SnapshotJson() const { return GetStringFromData(SNAPSHOT_KEY()); }
 void LocalDataManager::SetSnapshotJson(std::string json) { SaveStringToData(SNAPSHOT_KEY(), std::move(json)); }
 
+bool LocalDataManager::SetSnapshotJsonReusing(std::string& json) {
+    if (const auto it = index_.find(SNAPSHOT_KEY()); it != index_.end()) {
+        entries_[it->second].second.swap(json);
+        dirty_ = true;
+    } else {
+        Put(SNAPSHOT_KEY(), json);
+    }
+    return Save();
+}
+
 std::string LocalDataManager::PlayfabCustomID() const {
     if (const std::string* id = Find(kPlayfabCustomID)) return *id;
     return engine::DeviceIdentity::UniqueIdentifier();
@@ -655,6 +760,10 @@ void LocalDataManager::SetPlayfabCustomID(std::string id) { SaveStringToData(kPl
 
 std::string LocalDataManager::PlayerName() const {
     return *GetStringFromData(kPlayerName, std::string(kDefaultPlayerName));
+}
+std::string_view LocalDataManager::PlayerNameView() const {
+    const std::string* name = Find(kPlayerName);
+    return name ? std::string_view(*name) : std::string_view(kDefaultPlayerName);
 }
 void LocalDataManager::SetPlayerName(std::string name) { SaveStringToData(kPlayerName, std::move(name)); }
 

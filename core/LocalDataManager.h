@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ratio>
@@ -145,10 +146,16 @@ public:
     // Typed properties.
     std::optional<std::string> SnapshotJson() const;
     void SetSnapshotJson(std::string json);
+    /// Stores `json` as the snapshot and writes the file, trading storage with
+    /// the text it replaces: `json` comes back holding the old text for the
+    /// caller to write over, so that saving again and again allocates nothing.
+    bool SetSnapshotJsonReusing(std::string& json);
     /// Defaults to the device's unique identifier.
     std::string PlayfabCustomID() const;
     void SetPlayfabCustomID(std::string id);
     std::string PlayerName() const;
+    /// The same without a copy; valid until the store changes.
+    std::string_view PlayerNameView() const;
     void SetPlayerName(std::string name);
     int CurrentCar() const;
     void SetCurrentCar(int car);
@@ -275,6 +282,11 @@ private:
     void FlushPending();
     /// The store becomes `data`, read from `bytes`, which the file holds.
     void Adopt(const SerializableData& data, std::string bytes);
+    /// The save files' paths, made again only when the data folder changes.
+    void RefreshPaths();
+    /// The save stream of the store (the bytes SerializableData::ToBytes gives
+    /// for it) into `out`, with kept storage.
+    void WriteStream(std::string& out);
 
     Entries entries_;
     std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
@@ -286,4 +298,11 @@ private:
     std::string lastGood_;
     // What this run last wrote as the previous good save.
     std::string previousBytes_;
+
+    // Kept between saves, so that a save in a level's frames allocates nothing once they have grown.
+    std::string pathsFor_;  // the data folder the paths below belong to
+    std::string folder_;
+    std::filesystem::path savePath_, saveSumPath_, previousPath_, previousSumPath_;
+    std::string bytes_;
+    std::vector<std::pair<std::string_view, std::int32_t>> written_;  // open addressing: the strings so far
 };

@@ -317,8 +317,15 @@ void PlayfabDataManager::JsonifySnapshotData(bool) {
         MyLog::Error("JsonifySnapshotData: the unreadable snapshot in the save store has no other copy; not saved");
         return;
     }
-    const std::optional<SnapShot> snapshot = MakeSnapshot();
-    if (!store->SaveStringToData(LocalDataManager::SNAPSHOT_KEY(), snapshot->ToJson())) {
+    // The live record is written as it is (MakeSnapshot's copy would allocate a whole profile).
+    PlayerData.EndlessData = ReadEndlessData(*store);
+    // The buffer trades places with the stored text at each save: room to grow, so that a key or a coin
+    // more does not make the next save allocate.
+    if (snapshotJson_.capacity() < snapshotJson_.size() + 4096)
+        snapshotJson_.reserve(snapshotJson_.size() * 5 / 4 + 8192);
+    SnapShot::WriteJson(snapshotJson_, coins, gems, Common::MyTimeUtils::FromMs(Common::MyTimeUtils::Now()), PlayerData,
+                        store->PlayerNameView());
+    if (!store->SetSnapshotJsonReusing(snapshotJson_)) {
         MyLog::Error("JsonifySnapshotData: the save file was not written; the next save writes it again");
     }
 }

@@ -127,4 +127,6 @@ private:
     // Set when a damaged snapshot could not be kept aside: the store's copy is then the only one.
     bool snapshotWritesBlocked_ = false;
     std::string damagedSnapshotCopy_;
+    // The snapshot text of the last save, written over by the next: a save in a level allocates nothing.
+    std::string snapshotJson_;
 };

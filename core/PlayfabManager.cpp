@@ -87,6 +87,10 @@ void PlayfabManager::SetSecretCollectibleCollected(int index) {
     const std::string key = std::to_string(LevelDataManager::Instance->GetUniqueCurrentLevelNumber());
     std::vector<int>& found = profile->PlayerData.SecretCollectibles[key];
     if (std::find(found.begin(), found.end(), index) != found.end()) return;
+    // Room for every key of the level at once: the later keys of a run grow nothing.
+    const int inLevel = LevelDataManager::Instance->GetNumberOfSecretCollectibles();
+    if (inLevel > 0 && found.capacity() < static_cast<std::size_t>(inLevel))
+        found.reserve(static_cast<std::size_t>(inLevel));
     found.push_back(index);
     profile->AddXP(static_cast<int>(ExperienceHelpers::experiencePerHiddenKeyFound));
     profile->SavePlayfabdataLocally(false);

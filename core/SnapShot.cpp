@@ -1,5 +1,7 @@
 #include "core/SnapShot.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -38,15 +40,92 @@ std::string GeneralFormat(T value, int fixedBelowExponent) {
     return GeneralNumberFormat::Layout(text, fixedBelowExponent);
 }
 
-std::string Quote(std::string_view text) {
-    // Replace rather than throw on text that is not valid UTF-8 (a host-supplied name, say).
-    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+// Valid UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        if (p[1] < low || p[1] > high) return false;
+        for (int k = 2; k <= extra; ++k) {
+            if (p[k] < 0x80 || p[k] > 0xBF) return false;
+        }
+        p += extra + 1;
+    }
+    return true;
 }
 
-// Writes JSON in the layout of the save store: two spaces per level, "name": value.
+// The JSON string of `text`, as the JSON library writes it (bytes kept, quote,
+// backslash and control characters escaped), appended in place.
+void AppendQuoted(std::string& out, std::string_view text) {
+    if (!IsValidUtf8(text)) {
+        // Replace rather than throw on text that is not valid UTF-8 (a host-supplied name, say).
+        out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out.push_back('"');
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                } else {
+                    out.push_back(ch);
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+// Writes JSON in the layout of the save store: two spaces per level, "name": value,
+// into the caller's text (whose storage a repeated save reuses).
 class Writer {
 public:
-    explicit Writer(bool indented) : indented_(indented) {}
+    Writer(std::string& out, bool indented) : indented_(indented), out_(out) { out_.clear(); }
 
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }
@@ -54,7 +133,7 @@ public:
     void EndArray() { Close(']'); }
     void Key(std::string_view name) {
         Separate();
-        out_ += Quote(name);
+        AppendQuoted(out_, name);
         out_ += indented_ ? ": " : ":";
         afterKey_ = true;
     }
@@ -62,23 +141,32 @@ public:
         Separate();
         out_ += text;
     }
-    void Int(int value) { Raw(std::to_string(value)); }
+    void Int(int value) {
+        char text[16];
+        const auto result = std::to_chars(text, text + sizeof text, value);
+        Raw(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+    }
     void Bool(bool value) { Raw(value ? "true" : "false"); }
     void Float(float value) { Raw(SnapShot::FloatToJson(value)); }
     void Double(double value) { Raw(SnapShot::DoubleToJson(value)); }
-    void String(std::string_view value) { Raw(Quote(value)); }
-
-    std::string Take() { return std::move(out_); }
+    void String(std::string_view value) {
+        Separate();
+        AppendQuoted(out_, value);
+    }
 
 private:
+    // The record nests a few levels deep; deeper is a fault of the writer.
+    static constexpr std::size_t kMaxDepth = 32;
+
     void Open(char bracket) {
         Separate();
         out_.push_back(bracket);
-        empty_.push_back(true);
+        if (depth_ < kMaxDepth) empty_[depth_] = true;
+        ++depth_;
     }
     void Close(char bracket) {
-        const bool wasEmpty = empty_.back();
-        empty_.pop_back();
+        --depth_;
+        const bool wasEmpty = depth_ < kMaxDepth ? empty_[depth_] : false;
         if (!wasEmpty) NewLine();
         out_.push_back(bracket);
     }
@@ -87,21 +175,25 @@ private:
             afterKey_ = false;
             return;
         }
-        if (empty_.empty()) return;
-        if (!empty_.back()) out_.push_back(',');
-        empty_.back() = false;
+        if (depth_ == 0) return;
+        const std::size_t top = depth_ - 1;
+        if (top < kMaxDepth) {
+            if (!empty_[top]) out_.push_back(',');
+            empty_[top] = false;
+        }
         NewLine();
     }
     void NewLine() {
         if (!indented_) return;
         out_.push_back('\n');
-        out_.append(empty_.size() * 2, ' ');
+        out_.append(depth_ * 2, ' ');
     }
 
     bool indented_;
     bool afterKey_ = false;
-    std::vector<bool> empty_;
-    std::string out_;
+    std::array<bool, kMaxDepth> empty_{};
+    std::size_t depth_ = 0;
+    std::string& out_;
 };
 
 void WriteIntList(Writer& w, const std::vector<int>& list) {
@@ -500,17 +592,21 @@ std::string SnapShot::DoubleToJson(double value) {
     return text;
 }
 
-std::string SnapShot::TimeStampToString(const LocalDateTime& value) {
+std::string_view SnapShot::TimeStampText(const LocalDateTime& value, char (&text)[32]) {
     using namespace std::chrono;
     const auto day = floor<days>(value);
     const year_month_day date{day};
     const hh_mm_ss time{floor<seconds>(value - day)};
+    const int length = std::snprintf(
+        text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(date.month()),
+        static_cast<unsigned>(date.day()), static_cast<int>(date.year()), static_cast<int>(time.hours().count()),
+        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+    return std::string_view(text, length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), 31) : 0);
+}
+
+std::string SnapShot::TimeStampToString(const LocalDateTime& value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
+    return std::string(TimeStampText(value, text));
 }
 
 std::optional<LocalDateTime> SnapShot::ParseTimeStamp(std::string_view text) {
@@ -534,20 +630,27 @@ std::optional<LocalDateTime> SnapShot::ParseTimeStamp(std::string_view text) {
 }
 
 std::string SnapShot::ToJson(bool indented) const {
-    Writer w(indented);
+    std::string out;
+    WriteJson(out, Coins, Gems, TimeStamp, PlayerData, PlayerName, indented);
+    return out;
+}
+
+void SnapShot::WriteJson(std::string& out, int coins, int gems, const Common::MyTimeUtils::LocalDateTime& timeStamp,
+                         const ::PlayerData& playerData, std::string_view playerName, bool indented) {
+    Writer w(out, indented);
     w.BeginObject();
     w.Key("Coins");
-    w.Int(Coins);
+    w.Int(coins);
     w.Key("Gems");
-    w.Int(Gems);
+    w.Int(gems);
     w.Key("TimeStamp");
-    w.String(TimeStampToString(TimeStamp));
+    char stamp[32];
+    w.String(TimeStampText(timeStamp, stamp));
     w.Key("PlayerData");
-    WritePlayerData(w, PlayerData);
+    WritePlayerData(w, playerData);
     w.Key("PlayerName");
-    w.String(PlayerName);
+    w.String(playerName);
     w.EndObject();
-    return w.Take();
 }
 
 std::optional<SnapShot> SnapShot::FromJson(std::string_view json, std::string* error) {

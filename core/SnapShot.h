@@ -20,6 +20,10 @@ struct SnapShot {
     /// Members in declaration order, nested records as objects. Indented is
     /// the save store's form; the cloud copy is written without white space.
     std::string ToJson(bool indented = true) const;
+    /// The text ToJson gives for these members, written into `out` (its storage
+    /// kept): the profile's save writes the live record this way, without a copy.
+    static void WriteJson(std::string& out, int coins, int gems, const Common::MyTimeUtils::LocalDateTime& timeStamp,
+                          const ::PlayerData& playerData, std::string_view playerName, bool indented = true);
     /// Strict: text that is not JSON, a member of the wrong type or a value
     /// out of range gives none and the reason in `error`. Missing members keep
     /// their defaults, members the record does not have are skipped, and null
@@ -33,6 +37,8 @@ struct SnapShot {
     static std::string DoubleToJson(double value);
     /// "MM/dd/yyyy HH:mm:ss".
     static std::string TimeStampToString(const Common::MyTimeUtils::LocalDateTime& value);
+    /// The same into `text`; the view points into it.
+    static std::string_view TimeStampText(const Common::MyTimeUtils::LocalDateTime& value, char (&text)[32]);
     /// The invariant form, or the ISO form "yyyy-MM-ddTHH:mm:ss" (a fraction and a zone are ignored).
     static std::optional<Common::MyTimeUtils::LocalDateTime> ParseTimeStamp(std::string_view text);
 

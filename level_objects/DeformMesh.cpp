@@ -1,6 +1,8 @@
 #include "level_objects/DeformMesh.h"
 
-#include "core/Helpers.h"
+#include <cmath>
+#include <cstdint>
+
 #include "engine/graphics/MeshFilter.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
@@ -105,15 +107,65 @@ void DeformMesh::Update() {
     transform().SetLocalScale({1, 1 + (FlattenedScale - 1) * a, 1});
 }
 
+namespace {
+
+// The shared generator's xorshift128 (engine::Random) stepped inline: a dent draws four numbers per vertex,
+// and a call per draw was most of a flattening frame. The state is taken from the shared generator and
+// handed back: the draws, and the game's stream after them, are those of Random::Range.
+class InlineRandom {
+public:
+    explicit InlineRandom(const engine::Random::State& state) : s_(state) {}
+    const engine::Random::State& State() const { return s_; }
+
+    /// Random::Range(a, b) for floats, the same arithmetic.
+    float Range(float a, float b) {
+        if (a == b) return a;
+        constexpr std::uint32_t mask = 0x7FFFFFu;
+        const float t = static_cast<float>(Next() & mask) / static_cast<float>(mask);
+        const float r = (1.0f - t) * a + t * b;
+        const float lo = a < b ? a : b;
+        const float hi = a > b ? a : b;
+        return r < lo ? lo : (r > hi ? hi : r);
+    }
+
+private:
+    std::uint32_t Next() {
+        const std::uint32_t t = s_.s0 ^ (s_.s0 << 11);
+        s_.s0 = s_.s1;
+        s_.s1 = s_.s2;
+        s_.s2 = s_.s3;
+        s_.s3 = s_.s3 ^ (s_.s3 >> 19) ^ t ^ (t >> 8);
+        return s_.s3;
+    }
+
+    engine::Random::State s_;
+};
+
+// Vector3::Normalized, inline and the same arithmetic.
+inline Vector3 Normalized(Vector3 v) {
+    const float magnitude = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return magnitude > 1e-5f ? v / magnitude : Vector3::zero();
+}
+
+}  // namespace
+
 void DeformMesh::Dent(float max) {
     if (!own_) return;
     const std::vector<Vector3>& verts = own_->Vertices();
     work_.assign(verts.begin(), verts.end());
-    const engine::Matrix4x4 toLocal = transform().WorldToLocalMatrix();
+    const engine::Matrix4x4 m = transform().WorldToLocalMatrix();
+    InlineRandom random(engine::Random::GetState());
     for (Vector3& v : work_) {
-        const float r = engine::Random::Range(0.0f, max);
-        v += toLocal.MultiplyVector(Helpers::RandomUnitVector() * r);
+        // Random::Range(0, max), then Helpers::RandomUnitVector's three draws, in this order.
+        const float r = random.Range(0.0f, max);
+        const float x = random.Range(-1.0f, 1.0f);
+        const float y = random.Range(-1.0f, 1.0f);
+        const float z = random.Range(-1.0f, 1.0f);
+        const Vector3 d = Normalized({x, y, z}) * r;
+        v += Vector3(m.m00 * d.x + m.m01 * d.y + m.m02 * d.z, m.m10 * d.x + m.m11 * d.y + m.m12 * d.z,
+                     m.m20 * d.x + m.m21 * d.y + m.m22 * d.z);
     }
+    engine::Random::SetState(random.State());
     own_->CopyVertices(work_);
     RecalculateNormals();
 }
@@ -122,16 +174,18 @@ void DeformMesh::RecalculateNormals() {
     // As the mesh's own, but into kept storage: a dent every frame allocates nothing.
     const std::vector<int>& tris = own_->Triangles();
     normals_.assign(work_.size(), Vector3::zero());
+    const Vector3* p = work_.data();
+    Vector3* n = normals_.data();
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
         const auto a = static_cast<std::size_t>(tris[i]);
         const auto b = static_cast<std::size_t>(tris[i + 1]);
         const auto c = static_cast<std::size_t>(tris[i + 2]);
-        const Vector3 face = Vector3::Cross(work_[b] - work_[a], work_[c] - work_[a]);
-        normals_[a] += face;
-        normals_[b] += face;
-        normals_[c] += face;
+        const Vector3 face = Vector3::Cross(p[b] - p[a], p[c] - p[a]);
+        n[a] += face;
+        n[b] += face;
+        n[c] += face;
     }
-    for (Vector3& n : normals_) n = n.Normalized();
+    for (Vector3& normal : normals_) normal = Normalized(normal);
     own_->CopyNormals(normals_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,8 @@ constexpr long long kNoFailure = -1;
 std::atomic<long long> failWriteAt{kNoFailure};
 std::atomic<unsigned> tempCounter{0};
 
-std::string Describe(const char* what, const std::filesystem::path& path, int err) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+std::string Describe(const char* what, const char* path, int err) {
+    return std::string(what) + " " + path + ": " + std::strerror(err);
 }
 
 class Descriptor {
@@ -65,9 +66,9 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+void SyncFolder(const char* folder) {
     // Makes the rename itself durable; a folder that cannot be opened only loses that guarantee.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -77,11 +78,20 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string& error,
                        Durability durability) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temp = path;
-    temp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
+    return Write(path.c_str(), bytes, error, durability);
+}
 
-    Descriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+bool AtomicFile::Write(const char* path, std::string_view bytes, std::string& error, Durability durability) {
+    // The names are made on the stack: only a failure builds a message.
+    char temp[PATH_MAX + 64];
+    const int length = std::snprintf(temp, sizeof temp, "%s%.*s%ld-%u", path, static_cast<int>(kTempMark.size()),
+                                     kTempMark.data(), static_cast<long>(::getpid()), tempCounter.fetch_add(1));
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof temp) {
+        error = Describe("cannot create a temporary file beside", path, ENAMETOOLONG);
+        return false;
+    }
+
+    Descriptor file(::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (file.Get() < 0) {
         error = Describe("cannot create", temp, errno);
         return false;
@@ -98,16 +108,28 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
         err = errno;
         ok = false;
     }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && std::rename(temp, path) != 0) {
         err = errno;
         ok = false;
     }
     if (!ok) {
         error = Describe("cannot write", path, err);
-        ::unlink(temp.c_str());
+        ::unlink(temp);
         return false;
     }
-    if (durability == Durability::Durable) SyncFolder(folder);
+    if (durability == Durability::Durable) {
+        // The folder is the path up to its last slash: "/" for a file at the root, "." for a bare name.
+        const char* slash = std::strrchr(path, '/');
+        if (!slash) {
+            SyncFolder(".");
+        } else if (slash == path) {
+            SyncFolder("/");
+        } else if (static_cast<std::size_t>(slash - path) < sizeof temp) {
+            std::memcpy(temp, path, static_cast<std::size_t>(slash - path));
+            temp[slash - path] = '\0';
+            SyncFolder(temp);
+        }
+    }
     return true;
 }
 
@@ -173,7 +195,7 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, s
         // link + unlink rather than rename: a rename would silently replace an older copy of the same name.
         if (::link(path.c_str(), target.c_str()) == 0) {
             if (::unlink(path.c_str()) != 0) {
-                error = Describe("cannot remove", path, errno);
+                error = Describe("cannot remove", path.c_str(), errno);
                 ::unlink(target.c_str());
                 return {};
             }
@@ -186,7 +208,7 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, s
             if (std::filesystem::exists(target, ec)) continue;
             if (std::rename(path.c_str(), target.c_str()) == 0) return target;
         }
-        error = Describe("cannot keep aside", path, errno);
+        error = Describe("cannot keep aside", path.c_str(), errno);
         return {};
     }
     error = "cannot keep aside " + path.string() + ": too many copies of that name";

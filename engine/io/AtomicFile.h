@@ -26,6 +26,10 @@ public:
     /// file is gone and `error` says why.
     static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error,
                       Durability durability = Durability::Durable);
+    /// The same for a path given as text; a write that succeeds allocates nothing
+    /// (the profile's save runs inside a level's frames).
+    static bool Write(const char* path, std::string_view bytes, std::string& error,
+                      Durability durability = Durability::Durable);
 
     /// What a temporary file's name adds to the target's: "<name>.tmp-<pid>-<n>".
     static constexpr std::string_view kTempMark = ".tmp-";

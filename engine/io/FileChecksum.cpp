@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 
 #include "engine/io/AtomicFile.h"
@@ -94,7 +95,17 @@ FileChecksum::Verdict FileChecksum::Check(const std::filesystem::path& file, std
 }
 
 bool FileChecksum::Write(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-    return AtomicFile::Write(SidecarOf(file), Encode(bytes), error);
+    // Name and line on the stack, so that a save inside a level's frames allocates nothing.
+    char sidecar[PATH_MAX + 8];
+    const int nameLength =
+        std::snprintf(sidecar, sizeof sidecar, "%s%.*s", file.c_str(), static_cast<int>(Suffix.size()), Suffix.data());
+    if (nameLength < 0 || static_cast<std::size_t>(nameLength) >= sizeof sidecar) {
+        return AtomicFile::Write(SidecarOf(file), Encode(bytes), error);
+    }
+    char line[96];
+    const int lineLength = std::snprintf(line, sizeof line, "%.*s%08x size %zu\n", static_cast<int>(kMagic.size()),
+                                         kMagic.data(), static_cast<unsigned>(Crc32(bytes)), bytes.size());
+    return AtomicFile::Write(sidecar, std::string_view(line, static_cast<std::size_t>(lineLength)), error);
 }
 
 }  // namespace engine

@@ -184,11 +184,16 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Element (row, column) lies at row + column * 4. Indexed without the checked operator: every
+    // transform's world matrix is a product, and the checks were most of a moving level's frame.
+    const float* x = &a.m00;
+    const float* y = &b.m00;
     Matrix4x4 r;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            r(row, column) = a(row, 0) * b(0, column) + a(row, 1) * b(1, column) + a(row, 2) * b(2, column) +
-                             a(row, 3) * b(3, column);
+    float* out = &r.m00;
+    for (int column = 0; column < 4; ++column) {
+        const float* yc = y + column * 4;
+        for (int row = 0; row < 4; ++row) {
+            out[row + column * 4] = x[row] * yc[0] + x[row + 4] * yc[1] + x[row + 8] * yc[2] + x[row + 12] * yc[3];
         }
     }
     return r;

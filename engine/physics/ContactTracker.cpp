@@ -29,6 +29,8 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     current_.reserve(512);
     next_.reserve(512);
     contacts_.reserve(1024);
+    // Every pair of a step is an event (stay), and a changed pair two (exit, enter).
+    events_.reserve(1024);
 }
 
 void ContactTracker::Record(btDispatcher& dispatcher) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/SnapShot.h"
@@ -134,6 +135,29 @@ struct FloatCase {
     float value;
     const char* text;
 };
+
+TEST(PlayfabDataManagerSnapshotTest, TextsAreEscapedAsTheJsonLibraryEscapesThem) {
+    using namespace std::string_literals;
+    const std::string names[] = {
+        ""s,
+        "玩家"s,
+        "a \"b\" \\ c/d"s,
+        "tab\tnew\nline\r\b\f\x01\x1f\x7f"s,
+        "\xf0\x9f\x9a\x97 four bytes"s,
+        "bad \xff\xfe"s,
+        "\xed\xa0\x80 surrogate"s,
+        "\xc0\xaf overlong"s,
+        "cut \xe7\x8e"s,
+    };
+    for (const std::string& name : names) {
+        SnapShot s;
+        s.PlayerName = name;
+        const std::string expected =
+            nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string json = s.ToJson(false);
+        EXPECT_TRUE(json.ends_with("\"PlayerName\":" + expected + "}")) << json;
+    }
+}
 
 TEST(PlayfabDataManagerSnapshotTest, FloatsUseTheShortestGeneralForm) {
     const FloatCase cases[] = {

@@ -23,6 +23,7 @@
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/World.h"
 #include "services/DonotDestroy.h"
+#include "support/CountingAllocator.h"
 #include "support/TestSession.h"
 
 namespace {
@@ -146,6 +147,36 @@ TEST_F(PlayfabDataManagerTest, ChangesOfOneFrameAreWrittenTogetherAtItsEnd) {
     EXPECT_EQ(saved->Coins, 10);
     EXPECT_EQ(saved->Gems, 3);
     EXPECT_EQ(saved->PlayerData.XpData.XP, 50);
+}
+
+// A key found in a running level is saved in that frame's end: the save writes the live record through
+// kept buffers, so once they have grown it allocates nothing, and the file is still the store's own stream.
+TEST_F(PlayfabDataManagerTest, RepeatedSavesAllocateNothingAndWriteTheWholeStore) {
+    Start();
+    std::vector<int>& keys = profile->PlayerData.SecretCollectibles["7"];
+    keys.reserve(16);
+    long long allocations = 0;
+    for (int key = 0; key < 6; ++key) {
+        keys.push_back(key);
+        const long long before = test_support::AllocationCount().load();
+        profile->JsonifySnapshotData();
+        if (key >= 2) allocations += test_support::AllocationCount().load() - before;  // two saves size them
+        const auto saved = SnapshotRecordOnDisk();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->PlayerData.SecretCollectibles.at("7").size(), static_cast<std::size_t>(key + 1));
+    }
+    EXPECT_EQ(allocations, 0);
+
+    LocalDataManager::SerializableData expected;
+    for (const auto& [key, value] : Store().Data()) {
+        expected.Keys.push_back(key);
+        expected.Values.push_back(value);
+    }
+    std::string bytes;
+    std::string error;
+    ASSERT_EQ(engine::AtomicFile::Read(data / "data.dat", LocalDataManager::MaxFileBytes, bytes, error),
+              engine::AtomicFile::ReadStatus::Ok);
+    EXPECT_EQ(bytes, expected.ToBytes());
 }
 
 TEST_F(PlayfabDataManagerTest, AFailedWriteIsLoggedAndLaterSavesStillHappen) {
