@@ -50,7 +50,7 @@ TEST_F(HazardScreenshotRunTest, AChainOfExplosivesGoesOffInThePitUnderACarTaking
     // Level 13's good run sets the chain off from the kicker's top: the first explosive blows up
     // under the flying car, the next two wait their turn along the pit.
     Shot chain;
-    if (!Take("chain-going-off", 14, "0:gas;4.7:gas+flipb;5.7:gas", 300, chain)) {
+    if (!Take("chain-going-off", 14, "0:gas;4.7:gas+flipb;5.7:gas", 290, chain)) {
         if (!skip.empty()) GTEST_SKIP() << skip;
         FAIL();
     }
