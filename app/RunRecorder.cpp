@@ -32,6 +32,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderSettings.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -49,6 +50,12 @@
 #include "level/LevelController.h"
 #include "level/SkyboxManager.h"
 #include "level/TimeController.h"
+#include "level_objects/CarSqueezer.h"
+#include "level_objects/ChainExplosion.h"
+#include "level_objects/DeathRollerSparks.h"
+#include "level_objects/DeformMesh.h"
+#include "level_objects/ExplodingBarrel.h"
+#include "level_objects/FreeObject.h"
 #include "level_objects/SecretCollectibleManager.h"
 #include "modes/endless/EndlessChallengeManager.h"
 #include "modes/endless/EndlessDeathBox.h"
@@ -596,6 +603,57 @@ void RunRecorder::RecordComputerCars(engine::World& world, const LevelController
     }
 }
 
+void RunRecorder::RecordHazards(const engine::World& world) {
+    RunReport::HazardState h;
+    std::vector<FreeObject*> props;
+    world.FindObjectsOfType(props);
+    for (const FreeObject* prop : props) {
+        ++h.breakables;
+        h.broken += prop->hascollided ? 1 : 0;
+        // A piece is loose while it is hidden or still carries the body its break gave it.
+        for (const auto& ref : prop->objectsToFree)
+            if (const engine::GameObject* piece = ref.Get())
+                h.loosePieces += !piece->ActiveSelf() || piece->GetComponent<engine::Rigidbody>() ? 1 : 0;
+    }
+    std::vector<ExplodingBarrel*> barrels;
+    world.FindObjectsOfType(barrels);
+    for (const ExplodingBarrel* barrel : barrels) {
+        ++h.barrels;
+        h.barrelsHit += barrel->amIhit ? 1 : 0;
+    }
+    std::vector<CarSqueezer*> squeezers;
+    world.FindObjectsOfType(squeezers);
+    for (const CarSqueezer* squeezer : squeezers) {
+        ++h.squeezers;
+        h.squeezersClosed += squeezer->isSqueezing ? 1 : 0;
+        h.crushedBodies += squeezer->carModel ? 1 : 0;
+    }
+    std::vector<DeathRollerSparks*> rollers;
+    world.FindObjectsOfType(rollers);
+    for (const DeathRollerSparks* roller : rollers) {
+        ++h.rollers;
+        h.rollerBodies += roller->car ? 1 : 0;
+        const engine::GameObject* sparks = roller->theSparks.Get();
+        h.sparksShown += sparks && sparks->ActiveSelf() && !roller->showAlways ? 1 : 0;
+    }
+    // Spent explosives are hidden, so inactive ones count too.
+    std::vector<ChainExplosion*> explosives;
+    world.FindObjectsOfType(explosives, true);
+    for (const ChainExplosion* explosive : explosives) {
+        ++h.explosives;
+        h.explosivesGone += !explosive->IsAlive || explosive->IsTriggered ? 1 : 0;
+    }
+    std::vector<DeformMesh*> crushables;
+    world.FindObjectsOfType(crushables);
+    for (const DeformMesh* prop : crushables) {
+        // The squeezer dents the parts of a crushed body with props of its own: those are its body's.
+        if (prop->gameObject().GetComponentInParent<CarSqueezer>(true)) continue;
+        ++h.crushables;
+        h.flattened += prop->isCrushed ? 1 : 0;
+    }
+    report_.hazards = h;
+}
+
 void RunRecorder::RecordCountryCode() {
     if (const PlayfabDataManager* profile = PlayfabDataManager::Instance) report_.countryCode = profile->Flag;
 }
@@ -626,6 +684,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
         }
     }
     if (const LevelController* level = LevelController::Instance) RecordComputerCars(world, *level);
+    if (LevelController::Instance) RecordHazards(world);
     if (const TrackDataManager* ghosts = TrackDataManager::Instance) {
         RunReport::GhostState g;
         g.found = ghosts->GhostDriveFound;

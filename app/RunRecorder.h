@@ -44,6 +44,8 @@ public:
     void RecordCup();
     /// The level's computer and police cars, and the racing results panel's rows.
     void RecordComputerCars(engine::World& world, const LevelController& level);
+    /// The level's hazards and breakables: how many stand and how many are spent.
+    void RecordHazards(const engine::World& world);
 
 private:
     void Follow(LevelController& level);

@@ -187,6 +187,24 @@ std::string RunReport::ToJson() const {
         for (const auto& [name, time] : standings) rows.push_back({{"name", name}, {"time", time}});
         j["standings"] = rows;
     }
+    if (hazards) {
+        const HazardState& h = *hazards;
+        j["hazards"] = {{"breakables", h.breakables},
+                        {"broken", h.broken},
+                        {"loosePieces", h.loosePieces},
+                        {"barrels", h.barrels},
+                        {"barrelsHit", h.barrelsHit},
+                        {"squeezers", h.squeezers},
+                        {"squeezersClosed", h.squeezersClosed},
+                        {"crushedBodies", h.crushedBodies},
+                        {"rollers", h.rollers},
+                        {"rollerBodies", h.rollerBodies},
+                        {"sparksShown", h.sparksShown},
+                        {"explosives", h.explosives},
+                        {"explosivesGone", h.explosivesGone},
+                        {"crushables", h.crushables},
+                        {"flattened", h.flattened}};
+    }
     if (garage) {
         j["garage"] = {{"open", garage->open},
                        {"state", garage->state},

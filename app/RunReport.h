@@ -132,6 +132,17 @@ struct RunReport {
     std::vector<ComputerCar> computerCars;
     /// The racing results panel's rows as shown: each driver's name and time text.
     std::vector<std::pair<std::string, std::string>> standings;
+    /// The level's hazards and breakables at exit, when a level controller exists: how many of each kind
+    /// stand in the level and how many are spent (broken, hit, closed, holding a body, gone off).
+    struct HazardState {
+        int breakables = 0, broken = 0, loosePieces = 0;
+        int barrels = 0, barrelsHit = 0;
+        int squeezers = 0, squeezersClosed = 0, crushedBodies = 0;
+        int rollers = 0, rollerBodies = 0, sparksShown = 0;
+        int explosives = 0, explosivesGone = 0;
+        int crushables = 0, flattened = 0;
+    };
+    std::optional<HazardState> hazards;
     /// Frames per real second in the window (0 headless).
     double frameRate = 0;
     /// Draw calls of the last rendered frame (0 headless).

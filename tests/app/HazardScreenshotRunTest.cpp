@@ -2,7 +2,7 @@
 // under a private X server and kept in the test output folder (hazards/*.png)
 // for people to look at: a fence the car smashes, a charge going off beside
 // the road, the spiked roller and the barrels in a pit the car jumps, a squeezer's
-// jaws dropping onto a car.
+// jaws dropping onto a car, a chain of explosives going off under a car taking off.
 #include <gtest/gtest.h>
 
 #include "support/LevelShotTest.h"
@@ -44,6 +44,22 @@ TEST_F(HazardScreenshotRunTest, TheGoodRunJumpsTheSpikedRollerAndTheBarrelsInThe
     EXPECT_GT(pit.report["car"]["position"][1].get<double>(), 1.0) << "over the pit";
     const double barrels = Share(pit.image, [](Color32 c) { return c.r > 150 && c.g < 60 && c.b < 60; });
     EXPECT_GT(barrels, 0.0002) << "the barrels' red";
+}
+
+TEST_F(HazardScreenshotRunTest, AChainOfExplosivesGoesOffInThePitUnderACarTakingOff) {
+    // Level 13's good run sets the chain off from the kicker's top: the first explosive blows up
+    // under the flying car, the next two wait their turn along the pit.
+    Shot chain;
+    if (!Take("chain-going-off", 14, "0:gas;4.7:gas+flipb;5.7:gas", 290, chain)) {
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        FAIL();
+    }
+    EXPECT_EQ(chain.report["levelState"]["failReason"], nullptr) << "a show, it hurts no one";
+    EXPECT_GT(chain.report["car"]["position"][1].get<double>(), 3.0) << "in the air over the pit";
+    EXPECT_GE(chain.report["hazards"]["explosivesGone"], 1);
+    EXPECT_LT(chain.report["hazards"]["explosivesGone"], 3) << "the last ones still wait";
+    const double fire = Share(chain.image, [](Color32 c) { return c.r > 200 && c.g > 60 && c.g < 170 && c.b < 70; });
+    EXPECT_GT(fire, 0.01) << "the blast's flames in the pit";
 }
 
 TEST_F(HazardScreenshotRunTest, TheSqueezersJawsDropOntoACarThatCreepsIntoIt) {

@@ -34,7 +34,7 @@ TEST_F(RaceScreenshotRunTest, ARaceShowsTheDriversNamesAndMarkersThenItsResults)
 
 TEST_F(RaceScreenshotRunTest, AChaseCarSwingsIntoTheLaneAndAPoliceCarRams) {
     Shot lanes, ram;
-    if (!Take("chase-lane-change", 14, "0:gas", 885, lanes)) {
+    if (!Take("chase-lane-change", 14, "0:gas", 840, lanes)) {
         if (!skip.empty()) GTEST_SKIP() << skip;
         FAIL();
     }

@@ -1,7 +1,8 @@
 // Pictures of the trains and the moving scenery in their campaign levels,
 // drawn under a private X server and kept in the test output folder
 // (trains/*.png) for people to look at: the race train beside the car, the
-// train crossing a jump's pit, the checkpoint text, and the levels' decor.
+// train crossing a jump's pit, the checkpoint text, the levels' decor and a
+// boom gate risen for the car.
 #include <gtest/gtest.h>
 
 #include "support/LevelShotTest.h"
@@ -60,6 +61,20 @@ TEST_F(TrainScreenshotRunTest, TheLevelsSceneryMoves) {
         }
         EXPECT_EQ(shot.report["levelState"]["failReason"], nullptr) << s.name;
     }
+}
+
+TEST_F(TrainScreenshotRunTest, ABoomGateHasRisenForTheComingCar) {
+    Shot gate;
+    if (!Take("boom-gate", 10, "0:gas;4.44:gas+flipb;5.84:gas", 596, gate)) {
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        FAIL();
+    }
+    const double x = gate.report["car"]["position"][0].get<double>();
+    EXPECT_GT(x, 420.0) << "just short of the gate";
+    EXPECT_LT(x, 436.0);
+    // The boom's yellow, raised over the road.
+    const double boom = Share(gate.image, [](Color32 c) { return c.r > 160 && c.g > 110 && c.g < 180 && c.b < 50; });
+    EXPECT_GT(boom, 0.002);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ COURSES = {
     "5": {"course": [F(100, 4), K(40, 18, 280, 3), F(80, 3), J(2.2, 14, 14, 280, 3), F(150)]},
     # City
     "6": {"course": LOOP + [F(100, 4), J(2.5, 14, 14, 260, 4), CP, H(50, 1.5), F(150), K(40, 20, 280), CP, F(150)]},
-    "7": {"course": [F(120, 5)] + S(320, 6, 2) + [F(80), K(40, 16, 260, 3), F(120)]},
+    # a checkpoint short of the squeezer, so that a car crushed in it is revived in front of it
+    "7": {"course": [F(120, 5)] + S(320, 6, 2) + [CP, F(80), K(40, 16, 260, 3), F(120)]},
     # Arizona road, racing and a bonus
     "8": {"course": [F(150, 5), J(2.0, 14, 0, 280, 0, 4), F(100), H(60, 1.8, 0), F(250)], "opponents": RIVALS3},
     "9": {"course": [F(120, 6), K(45, 18, 280, 4), F(100, 4), J(2.5, 16, 18, 280, 4), F(150)]},
@@ -84,8 +85,9 @@ COURSES = {
     "22": {"course": [F(150, 5), J(2.8, 16, 0, 280, 0, 4), F(80), K(45, 20, 280, 4), F(60), H(60, 2.0, 0),
                       F(200)], "opponents": RIVALS3},
     # Spanish countryside
-    "23": {"course": LOOP + [F(100, 5), J(3.5, 18, 24, 290, 5, 4, True), CP, K(35, 26, 300, 5), CP, J(3.2, 16, 22, 280, 5),
-                      F(150)]},
+    # a checkpoint short of the first jump, whose pit holds the spiked roller
+    "23": {"course": LOOP + [F(100, 5), CP, J(3.5, 18, 24, 290, 5, 4, True), CP, K(35, 26, 300, 5), CP,
+                             J(3.2, 16, 22, 280, 5), F(150)]},
     "24": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), J(3.0, 16, 0, 280, 0, 5), F(80), K(40, 22, 280, 4),
                       F(100)]},
 }
@@ -109,8 +111,8 @@ for _scene, _env in ENVIRONMENT.items():
     COURSES[_scene]["environment"] = _env
 
 # Times to beat: a good run with the level check's script beats each by about a sixth (the mud of 3 and
-# 11 re-measured).
-TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 16.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 23.0, "11": 17.0, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 19.0, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
+# 11 re-measured, 10 with the stop on its catapult).
+TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 16.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 32.5, "11": 17.0, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 19.0, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
 for _scene, _target in TARGETS.items():
     COURSES[_scene].setdefault("target", _target)
 
@@ -152,6 +154,7 @@ for _scene, _zones in ZONES.items():
 #   ("crates", flat, at)       a stack of crates on the road
 #   ("barrels", jump)          exploding barrels in the jump's pit
 #   ("chain", jump)            three explosives 8 m apart under the jump
+#   ("chain", jump, True)      the same, set off by the car flying over them
 #   ("roller", jump)           a spiked roller in the jump's pit
 #   ("squeezer", flat, at)     two jaws over the road, left open as the run passes
 #   ("wreck", flat, at)        a flattened car wreck across the road
@@ -163,7 +166,7 @@ HAZARDS = {
     "6": [("crates", 3, 40)],
     "7": [("squeezer", 2, 40)],
     "9": [("roller", 1), ("barrels", 1)],
-    "13": [("chain", 1)],
+    "13": [("chain", 1, True)],
     "14": [("fence", 2, 50), ("squeezer", 3, 40)],
     "19": [("chain", 1), ("crates", 4, 60)],
     "23": [("roller", 1)],
@@ -216,9 +219,12 @@ for _scene, (_column, _theme, _difficulty, _name, _course) in NEW_LEVELS.items()
 RIDES = {
     "1": [("tumble", 4, 80), ("lift", 1, 40)],
     "5": [("spinner", 1, 50), ("lift", 3, 60)],
-    "10": [("roll", 1, 235, 2)],
+    "10": [("roll", 1, 235, 2), ("catapult", 3, 27), ("seesaw", 4, 60)],
     "12": [("roll", 1, 180, 1), ("tumble", 3, 60)],
     "17": [("spinner", 1, 40)],
+    "13": [("swing", 1, 70)],
+    "16": [("magnet", 1, 9.0, 15000.0)],
+    "23": [("turner", 2, -8.0, 0.6)],
     "30": [("turner", 1, -8.0, 0.6)],
     "36": [("magnet", 1, 9.0, 15000.0)],
     "38": [("seesaw", 2, 60), ("swing", 3, 200)],
@@ -258,13 +264,15 @@ for _scene in CHECKPOINT_TEXTS:
 #   ("windmill", along)         a windmill, its blades turning
 #   ("ring", flat, at)          a spinning ring over the road that sparkles as the car drives through
 #   ("banner", flat, at)        a banner that shows and fades, a flag raised over the goal, fireworks
+#   ("gate", flat, at)          a boom gate over the road that rises as the car comes, a sign beyond it
+#                               that spins as the car passes
 #   ("starts_itself",)          the run starts with the level, without a pedal (in no level yet)
 DECOR = {
     "1": [("windmill", 160)],
     "5": [("clouds",)],
     "8": [("pump", 120), ("pump", 420)],
     "9": [("scatter", 330)],
-    "10": [("river", 250, 500)],
+    "10": [("river", 250, 500), ("gate", 2, 40)],
     "12": [("hammer", 160)],
     "13": [("banner", 2, 30)],
     "16": [("ring", 2, 50)],

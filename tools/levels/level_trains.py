@@ -8,6 +8,8 @@ start timer call by wiring.
 """
 import math
 
+import level_gates
+
 # Train cars: length along the track, height, width; the gap between two cars.
 CAR_LENGTH = 12.0
 CAR_HEIGHT = 3.2
@@ -350,6 +352,10 @@ class LevelDecor:
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [2, 6, self.c.width]}},
             {"type": "CarTriggerEventSender", "fields": {"OntriggerEnterEvent": [
                 {"asset": "settings/events/BannerPassed", "method": "Raise"}]}}])
+
+    def gate(self, ordinal, at):
+        """A boom gate over the road that rises as the car comes, and a sign that spins as it passes."""
+        level_gates.gate(self, ordinal, at)
 
     def starts_itself(self):
         """The run starts with the level, without waiting for a pedal."""

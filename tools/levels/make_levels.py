@@ -25,6 +25,7 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no cache files beside the courses
 import courses  # noqa: E402
 import environment  # noqa: E402
+import level_gates  # noqa: E402
 import level_trains  # noqa: E402
 import pursuers  # noqa: E402
 
@@ -802,6 +803,8 @@ HAZARD_LOOKS = {"barrel": "materials/levels/Barrel", "spikes": "materials/levels
                 "squeezer": "materials/levels/Squeezer", "explosive": "materials/levels/Explosive",
                 "plank": "materials/Wood", "drum": "materials/Metal"}
 CRUSHABLE_LAYER = 16
+CHAIN_TRIPWIRE_HEIGHT = 24.0  # from the explosive in the pit to well over a car flying across it
+CHAIN_TRIPWIRE_BACK = 6.0  # metres before the kicker's lip
 
 # The squeezer's jaws (local to its frame, the road 3 m below): open high over
 # the road, they rise a little, slam down to a car's roof and press together.
@@ -898,19 +901,31 @@ class Hazards(LevelObjects):
                                      "id": self.s.new_id()}]
                 b["scale"] = vec(1.1, 0.9, 1.1)
 
-    def chain(self, ordinal):
-        """Three explosives 8 m apart in the pit under a jump: one touched sets off the next."""
+    def chain(self, ordinal, overhead=False):
+        """Three explosives 8 m apart in the pit under a jump: one touched sets off the next.
+
+        With `overhead` they stand at the top of the pit, in sight of the camera over the jump, and
+        the first one's trigger reaches up over the road, so that the car flying over the pit sets
+        the chain off under it (the blasts are a show: they hurt no one)."""
         sp = self.piece("jump", ordinal)
         x, y, z, heading, gap = sp["pit"]
         for i in range(3):
-            p = self.pose_point((x, y, z, heading), gap / 2 + (i - 1) * 8.0, up=-5.0)
+            p = self.pose_point((x, y, z, heading), gap / 2 + (i - 1) * 8.0, up=-1.2 if overhead else -5.0)
             p = (p[0], p[1], r4(p[2] + (i - 1) * 1.5))
             o = self.trigger("Explosive", p, heading, (1.6, 1.6, 1.6), [{"type": "ChainExplosion"}])
+            if overhead and i == 0:
+                # over the kicker's top, so that the chain goes off below the car as it takes off
+                o["components"][0]["fields"].update({"size": vec(self.c.width, CHAIN_TRIPWIRE_HEIGHT, 1.6),
+                                                     "center": vec(0, CHAIN_TRIPWIRE_HEIGHT / 2 - 0.8,
+                                                                   -gap / 2 + 8.0 - CHAIN_TRIPWIRE_BACK)})
             self.look("ExplosiveLook", o, (0, 0, 0), (1.2, 1.2, 1.2), HAZARD_LOOKS["explosive"])
 
     def roller(self, ordinal):
-        """A spiked roller turning in the jump's pit; a car that drops onto it is drawn onto its spikes."""
-        centre, heading, gap = self.pit_point(ordinal, 0.35, -4.0)
+        """A spiked roller turning in the jump's pit; a car that drops onto it is drawn onto its spikes.
+
+        It stands near the kicker, where a car falling short drops, its spikes clear above the pit's
+        kill zone and its drum showing over the pit's edge."""
+        centre, heading, gap = self.pit_point(ordinal, 0.22, -2.8)
         sparks = self.s.add("RollerSparks", self.parent, position=centre, active=False)
         for i, (dx, dy) in enumerate(((0, 0), (0.4, 0.3), (-0.3, 0.4), (0.2, -0.35))):
             self.solid_look("Spark", sparks, (dx, dy, 0.2 * i), (0.25, 0.25, 0.25), HAZARD_LOOKS["sparks"])
@@ -1262,6 +1277,7 @@ def main():
     outputs[os.path.join(RESOURCES, SQUEEZER_CONTROLLER + ".json")] = squeezer_controller()
     outputs[os.path.join(RESOURCES, SWING_CONTROLLER + ".json")] = swing_controller()
     outputs[os.path.join(RESOURCES, CATAPULT_CONTROLLER + ".json")] = catapult_controller()
+    outputs.update(level_gates.controllers(RESOURCES))
     differ = []
     for path, text in outputs.items():
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
