@@ -167,6 +167,7 @@ TEST_F(CarEffectsTest, AHardLandingThrowsRearDust) {
 
 TEST_F(CarEffectsTest, ALandingsBurstIsBigAndRollsOnWithTheCar) {
     ASSERT_TRUE(w.Loaded());
+    w.MakeLevel(GameState::Running);
     CarEffectController* fx = Make();
     ASSERT_NE(fx, nullptr);
     for (const auto& p : fx->dustParticles) p->Clear();

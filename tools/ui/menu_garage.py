@@ -202,7 +202,9 @@ def write_garage_screen(m):
     look = doc.obj("LookAt", world)
     # Aimed under the car, so the car stands above the list along the bottom of the screen.
     look["position"] = [0, -0.1, 0]
+    # The orbit camera turns about the spot.
     rig = doc.obj("CameraRig", world)
+    rig["position"] = [0, SPOT_HEIGHT, 0]
     cam = doc.obj("OrbitCamera", rig)
     cam["position"] = [0, 1.5, -11.5]
     doc.comp(cam, "VirtualCamera", {"priority": 30, "lookAt": look["id"],
