@@ -79,6 +79,7 @@
 #include "vehicles/CarSoundController.h"
 #include "vehicles/CarVisualsController.h"
 #include "vehicles/CopCar.h"
+#include "vehicles/DriverAnimations.h"
 #include "vehicles/GhostCarController.h"
 #include "vehicles/TrackDataManager.h"
 
@@ -211,6 +212,9 @@ RunReport::CarState CarStateOf(const CarController& car) {
         e.shifts = sound->shifts;
         e.shiftTimes.assign(sound->shiftTimes.begin(), sound->shiftTimes.end());
         c.engine = e;
+    }
+    if (const auto* driver = car.transform().Root().gameObject().GetComponentInChildren<DriverAnimations>()) {
+        c.driver = RunReport::CarState::Driver{driver->lean, driver->TiltDegrees()};
     }
     c.tuning.engineForce = car.EngineForce;
     c.tuning.flipTorque = car.FlipTorqueOnAir;

@@ -158,6 +158,9 @@ std::string RunReport::ToJson() const {
                            {"shifts", car->engine->shifts},
                            {"shiftTimes", times}};
         }
+        if (car->driver)
+            c["driver"] = {{"lean", std::round(car->driver->lean * 1e3) / 1e3},
+                           {"tilt", std::round(car->driver->tilt * 100) / 100}};
         c["tuning"] = {{"engineForce", std::round(car->tuning.engineForce * 1e3) / 1e3},
                        {"flipTorque", std::round(car->tuning.flipTorque * 1e3) / 1e3},
                        {"topSpeed", std::round(car->tuning.topSpeed * 1e3) / 1e3}};

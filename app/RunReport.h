@@ -61,6 +61,12 @@ struct RunReport {
             std::vector<double> shiftTimes;
         };
         std::optional<Engine> engine;
+        /// The driver figure: its lean (-1 back to 1 forward) and how far it is tipped on its seat (degrees).
+        struct Driver {
+            double lean = 0;
+            double tilt = 0;
+        };
+        std::optional<Driver> driver;
         /// The tuning the car drives with: its upgrade bonuses are in it.
         struct Tuning {
             double engineForce = 0;

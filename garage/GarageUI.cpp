@@ -48,6 +48,7 @@
 #include "garage/CarStatSettingsSO.h"
 #include "garage/CarStatUI.h"
 #include "garage/GarageCarAnimations.h"
+#include "garage/GarageCarPlacement.h"
 #include "garage/GarageUpgradeUI.h"
 #include "garage/GarageViewController.h"
 #include "garage/MyBuyButton.h"
@@ -482,6 +483,8 @@ void GarageUI::LoadCar(Car car) {
         CarController* controller = model->GetComponentInChildren<CarController>(true);
         garage->carControllers[slot] = controller;
         if (controller) controller->InitializeCarControllerForGarage(car);
+        // The spot is the floor's top: the wheels stand on it, not the body's middle.
+        if (controller && spot) GarageCarPlacement::StandOn(*model, *controller, spot->Position().y);
         model->SetActive(false);
         if (spot) model->transform().SetParent(spot, true);
         garage->cars[slot] = model;

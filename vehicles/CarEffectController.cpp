@@ -47,6 +47,11 @@ void CarEffectController::Describe(engine::Fields<CarEffectController>& f) {
     f("SpeedLinesEmissionRateMin", &C::SpeedLinesEmissionRateMin);
     f("SpeedLinesEmissionRateMax", &C::SpeedLinesEmissionRateMax);
     f("LandingDustBurst", &C::LandingDustBurst);
+    f("LandingDustSize", &C::LandingDustSize);
+    f("LandingDustLifetime", &C::LandingDustLifetime);
+    f("LandingDustSpeed", &C::LandingDustSpeed);
+    f("LandingDustColor", &C::LandingDustColor);
+    f("LandingDustFollow", &C::LandingDustFollow);
 }
 
 engine::GameObject* CarEffectController::CreateUnder(const engine::Template* t, Transform* parent) {
@@ -295,13 +300,30 @@ void CarEffectController::SetElectricityDeathEffect() {
 void CarEffectController::OnJumpLanded(float force01) {
     const CarController* car = carController.Get();
     if (!car || LandingDustBurst <= 0) return;
-    const int count = static_cast<int>(static_cast<float>(LandingDustBurst) * std::clamp(force01, 0.0f, 1.0f) + 0.5f);
+    // Every landing that counts throws a cloud; a harder one throws more of it.
+    const float share = 0.3f + 0.7f * std::clamp(force01, 0.0f, 1.0f);
+    const int count = static_cast<int>(static_cast<float>(LandingDustBurst) * share + 0.5f);
     if (count <= 0) return;
     auto& group = isItDesertDust || car->isOnSand ? desertDustParticles : dustParticles;
     Transform* parent = isItDesertDust || car->isOnSand ? DesertDustParent.Get() : DustParent.Get();
     Show(parent, true);
+    ParticleSystem::EmitParams burst;
+    burst.startSize = LandingDustSize;
+    burst.startLifetime = LandingDustLifetime;
+    burst.startSpeed = LandingDustSpeed;
+    burst.startColor = LandingDustColor;
+    // Only the run along the ground is handed on: the fall that ended in the landing stops at the road.
+    // The ground is the one under the wheel that came down (the car may land tilted).
+    engine::Vector3 up = engine::Vector3::up();
+    for (const CarController::WheelData& w : car->wheelData)
+        if (w.IsOnGround && w.GroundNormal.SqrMagnitude() > 0.5f) {
+            up = w.GroundNormal;
+            break;
+        }
+    const engine::Vector3 v = car->Velocity();
+    burst.addedVelocity = (v - up * engine::Vector3::Dot(v, up)) * LandingDustFollow;
     for (auto& ref : group)
-        if (ParticleSystem* p = ref.Get()) p->Emit(count);
+        if (ParticleSystem* p = ref.Get()) p->Emit(burst, count);
 }
 
 void CarEffectController::OnFlip(bool, int degree) {

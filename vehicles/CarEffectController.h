@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Routine.h"
@@ -38,7 +39,16 @@ public:
     float SpeedLinesEmissionSpeedMin = 20, SpeedLinesEmissionSpeedMax = 50;
     float SpeedLinesEmissionRateMin = 20, SpeedLinesEmissionRateMax = 35;
     /// Ours: the burst each rear dust emitter throws on a hard landing (particles at full strength).
-    int LandingDustBurst = 12;
+    int LandingDustBurst = 30;
+    /// Its puffs: start size (metres), life (seconds), the speed they burst out at and their colour,
+    /// thicker than the running dust so the cloud reads on any road.
+    float LandingDustSize = 2.0f;
+    float LandingDustLifetime = 1.0f;
+    float LandingDustSpeed = 3.0f;
+    engine::Color LandingDustColor{0.64f, 0.58f, 0.5f, 0.85f};
+    /// The share of the car's velocity the puffs keep, so the cloud rolls on
+    /// from the wheels instead of being left behind at speed.
+    float LandingDustFollow = 0.8f;
 
     engine::Ref<CarController> carController;
     std::vector<engine::Ref<engine::ParticleSystem>> dustParticles, desertDustParticles;

@@ -60,6 +60,11 @@ void DriverAnimations::Update() {
         transform().SetLocalRotation(restRotation_ * engine::Quaternion::Euler(lean * LeanPoseDegrees, 0, 0));
 }
 
+float DriverAnimations::TiltDegrees() const {
+    const float angle = engine::Quaternion::Angle(restRotation_, transform().LocalRotation());
+    return lean < 0 ? -angle : angle;
+}
+
 void DriverAnimations::SetLean(float value) {
     if (engine::Animator* a = animator.Get()) a->SetFloat(LeanParameter, value);
 }

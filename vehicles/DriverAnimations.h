@@ -47,6 +47,8 @@ public:
     CarController* GetCar() const;
     /// One frame of lean with the given pedals; the per-frame update feeds it.
     void UpdateLean(bool flipBackward, bool flipForward, float dt);
+    /// How far the figure stands tipped from its rest pose, in degrees, negative leaning back.
+    float TiltDegrees() const;
 
 protected:
     void Start() override;

@@ -107,7 +107,12 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && count_ < static_cast<int>(particles_.size()); ++i) EmitOne();
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::Emit(const EmitParams& params, int count) {
+    EnsureCapacity();
+    for (int i = 0; i < count && count_ < static_cast<int>(particles_.size()); ++i) EmitOne(&params);
+}
+
+void ParticleSystem::EmitOne(const EmitParams* params) {
     if (count_ >= static_cast<int>(particles_.size())) return;
     Vector3 position;
     Vector3 direction = Vector3::forward();
@@ -123,19 +128,27 @@ void ParticleSystem::EmitOne() {
             direction = Vector3(disk.x * tilt, disk.y * tilt, 1.0f).Normalized();
         }
     }
-    Vector3 velocity = direction * main.startSpeed;
-    if (main.simulationSpace == ParticleSimulationSpace::World && IsAwake()) {
+    const float speed = params && params->startSpeed ? *params->startSpeed : main.startSpeed;
+    Vector3 velocity = direction * speed;
+    const bool world = main.simulationSpace == ParticleSimulationSpace::World;
+    if (world && IsAwake()) {
         const Transform& t = transform();
         position = t.TransformPoint(position);
         velocity = t.TransformDirection(velocity);
     }
+    if (params) {
+        const Vector3 added =
+            world || !IsAwake() ? params->addedVelocity : transform().InverseTransformDirection(params->addedVelocity);
+        velocity += added;
+    }
+    const float lifetime = params && params->startLifetime ? *params->startLifetime : main.startLifetime;
     Particle& p = particles_[static_cast<std::size_t>(count_++)];
     p.position = position;
     p.velocity = velocity;
-    p.color = main.startColor;
-    p.size = main.startSize;
-    p.startLifetime = main.startLifetime;
-    p.remainingLifetime = main.startLifetime;
+    p.color = params && params->startColor ? *params->startColor : main.startColor;
+    p.size = params && params->startSize ? *params->startSize : main.startSize;
+    p.startLifetime = lifetime;
+    p.remainingLifetime = lifetime;
 }
 
 void ParticleSystem::EmitOverWindow(float from, float to) {

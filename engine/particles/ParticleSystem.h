@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,6 +55,14 @@ public:
     void Clear();
     /// Emits `count` particles now, playing or not (up to maxParticles).
     void Emit(int count);
+    /// What one call to Emit may set otherwise than the main module does.
+    struct EmitParams {
+        std::optional<float> startSize, startLifetime, startSpeed;
+        std::optional<Color> startColor;
+        /// Added to each particle's velocity, in world axes: what an emitter on a moving body hands on.
+        Vector3 addedVelocity;
+    };
+    void Emit(const EmitParams& params, int count);
     /// Advances by `deltaTime` seconds: ages, moves, emits.
     void Simulate(float deltaTime);
 
@@ -78,7 +87,7 @@ protected:
 
 private:
     void EnsureCapacity();
-    void EmitOne();
+    void EmitOne(const EmitParams* params = nullptr);
     void EmitOverWindow(float from, float to);
 
     std::vector<Particle> particles_;

@@ -2,7 +2,8 @@
 // picture side by side, tuned rivals in a race, a car at speed with its
 // flames, dust and speed lines, a driver leaning back, and the draw calls of
 // every campaign level with its cars. The pictures are kept in the test
-// output folder (CarModels.png, CarRace.png, CarAtSpeed.png, CarLean.png).
+// output folder (CarModels.png, CarRace.png, CarAtSpeed.png, CarLean.png and
+// its close-up CarLean-close.png).
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -124,11 +125,43 @@ TEST_F(CarPresentationScreenshotTest, ACarAtSpeedShowsFlamesDustAndSpeedLines) {
     EXPECT_GT(Count(image, white, cx - 0.3, cy - 0.3, cx + 0.3, cy + 0.3), 10);
 }
 
+/// The square of `image` around `centre` (0..1 from the bottom left), `side` pixels a side, drawn `zoom` times larger.
+engine::Texture2D Closeup(const engine::Texture2D& image, double cx, double cy, int side, int zoom) {
+    engine::Texture2D out(side * zoom, side * zoom);
+    const int x0 = static_cast<int>(cx * image.Width()) - side / 2,
+              y0 = static_cast<int>(cy * image.Height()) - side / 2;
+    for (int y = 0; y < side * zoom; ++y)
+        for (int x = 0; x < side * zoom; ++x) {
+            const int sx = std::clamp(x0 + x / zoom, 0, image.Width() - 1);
+            const int sy = std::clamp(y0 + y / zoom, 0, image.Height() - 1);
+            out.SetPixel(x, y, image.GetPixel(sx, sy));
+        }
+    return out;
+}
+
 TEST_F(CarPresentationScreenshotTest, TheDriverLeansBackInAFlip) {
     const fs::path shot = Output("CarLean.png");
+    // Off the kicker with the back flip held: the driver is fully back by then.
     const nlohmann::json r = RunLevel("0", "0:gas;2.2:gas+flipb", 160, shot);
     ASSERT_TRUE(r.contains("car"));
-    EXPECT_FALSE(Picture(shot).Width() == 0);
+    ASSERT_TRUE(r["car"].contains("driver"));
+    EXPECT_FLOAT_EQ(r["car"]["driver"]["lean"].get<float>(), -1.0f);
+    EXPECT_LT(r["car"]["driver"]["tilt"].get<double>(), -20.0) << "the figure tipped back on its seat";
+    const auto viewport = r["car"]["viewport"];
+    ASSERT_TRUE(viewport.is_array());
+    const engine::Texture2D image = Picture(shot);
+    ASSERT_GT(image.Width(), 0);
+    // The car as it is drawn, four times larger, for people to see the driver (CarLean-close.png).
+    const engine::Texture2D close = Closeup(image, viewport[0].get<double>(), viewport[1].get<double>(), 160, 4);
+    std::string error;
+    EXPECT_TRUE(engine::PngFile::Write(Output("CarLean-close.png").string(), close, error)) << error;
+    // The car fills the close-up, and its driver's light grey suit shows through the glass.
+    const auto body = [](Color32 c) { return c.r > 150 && c.g < 60 && c.b < 60; };
+    EXPECT_GT(Count(close, body), 160 * 160 * 16 / 20);
+    const auto suit = [](Color32 c) {
+        return c.r > 180 && c.g > 180 && c.b > 180 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 30;
+    };
+    EXPECT_GT(Count(close, suit), 15 * 16);
 }
 
 class CampaignDrawCallsTest : public CarPresentationScreenshotTest, public ::testing::WithParamInterface<int> {};

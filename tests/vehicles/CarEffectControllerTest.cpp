@@ -165,5 +165,36 @@ TEST_F(CarEffectsTest, AHardLandingThrowsRearDust) {
     EXPECT_EQ(particles, 2 * fx->LandingDustBurst);
 }
 
+TEST_F(CarEffectsTest, ALandingsBurstIsBigAndRollsOnWithTheCar) {
+    ASSERT_TRUE(w.Loaded());
+    w.MakeLevel(GameState::Running);
+    CarEffectController* fx = Make();
+    ASSERT_NE(fx, nullptr);
+    for (const auto& p : fx->dustParticles) p->Clear();
+    const engine::Vector3 velocity(25, -4, 0);
+    car->RB->SetVelocity(velocity);
+    car->OnJumpLanded.Invoke(0.2f);
+    const engine::ParticleSystem& rear = *fx->dustParticles[0].Get();
+    // A soft landing throws a cloud too, a smaller one than the full burst.
+    const int soft = rear.particleCount();
+    EXPECT_GT(soft, fx->LandingDustBurst / 4);
+    EXPECT_LT(soft, fx->LandingDustBurst);
+    for (const engine::Particle& p : rear.Particles()) {
+        EXPECT_FLOAT_EQ(p.size, fx->LandingDustSize);
+        EXPECT_FLOAT_EQ(p.color.a, fx->LandingDustColor.a);
+        EXPECT_FLOAT_EQ(p.startLifetime, fx->LandingDustLifetime);
+        // Each puff bursts out at its own speed on top of the share it keeps of the car's run
+        // along the ground; the fall is not handed on.
+        const engine::Vector3 own = p.velocity - engine::Vector3(25, 0, 0) * fx->LandingDustFollow;
+        EXPECT_NEAR(own.Magnitude(), fx->LandingDustSpeed, 1e-3f);
+    }
+    // A puff outgrows the car's wheel and fades before it goes.
+    const engine::Particle& first = rear.Particles()[0];
+    engine::Particle old = first;
+    old.remainingLifetime = 0.1f * old.startLifetime;
+    EXPECT_GT(rear.SizeOf(old), 2.0f * first.size);
+    EXPECT_LT(rear.ColorOf(old).a, 0.5f * rear.ColorOf(first).a);
+}
+
 }  // namespace
 }  // namespace vehicles_test

@@ -57,6 +57,7 @@ TEST(DriverAnimationsTest, TheDriverInACarLeansWithTheFlipButtonAndFeedsItsAnima
     // Leaning back tips the head toward the tail.
     const engine::Vector3 up = figure->LocalRotation() * engine::Vector3::up();
     EXPECT_LT(up.z, -0.3f);
+    EXPECT_NEAR(driver->TiltDegrees(), -driver->LeanPoseDegrees, 0.5f);
     w.Hold({});
 }
 

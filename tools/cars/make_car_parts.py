@@ -185,9 +185,14 @@ def flip_coin():
 def dust(desert):
     m = Model("DesertDust" if desert else "Dust")
     colour = (0.9, 0.8, 0.6, 0.35) if desert else (0.78, 0.74, 0.68, 0.4)
-    m.obj("Puffs", m.root, [0, 0.1, 0], [-30, 180, 0], components=[
-        particles(lifetime=0.6, speed=2.2, size=0.6 if desert else 0.5, colour=colour,
-                  gravity=-0.03, space=1, rate=20, angle=35, radius=0.25, max_particles=70)])
+    puffs = particles(lifetime=0.6, speed=2.2, size=0.6 if desert else 0.5, colour=colour,
+                      gravity=-0.03, space=1, rate=20, angle=35, radius=0.25, max_particles=90)
+    # Puffs swell as they drift and thin out to nothing: a landing's burst
+    # (the car's effect controller throws it) billows from the wheels.
+    puffs[1]["sizeOverLifetime"] = {"enabled": True, "start": 1.0, "end": 2.4}
+    puffs[1]["colorOverLifetime"] = {"enabled": True, "start": [1, 1, 1, 1], "middle": [1, 1, 1, 0.75],
+                                     "end": [1, 1, 1, 0]}
+    m.obj("Puffs", m.root, [0, 0.1, 0], [-30, 180, 0], components=[puffs])
     return m
 
 

@@ -141,6 +141,8 @@ def write_car_button(m):
 
 # The garage set stands in the menu's valley, off to the side of the sections' cameras.
 SET_POSITION = [160, 600, -60]
+# The top of the floor disc (its centre 0.01 up, 0.04 thick), where the cars' wheels stand.
+SPOT_HEIGHT = 0.03
 
 
 def bar(m, doc, parent, name, rect, back, fill_color):
@@ -177,8 +179,9 @@ def write_garage_screen(m):
     # ------------------------------------------------ the 3D set
     world = doc.obj("GarageSet", root)
     world["position"] = SET_POSITION
+    # The spot is the floor disc's top: the garage stands each car's wheels on it.
     spot = doc.obj("CarSpot", world)
-    spot["rotation"] = [0, 0, 0]
+    spot["position"], spot["rotation"] = [0, SPOT_HEIGHT, 0], [0, 0, 0]
     floor = doc.obj("Floor", world)
     floor["position"], floor["scale"] = [0, 0.01, 0], [14, 0.04, 14]
     doc.comp(floor, "MeshFilter", {"primitive": 3})
@@ -198,8 +201,10 @@ def write_garage_screen(m):
         doc.comp(light, "Light", {"type": 1, "color": colour, "intensity": intensity, "shadows": 0})
     look = doc.obj("LookAt", world)
     # Aimed under the car, so the car stands above the list along the bottom of the screen.
-    look["position"] = [0, -0.6, 0]
+    look["position"] = [0, -0.1, 0]
+    # The orbit camera turns about the spot.
     rig = doc.obj("CameraRig", world)
+    rig["position"] = [0, SPOT_HEIGHT, 0]
     cam = doc.obj("OrbitCamera", rig)
     cam["position"] = [0, 1.5, -11.5]
     doc.comp(cam, "VirtualCamera", {"priority": 30, "lookAt": look["id"],
@@ -208,7 +213,7 @@ def write_garage_screen(m):
     g["CarPosition"], g["CameraTransform"], g["CameraLookAtTransform"] = spot["id"], cam["id"], look["id"]
     view = doc.obj("GarageViewController", world)
     g["garageViewController"] = doc.comp(view, "GarageViewController")["id"]
-    __import__("menu_part_shop").add_rigs(m, doc, view, GARAGE, CAR_VALUES)
+    __import__("menu_part_shop").add_rigs(m, doc, view, GARAGE, CAR_VALUES, SPOT_HEIGHT)
 
     # ------------------------------------------------ the screen
     canvas = m.canvas_root(doc, "GarageCanvas", 20)

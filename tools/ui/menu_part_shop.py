@@ -127,13 +127,39 @@ def camera(doc, name, parent, position, target, priority):
     return cam
 
 
-def add_rigs(m, doc, view_controller, garage_cars, car_values):
+def car_lift(m, car):
+    """How far the garage lifts the car's body so its lowest tyre touches the floor: the depth of the
+    tyres' lowest point under the car's origin, as the template places wheel, tyre and radius."""
+    with open(os.path.join(m.ROOT, "templates", "cars", car + ".json"), encoding="utf-8") as f:
+        objects = json.load(f)["objects"]
+    by_id = {o["id"]: o for o in objects}
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] != "CarBodyModel":
+                continue
+            fields = c.get("fields", {})
+            tyres, radii = fields.get("Tyres", []), fields.get("TyreRadii", [0.5])
+            lowest = 0.0
+            for i, tyre_id in enumerate(tyres):
+                tyre = by_id.get(tyre_id)
+                if not tyre:
+                    continue
+                wheel = by_id.get(tyre.get("parent"), {})
+                y = wheel.get("position", [0, 0, 0])[1] + tyre.get("position", [0, 0, 0])[1]
+                lowest = min(lowest, y - radii[min(i, len(radii) - 1)])
+            return -lowest
+    return 0.0
+
+
+def add_rigs(m, doc, view_controller, garage_cars, car_values, spot_height=0.0):
     """One rig per garage car under the view controller, in list order."""
     storage = "settings/cars/CarUpgradeStorage"
     for car in garage_cars:
         lo, hi = car_bounds(m, car)
         shots, _, _ = view_shots(lo, hi)
         rig = doc.obj("Rig_" + car, view_controller, active=False)
+        # The car stands on its wheels on the spot, its body this far over the garage's floor.
+        rig["position"] = [0, round(spot_height + car_lift(m, car), 3), 0]
         info = doc.comp(rig, "CarCustomizationInfo")
         fields = {"car": car_values[car]}
         for field, kind, view_name, label in VIEWS:

@@ -3,8 +3,10 @@
 #include <new>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "support/CountingAllocator.h"
 
@@ -166,6 +168,40 @@ TEST(ParticleSystemTest, WorldSpaceParticlesStartAtTheTransform) {
     ps->transform().SetPosition(Vector3(10, 0, 0));
     ps->Emit(20);
     for (const Particle& p : ps->Particles()) EXPECT_LE(Vector3::Distance(p.position, Vector3(10, 0, 0)), 0.5001f);
+}
+
+TEST(ParticleSystemTest, EmitParamsSetTheStartAndHandOnAVelocity) {
+    Scene s;
+    ParticleSystem* ps = s.Make(0.0f, 2.0f);
+    ps->shape.angle = 0.0f;
+    ps->shape.radius = 0.0f;
+    ps->main.startSpeed = 1.0f;
+    ps->main.simulationSpace = ParticleSimulationSpace::World;
+    // Turned to emit along +x: the handed-on velocity stays in world axes.
+    ps->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    ParticleSystem::EmitParams params;
+    params.startSize = 4.0f;
+    params.startLifetime = 0.5f;
+    params.startSpeed = 3.0f;
+    params.addedVelocity = Vector3(0, 0, 10);
+    ps->Emit(params, 3);
+    ps->Emit(1);
+    ASSERT_EQ(ps->particleCount(), 4);
+    for (int i = 0; i < 3; ++i) {
+        const Particle& p = ps->Particles()[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(p.velocity.x, 3.0f, 1e-4f);
+        EXPECT_NEAR(p.velocity.z, 10.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(p.size, 4.0f);
+        EXPECT_FLOAT_EQ(p.startLifetime, 0.5f);
+    }
+    // A plain emission keeps the main module's start.
+    const Particle& plain = ps->Particles()[3];
+    EXPECT_NEAR(plain.velocity.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(plain.velocity.z, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(plain.size, ps->main.startSize);
+    // The short-lived ones die first.
+    s.Frames(40);
+    EXPECT_EQ(ps->particleCount(), 1);
 }
 
 TEST(ParticleSystemTest, ActivationRestartsAndDeactivationClears) {
