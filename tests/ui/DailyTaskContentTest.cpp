@@ -75,7 +75,9 @@ TEST(DailyTaskContent, TheListsOfferEnoughReportedKindsWithFittingTexts) {
     // Every kind something reports can be drawn in some list.
     for (int k = 0; k < kDailyTaskTypeCount; ++k) {
         const T kind = static_cast<T>(k);
-        if (!unreported.count(kind)) EXPECT_EQ(offered.count(kind), 1u) << "kind " << k << " is never offered";
+        if (!unreported.count(kind)) {
+            EXPECT_EQ(offered.count(kind), 1u) << "kind " << k << " is never offered";
+        }
     }
 }
 

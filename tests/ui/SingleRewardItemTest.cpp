@@ -17,6 +17,7 @@
 #include "support/TestSession.h"
 #include "ui/SecretKeyAmountChecker.h"
 #include "ui/SingleRewardItem.h"
+#include "ui/UiWindow.h"
 
 namespace {
 

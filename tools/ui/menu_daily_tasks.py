@@ -351,7 +351,8 @@ def level_up_screen(doc, parent, slider_comp):
     box, _ = _image(doc, "Box", screen, _at((0.5, 0.5), (900, 640), (0, 0)), "#22304AFA", raycast=True)
     _text(doc, "Title", box, _at((0.5, 1), (800, 90), (0, -30), (0.5, 1)), "等级提升!", 64, GOLD)
     _text(doc, "LevelLabel", box, _at((0.5, 1), (300, 50), (0, -130), (0.5, 1)), "等级", 34, GREY)
-    _, level = _text(doc, "Level", box, _at((0.5, 1), (300, 140), (0, -170), (0.5, 1)), "", 120, WHITE)
+    # Tall enough for a line of the big digits, which a shorter box would cut off.
+    _, level = _text(doc, "Level", box, _at((0.5, 1), (300, 180), (0, -170), (0.5, 1)), "", 120, WHITE)
     rewards = doc.obj("Rewards", box, _at((0.5, 0.5), (700, 90), (0, -90)))
     panel = doc.comp(rewards, "RewardReceived")
     coin_line = doc.obj("Coins", rewards, _at((0, 0.5), (330, 90), (0, 0), (0, 0.5)))
