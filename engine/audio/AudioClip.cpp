@@ -49,6 +49,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     }
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     std::string why;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        // Only the headers now; the samples when the clip first plays.
+        OggReader::Info info;
+        if (!OggReader::ReadInfo(bytes, info, why)) {
+            error = file.string() + ": " + why;
+            return nullptr;
+        }
+        auto clip = std::make_shared<AudioClip>();
+        clip->encoded_.assign(bytes.begin(), bytes.end());
+        clip->frames_ = static_cast<std::size_t>(info.frames);
+        clip->channels_ = info.channels;
+        clip->frequency_ = info.frequency;
+        clip->SetPath(file.string());
+        return clip;
+    }
     std::shared_ptr<AudioClip> clip = Decode(bytes, why);
     if (!clip) {
         error = file.string() + ": " + why;
@@ -56,6 +71,22 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     }
     clip->SetPath(file.string());
     return clip;
+}
+
+bool AudioClip::EnsureDecoded(std::string& error) {
+    if (encoded_.empty()) return true;
+    std::shared_ptr<AudioClip> decoded = Decode(encoded_, error);
+    // A body that cannot be decoded stays silent for good rather than failing every play.
+    encoded_.clear();
+    encoded_.shrink_to_fit();
+    if (!decoded) {
+        error = Path() + ": " + error;
+        frames_ = 0;
+        return false;
+    }
+    data_ = std::move(decoded->data_);
+    frames_ = decoded->frames_;
+    return true;
 }
 
 }  // namespace engine

@@ -12,8 +12,11 @@
 namespace engine {
 
 /// Decoded sound: interleaved float samples in [-1, 1], loaded whole from a
-/// WAV or Ogg Vorbis file. Immutable once made, so the audio thread may read
-/// it while the game holds a reference.
+/// WAV or Ogg Vorbis file. An Ogg file loaded from disk keeps its encoded bytes
+/// and is decoded the first time it is played (`EnsureDecoded`, on the game's
+/// thread), so a load decodes nothing that never plays: a run without sound
+/// decodes no music at all. Samples never change once decoded, so the audio
+/// thread may read them while the game holds a reference.
 class AudioClip : public Asset {
 public:
     /// Decoded samples of one clip above this many bytes are refused before
@@ -41,6 +44,11 @@ public:
     /// Decodes a whole file held in memory.
     static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string& error);
 
+    /// Decodes a clip loaded undecoded; true when the samples are there. Game thread only:
+    /// call it before the samples are handed to the audio thread.
+    bool EnsureDecoded(std::string& error);
+    bool IsDecoded() const { return encoded_.empty(); }
+
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     /// Frames (samples per channel).
@@ -49,9 +57,11 @@ public:
     float length() const {
         return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0.0f;
     }
+    /// Empty until decoded.
     const std::vector<float>& Data() const { return data_; }
 
 private:
+    std::vector<std::uint8_t> encoded_;
     std::vector<float> data_;
     std::size_t frames_ = 0;
     int channels_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -113,6 +114,11 @@ void AudioSystem::SyncVoices() {
                 mixer_->Submit(c);
                 return;
             }
+            if (!p.clip->IsDecoded()) {
+                std::string error;
+                if (!p.clip->EnsureDecoded(error)) Log::Warning(error);
+            }
+            if (p.clip->samples() <= 0) return;
             const int index = FindFreeSlot();
             if (index < 0) return;  // every voice busy: this one stays silent but keeps its state
             c.kind = AudioVoiceCommand::Kind::Start;

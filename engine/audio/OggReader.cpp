@@ -48,6 +48,31 @@ std::shared_ptr<AudioClip> Fail(std::string& error, std::string message) {
 
 }  // namespace
 
+bool OggReader::ReadInfo(std::span<const std::uint8_t> bytes, Info& out, std::string& error) {
+    MemoryStream stream{bytes.data(), bytes.size(), 0};
+    const ov_callbacks callbacks{&Read, &Seek, nullptr, &Tell};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return Fail(error, "not a Vorbis stream"), false;
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&file};
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info) return Fail(error, "no stream information"), false;
+    if (info->channels < 1 || info->channels > 8)
+        return Fail(error, std::to_string(info->channels) + " channels not supported"), false;
+    const ogg_int64_t declared = ov_pcm_total(&file, -1);
+    if (declared <= 0) return Fail(error, "no declared length"), false;
+    if (!AudioClip::DecodedFits(static_cast<std::uint64_t>(declared), info->channels))
+        return Fail(error, "decodes to more than a clip may take"), false;
+    if (info->rate < 1000 || info->rate > 384000)
+        return Fail(error, "sample rate " + std::to_string(info->rate) + " Hz out of range"), false;
+    out.channels = info->channels;
+    out.frequency = static_cast<int>(info->rate);
+    out.frames = static_cast<std::uint64_t>(declared);
+    return true;
+}
+
 std::shared_ptr<AudioClip> OggReader::Decode(std::span<const std::uint8_t> bytes, std::string& error) {
     MemoryStream stream{bytes.data(), bytes.size(), 0};
     const ov_callbacks callbacks{&Read, &Seek, nullptr, &Tell};

@@ -8,7 +8,11 @@
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLoader.h"
+#include "engine/audio/AudioMixerCore.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine::test {
@@ -212,6 +216,77 @@ TEST(AudioClipTest, DamagedOggIsRefused) {
         EXPECT_FALSE(AudioClip::Decode(c.bytes, error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
+}
+
+std::filesystem::path WriteTemp(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+TEST(AudioClipTest, AnOggFileIsDecodedOnlyWhenFirstPlayed) {
+    const auto bytes = EncodeOgg(12000, 2, 48000);
+    std::string error;
+    const auto whole = AudioClip::Decode(bytes, error);
+    ASSERT_TRUE(whole) << error;
+    const auto path = WriteTemp("lazy.ogg", bytes);
+    const auto clip = AudioClip::LoadFile(path, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_FALSE(clip->IsDecoded());
+    EXPECT_TRUE(clip->Data().empty());
+    // The headers already tell what the player and the music need.
+    EXPECT_EQ(clip->samples(), whole->samples());
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 48000);
+    EXPECT_FLOAT_EQ(clip->length(), whole->length());
+    ASSERT_TRUE(clip->EnsureDecoded(error)) << error;
+    EXPECT_TRUE(clip->IsDecoded());
+    EXPECT_EQ(clip->Data(), whole->Data());
+
+    // A body damaged between its headers and its last page loads, and falls silent at its first play.
+    auto damaged = EncodeOgg(240000, 2, 48000);
+    for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i) damaged[i] ^= 0x5A;
+    const auto bad = AudioClip::LoadFile(WriteTemp("damaged.ogg", damaged), error);
+    ASSERT_TRUE(bad) << error;
+    error.clear();
+    EXPECT_FALSE(bad->EnsureDecoded(error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(bad->samples(), 0);
+    std::filesystem::remove(path);
+    std::filesystem::remove(std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_damaged.ogg"));
+}
+
+TEST(AudioClipTest, AClipLoadedUndecodedSoundsWhenItsVoiceStarts) {
+    const auto path = WriteTemp("voice.ogg", EncodeOgg(48000, 2, 48000));
+    std::string error;
+    const auto clip = AudioClip::LoadFile(path, error);
+    ASSERT_TRUE(clip) << error;
+    World world;
+    AudioSystem audio{world, AudioOutput::Manual};
+    AudioSource* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->PlayOneShot(clip, 1.0f);
+    EXPECT_FALSE(clip->IsDecoded()) << "nothing decodes until the mixer is given the voice";
+    world.Tick(1.0f / 64.0f);
+    EXPECT_TRUE(clip->IsDecoded());
+    std::vector<float> out(750 * 2);
+    audio.Mixer()->Mix(out.data(), 750);
+    EXPECT_NEAR(Peak(out), 0.5f, 0.05f);
+    std::filesystem::remove(path);
+}
+
+TEST(AudioClipTest, EveryShippedOggDecodesWhole) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SIDESTUNT_RESOURCE_DIR)) {
+        if (entry.path().extension() != ".ogg") continue;
+        ++files;
+        std::string error;
+        const auto clip = AudioClip::LoadFile(entry.path(), error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_TRUE(clip->EnsureDecoded(error)) << error;
+        EXPECT_GT(clip->samples(), 0) << entry.path();
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(AudioClipTest, AssetDatabaseLoadsClipsByPath) {
