@@ -16,6 +16,7 @@
 #include "ui/SecretKeyRewardCheck.h"
 #include "ui/SecretKeyRewardSettingsSO.h"
 #include "ui/SecretKeyRewardUI.h"
+#include "ui/SingleRewardItem.h"
 #include "ui/TaskCompletedNotification.h"
 
 void ProgressionClasses::Register() {
@@ -36,4 +37,5 @@ void ProgressionClasses::Register() {
     ClassRegistry::Register<SecretKeyNextCarRewardUI>("SecretKeyNextCarRewardUI");
     ClassRegistry::Register<SecretKeyRewardCheck>("SecretKeyRewardCheck");
     ClassRegistry::Register<SecretKeyAmountChecker>("SecretKeyAmountChecker");
+    ClassRegistry::Register<SingleRewardItem>("SingleRewardItem");
 }

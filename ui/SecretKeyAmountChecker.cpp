@@ -11,12 +11,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "level_objects/SecretCollectibleManager.h"
+#include "ui/SingleRewardItem.h"
 #include "ui/UiWindow.h"
 
 void SecretKeyAmountChecker::Describe(engine::Fields<SecretKeyAmountChecker>& f) {
     f("AllAvailableKeysCollectedUiWindow", &SecretKeyAmountChecker::AllAvailableKeysCollectedUiWindow);
     f("coinPrizeAmount", &SecretKeyAmountChecker::coinPrizeAmount);
     f("gemPrizeAmount", &SecretKeyAmountChecker::gemPrizeAmount);
+    f("coinPrizeItem", &SecretKeyAmountChecker::coinPrizeItem);
+    f("gemPrizeItem", &SecretKeyAmountChecker::gemPrizeItem);
     f.Method("CloseAllAvailableKeysCollectedUiWindow", &SecretKeyAmountChecker::CloseAllAvailableKeysCollectedUiWindow);
 }
 
@@ -42,6 +45,8 @@ void SecretKeyAmountChecker::OnCurrentMaximumKeysAmountReached() {
     }
     if (coinPrizeAmount) coinPrizeAmount->text = std::to_string(coins);
     if (gemPrizeAmount) gemPrizeAmount->text = std::to_string(gems);
+    if (SingleRewardItem* item = coinPrizeItem.Get()) item->SetRewardUi(RewardType::COINS, coins);
+    if (SingleRewardItem* item = gemPrizeItem.Get()) item->SetRewardUi(RewardType::GEMS, gems);
     if (UiWindow* window = AllAvailableKeysCollectedUiWindow.Get()) {
         window->SetupUiWindow("找到所有钥匙!", "", "干的漂亮!");
         window->gameObject().SetActive(true);

@@ -9,6 +9,7 @@ class Fields;
 class Text;
 }  // namespace engine
 
+class SingleRewardItem;
 class UiWindow;
 
 /// The all-keys prize of the main menu: paid, with its window, when the
@@ -21,6 +22,9 @@ public:
     engine::Ref<UiWindow> AllAvailableKeysCollectedUiWindow;
     engine::Ref<engine::Text> coinPrizeAmount;
     engine::Ref<engine::Text> gemPrizeAmount;
+    /// The prize's reward lines in the window, coins and gems.
+    engine::Ref<SingleRewardItem> coinPrizeItem;
+    engine::Ref<SingleRewardItem> gemPrizeItem;
 
     void ChekcIfAllKeysAreCollected();
     void CloseAllAvailableKeysCollectedUiWindow();

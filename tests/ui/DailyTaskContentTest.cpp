@@ -25,10 +25,8 @@ TEST(DailyTaskContent, TheListsOfferEnoughReportedKindsWithFittingTexts) {
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->BaseCoinPrize, 100);
     EXPECT_EQ(settings->RandomizationInterval(), std::chrono::hours(24));
-    const std::set<T> unreported = {T::CollectTotalStars, T::PlayLevelWithoutDying, T::CollectAllCoinsInALevel,
-                                    // reported by screens this game does not have yet
-                                    T::PlayWithSpecificCar, T::PlayGameMode, T::CompleteEvents, T::EndlessPointsOneGame,
-                                    T::EndlessPointsTotal};
+    const std::set<T> unreported = {T::CollectTotalStars, T::PlayLevelWithoutDying, T::CollectAllCoinsInALevel};
+    std::set<T> offered;
     for (const auto difficulty : {DailyTaskDifficulty::Easy, DailyTaskDifficulty::Medium, DailyTaskDifficulty::Hard}) {
         SCOPED_TRACE(static_cast<int>(difficulty));
         std::map<T, int> count;
@@ -36,6 +34,7 @@ TEST(DailyTaskContent, TheListsOfferEnoughReportedKindsWithFittingTexts) {
             const DailyTaskSO* task = ref.Get();
             ASSERT_NE(task, nullptr);
             ++count[task->OwnTaskType];
+            offered.insert(task->OwnTaskType);
             EXPECT_EQ(unreported.count(task->OwnTaskType), 0u) << static_cast<int>(task->OwnTaskType);
             EXPECT_GT(task->AmountFor(difficulty), 0);
             EXPECT_GT(task->CoinPrizeModifier, 0);
@@ -72,6 +71,13 @@ TEST(DailyTaskContent, TheListsOfferEnoughReportedKindsWithFittingTexts) {
                 ++usable;
         }
         EXPECT_GE(usable, 3 + 1 + 2) << "enough for the roll's earlier slots and a re-roll";
+    }
+    // Every kind something reports can be drawn in some list.
+    for (int k = 0; k < kDailyTaskTypeCount; ++k) {
+        const T kind = static_cast<T>(k);
+        if (!unreported.count(kind)) {
+            EXPECT_EQ(offered.count(kind), 1u) << "kind " << k << " is never offered";
+        }
     }
 }
 

@@ -151,6 +151,8 @@ TEST_F(ProgressionScreenshot, TheLevelUpScreenAfterAWinFromJustBelowALevel) {
     if (HasFailure()) return;
     // The screen's title in gold over its box, the new level's number below it.
     EXPECT_GT(s.Share(-120, 250, 120, 280, IsGold), 0.15f) << "the level-up title";
+    const auto white = [](Color32 c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+    EXPECT_GT(s.Share(-40, 20, 40, 100, white), 0.1f) << "the new level's number";
 }
 
 TEST_F(ProgressionScreenshot, TheKeyProgressWindow) {

@@ -614,3 +614,4 @@ if __name__ == "__main__":
     write_tutorial()
     write_settings()
     write_secret_key()
+    __import__("ingame_test_drive").write_offer()

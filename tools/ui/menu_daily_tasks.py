@@ -63,21 +63,30 @@ TASKS = {
     "SpeedRunSpecificLevel": (0, [1], "在 ;;; 秒内完成!!!", "竞速", 1.3),
     "BeatYourTime": (0, [1, 2, 3], "刷新 !!! 次关卡最佳时间", "破纪录 !!!", 1.2),
     "FinishLevelWithoutDying": (0, [1, 2, 4], "不使用检查点完成 !!! 个关卡", "一气呵成 !!!", 1),
+    # Cars and modes: "!!!" is the car's name or the mode's own name, so these ask for one play.
+    "PlayWithSpecificCar": (8, [1], "驾驶!!!出发一次", "座驾", 1),
+    "PlayGameMode": (4, [1], "玩一局!!!模式", "模式", 1),
+    "CompleteCups": (4, [1, 2, 3], "完成 !!! 场杯赛比赛", "杯赛 !!!", 1.2),
+    "CompleteEvents": (4, [1, 2, 3], "赢得 !!! 场每日挑战", "每日挑战 !!!", 1.2),
+    "EndlessPointsOneGame": (4, [500, 1500, 3000], "在一局无尽模式中获得 !!! 分", "无尽 !!! 分", 1.2),
+    "EndlessPointsTotal": (4, [1500, 4000, 8000], "在无尽模式中累计获得 !!! 分", "累计 !!! 分", 1),
 }
 
 # The kinds each list offers: only kinds the game reports, with the plain key kind beside the level-key kind.
 LISTS = {
     "Easy": ["CompleteLevel", "CompleteSpecificLevel", "CoinsCollectedTotal", "CoinsCollectedOneGame", "FrontFlips",
              "BackFlips", "DistanceDriven", "AirTimeTotal", "CollectSecretKeys", "CollectSecretKeyFromSpecificLevel",
-             "DieSpecificWay", "FinishLevelWithoutDying"],
+             "DieSpecificWay", "FinishLevelWithoutDying", "PlayWithSpecificCar", "PlayGameMode"],
     "Medium": ["CompleteLevel", "CompleteSpecificLevel", "CompleteLevelThreeStars", "CompleteBonusLevel",
                "CoinsCollectedTotal", "CoinsCollectedOneGame", "FrontFlips", "BackFlips", "DoubleFlips",
                "DistanceDriven", "AirTimeTotal", "CollectSecretKeys", "CollectSecretKeyFromSpecificLevel",
-               "SpeedRunSpecificLevel", "BeatYourTime"],
+               "SpeedRunSpecificLevel", "BeatYourTime", "PlayGameMode", "CompleteCups", "CompleteEvents",
+               "EndlessPointsOneGame"],
     "Hard": ["CompleteLevel", "CompleteSpecificLevelThreeStars", "CompleteLevelThreeStars", "CompleteBonusLevel",
              "CoinsCollectedTotal", "DoubleFlips", "DistanceDriven", "AirTimeTotal", "CollectSecretKeys",
              "CollectSecretKeyFromSpecificLevel", "SpeedRunSpecificLevel", "BeatYourTime",
-             "FinishLevelWithoutDying"],
+             "FinishLevelWithoutDying", "CompleteCups", "CompleteEvents", "EndlessPointsOneGame",
+             "EndlessPointsTotal"],
 }
 
 
@@ -342,7 +351,8 @@ def level_up_screen(doc, parent, slider_comp):
     box, _ = _image(doc, "Box", screen, _at((0.5, 0.5), (900, 640), (0, 0)), "#22304AFA", raycast=True)
     _text(doc, "Title", box, _at((0.5, 1), (800, 90), (0, -30), (0.5, 1)), "等级提升!", 64, GOLD)
     _text(doc, "LevelLabel", box, _at((0.5, 1), (300, 50), (0, -130), (0.5, 1)), "等级", 34, GREY)
-    _, level = _text(doc, "Level", box, _at((0.5, 1), (300, 140), (0, -170), (0.5, 1)), "", 120, WHITE)
+    # Tall enough for a line of the big digits, which a shorter box would cut off.
+    _, level = _text(doc, "Level", box, _at((0.5, 1), (300, 180), (0, -170), (0.5, 1)), "", 120, WHITE)
     rewards = doc.obj("Rewards", box, _at((0.5, 0.5), (700, 90), (0, -90)))
     panel = doc.comp(rewards, "RewardReceived")
     coin_line = doc.obj("Coins", rewards, _at((0, 0.5), (330, 90), (0, 0), (0, 0.5)))
@@ -377,6 +387,27 @@ def level_up_screen(doc, parent, slider_comp):
                     "rewardReceivedScript": panel["id"], "experienceLevelSlider": slider_comp["id"]}
     slider_comp.setdefault("fields", {})["LevelUpCanvas"] = screen["id"]
     return screen
+
+
+# ---------------------------------------------------------------- a reward line
+
+
+def reward_item(doc, parent, name, rect, colour):
+    """One reward line: the reward's icon, the currency's mark with "+amount", or an unlocked item's caption.
+    Returns the line's SingleRewardItem and its amount text."""
+    line = doc.obj(name, parent, rect)
+    item = doc.comp(line, "SingleRewardItem")
+    _, icon = _image(doc, "RewardIcon", line, _at((0, 0.5), (72, 72), (0, 0), (0, 0.5)), colour)
+    currency = doc.obj("Currency", line, _at((0, 0.5), (280, 90), (84, 0), (0, 0.5)))
+    _, mark = _image(doc, "CurrencyIcon", currency, _at((0, 0.5), (30, 30), (0, 0), (0, 0.5)), colour)
+    _, amount = _text(doc, "Amount", currency, _at((0, 0.5), (240, 90), (40, 0), (0, 0.5)), "", 44, colour, LEFT)
+    unlocked = doc.obj("Unlocked", line, _at((0, 0.5), (280, 90), (84, 0), (0, 0.5)), active=False)
+    _, unlocked_text = _text(doc, "Text", unlocked, _stretch(), "已解锁", 40, ORANGE, LEFT)
+    item["fields"] = {"uiLinks": {"rewardIconImage": icon["id"], "currencyIconImage": mark["id"],
+                                  "currencyParent": currency["id"], "unlockedItemParent": unlocked["id"],
+                                  "amountText": amount["id"], "unlockedText": unlocked_text["id"]},
+                      "coinsRewardProperties": {"rewardType": 0}, "gemsRewardProperties": {"rewardType": 1}}
+    return item, amount
 
 
 # ---------------------------------------------------------------- the main menu
@@ -444,10 +475,12 @@ def add_to_main_menu(doc, menu):
     _, header = _text(doc, "Header", box, _at((0.5, 1), (800, 90), (0, -30), (0.5, 1)), "", 56, GOLD)
     _, subtitle = _text(doc, "Subtitle", box, _at((0.5, 1), (800, 50), (0, -120), (0.5, 1)), "", 30, GREY)
     _, body = _text(doc, "Body", box, _at((0.5, 0.5), (800, 80), (0, 60)), "", 40)
-    _, coins = _text(doc, "Coins", box, _at((0.5, 0.5), (360, 70), (-180, -40)), "", 44, GOLD)
-    _, gems = _text(doc, "Gems", box, _at((0.5, 0.5), (360, 70), (180, -40)), "", 44, GEM)
+    coin_item, coins = reward_item(doc, box, "Coins", _at((0.5, 0.5), (360, 90), (-190, -40)), GOLD)
+    gem_item, gems = reward_item(doc, box, "Gems", _at((0.5, 0.5), (360, 90), (190, -40)), GEM)
     checker = doc.comp(root, "SecretKeyAmountChecker", {"AllAvailableKeysCollectedUiWindow": window_comp["id"],
-                                                        "coinPrizeAmount": coins["id"], "gemPrizeAmount": gems["id"]})
+                                                        "coinPrizeAmount": coins["id"], "gemPrizeAmount": gems["id"],
+                                                        "coinPrizeItem": coin_item["id"],
+                                                        "gemPrizeItem": gem_item["id"]})
     _button(doc, "BtnOk", box, _at((0.5, 0), (300, 100), (0, 40), (0.5, 0)), "太好了", ORANGE, checker,
             "CloseAllAvailableKeysCollectedUiWindow")
     window_comp["fields"] = {"headerText": header["id"], "subTitleText": subtitle["id"], "defaultTextBody": body["id"]}
