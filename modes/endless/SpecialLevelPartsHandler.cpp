@@ -20,6 +20,7 @@ SpecialLevelPartsHandler* SpecialLevelPartsHandler::Instance = nullptr;
 
 void SpecialLevelPartsHandler::Describe(engine::Fields<SpecialLevelPartsHandler>& f) {
     f("placeOnRoad", &SpecialLevelPartsHandler::placeOnRoad);
+    f("placeCinematics", &SpecialLevelPartsHandler::placeCinematics);
     f("AmountOfBiomes", &SpecialLevelPartsHandler::AmountOfBiomes);
     f("desertCinematics", &SpecialLevelPartsHandler::desertCinematics);
     f("cityCinematics", &SpecialLevelPartsHandler::cityCinematics);
@@ -214,7 +215,9 @@ void SpecialLevelPartsHandler::CheckSpecialsToBeRemoved() {
 }
 
 bool SpecialLevelPartsHandler::TimeForCinematic(float spawnedPartX) {
-    if (CinematicLevelParts.Empty() || spawnedPartX <= lastCinematicPart + DistanceBetweenCinematicParts) return false;
+    if (!placeCinematics || CinematicLevelParts.Empty() ||
+        spawnedPartX <= lastCinematicPart + DistanceBetweenCinematicParts)
+        return false;
     lastAcceptedSpawnedPartX = spawnedPartX;
     spawningCinematic = true;
     return true;

@@ -38,6 +38,8 @@ public:
     engine::Event<> OnBiomeChange;
     /// Whether the road generator places the pieces (it asks only a handler that does).
     bool placeOnRoad = true;
+    /// Whether the cinematic pieces (and with them the biome changes) come too.
+    bool placeCinematics = true;
     int AmountOfBiomes = 2;
     Templates desertCinematics;
     Templates cityCinematics;
@@ -69,7 +71,7 @@ public:
     std::vector<engine::Template*> SpecialListUsed;
     /// Copies made at the start of each cinematic piece and of each special part.
     static constexpr int CopiesMade = 2;
-    static constexpr int SpecialCopiesMade = 3;
+    static constexpr int SpecialCopiesMade = 5;
     /// Which list was chosen: 1 to 3, 0 for the test list.
     int specialListNumber = 0;
     int cinematicsPlaced = 0;

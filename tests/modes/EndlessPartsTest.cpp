@@ -40,6 +40,8 @@ protected:
         Frames(1);
         SpecialLevelPartsHandler* h = SpecialLevelPartsHandler::Instance;
         EXPECT_NE(h, nullptr);
+        // The shipped level leaves the cinematic pieces off its road; these tests place them.
+        if (h) h->placeCinematics = true;
         return h;
     }
     engine::Transform* Child(engine::GameObject* parent, const char* name, Vector3 at) {
@@ -376,8 +378,9 @@ TEST_P(EndlessPartJoinTest, EachPiecesDrivableSurfaceJoinsTheRoadAtBothEnds) {
     if (EndlessGasManager* gas = EndlessGasManager::Instance) gas->SetEnabled(false);
     SpecialLevelPartsHandler* h = SpecialLevelPartsHandler::Instance;
     ASSERT_NE(h, nullptr);
-    // Before the first frame lays the road: a part of this kind at every gap.
+    // Before the first frame lays the road: a part of this kind at every gap, and the cinematic pieces.
     road->SpecialRoadPartChance = 1;
+    h->placeCinematics = true;
     h->UseTestSpecialList = true;
     h->TestSpecialRoadPartsList.clear();
     for (const auto& t : h->SpecialRoadPartsList3)

@@ -257,4 +257,7 @@ def handler_fields():
         "TestSpecialRoadPartsList": [t("Special" + k) for k in TEST_LIST],
         "UseTestSpecialList": False,
         "placeOnRoad": True,
+        # The cinematic pieces and their biome changes stay off the shipped road for now: the road's
+        # restart behind a biome change is not yet sound with the long soak's car.
+        "placeCinematics": False,
     }
