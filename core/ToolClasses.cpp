@@ -4,6 +4,7 @@
 #include "core/ColorSO.h"
 #include "core/DEBUG_PrintItemList.h"
 #include "core/DebugLogger.h"
+#include "core/DebugParticleViewer.h"
 #include "core/EditorScreenShots.h"
 #include "core/Exit.h"
 #include "core/FloatVariable.h"
@@ -26,6 +27,7 @@ void ToolClasses::Register() {
     ClassRegistry::Register<DebugLogger>("DebugLogger");
     ClassRegistry::Register<HiddenDebugButton>("HiddenDebugButton");
     ClassRegistry::Register<UnlockLevelsDebug>("UnlockLevelsDebug");
+    ClassRegistry::Register<DebugParticleViewer>("DebugParticleViewer");
     ClassRegistry::Register<ToggleFpsVisibility>("ToggleFpsVisibility");
     ClassRegistry::Register<ScreenShots>("ScreenShots");
     ClassRegistry::Register<EditorScreenShots>("EditorScreenShots");

@@ -38,11 +38,12 @@ void Particles::Show() {
     if (count == 0) return;
     if (m_CurrentParticleIndex >= count) m_CurrentParticleIndex = 0;
     if (m_CurrentParticleIndex < 0) m_CurrentParticleIndex = count - 1;
-    engine::GameObject* original = m_TemplateList[static_cast<std::size_t>(m_CurrentParticleIndex)].Get();
+    const engine::Template* chosen = m_TemplateList[static_cast<std::size_t>(m_CurrentParticleIndex)].Get();
+    const engine::GameObject* original = chosen ? chosen->Root() : nullptr;
     if (engine::Text* name = m_ParticleName.Get()) name->SetText(original ? original->Name() : "");
     engine::World& world = engine::World::Current();
     if (engine::GameObject* old = shown_.Get()) world.Destroy(old);
     shown_ = nullptr;
     if (!original) return;
-    shown_ = world.Instantiate(*original, original->transform().Position(), original->transform().Rotation());
+    shown_ = world.Instantiate(*chosen, original->transform().Position(), original->transform().Rotation());
 }

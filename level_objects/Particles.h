@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +20,7 @@ class Particles : public engine::Behaviour {
 public:
     static void Describe(engine::Fields<Particles>& f);
 
-    std::vector<engine::Ref<engine::GameObject>> m_TemplateList;
+    std::vector<engine::AssetRef<engine::Template>> m_TemplateList;
     engine::Ref<engine::Text> m_ParticleName;
 
     int m_CurrentElementIndex = -1;

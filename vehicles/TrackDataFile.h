@@ -20,9 +20,17 @@ public:
     static constexpr std::size_t MaxFileBytes = 512u << 10;
 
     /// Appends the binary form to `out`; false (with `error`) when a value does not fit.
+    /// Written straight from the drive: the same bytes as `WriteBinaryGraph`.
     static bool WriteBinary(const TrackData& drive, std::string& out, std::string& error);
-    /// The drive of a binary file; none with `error` set when it is damaged.
+    /// The drive of a binary file; none with `error` set when it is damaged. A file laid
+    /// out exactly as `WriteBinary` lays it out is read straight; any other goes through
+    /// `ReadBinaryGraph`, which judges it.
     static std::optional<TrackData> ReadBinary(std::string_view bytes, std::string& error);
+
+    /// The binary form through the general object-graph writer and reader: the
+    /// format's reference, and the reader of files some other writer laid out.
+    static bool WriteBinaryGraph(const TrackData& drive, std::string& out, std::string& error);
+    static std::optional<TrackData> ReadBinaryGraph(std::string_view bytes, std::string& error);
 
     static std::string WriteJson(const TrackData& drive);
     static std::optional<TrackData> ReadJson(std::string_view text, std::string& error);

@@ -421,6 +421,9 @@ bool Parser::ObjectArray(std::int32_t id, std::int32_t length) {
     std::vector<std::int32_t> elements;
     elements.reserve(static_cast<std::size_t>(length));
     if (!Elements(elements, static_cast<std::size_t>(length), false)) return false;
+    // The referenced objects follow: room for them now, not a rehash every doubling
+    // (bounded by the references already read, so a damaged length costs nothing).
+    entries_.reserve(entries_.size() + elements.size() + 1);
     Entry& entry = entries_[id];
     entry.kind = Entry::Kind::Objects;
     entry.shape = std::move(shape);

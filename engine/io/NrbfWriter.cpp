@@ -48,6 +48,8 @@ bool NrbfWriter::WritePending(const Pending& pending) {
     }
     if (const NrbfValue::ObjectArray* array = pending.value.AsObjectArray()) {
         if (array->size() > kMaxLength) return Fail("an object array is too long");
+        objects_.reserve(objects_.size() + array->size());
+        queue_.reserve(queue_.size() + array->size());
         return WriteObjectArray(*array, pending.id, *pending.member);
     }
     if (const NrbfObject* object = pending.value.AsObject()) return WriteObject(*object, pending.id);
@@ -96,7 +98,7 @@ bool NrbfWriter::WriteObject(const NrbfObject& object, std::int32_t id) {
 }
 
 bool NrbfWriter::WriteMember(const NrbfClassShape::Member& member, const NrbfValue& value) {
-    const std::string where = "member " + member.name + ": ";
+    const auto where = [&member] { return "member " + member.name + ": "; };
     switch (member.type) {
         case NrbfBinaryType::Primitive:
             return WritePrimitive(member, value);
@@ -109,13 +111,13 @@ bool NrbfWriter::WriteMember(const NrbfClassShape::Member& member, const NrbfVal
                 WriteStringValue(*text);
                 return error_.empty();
             }
-            return Fail(where + "not a string");
+            return Fail(where() + "not a string");
         case NrbfBinaryType::StringArray:
             if (value.IsNull()) {
                 Record(NrbfRecordType::ObjectNull);
                 return true;
             }
-            if (!value.AsStringArray()) return Fail(where + "not a string array");
+            if (!value.AsStringArray()) return Fail(where() + "not a string array");
             Record(NrbfRecordType::MemberReference);
             Int32(Reference(value));
             return true;
@@ -125,38 +127,38 @@ bool NrbfWriter::WriteMember(const NrbfClassShape::Member& member, const NrbfVal
                 return true;
             }
             if (member.primitive != NrbfPrimitiveType::Int32 || !value.AsInt32Array())
-                return Fail(where + "only Int32 arrays are written");
+                return Fail(where() + "only Int32 arrays are written");
             Record(NrbfRecordType::MemberReference);
             Int32(Reference(value));
             return true;
         case NrbfBinaryType::Class:
             return WriteClassMember(member, value);
         default:
-            return Fail(where + "binary type " + std::to_string(static_cast<int>(member.type)) + " is not supported");
+            return Fail(where() + "binary type " + std::to_string(static_cast<int>(member.type)) + " is not supported");
     }
 }
 
 bool NrbfWriter::WriteClassMember(const NrbfClassShape::Member& member, const NrbfValue& value) {
-    const std::string where = "member " + member.name + ": ";
+    const auto where = [&member] { return "member " + member.name + ": "; };
     if (value.IsNull()) {
         Record(NrbfRecordType::ObjectNull);
         return true;
     }
     if (const NrbfObject* object = value.AsObject()) {
         if (object->Shape().name != member.className)
-            return Fail(where + "a " + object->Shape().name + " in place of a " + member.className);
+            return Fail(where() + "a " + object->Shape().name + " in place of a " + member.className);
         if (object->Shape().valueType) return WriteObject(*object, nextId_++);
         Record(NrbfRecordType::MemberReference);
         Int32(Reference(value));
         return true;
     }
     if (value.AsObjectArray()) {
-        if (!member.className.ends_with("[]")) return Fail(where + "an array in place of a " + member.className);
+        if (!member.className.ends_with("[]")) return Fail(where() + "an array in place of a " + member.className);
         Record(NrbfRecordType::MemberReference);
         Int32(Reference(value, &member));
         return true;
     }
-    return Fail(where + "not a " + member.className);
+    return Fail(where() + "not a " + member.className);
 }
 
 bool NrbfWriter::WriteObjectArray(const NrbfValue::ObjectArray& array, std::int32_t id,
@@ -196,28 +198,28 @@ void NrbfWriter::WriteInt32Array(const NrbfValue::Int32Array& array, std::int32_
 }
 
 bool NrbfWriter::WritePrimitive(const NrbfClassShape::Member& member, const NrbfValue& value) {
-    const std::string where = "member " + member.name + ": ";
+    const auto where = [&member] { return "member " + member.name + ": "; };
     switch (member.primitive) {
         case NrbfPrimitiveType::Boolean: {
             const auto v = value.AsBoolean();
-            if (!v) return Fail(where + "not a Boolean");
+            if (!v) return Fail(where() + "not a Boolean");
             Byte(*v ? 1 : 0);
             return true;
         }
         case NrbfPrimitiveType::Int32: {
             const auto v = value.AsInt32();
-            if (!v) return Fail(where + "not an Int32");
+            if (!v) return Fail(where() + "not an Int32");
             Int32(*v);
             return true;
         }
         case NrbfPrimitiveType::Single: {
             const auto v = value.AsSingle();
-            if (!v) return Fail(where + "not a Single");
+            if (!v) return Fail(where() + "not a Single");
             Int32(std::bit_cast<std::int32_t>(*v));
             return true;
         }
         default:
-            return Fail(where + "primitive type " + std::to_string(static_cast<int>(member.primitive)) +
+            return Fail(where() + "primitive type " + std::to_string(static_cast<int>(member.primitive)) +
                         " is not supported");
     }
 }

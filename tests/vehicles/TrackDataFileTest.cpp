@@ -127,6 +127,56 @@ TEST(TrackDataFileTest, ADriveWithoutPartsWritesANullAndReadsBackWithout) {
     EXPECT_EQ(*back, drive);
 }
 
+TEST(TrackDataFileTest, TheDirectWriteAndReadAgreeWithTheObjectGraphs) {
+    const auto drive = [](auto change) {
+        TrackData d = SmallDrive();
+        change(d);
+        return d;
+    };
+    const struct {
+        const char* what;
+        TrackData drive;
+    } cases[] = {
+        {"small", SmallDrive()},
+        {"no samples", drive([](TrackData& d) { d.Data.clear(); })},
+        {"no parts, several", drive([](TrackData& d) {
+             d.CarParts.reset();
+             d.CarParts = std::vector<int>{-1, 0, 7, 1 << 30};
+         })},
+        {"no parts at all", drive([](TrackData& d) { d.CarParts.reset(); })},
+        {"the flag repeats the name", drive([](TrackData& d) { d.Flag = d.Name; })},
+        {"empty strings", drive([](TrackData& d) { d.Name = d.Flag = ""; })},
+        {"a name past 127 bytes",
+         drive([](TrackData& d) { d.Name = std::string(70, 'a') + "玩家玩家玩家玩家玩家玩家玩家玩家玩家玩家玩家"; })},
+        {"2,000 samples", drive([](TrackData& d) {
+             d.Data.resize(2000);
+             for (std::size_t i = 0; i < d.Data.size(); ++i)
+                 d.Data[i] = {0.06f * i, 25.0f * i, 1, 0, -20, 90, i % 3 == 0};
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string direct, graph, error;
+        ASSERT_TRUE(TrackDataFile::WriteBinary(c.drive, direct, error)) << error;
+        ASSERT_TRUE(TrackDataFile::WriteBinaryGraph(c.drive, graph, error)) << error;
+        EXPECT_EQ(direct, graph);
+        const auto back = TrackDataFile::ReadBinary(direct, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(*back, c.drive);
+    }
+    // Laid out otherwise (here the flag a string of its own though it repeats the name)
+    // the file is still read, by the object graphs.
+    DriveBytes other;
+    std::string bytes = other.Bytes();
+    const std::string flag = NrbfBytes().String(7, "FI").Get();
+    bytes.replace(bytes.find(flag), flag.size(), NrbfBytes().String(7, "Ann").Get());
+    std::string error;
+    const auto back = TrackDataFile::ReadBinary(bytes, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->Flag, "Ann");
+    EXPECT_EQ(back->Name, "Ann");
+}
+
 TEST(TrackDataFileTest, TheJsonFormRoundTripsWithItsMembersInOrder) {
     const std::string text = TrackDataFile::WriteJson(SmallDrive());
     const std::size_t version = text.find("\"TrackVersion\""), time = text.find("\"Time\""),

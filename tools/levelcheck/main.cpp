@@ -5,9 +5,12 @@
 // Each level is a game session of its own, one after another in this process;
 // --apart plays each in a child process instead, as a fresh process would;
 // --compare plays them both ways and fails when any result differs.
+// --shard K/N plays only the levels whose number leaves K divided by N, so the
+// check can run as N tests side by side (each still plays several levels in
+// one process, which is what catches state left behind).
 //
 //   sidestunt_levelcheck [--resources DIR] [--scripts FILE] [--level GON]...
-//                        [--report FILE] [--trace] [--apart | --compare]
+//                        [--shard K/N] [--report FILE] [--trace] [--apart | --compare]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +32,7 @@ namespace {
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "sidestunt_levelcheck: %s\nusage: sidestunt_levelcheck [--resources DIR] [--scripts FILE] "
-                 "[--level GON]... [--report FILE] [--trace] [--apart | --compare]\n",
+                 "[--level GON]... [--shard K/N] [--report FILE] [--trace] [--apart | --compare]\n",
                  why.c_str());
     return 2;
 }
@@ -83,10 +86,21 @@ int main(int argc, char** argv) {
     bool trace = false;
     bool apart = false;
     bool compare = false;
+    int shard = 0;
+    int shards = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--resources" || a == "--scripts" || a == "--report" || a == "--level") {
+        if (a == "--shard") {
+            const char* v = value();
+            int k = -1;
+            int n = 0;
+            char tail = 0;
+            if (!v || std::sscanf(v, "%d/%d%c", &k, &n, &tail) != 2 || n < 1 || n > 1000 || k < 0 || k >= n)
+                return Usage("--shard needs K/N with 0 <= K < N");
+            shard = k;
+            shards = n;
+        } else if (a == "--resources" || a == "--scripts" || a == "--report" || a == "--level") {
             const char* v = value();
             if (!v) return Usage(a + " needs a value");
             if (a == "--resources") {
@@ -123,6 +137,7 @@ int main(int argc, char** argv) {
     std::vector<int> gons = only;
     if (gons.empty())
         for (int gon = 0; gon < static_cast<int>(table.size()); ++gon) gons.push_back(gon);
+    std::erase_if(gons, [&](int gon) { return gon % shards != shard; });
 
     for (const int gon : gons)
         if (gon >= static_cast<int>(table.size())) return Usage("no level " + std::to_string(gon) + " in the table");
