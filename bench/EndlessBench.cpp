@@ -3,22 +3,43 @@
 // frame of the endless level, one piece laid (with the piece it reuses put
 // back first), and a frame in which sixty fallen pieces are laid again.
 // Reported per iteration: the time and the allocations, which are none.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+#include <unistd.h>
 
 #include "app/GameSession.h"
+#include "app/LevelLauncher.h"
+#include "core/GameLayers.h"
+#include "core/PlayfabDataManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LoadSceneMode.h"
 #include "engine/scene/World.h"
 #include "level/CarSpot.h"
 #include "level/LevelController.h"
+#include "modes/endless/EndlessChallengeManager.h"
+#include "modes/endless/EndlessChallengeUiHandler.h"
 #include "modes/endless/EndlessGasManager.h"
+#include "modes/endless/EndlessNewLife.h"
 #include "modes/endless/EndlessPlank.h"
+#include "modes/endless/EndlessPointManager.h"
 #include "modes/endless/EndlessRoadCreator.h"
+#include "modes/endless/ReviveDialog2.h"
+#include "modes/endless/SpecialLevelPartsHandler.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/TestSession.h"
+#include "ui/GameUI.h"
 #include "vehicles/CarController.h"
+#include "vehicles/InputController.h"
 
 namespace {
 
@@ -137,5 +158,192 @@ void BM_EndlessFrameWith60Recycles(benchmark::State& state) {
     state.counters["lays_in_the_frame"] = static_cast<double>(lays) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EndlessFrameWith60Recycles)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// ---- the whole game in the endless run ----------------------------------------------
+
+/// Resident memory of this process, in kilobytes.
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+/// The game started as the player starts it and the endless level reached as
+/// `--level EndlessLevel` reaches it (the level button, then the garage's
+/// play), seeded. Its car is held to the road's surface at 40 m/s with the gas
+/// down, so the missions time their tricks, the HUD counts, the score grows
+/// and the hand-made pieces come with their biome changes; the fuel is off.
+/// Every two minutes the car dies and the revive dialog gives it a new life
+/// (adverts first, then gems).
+struct EndlessGame {
+    static constexpr int NewLifeEvery = 7200;
+
+    EndlessGame() {
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-endless-XXXXXX").string();
+        folder = mkdtemp(pattern.data()) ? pattern : std::string();
+        app::GameSession::Options options;
+        options.audio = std::nullopt;
+        options.dataDir = folder;
+        options.seed = 1;
+        session = std::make_unique<app::GameSession>(options);
+        app::LevelLauncher launcher("EndlessLevel");
+        for (int i = 0; i < 1200 && session->Started() && !launcher.Done(); ++i) {
+            session->World().Tick(Frame);
+            if (!launcher.Update()) break;
+        }
+        for (int i = 0; i < 600 && !(LevelController::Instance && LevelController::Instance->PlayerCar); ++i)
+            session->World().Tick(Frame);
+        ok = LevelController::Instance && LevelController::Instance->PlayerCar && EndlessRoadCreator::Instance;
+        if (!ok) return;
+        if (EndlessGasManager* gas = EndlessGasManager::Instance) gas->SetEnabled(false);
+        if (PlayfabDataManager::Instance) PlayfabDataManager::Instance->SetGems(100000);
+        InputController::SetHeldByScript(true);
+        InputController::SetGasInput(true);
+    }
+    ~EndlessGame() {
+        InputController::SetGasInput(false);
+        InputController::SetHeldByScript(false);
+        session.reset();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+
+    /// The surface of the road (or of a hand-made piece) under x.
+    static float SurfaceAt(float x, float fallback) {
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast({x, fallback + 60, 0}, engine::Vector3::down(), hit, 200,
+                                     1 << GameLayers::Platform))
+            return hit.point.y;
+        return fallback;
+    }
+
+    /// One frame: the car on at 40 m/s (unless it is held for its new life or dead), a death every two minutes and
+    /// the revive taken as soon as its dialog is up. Whether the frame belongs to a death and new life.
+    bool Step() {
+        ++frame;
+        LevelController* level = LevelController::Instance;
+        CarController* car = level ? level->PlayerCar.Get() : nullptr;
+        engine::Rigidbody* body = car ? car->RB.Get() : nullptr;
+        bool lifeEvent = dying;
+        if (car && car->IsAlive && body && !body->isKinematic) {
+            const engine::Vector3 at = car->transform().Position();
+            const float x = at.x + 40 * static_cast<float>(Frame);
+            level->SetPlayerCarPosition({x, SurfaceAt(x, at.y) + 1.2f, 0});
+            level->SetPlayerCarRotation(engine::Quaternion::Euler(0, 90, 0));
+            body->SetVelocity({40, 0, 0});
+            body->SetAngularVelocity(engine::Vector3::zero());
+            if (frame % NewLifeEvery == 0) {
+                EndlessNewLife::NewLife();
+                dying = true;
+                lifeEvent = true;
+            }
+        }
+        if (dying) {
+            std::vector<Common::ReviveDialog2*> dialogs;
+            session->World().FindObjectsOfType(dialogs, false);
+            if (!dialogs.empty()) {
+                Common::ReviveDialog2* d = dialogs.front();
+                const GameUI* ui = GameUI::Instance;
+                if (ui && ui->m_DataForEveryLevel.usedVideoCount < Common::ReviveDialog2::kMaxVideoRevives) {
+                    d->Btn_FreeRevive();
+                } else {
+                    d->Btn_GemRevive();
+                }
+                dying = false;
+                newLives += 1;
+            }
+        }
+        const int biomeChanges =
+            SpecialLevelPartsHandler::Instance ? SpecialLevelPartsHandler::Instance->biomeChanges : 0;
+        const bool biomeEvent = biomeChanges != lastBiomeChanges;
+        lastBiomeChanges = biomeChanges;
+        session->World().Tick(Frame);
+        return lifeEvent || biomeEvent || (body && body->isKinematic);
+    }
+
+    std::string folder;
+    std::unique_ptr<app::GameSession> session;
+    bool ok = false;
+    bool dying = false;
+    long long frame = 0;
+    int newLives = 0;
+    int lastBiomeChanges = 0;
+};
+
+// A frame of the endless level in the whole game, missions and HUD on, a minute in.
+void BM_EndlessGameFrame(benchmark::State& state) {
+    EndlessGame game;
+    if (!game.ok) {
+        state.SkipWithError("the endless level was not reached");
+        return;
+    }
+    for (int i = 0; i < WarmUpFrames; ++i) game.Step();
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = test_support::AllocationCount().load();
+        const auto start = std::chrono::steady_clock::now();
+        game.Step();
+        state.SetIterationTime(Since(start));
+        allocations += test_support::AllocationCount().load() - before;
+    }
+    Report(state, allocations);
+}
+BENCHMARK(BM_EndlessGameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Twenty minutes of the endless run (72,000 frames), the first minute a
+// warm-up: the allocations of ordinary frames and of the frames of a new life
+// or a biome change apart, the longest frame and the resident growth.
+void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
+    for (auto _ : state) {
+        EndlessGame game;
+        if (!game.ok) {
+            state.SkipWithError("the endless level was not reached");
+            return;
+        }
+        constexpr int kFrames = 72000;
+        long long ordinaryAllocs = 0, ordinaryFrames = 0, eventAllocs = 0, eventFrames = 0;
+        long residentWarm = 0;
+        double longest = 0, total = 0;
+        for (int f = 1; f <= kFrames; ++f) {
+            if (f == WarmUpFrames) residentWarm = ResidentKb();
+            const long long before = test_support::AllocationCount().load();
+            const auto start = std::chrono::steady_clock::now();
+            const bool event = game.Step();
+            const double took = Since(start);
+            const long long allocs = test_support::AllocationCount().load() - before;
+            if (f <= WarmUpFrames) continue;
+            longest = std::max(longest, took);
+            total += took;
+            if (event) {
+                eventAllocs += allocs;
+                eventFrames += allocs > 0;
+            } else {
+                ordinaryAllocs += allocs;
+                ordinaryFrames += allocs > 0;
+            }
+        }
+        state.SetIterationTime(total);
+        const EndlessRoadCreator* road = EndlessRoadCreator::Instance;
+        const SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance;
+        state.counters["ordinary_allocating_frames"] = static_cast<double>(ordinaryFrames);
+        state.counters["ordinary_allocations"] = static_cast<double>(ordinaryAllocs);
+        state.counters["event_allocating_frames"] = static_cast<double>(eventFrames);
+        state.counters["event_allocations"] = static_cast<double>(eventAllocs);
+        state.counters["resident_growth_kb"] = static_cast<double>(ResidentKb() - residentWarm);
+        state.counters["longest_frame_ms"] = longest * 1000;
+        state.counters["mean_frame_us"] = total / (kFrames - WarmUpFrames) * 1e6;
+        state.counters["new_lives"] = game.newLives;
+        state.counters["biome_changes"] = parts ? parts->biomeChanges : 0;
+        state.counters["specials_placed"] = parts ? parts->specialsPlaced : 0;
+        state.counters["pieces_made"] = parts ? parts->PiecesMade() : 0;
+        state.counters["road_pieces"] = road ? road->GetStats().piecesCreated : 0;
+        state.counters["points"] = EndlessPointManager::Instance ? EndlessPointManager::Instance->points : 0;
+        state.counters["mission_sets"] =
+            EndlessChallengeManager::Instance ? EndlessChallengeManager::Instance->completedChallengesSets : 0;
+    }
+}
+BENCHMARK(BM_EndlessSoakTwentyMinutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -15,6 +15,7 @@ public:
     static void Describe(engine::Fields<EndlessChallengeIconSliderDataSO>& f) {
         f("challengeType", &EndlessChallengeIconSliderDataSO::challengeType_);
         f("iconSprite", &EndlessChallengeIconSliderDataSO::iconSprite);
+        f("iconFile", &EndlessChallengeIconSliderDataSO::iconFile);
         f("sliderSpriteWhenIncreasing", &EndlessChallengeIconSliderDataSO::sliderSpriteWhenIncreasing);
         f("sliderSpriteNormally", &EndlessChallengeIconSliderDataSO::sliderSpriteNormally);
         f("usesSlider", &EndlessChallengeIconSliderDataSO::usesSlider);
@@ -22,8 +23,13 @@ public:
         f("iconDescription", &EndlessChallengeIconSliderDataSO::iconDescription);
     }
 
+    /// The icon is decoded from `iconFile` when no sprite is set.
+    void OnLoaded() override;
+
     ::challengeType challengeType_ = ::challengeType::frontFlip;
     engine::AssetRef<engine::Sprite> iconSprite;
+    /// A PNG under the resource folder: the icon's picture.
+    std::string iconFile;
     engine::AssetRef<engine::Sprite> sliderSpriteWhenIncreasing;
     engine::AssetRef<engine::Sprite> sliderSpriteNormally;
     bool usesSlider = true;

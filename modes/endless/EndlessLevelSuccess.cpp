@@ -7,9 +7,12 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "modes/endless/EndlessChallengeDataSO.h"
+#include "modes/endless/EndlessChallengeManager.h"
 #include "modes/endless/EndlessChallengeUiHandler.h"
 #include "modes/endless/EndlessPointManager.h"
 #include "modes/endless/EndlessText.h"
+#include "ui/GameSuccessUI.h"
 #include "ui/LevelSuccessStarHandler.h"
 
 void EndlessLevelSuccess::Describe(engine::Fields<EndlessLevelSuccess>& f) {
@@ -60,6 +63,13 @@ void EndlessLevelSuccess::OnGameSuccessStart() {
     scoreFromBackFlips = points ? Nearest(points->pointsFromBackFlipsDuringRun) : 0;
     scoreFromFrontFlips = points ? Nearest(points->pointsFromFrontFlipsDuringRun) : 0;
     scoreFromRingsOfFire = points ? Nearest(points->pointsFromFlameWheelsDuringRun) : 0;
+    // The results screen named the campaign level it last knew: the run is the endless mode's.
+    const EndlessChallengeManager* missions = EndlessChallengeManager::Instance;
+    const EndlessChallengeDataSO* data = missions ? missions->endlessChallengeDataSO.Get() : nullptr;
+    if (GameSuccessUI* screen = gameObject().GetComponentInParent<GameSuccessUI>(true); screen && data) {
+        Set(screen->levenNumberText, data->endlessGameModeLevelNumber);
+        Set(screen->levelNameText, data->endlessGameModeName);
+    }
     for (const auto* t :
          {&scoreFromDistanceDrivenText, &scoreFromBackFlipsText, &scoreFromFrontFlipsText, &scoreFromRingsOfFireText})
         Set(*t, "+0");

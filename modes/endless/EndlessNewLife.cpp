@@ -187,6 +187,8 @@ void EndlessNewLife::Teleport() {
     Vector3 point;
     Quaternion rotation;
     HeadPose(startX, point, rotation);
+    if (EndlessRoadGapManager* head = pending_.Front().gapManager.Get(); head && !head->started())
+        head->holdForNewLife = StretchHold;
     if (EndlessCamera* camera = EndlessCamera::Instance) camera->SetFollowTarget(true);
     if (LevelController* level = LevelController::Instance) {
         level->SetCarRBisKinematic(true);

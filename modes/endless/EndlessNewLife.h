@@ -40,6 +40,10 @@ public:
     static constexpr float TeleportDelay = 0.1f;
     static constexpr float CountdownLength = 2;
     static constexpr float LastPlankDelay = 0.2f;
+    /// How much later the stretch a new life starts on begins to collapse: the
+    /// collapse runs along the road at about 40 units a second, and the car,
+    /// thrown on at 10, would sink with the planks under it.
+    static constexpr float StretchHold = 1.5f;
 
     /// x of the car's last death.
     float startX = 0;

@@ -219,7 +219,9 @@ void EndlessRoadCreator::SetRoadPiece() {
     const Vector3 up = rotation * Vector3::up();
     const Vector3 forward = rotation * Vector3::forward();
     position += right * kind.LocalOffset.x + up * kind.LocalOffset.y + forward * kind.LocalOffset.z;
-    if (line) position += LiesSideways(kind.YRotation) ? right * (0.5f * ext.x) : forward * (0.5f * ext.z);
+    const Vector3 reach = LiesSideways(kind.YRotation) ? right * ext.x : forward * ext.z;
+    if (line) position += reach * 0.5f;
+    lastPieceEnd_ = reach * (line ? 1.0f : 0.5f);
     t->SetPositionAndRotation(position, rotation);
     plank->SetOnLine(line);
     plank->Show();
@@ -299,14 +301,18 @@ Vector3 EndlessRoadCreator::SpawnCinematicLevelPart(const Vector3& at, bool& cha
     IEndlessSpecialParts* specials = IEndlessSpecialParts::Instance;
     changingBiome = false;
     if (!specials) return Vector3::zero();
-    const Vector3 r = specials->SpawnCinematicLevelPart(at);
+    // `at` is the last laid piece's point past the gap: the piece starts at that piece's far end.
+    const Vector3 r = specials->SpawnCinematicLevelPart(at + lastPieceEnd_);
     changingBiome = specials->GetChangingBiome();
-    return r;
+    // A biome change answers with the restart point itself.
+    if (changingBiome || r.x <= 0) return r;
+    return r + lastPieceEnd_;
 }
 
 Vector3 EndlessRoadCreator::SpawnSpecialRoadPart(const Vector3& at) {
     IEndlessSpecialParts* specials = IEndlessSpecialParts::Instance;
-    return specials ? specials->SpawnSpecialRoadPart(at) : Vector3::zero();
+    const Vector3 r = specials ? specials->SpawnSpecialRoadPart(at + lastPieceEnd_) : Vector3::zero();
+    return r.x > 0 ? r + lastPieceEnd_ : r;
 }
 
 void EndlessRoadCreator::RoadRestartedAt(float x) {

@@ -186,5 +186,8 @@ private:
     std::vector<engine::Vector3> restExtents_;
     Stats stats_;
     int laysThisFrame_ = 0;
+    /// From the point of the piece laid last to its far end, on its top: a
+    /// hand-made piece starts there (past the gap) rather than under it.
+    engine::Vector3 lastPieceEnd_;
     bool started_ = false;
 };

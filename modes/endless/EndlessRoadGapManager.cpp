@@ -109,7 +109,8 @@ void EndlessRoadGapManager::HandOutCountdowns() {
     for (const GapPlank& entry : planks) {
         EndlessPlank* plank = entry.plank.Get();
         if (first) {
-            lastTime = time * f;
+            // The hold delays the whole collapse, so every later plank waits as long.
+            lastTime = time * f + holdForNewLife;
             first = false;
         } else {
             lastTime += increment * f * (entry.line ? 2.0f : 1.0f);
@@ -145,6 +146,7 @@ void EndlessRoadGapManager::DropOwnPlanks() {
 
 void EndlessRoadGapManager::ResetToPool() {
     addTimeToIncrement = 0;
+    holdForNewLife = 0;
     // The planks are the road's: the stretch lets go of every one it held.
     for (const GapPlank& entry : planks) {
         EndlessPlank* plank = entry.plank.Get();

@@ -53,6 +53,8 @@ public:
     engine::Ref<CarController> playerCar;
     bool ended = false;
     float addTimeToIncrement = 0;
+    /// Extra seconds before the first plank's drop (a new life's car starts slowly on this stretch).
+    float holdForNewLife = 0;
     engine::Ref<EndlessPlank> lastPlank;
 
     /// The car has entered the stretch.

@@ -93,8 +93,12 @@ Vector3 EndlessRoadPlanner::NextPosition(float unitLength) {
     const float remaining = Vector3::Distance(lastRoadPiecePoint, CurrentCurve().GetPoint(1));
     float parameter = 0;
     if (remaining < step) {
-        const float leftover = step - remaining;
+        float leftover = step - remaining;
         CalculateNextCurve(type_ == CurveType::Line && leftover > 9.9f);
+        // After a hand-made piece the first piece starts at the piece's end: a
+        // piece on a line reaches forward from its point, one on an arc is
+        // centred on it.
+        if (continuesAfterPiece) leftover = type_ == CurveType::Line ? 0.0f : unitLength / 2;
         parameter = CurrentCurve().GetParameterFromDistance(0, leftover);
     } else {
         parameter = CurrentCurve().GetParameterFromDistance(currentParameterOnCurve, step);
@@ -115,6 +119,7 @@ void EndlessRoadPlanner::CalculateNextCurve(bool genLine) {
         type = random_.Value() < 0.5f ? CurveType::Circle : CurveType::Line;
     }
     curveIndex += 1;
+    continuesAfterPiece = false;
     Vector3 dir = Direction(lastAngleInDegrees);
     const Vector3 start0 = lastCurveEndPosition;
     const Vector3 dir0 = dir;
@@ -167,7 +172,18 @@ void EndlessRoadPlanner::CalculateNextCurve(bool genLine) {
     ++curvesMade;
 }
 
-void EndlessRoadPlanner::MakeGap(const Vector3& dir, CurveType& type) {
+void EndlessRoadPlanner::ContinueAfterPiece(const Vector3& end, Vector3& dir) {
+    // The pieces end level, and the road goes on from their end: from the
+    // point of the last laid piece plus their offset, not from the end of the
+    // curve that piece lay on (a step further, higher or lower on a slope).
+    lastRoadPiecePoint = end;
+    lastCurveEndPosition = end;
+    lastAngleInDegrees = 0;
+    dir = Direction(0);
+    continuesAfterPiece = true;
+}
+
+void EndlessRoadPlanner::MakeGap(Vector3& dir, CurveType& type) {
     hooks_.CloseStretch(lastCurveEndPosition);
     dropHappened = false;
     curveIndex = 3;
@@ -186,18 +202,16 @@ void EndlessRoadPlanner::MakeGap(const Vector3& dir, CurveType& type) {
         bool changingBiome = false;
         const Vector3 r = hooks_.SpawnCinematicLevelPart(lastRoadPiecePoint, changingBiome);
         if (changingBiome) {
-            lastCurveEndPosition = Vector3(r.x, r.y, lastCurveEndPosition.z);
-            lastRoadPiecePoint = lastCurveEndPosition;
+            ContinueAfterPiece(Vector3(r.x, r.y, lastCurveEndPosition.z), dir);
             hooks_.RoadRestartedAt(r.x);
-        } else {
-            lastCurveEndPosition += r;
-            lastRoadPiecePoint += r;
+        } else if (r.x > 0) {
+            ContinueAfterPiece(lastRoadPiecePoint + r, dir);
         }
         return;
     }
     if (std::fabs(lastAngleInDegrees) < 45 && random_.Value() < settings.SpecialRoadPartChance && !wasHugeJump) {
+        // Nothing placed (no part to place) leaves the road as it was.
         const Vector3 r = hooks_.SpawnSpecialRoadPart(lastRoadPiecePoint);
-        lastCurveEndPosition += r;
-        lastRoadPiecePoint += r;
+        if (r.x > 0) ContinueAfterPiece(lastRoadPiecePoint + r, dir);
     }
 }

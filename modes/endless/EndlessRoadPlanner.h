@@ -142,6 +142,9 @@ public:
     bool wasHugeJump = false;
     /// Curves made since the chain began.
     long long curvesMade = 0;
+    /// The current curve begins at the end of a hand-made piece: its first
+    /// piece is laid against that end rather than a step on.
+    bool continuesAfterPiece = false;
 
     /// The unit vector at `degrees` from +x towards +y.
     static engine::Vector3 Direction(float degrees);
@@ -149,7 +152,9 @@ public:
 private:
     /// Ends the open stretch at a gap and moves the road on past it; may
     /// turn the next curve into the arc that leads to a cinematic piece.
-    void MakeGap(const engine::Vector3& dir, CurveType& type);
+    void MakeGap(engine::Vector3& dir, CurveType& type);
+    /// A hand-made piece was placed: the road goes on from its end, level.
+    void ContinueAfterPiece(const engine::Vector3& end, engine::Vector3& dir);
 
     EndlessRandom& random_;
     Hooks& hooks_;

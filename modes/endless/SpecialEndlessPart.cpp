@@ -62,8 +62,13 @@ void SpecialEndlessPart::CheckAt(float x) {
 }
 
 void SpecialEndlessPart::ResetSpecial() {
+    // A part waiting at the parking place lies far behind the car, so it may
+    // report itself left behind without ever being entered: every placement
+    // starts it afresh, or the next gap would take it off the road ahead.
+    canBeRemoved = false;
+    removed = false;
     if (inSpecial) {
-        removed = inSpecial = canBeRemoved = false;
+        inSpecial = false;
         for (const auto& o : activatables)
             if (engine::GameObject* g = o.Get()) g->SetActive(true);
         for (const auto& o : deactivatables)

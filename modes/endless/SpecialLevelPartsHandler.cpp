@@ -20,6 +20,7 @@ SpecialLevelPartsHandler* SpecialLevelPartsHandler::Instance = nullptr;
 
 void SpecialLevelPartsHandler::Describe(engine::Fields<SpecialLevelPartsHandler>& f) {
     f("placeOnRoad", &SpecialLevelPartsHandler::placeOnRoad);
+    f("placeCinematics", &SpecialLevelPartsHandler::placeCinematics);
     f("AmountOfBiomes", &SpecialLevelPartsHandler::AmountOfBiomes);
     f("desertCinematics", &SpecialLevelPartsHandler::desertCinematics);
     f("cityCinematics", &SpecialLevelPartsHandler::cityCinematics);
@@ -68,7 +69,23 @@ void SpecialLevelPartsHandler::Start() {
     currBiomeInt = startBiomeInt = background ? static_cast<int>(background->currentBiome) : 0;
     currBiome = static_cast<EndlessBiome>(currBiomeInt);
     cinematicsPooled_.assign(static_cast<std::size_t>(AmountOfBiomes), {});
+    for (std::size_t b = 0; b < cinematicsPooled_.size() && b < allCinematics_.size(); ++b)
+        cinematicsPooled_[b].reserve(static_cast<std::size_t>(CopiesMade + 1) * allCinematics_[b].size());
     BuildCycle(false);
+    // A second copy of each piece waits parked: the next cycle's pick finds one
+    // free while the first may still be on the road, and a run never makes one.
+    for (std::size_t b = 0; b < cinematicsPooled_.size() && b < allCinematics_.size(); ++b) {
+        for (engine::Template* t : allCinematics_[b]) {
+            int copies = 0;
+            for (const Pooled& p : cinematicsPooled_[b]) copies += p.source == t ? 1 : 0;
+            for (; copies < CopiesMade; ++copies) {
+                SpecialLevelCinematic* piece = Make(t);
+                if (!piece) break;
+                piece->inUse = false;
+                cinematicsPooled_[b].push_back({t, piece});
+            }
+        }
+    }
     PlaceGoal();
 
     if (UseTestSpecialList) {
@@ -80,12 +97,18 @@ void SpecialLevelPartsHandler::Start() {
                                   : specialListNumber == 2 ? SpecialRoadPartsList2
                                                            : SpecialRoadPartsList3);
     }
-    for (engine::Template* t : SpecialListUsed) {
-        engine::GameObject* o = engine::World::Current().Instantiate(*t, &transform());
-        SpecialEndlessPart* part = o ? o->GetComponentInChildren<SpecialEndlessPart>(true) : nullptr;
-        if (!part) continue;
-        o->transform().SetPosition(spawnPoint);
-        pooledSpecials_.emplace_back(t, part);
+    // As many copies of each part as the road ahead can hold at once: placing
+    // one never makes one.
+    pooledSpecials_.reserve(static_cast<std::size_t>(SpecialCopiesMade + 1) * SpecialListUsed.size());
+    for (int copy = 0; copy < SpecialCopiesMade; ++copy) {
+        for (engine::Template* t : SpecialListUsed) {
+            engine::GameObject* o = engine::World::Current().Instantiate(*t, &transform());
+            piecesMade_ += o ? 1 : 0;
+            SpecialEndlessPart* part = o ? o->GetComponentInChildren<SpecialEndlessPart>(true) : nullptr;
+            if (!part) continue;
+            o->transform().SetPosition(spawnPoint);
+            pooledSpecials_.emplace_back(t, part);
+        }
     }
 }
 
@@ -102,6 +125,7 @@ engine::Template* SpecialLevelPartsHandler::PickWithoutRepeat(std::vector<engine
 SpecialLevelCinematic* SpecialLevelPartsHandler::Make(engine::Template* t) {
     if (!t) return nullptr;
     engine::GameObject* o = engine::World::Current().Instantiate(*t, &transform());
+    piecesMade_ += o ? 1 : 0;
     SpecialLevelCinematic* piece = o ? o->GetComponentInChildren<SpecialLevelCinematic>(true) : nullptr;
     if (o) o->transform().SetPosition(spawnPoint);
     return piece;
@@ -191,7 +215,9 @@ void SpecialLevelPartsHandler::CheckSpecialsToBeRemoved() {
 }
 
 bool SpecialLevelPartsHandler::TimeForCinematic(float spawnedPartX) {
-    if (CinematicLevelParts.Empty() || spawnedPartX <= lastCinematicPart + DistanceBetweenCinematicParts) return false;
+    if (!placeCinematics || CinematicLevelParts.Empty() ||
+        spawnedPartX <= lastCinematicPart + DistanceBetweenCinematicParts)
+        return false;
     lastAcceptedSpawnedPartX = spawnedPartX;
     spawningCinematic = true;
     return true;
@@ -269,6 +295,7 @@ Vector3 SpecialLevelPartsHandler::SpawnSpecialRoadPart(const Vector3& location) 
     }
     if (!part) {
         engine::GameObject* o = engine::World::Current().Instantiate(*t, &transform());
+        piecesMade_ += o ? 1 : 0;
         part = o ? o->GetComponentInChildren<SpecialEndlessPart>(true) : nullptr;
     }
     if (!part) return Vector3::zero();

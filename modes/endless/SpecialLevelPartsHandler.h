@@ -38,6 +38,8 @@ public:
     engine::Event<> OnBiomeChange;
     /// Whether the road generator places the pieces (it asks only a handler that does).
     bool placeOnRoad = true;
+    /// Whether the cinematic pieces (and with them the biome changes) come too.
+    bool placeCinematics = true;
     int AmountOfBiomes = 2;
     Templates desertCinematics;
     Templates cityCinematics;
@@ -67,6 +69,9 @@ public:
 
     /// The run's special list (its last entry placed most recently).
     std::vector<engine::Template*> SpecialListUsed;
+    /// Copies made at the start of each cinematic piece and of each special part.
+    static constexpr int CopiesMade = 2;
+    static constexpr int SpecialCopiesMade = 5;
     /// Which list was chosen: 1 to 3, 0 for the test list.
     int specialListNumber = 0;
     int cinematicsPlaced = 0;
@@ -87,6 +92,10 @@ public:
     /// The cinematic pieces in the order they will be placed.
     const RingQueue<engine::Ref<SpecialLevelCinematic>>& Schedule() const { return CinematicLevelParts; }
     const RingQueue<engine::Ref<SpecialEndlessPart>>& PlacedSpecials() const { return SpecialRoadParts; }
+    /// Placed cinematic pieces, oldest first.
+    const RingQueue<engine::Ref<SpecialLevelCinematic>>& PlacedCinematics() const { return toBeRemoved_; }
+    /// Pieces and parts made since the start (copies made at the start included).
+    int PiecesMade() const { return piecesMade_; }
     /// The draws (tests script them); none goes back to the run's own stream.
     void SetRandom(EndlessRandom* random) { random_ = random ? random : &ownRandom_; }
 
@@ -122,4 +131,5 @@ private:
     engine::Ref<CarController> player_;
     bool built_ = false;
     bool rebuildDue_ = false;
+    int piecesMade_ = 0;
 };

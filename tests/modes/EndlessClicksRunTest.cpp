@@ -15,15 +15,16 @@ namespace fs = std::filesystem;
 using test_support::GameProcess;
 
 // Seed 1 with the gas held: the first death comes at about 25 s; the new life
-// is thrown on at about 28.5 s and the second death comes at about 34.5 s.
-constexpr const char* kClicks = "0:gas;26:click=Btn_FreeRevive;36:click=Btn_GiveUp";
+// is thrown on at about 28 s, drives on over the stretch it was put on, and
+// the second death comes at about 46 s.
+constexpr const char* kClicks = "0:gas;26:click=Btn_FreeRevive;48:click=Btn_GiveUp";
 
 class EndlessClicksRunTest : public ::testing::Test {
 protected:
     nlohmann::json Run(const std::string& name) {
         const fs::path report = game.Path(name + ".json");
         const int code =
-            game.Run("--headless --level EndlessLevel --seed 1 --frames 2300 --data-dir " + game.Path("data").string() +
+            game.Run("--headless --level EndlessLevel --seed 1 --frames 3000 --data-dir " + game.Path("data").string() +
                      " --input \"" + kClicks + "\" --report " + report.string());
         EXPECT_EQ(code, 0) << game.Output();
         EXPECT_EQ(game.Err().find("--input: no"), std::string::npos) << game.Err();

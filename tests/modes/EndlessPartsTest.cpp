@@ -3,17 +3,22 @@
 // entered and released, the biome teleport, plank chains, helper arrows and
 // bulb arrows.
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/GameLayers.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "modes/EndlessFixture.h"
 #include "modes/endless/BulbArrowEndless.h"
 #include "modes/endless/EndlessChallengeManager.h"
+#include "modes/endless/EndlessGasManager.h"
 #include "modes/endless/EndlessNewLife.h"
 #include "modes/endless/EndlessPointManager.h"
 #include "modes/endless/RoadSign.h"
@@ -35,6 +40,8 @@ protected:
         Frames(1);
         SpecialLevelPartsHandler* h = SpecialLevelPartsHandler::Instance;
         EXPECT_NE(h, nullptr);
+        // The shipped level leaves the cinematic pieces off its road; these tests place them.
+        if (h) h->placeCinematics = true;
         return h;
     }
     engine::Transform* Child(engine::GameObject* parent, const char* name, Vector3 at) {
@@ -286,5 +293,146 @@ TEST_F(EndlessPartsTest, ABulbArrowRunsItsLightAndRedrawsItsWaitWhenEnabledAgain
     EXPECT_FALSE(bulbs->playingAnim);
     EXPECT_GE(bulbs->waitTime, 0.3f);
 }
+
+// The road laid with a special part at every gap (one kind of part a run), driven
+// past the first cinematic piece: the car can drive from the road onto each piece
+// and off it again. Looked at from above, the surface into a piece is the road's,
+// then (past the gap) the piece's start exactly the gap's drop lower; out of it,
+// the piece's end goes on into the road with no hole and no step.
+class EndlessPartJoinTest : public EndlessPartsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    struct Joint {
+        Vector3 start, end;
+        bool entryChecked = false, exitChecked = false;
+        std::string name;
+    };
+    /// The road's top at x: the highest surface the wheels count as ground, within `depth` under `top`.
+    static std::optional<float> SurfaceAt(float x, float top, float depth = 40) {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast({x, top, 0}, Vector3::down(), hit, depth, 1 << GameLayers::Platform))
+            return std::nullopt;
+        return hit.point.y;
+    }
+    void CheckEntry(const Joint& j) {
+        SCOPED_TRACE("into " + j.name);
+        engine::Physics::SyncTransforms();
+        // The road's own surface up to its end, one drop of the gap above the piece's start.
+        float roadEnd = j.start.x - 12;
+        std::optional<float> roadY;
+        for (float x = j.start.x - 12; x < j.start.x + 0.5f; x += 0.1f) {
+            const std::optional<float> y = SurfaceAt(x, j.start.y + 20, 16);
+            if (!y || *y < j.start.y + 2) continue;
+            roadEnd = x;
+            roadY = y;
+        }
+        ASSERT_TRUE(roadY) << "the road runs up to the piece";
+        const float gap = j.start.x - roadEnd;
+        const float drop = *roadY - j.start.y;
+        if (std::fabs(gap) < 0.3f) {
+            EXPECT_NEAR(drop, road->GapDrop, 0.3f) << "the piece starts the gap's drop below the road's end";
+        } else {
+            // A gap of 5 along a road of under 45 degrees: 3.5 to 5 on, the drop less or more for the slope.
+            EXPECT_GT(gap, 3.2f);
+            EXPECT_LT(gap, 5.3f);
+            EXPECT_GT(drop, 1.2f);
+            EXPECT_LT(drop, 8.8f);
+        }
+        EXPECT_NEAR(SurfaceAt(j.start.x + 0.3f, j.start.y + 1).value_or(-1000), j.start.y, 0.05f)
+            << "its start is ground";
+    }
+    void CheckExit(const Joint& j) {
+        SCOPED_TRACE("out of " + j.name);
+        engine::Physics::SyncTransforms();
+        // The road goes on from the piece's end: the first road piece's surface starts there, at its height (a
+        // piece on an arc lies along the arc's tangent at its middle, so its near edge may stand a little off).
+        std::optional<float> last;
+        float hole = 0;
+        for (float x = j.end.x + 0.05f; x < j.end.x + 3.5f; x += 0.05f) {
+            const std::optional<float> y = SurfaceAt(x, j.end.y + 1, 3);
+            if (!y) {
+                hole += 0.05f;
+                ASSERT_LT(hole, 0.2f) << "a hole " << x - j.end.x << " past the end";
+                continue;
+            }
+            hole = 0;
+            if (!last) {
+                EXPECT_NEAR(*y, j.end.y, 0.25f) << "the road starts at the end's height";
+            } else {
+                ASSERT_NEAR(*y, *last, 0.1f) << "a step " << x - j.end.x << " past the end";
+            }
+            last = y;
+        }
+        ASSERT_TRUE(last) << "no road after the piece";
+        // Nothing of the piece stands below the road's start just before it: no wall to drive into.
+        for (float x = j.end.x - 3; x < j.end.x - 0.5f; x += 0.1f) {
+            const std::optional<float> y = SurfaceAt(x, j.end.y + 8, 16);
+            if (y) {
+                EXPECT_GT(*y, j.end.y - 0.1f) << "the piece lies below its end at " << x - j.end.x;
+            }
+        }
+    }
+};
+
+TEST_P(EndlessPartJoinTest, EachPiecesDrivableSurfaceJoinsTheRoadAtBothEnds) {
+    LoadEndlessLevel();
+    if (EndlessGasManager* gas = EndlessGasManager::Instance) gas->SetEnabled(false);
+    SpecialLevelPartsHandler* h = SpecialLevelPartsHandler::Instance;
+    ASSERT_NE(h, nullptr);
+    // Before the first frame lays the road: a part of this kind at every gap, and the cinematic pieces.
+    road->SpecialRoadPartChance = 1;
+    h->placeCinematics = true;
+    h->UseTestSpecialList = true;
+    h->TestSpecialRoadPartsList.clear();
+    for (const auto& t : h->SpecialRoadPartsList3)
+        if (t.Path().ends_with(GetParam())) h->TestSpecialRoadPartsList.push_back(t);
+    for (const auto& t : h->SpecialRoadPartsList1)
+        if (t.Path().ends_with(GetParam()) && h->TestSpecialRoadPartsList.empty())
+            h->TestSpecialRoadPartsList.push_back(t);
+    ASSERT_EQ(h->TestSpecialRoadPartsList.size(), 1u) << GetParam();
+    Frames(1);
+    CarController* car = StandIn({0, 1, 0});
+    std::vector<Joint> joints;
+    int specials = 0, cinematics = 0;
+    auto record = [&] {
+        for (; specials < h->specialsPlaced; ++specials) {
+            const auto& placed = h->PlacedSpecials();
+            if (placed.Size() < static_cast<std::size_t>(h->specialsPlaced - specials)) continue;
+            const SpecialEndlessPart* part =
+                placed[placed.Size() - static_cast<std::size_t>(h->specialsPlaced - specials)].Get();
+            joints.push_back({part->StartPoint->Position(), part->EndPoint->Position(), false, false, part->type});
+        }
+        for (; cinematics < h->cinematicsPlaced; ++cinematics) {
+            const auto& placed = h->PlacedCinematics();
+            if (placed.Size() < static_cast<std::size_t>(h->cinematicsPlaced - cinematics)) continue;
+            const SpecialLevelCinematic* piece =
+                placed[placed.Size() - static_cast<std::size_t>(h->cinematicsPlaced - cinematics)].Get();
+            joints.push_back({piece->StartPoint->Position(), piece->EndPoint->Position(), false, false, piece->Name});
+        }
+    };
+    record();
+    // The car keeps to the road's height wherever it is (over a piece too), 40 units a second.
+    while (car->transform().Position().x < 1700) {
+        const float x = car->transform().Position().x + 4;
+        car->transform().SetPosition({x, SurfaceAt(x, 200, 400).value_or(0) + 1, 0});
+        Frames(1, 0.1);
+        record();
+        for (Joint& j : joints) {
+            if (!j.entryChecked && x > j.start.x - 40) {
+                j.entryChecked = true;
+                CheckEntry(j);
+            }
+            if (!j.exitChecked && x > j.end.x - 40) {
+                j.exitChecked = true;
+                CheckExit(j);
+            }
+        }
+    }
+    EXPECT_GE(specials, 3) << "parts were placed";
+    EXPECT_GE(cinematics, 1) << "the first cinematic piece came";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, EndlessPartJoinTest,
+                         ::testing::Values("SpecialEndlessJump", "SpecialPlankChain", "SpecialArrowFork",
+                                           "SpecialBulbRamp"));
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The endless revive offer (its prices, adverts, store and countdown) and
 // where a new life puts the car.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "level/LevelController.h"
 #include "modes/EndlessFixture.h"
 #include "modes/endless/EndlessNewLife.h"
+#include "modes/endless/EndlessPlank.h"
 #include "modes/endless/EndlessRoadGapManager.h"
 #include "modes/endless/ReviveDialog2.h"
 #include "modes/endless/SpecialLevelCinematic.h"
@@ -205,6 +207,40 @@ TEST_F(EndlessNewLifeTest, TheHeldCarIsThrownOnAlongTheRoadWhenTheCountdownEnds)
     EXPECT_FALSE(body->isKinematic);
     EXPECT_NEAR(body->Velocity().x, newLife->spawnVelocity, 1e-3f) << "thrown forward, not dropped";
     EXPECT_GT(body->Position().x, 0.1f);
+}
+
+TEST_F(EndlessNewLifeTest, TheStretchANewLifeStartsOnCollapsesLaterThanAStretchDrivenOnto) {
+    LoadEndlessLevel();
+    CarController* car = StandInWithBody({0, 1, 0});
+    Frames(2);
+    for (float x = 0; x < 160; x += 0.5f) {
+        MoveCar(car, {x, 1, 0});
+        Frames(1);
+    }
+    EndlessNewLife* life = EndlessNewLife::Instance;
+    ASSERT_NE(life, nullptr);
+    life->startX = 160;
+    const engine::Vector3 point = life->GetLatestGapLocation();
+    std::vector<EndlessRoadGapManager*> stretches;
+    world->FindObjectsOfType(stretches, false);
+    EndlessRoadGapManager* head = nullptr;
+    for (EndlessRoadGapManager* s : stretches)
+        if (std::fabs(s->transform().Position().x - (point.x + 5)) < 1e-3f) head = s;
+    ASSERT_NE(head, nullptr);
+    ASSERT_FALSE(head->started());
+    ASSERT_FALSE(head->planks.empty());
+    // The teleport of the new life puts the car before it; then the car, thrown on slowly, enters it.
+    life->NewLifeWithoutCancel(0);
+    Frames(1);
+    MoveCar(car, head->transform().Position() + engine::Vector3(0.5f, 1, 0));
+    Frames(1);
+    ASSERT_TRUE(head->started());
+    const EndlessPlank* first = head->planks.front().plank.Get();
+    ASSERT_NE(first, nullptr);
+    // Entered at its height, the first plank would go after 0.1 s and the collapse run on at
+    // about 40 units a second, faster than a car thrown on at 10.
+    EXPECT_NEAR(first->dropTime, head->time * head->timeMultplierIfCarHighUp + EndlessNewLife::StretchHold, 1e-4f);
+    EXPECT_GE(first->dropTime, 1.5f);
 }
 
 TEST(EndlessNewLifeRotation, ARespawnedCarKeepsItsRoadYawAndTakesOnlyAModestPitch) {

@@ -219,16 +219,21 @@ TEST_F(EndlessRoadPlannerTest, ADueCinematicPieceOnASteepRoadFirstGetsAnArcTo5De
     EXPECT_EQ(planner.CurrentCurveType(), CurveType::Circle);
     EXPECT_EQ(planner.lastAngleInDegrees, 5);
     EXPECT_EQ(road.cinematics, 0) << "the piece waits for a later gap";
-    // At that gap, on the level road, it is placed and the road goes on behind it.
+    // At that gap, on the level road, it is placed and the road goes on behind it: from the piece's
+    // end, which lies its offset past the last laid piece (short of the curve's end, lower on the climb).
     planner.curveIndex = 10;
-    const Vector3 end = planner.lastCurveEndPosition;
+    planner.lastRoadPiecePoint = planner.lastCurveEndPosition - Vector3(3, 0.5f, 0);
+    const Vector3 last = planner.lastRoadPiecePoint;
     // After an arc the type is drawn (a line), then the gap and its length; a line of 10 follows the piece.
     draws.Value(0.9f).Value(0.9f).Int(0).Float(10);
     planner.CalculateNextCurve(false);
     EXPECT_TRUE(draws.Exhausted());
     EXPECT_EQ(road.cinematics, 1);
     EXPECT_EQ(planner.CurrentCurveType(), CurveType::Line);
-    EXPECT_TRUE(Near(planner.CurrentCurve().StartPosition, end + Vector3(0, -5, 0) + Vector3(30, 0, 0)));
+    const Vector3 pieceEnd = last + Vector3(0, -5, 0) + Vector3(30, 0, 0);
+    EXPECT_TRUE(Near(planner.CurrentCurve().StartPosition, pieceEnd));
+    EXPECT_TRUE(Near(planner.CurrentCurve().EndPosition, pieceEnd + Vector3(10, 0, 0))) << "level after the piece";
+    EXPECT_TRUE(planner.continuesAfterPiece);
 }
 
 TEST_F(EndlessRoadPlannerTest, TheOddsGrowWithTheDistanceFromZeroAndNeverFallBelowTheStart) {

@@ -144,4 +144,46 @@ TEST(EndlessScreenshotTest, TheRoadIsReachedByClicksFromTheMainMenu) {
     }
 }
 
+// The run's screens in the window, seed 1 with the gas held: the mission HUD with its
+// trick icons and the revive offer over the first death (about 25 s), then, after
+// the advert revive and a second death given up, the results panel.
+TEST(EndlessScreenshotTest, TheReviveOfferOverTheHudAndTheResultsOfARun) {
+    std::string why;
+    if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
+    GameProcess game{"endless-screens"};
+    struct Shot {
+        const char* name;
+        const char* input;
+        int frames;
+    };
+    for (const Shot& shot : {Shot{"endless-revive.png", "0:gas", 1560},
+                             Shot{"endless-results.png", "0:gas;26:click=Btn_FreeRevive;48:click=Btn_GiveUp", 3120}}) {
+        SCOPED_TRACE(shot.name);
+        const fs::path picture = game.Path(shot.name), report = game.Path(std::string(shot.name) + ".json");
+        const int code =
+            game.RunWindowed(std::string("--level EndlessLevel --input \"") + shot.input + "\" --fixed-step --frames " +
+                             std::to_string(shot.frames) + " --width 1280 --height 720 --seed 1 --data-dir " +
+                             game.Path(std::string("data-") + shot.name).string() + " --screenshot " +
+                             picture.string() + " --report " + report.string());
+        if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
+        ASSERT_EQ(code, 0) << game.Err();
+        EXPECT_EQ(game.Err().find("no button"), std::string::npos) << game.Err();
+        const nlohmann::json r = GameProcess::ReadJson(report);
+        if (shot.frames == 1560) {
+            EXPECT_NE(r["dialogs"].dump().find("ReviveDialog2"), std::string::npos) << r["dialogs"].dump();
+        } else {
+            ASSERT_EQ(r["results"].size(), 1u) << r.dump();
+            EXPECT_EQ(r["results"][0]["result"], "Victory");
+        }
+        engine::Texture2D image;
+        std::string error;
+        ASSERT_TRUE(engine::PngFile::Read(picture.string(), image, error)) << error;
+        EXPECT_EQ(image.Width(), 1280);
+        if (const char* keep = std::getenv("SIDESTUNT_SHOT_DIR")) {
+            std::error_code ec;
+            fs::copy_file(picture, fs::path(keep) / picture.filename(), fs::copy_options::overwrite_existing, ec);
+        }
+    }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@ parts of the three lists and the test list, and the settings assets of the missi
 (texts, colours, the banned tricks and one icon entry per trick kind).
 """
 
+import endless_icons
+
 ROAD_W = 9.0
 THICK = 0.5
 
@@ -215,7 +217,7 @@ def settings():
         icons.append(path)
         out.append((path + ".json", {"type": "EndlessChallengeIconSliderDataSO", "fields": {
             "challengeType": i, "usesSlider": True, "amountInSingleInstance": amount,
-            "iconDescription": description}}))
+            "iconFile": endless_icons.path(i), "iconDescription": description}}))
     out.append(("settings/endless/EndlessChallengeData.json", {"type": "EndlessChallengeDataSO", "fields": {
         "ChallengeNames": [t[0] for t in TRICKS], "ChallengeDescriptions": [t[1] for t in TRICKS],
         "ChallengeIconSliderDatas": icons, "defaultChallengeIconSliderDataArray": icons[0],
@@ -254,6 +256,8 @@ def handler_fields():
         "SpecialRoadPartsList3": [t("Special" + k) for k in SPECIAL_LISTS[2]],
         "TestSpecialRoadPartsList": [t("Special" + k) for k in TEST_LIST],
         "UseTestSpecialList": False,
-        # Off the road for now: with the pieces on it the long soak allocates after its warm-up.
-        "placeOnRoad": False,
+        "placeOnRoad": True,
+        # The cinematic pieces and their biome changes stay off the shipped road for now: the road's
+        # restart behind a biome change is not yet sound with the long soak's car.
+        "placeCinematics": False,
     }

@@ -22,6 +22,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import endless_icons  # noqa: E402
 import endless_parts  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -412,6 +413,8 @@ def outputs():
         out[os.path.join(RESOURCES, path)] = json.dumps(asset, ensure_ascii=False, indent=2) + "\n"
     for name, (colour, unlit) in dict(MATERIALS, **endless_parts.MATERIALS).items():
         out[os.path.join(materials, name + ".json")] = material(name, colour, unlit)
+    for path, picture in endless_icons.icons(len(endless_parts.TRICKS)):
+        out[os.path.join(RESOURCES, path)] = picture
     return out
 
 
@@ -421,14 +424,18 @@ def main():
     args = ap.parse_args()
     differ = []
     for path, text in outputs().items():
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        binary = isinstance(text, bytes)
+        old = None
+        if os.path.exists(path):
+            with open(path, "rb" if binary else "r", **({} if binary else {"encoding": "utf-8"})) as f:
+                old = f.read()
         if old == text:
             continue
         differ.append(path)
         if not args.check:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             tmp = path + ".tmp"
-            with open(tmp, "w", encoding="utf-8") as f:
+            with open(tmp, "wb" if binary else "w", **({} if binary else {"encoding": "utf-8"})) as f:
                 f.write(text)
             os.replace(tmp, path)
     if args.check and differ:

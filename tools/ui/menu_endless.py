@@ -134,7 +134,7 @@ def results_panel(r, doc, panel, fields):
     `r` is make_results_templates.py, whose helpers lay it out."""
     box = doc.obj("EndlessScore", panel, r.at((0, 1), (760, 520), (60, -190), (0, 1)))
     r.text(doc, "Label", box, r.at((0, 1), (300, 60), (0, 0), (0, 1)), "得分", 40, r.GREY, r.LEFT)
-    _, points = r.text(doc, "Points", box, r.at((0, 1), (420, 90), (300, -0), (0, 1)), "0", 80, r.GOLD, r.LEFT)
+    _, points = r.text(doc, "Points", box, r.at((0, 1), (420, 110), (300, 10), (0, 1)), "0", 80, r.GOLD, r.LEFT)
     best = doc.obj("HighScore", box, r.at((0, 1), (760, 60), (0, -100), (0, 1)))
     _, compared = r.text(doc, "Compared", best, r.at((0, 0.5), (300, 60), (0, 0), (0, 0.5)), "", 34, r.GREY, r.LEFT)
     _, previous = r.text(doc, "Previous", best, r.at((0, 0.5), (300, 60), (300, 0), (0, 0.5)), "", 34, r.WHITE,
