@@ -131,23 +131,33 @@ TEST_F(EndlessReviveDialogTest, ACountdownThatRunsOutEndsTheRunAsAVictory) {
     EXPECT_FALSE(dialog_.Get()) << "the dialog closed";
 }
 
-class EndlessNewLifeTest : public endlesstest::EndlessFixture {};
+class EndlessNewLifeTest : public endlesstest::EndlessFixture {
+protected:
+    /// The car drives 160 m along the road it lays and dies there: the new life, its
+    /// start point and the road's stretches.
+    void DieAfter160Metres() {
+        LoadEndlessLevel();
+        car = StandInWithBody({0, 1, 0});
+        Frames(2);
+        for (float x = 0; x < 160; x += 0.5f) {
+            MoveCar(car, {x, 1, 0});
+            Frames(1);
+        }
+        life = EndlessNewLife::Instance;
+        ASSERT_NE(life, nullptr);
+        life->startX = 160;
+        point = life->GetLatestGapLocation();
+        world->FindObjectsOfType(stretches, false);
+    }
+
+    CarController* car = nullptr;
+    EndlessNewLife* life = nullptr;
+    engine::Vector3 point;
+    std::vector<EndlessRoadGapManager*> stretches;
+};
 
 TEST_F(EndlessNewLifeTest, ANewLifeStartsBeforeTheFirstStretchNotYetEnteredAndThePassedOnesCollapse) {
-    LoadEndlessLevel();
-    CarController* car = StandInWithBody({0, 1, 0});
-    Frames(2);
-    // The car drives a while along the road it lays.
-    for (float x = 0; x < 160; x += 0.5f) {
-        MoveCar(car, {x, 1, 0});
-        Frames(1);
-    }
-    EndlessNewLife* life = EndlessNewLife::Instance;
-    ASSERT_NE(life, nullptr);
-    life->startX = 160;
-    const engine::Vector3 point = life->GetLatestGapLocation();
-    std::vector<EndlessRoadGapManager*> stretches;
-    world->FindObjectsOfType(stretches, false);
+    ASSERT_NO_FATAL_FAILURE(DieAfter160Metres());
     const EndlessRoadGapManager* next = nullptr;
     for (const EndlessRoadGapManager* s : stretches) {
         if (s->started() || s->transform().Position().x < 120) continue;
@@ -210,19 +220,7 @@ TEST_F(EndlessNewLifeTest, TheHeldCarIsThrownOnAlongTheRoadWhenTheCountdownEnds)
 }
 
 TEST_F(EndlessNewLifeTest, TheStretchANewLifeStartsOnCollapsesLaterThanAStretchDrivenOnto) {
-    LoadEndlessLevel();
-    CarController* car = StandInWithBody({0, 1, 0});
-    Frames(2);
-    for (float x = 0; x < 160; x += 0.5f) {
-        MoveCar(car, {x, 1, 0});
-        Frames(1);
-    }
-    EndlessNewLife* life = EndlessNewLife::Instance;
-    ASSERT_NE(life, nullptr);
-    life->startX = 160;
-    const engine::Vector3 point = life->GetLatestGapLocation();
-    std::vector<EndlessRoadGapManager*> stretches;
-    world->FindObjectsOfType(stretches, false);
+    ASSERT_NO_FATAL_FAILURE(DieAfter160Metres());
     EndlessRoadGapManager* head = nullptr;
     for (EndlessRoadGapManager* s : stretches)
         if (std::fabs(s->transform().Position().x - (point.x + 5)) < 1e-3f) head = s;
