@@ -1,7 +1,11 @@
 #include "level_objects/DeformMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/graphics/MeshFilter.h"
 #include "engine/math/Mathf.h"
@@ -37,6 +41,8 @@ void DeformMesh::Start() {
     if (LevelController* level = LevelController::Instance)
         Listen(level->OnCheckpointActivated, [this] { OnCheckPoint(); });
     Remember();
+    // The copy to dent is made with the level, not in the frame a wheel first touches the prop.
+    if (originalMeshData.meshVerts.empty()) TakeVertexCopy();
 }
 
 engine::Mesh* DeformMesh::DentedMesh() const {
@@ -62,8 +68,11 @@ void DeformMesh::TakeVertexCopy() {
         filter->SetSharedMesh(own_);
     }
     originalMeshData.meshVerts = own_->Vertices();
-    work_.reserve(originalMeshData.meshVerts.size());
-    normals_.reserve(originalMeshData.meshVerts.size());
+    const std::size_t count = originalMeshData.meshVerts.size();
+    work_.reserve(count);
+    normals_.reserve(count);
+    points4_.reserve(4 * count);
+    sums4_.reserve(4 * count);
 }
 
 void DeformMesh::TakeTireDamage(Vector3 position) {
@@ -109,42 +118,59 @@ void DeformMesh::Update() {
 
 namespace {
 
+// Four floats in one register. The dent and the normals work on four vertices at once, lane i holding vertex i's
+// value; lane for lane the arithmetic is the scalar code's (IEEE division, square root and rounding are the same
+// per lane), so the dents, and the game's random stream after them, are those of Random::Range and
+// Vector3::Normalized called vertex by vertex.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef std::int32_t Int4 __attribute__((vector_size(16)));
+
 // The shared generator's xorshift128 (engine::Random) stepped inline: a dent draws four numbers per vertex,
 // and a call per draw was most of a flattening frame. The state is taken from the shared generator and
-// handed back: the draws, and the game's stream after them, are those of Random::Range.
+// handed back.
 class InlineRandom {
 public:
     explicit InlineRandom(const engine::Random::State& state) : s_(state) {}
     const engine::Random::State& State() const { return s_; }
 
-    /// Random::Range(a, b) for floats, the same arithmetic.
-    float Range(float a, float b) {
-        if (a == b) return a;
-        constexpr std::uint32_t mask = 0x7FFFFFu;
-        const float t = static_cast<float>(Next() & mask) / static_cast<float>(mask);
-        const float r = (1.0f - t) * a + t * b;
-        const float lo = a < b ? a : b;
-        const float hi = a > b ? a : b;
-        return r < lo ? lo : (r > hi ? hi : r);
-    }
-
-private:
-    std::uint32_t Next() {
+    std::int32_t Next() {
         const std::uint32_t t = s_.s0 ^ (s_.s0 << 11);
         s_.s0 = s_.s1;
         s_.s1 = s_.s2;
         s_.s2 = s_.s3;
         s_.s3 = s_.s3 ^ (s_.s3 >> 19) ^ t ^ (t >> 8);
-        return s_.s3;
+        return static_cast<std::int32_t>(s_.s3 & Mask);
     }
+    /// Random::Range's fraction of a masked draw.
+    static constexpr std::int32_t Mask = 0x7FFFFF;
 
+private:
     engine::Random::State s_;
 };
 
-// Vector3::Normalized, inline and the same arithmetic.
-inline Vector3 Normalized(Vector3 v) {
-    const float magnitude = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return magnitude > 1e-5f ? v / magnitude : Vector3::zero();
+inline Float4 Splat(float v) { return Float4{v, v, v, v}; }
+
+/// Random::Range(a, b) of four masked draws.
+inline Float4 Range(Int4 draws, float a, float b) {
+    const Float4 t = __builtin_convertvector(draws, Float4) / static_cast<float>(InlineRandom::Mask);
+    const Float4 r = (Splat(1.0f) - t) * a + t * b;
+    const Float4 lo = Splat(std::min(a, b)), hi = Splat(std::max(a, b));
+    return r < lo ? lo : (r > hi ? hi : r);
+}
+
+/// Vector3::Normalized of four vectors, in place.
+inline void Normalize(Float4& x, Float4& y, Float4& z) {
+    const Float4 squared = x * x + y * y + z * z;
+#if defined(__SSE__)
+    const Float4 m = _mm_sqrt_ps(squared);
+#else
+    Float4 m;
+    for (int i = 0; i < 4; ++i) m[i] = std::sqrt(squared[i]);
+#endif
+    const auto keep = m > 1e-5f;
+    x = keep ? x / m : Splat(0);
+    y = keep ? y / m : Splat(0);
+    z = keep ? z / m : Splat(0);
 }
 
 }  // namespace
@@ -155,15 +181,29 @@ void DeformMesh::Dent(float max) {
     work_.assign(verts.begin(), verts.end());
     const engine::Matrix4x4 m = transform().WorldToLocalMatrix();
     InlineRandom random(engine::Random::GetState());
-    for (Vector3& v : work_) {
-        // Random::Range(0, max), then Helpers::RandomUnitVector's three draws, in this order.
-        const float r = random.Range(0.0f, max);
-        const float x = random.Range(-1.0f, 1.0f);
-        const float y = random.Range(-1.0f, 1.0f);
-        const float z = random.Range(-1.0f, 1.0f);
-        const Vector3 d = Normalized({x, y, z}) * r;
-        v += Vector3(m.m00 * d.x + m.m01 * d.y + m.m02 * d.z, m.m10 * d.x + m.m11 * d.y + m.m12 * d.z,
-                     m.m20 * d.x + m.m21 * d.y + m.m22 * d.z);
+    // Per vertex Random::Range(0, max), then Helpers::RandomUnitVector's three Range(-1, 1), in this order;
+    // Range(0, 0) draws nothing and gives 0.
+    const bool drawLength = max != 0.0f;
+    const std::size_t count = work_.size();
+    for (std::size_t first = 0; first < count; first += 4) {
+        const std::size_t n = std::min<std::size_t>(4, count - first);
+        Int4 length{0, 0, 0, 0}, x{0, 0, 0, 0}, y{0, 0, 0, 0}, z{0, 0, 0, 0};
+        for (std::size_t i = 0; i < n; ++i) {
+            if (drawLength) length[i] = random.Next();
+            x[i] = random.Next();
+            y[i] = random.Next();
+            z[i] = random.Next();
+        }
+        const Float4 r = drawLength ? Range(length, 0.0f, max) : Splat(0.0f);
+        Float4 dx = Range(x, -1.0f, 1.0f), dy = Range(y, -1.0f, 1.0f), dz = Range(z, -1.0f, 1.0f);
+        Normalize(dx, dy, dz);
+        dx *= r;
+        dy *= r;
+        dz *= r;
+        const Float4 lx = m.m00 * dx + m.m01 * dy + m.m02 * dz;
+        const Float4 ly = m.m10 * dx + m.m11 * dy + m.m12 * dz;
+        const Float4 lz = m.m20 * dx + m.m21 * dy + m.m22 * dz;
+        for (std::size_t i = 0; i < n; ++i) work_[first + i] += Vector3(lx[i], ly[i], lz[i]);
     }
     engine::Random::SetState(random.State());
     own_->CopyVertices(work_);
@@ -171,21 +211,52 @@ void DeformMesh::Dent(float max) {
 }
 
 void DeformMesh::RecalculateNormals() {
-    // As the mesh's own, but into kept storage: a dent every frame allocates nothing.
+    // As the mesh's own, but into kept storage (a dent every frame allocates nothing), with each point and sum in
+    // four lanes: the same products, differences and sums in the same order.
     const std::vector<int>& tris = own_->Triangles();
-    normals_.assign(work_.size(), Vector3::zero());
-    const Vector3* p = work_.data();
-    Vector3* n = normals_.data();
+    const std::size_t count = work_.size();
+    points4_.resize(4 * count);
+    sums4_.assign(4 * count, 0.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Float4 p{work_[i].x, work_[i].y, work_[i].z, 0};
+        __builtin_memcpy(&points4_[4 * i], &p, sizeof p);
+    }
+    const float* points = points4_.data();
+    float* sums = sums4_.data();
+    const auto load = [](const float* at) {
+        Float4 v;
+        __builtin_memcpy(&v, at, sizeof v);
+        return v;
+    };
+    const auto add = [&](std::size_t vertex, Float4 face) {
+        const Float4 sum = load(sums + 4 * vertex) + face;
+        __builtin_memcpy(sums + 4 * vertex, &sum, sizeof sum);
+    };
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
         const auto a = static_cast<std::size_t>(tris[i]);
         const auto b = static_cast<std::size_t>(tris[i + 1]);
         const auto c = static_cast<std::size_t>(tris[i + 2]);
-        const Vector3 face = Vector3::Cross(p[b] - p[a], p[c] - p[a]);
-        n[a] += face;
-        n[b] += face;
-        n[c] += face;
+        const Float4 pa = load(points + 4 * a);
+        const Float4 e1 = load(points + 4 * b) - pa, e2 = load(points + 4 * c) - pa;
+        // Vector3::Cross: (y z x) * (z x y) - (z x y) * (y z x).
+        const Float4 face = __builtin_shufflevector(e1, e1, 1, 2, 0, 3) * __builtin_shufflevector(e2, e2, 2, 0, 1, 3) -
+                            __builtin_shufflevector(e1, e1, 2, 0, 1, 3) * __builtin_shufflevector(e2, e2, 1, 2, 0, 3);
+        add(a, face);
+        add(b, face);
+        add(c, face);
     }
-    for (Vector3& normal : normals_) normal = Normalized(normal);
+    normals_.resize(count);
+    for (std::size_t first = 0; first < count; first += 4) {
+        const std::size_t k = std::min<std::size_t>(4, count - first);
+        Float4 x{0, 0, 0, 0}, y{0, 0, 0, 0}, z{0, 0, 0, 0};
+        for (std::size_t i = 0; i < k; ++i) {
+            x[i] = sums[4 * (first + i)];
+            y[i] = sums[4 * (first + i) + 1];
+            z[i] = sums[4 * (first + i) + 2];
+        }
+        Normalize(x, y, z);
+        for (std::size_t i = 0; i < k; ++i) normals_[first + i] = {x[i], y[i], z[i]};
+    }
     own_->CopyNormals(normals_);
 }
 

@@ -64,4 +64,6 @@ private:
     std::shared_ptr<engine::Mesh> own_;
     std::vector<engine::Vector3> work_;
     std::vector<engine::Vector3> normals_;
+    std::vector<float> points4_;  ///< the dented points, four floats each
+    std::vector<float> sums4_;    ///< the face normals summed per point, four floats each
 };

@@ -29,6 +29,22 @@ btScalar MaxAbs(btScalar a, btScalar b) { return std::max(std::abs(a), std::abs(
 
 ColliderGeometry::~ColliderGeometry() = default;
 
+bool ColliderGeometry::RescaleBox(const ColliderShape& shape, const Vector3& scale) {
+    if (form_ != Form::Box || shape.kind != ColliderShape::Kind::Box || !shape_) return false;
+    const btVector3 s(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));
+    offset_.setOrigin(BulletConvert::ToBt(Vector3::Scale(shape.center, scale)));
+    halfExtents_ =
+        btVector3(std::abs(shape.size.x) * s.x(), std::abs(shape.size.y) * s.y(), std::abs(shape.size.z) * s.z()) *
+        btScalar(0.5);
+    const btVector3 half(std::max(halfExtents_.x(), MinHalfExtent), std::max(halfExtents_.y(), MinHalfExtent),
+                         std::max(halfExtents_.z(), MinHalfExtent));
+    btBoxShape box(half);
+    box.setMargin(std::min(BoxMargin, half[half.minAxis()] * btScalar(0.5)));
+    *static_cast<btBoxShape*>(shape_.get()) = box;
+    volume_ = half.x() * half.y() * half.z() * 8;
+    return true;
+}
+
 std::unique_ptr<ColliderGeometry> ColliderGeometry::Build(const ColliderShape& shape, const Vector3& scale,
                                                           bool asHull) {
     std::unique_ptr<ColliderGeometry> g(new ColliderGeometry());

@@ -180,8 +180,19 @@ void PhysicsColliderSync::Sync() {
             // A reparented collider may belong to another body now; a scaled one needs a new shape.
             const Rigidbody* rb = c->AttachedRigidbody();
             const int body = records.SlotOf(rb);
-            if (body != r.body || !(t.LossyScale() == r.scale)) {
+            if (body != r.body) {
                 rehome = true;
+            } else if (!(t.LossyScale() == r.scale)) {
+                // A box without a body (a prop flattened frame by frame) keeps its shape and object.
+                if (body < 0 && r.attached && r.object && r.geometry &&
+                    r.geometry->RescaleBox(r.shape, t.LossyScale())) {
+                    r.scale = t.LossyScale();
+                    records.TagShape(*r.geometry->Shape(), static_cast<int>(i), r.layer);
+                    r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
+                    dynamics_.updateSingleAabb(r.object.get());
+                } else {
+                    rehome = true;
+                }
             } else if (r.attached && r.body >= 0) {
                 const btTransform local = PhysicsPose::InBody(t, rb->transform());
                 if (!PhysicsPose::Same(local, r.local)) {
