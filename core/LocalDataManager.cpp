@@ -742,6 +742,15 @@ LocalDataManager::DateTime LocalDataManager::Now() {
 std::optional<std::string> LocalDataManager::SnapshotJson() const { return GetStringFromData(SNAPSHOT_KEY()); }
 void LocalDataManager::SetSnapshotJson(std::string json) { SaveStringToData(SNAPSHOT_KEY(), std::move(json)); }
 
+std::size_t LocalDataManager::ReserveSnapshotRoom() {
+    const auto it = index_.find(SNAPSHOT_KEY());
+    if (it == index_.end()) return 0;
+    std::string& text = entries_[it->second].second;
+    const std::size_t room = text.size() * 5 / 4 + 8192;
+    if (text.capacity() < room) text.reserve(room);
+    return room;
+}
+
 bool LocalDataManager::SetSnapshotJsonReusing(std::string& json) {
     if (const auto it = index_.find(SNAPSHOT_KEY()); it != index_.end()) {
         entries_[it->second].second.swap(json);

@@ -150,6 +150,9 @@ public:
     /// the text it replaces: `json` comes back holding the old text for the
     /// caller to write over, so that saving again and again allocates nothing.
     bool SetSnapshotJsonReusing(std::string& json);
+    /// Gives the stored snapshot's text room to grow by a quarter and 8 KB; returns that room (0 without a
+    /// snapshot). With the caller's buffer as roomy, the saves of a run trade storage without allocating.
+    std::size_t ReserveSnapshotRoom();
     /// Defaults to the device's unique identifier.
     std::string PlayfabCustomID() const;
     void SetPlayfabCustomID(std::string id);

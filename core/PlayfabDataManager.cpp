@@ -130,6 +130,13 @@ void PlayfabDataManager::OnApplicationPause(bool paused) {
 
 void PlayfabDataManager::OnApplicationQuit() { FlushPendingSave(); }
 
+void PlayfabDataManager::ReserveSaveRoom() {
+    LocalDataManager* store = LocalDataManager::Instance;
+    if (!store) return;
+    const std::size_t room = std::max<std::size_t>(store->ReserveSnapshotRoom(), 16384);
+    if (snapshotJson_.capacity() < room) snapshotJson_.reserve(room);
+}
+
 void PlayfabDataManager::FlushPendingSave() {
     if (Instance != this || !isSaving) return;
     isSaving = false;

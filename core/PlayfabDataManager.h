@@ -81,6 +81,8 @@ public:
     void DeserializeSnapshotJson();
     /// Writes the snapshot to the save store now.
     void JsonifySnapshotData(bool isNew = false);
+    /// Before a level runs: room in both save buffers, so that a save during the run allocates nothing.
+    void ReserveSaveRoom();
     /// The profile as it would be saved now; the player record takes the save
     /// store's endless statistics first. Null without a save store.
     std::optional<SnapShot> MakeSnapshot();

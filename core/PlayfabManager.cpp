@@ -85,7 +85,10 @@ void PlayfabManager::SetSecretCollectibleCollected(int index) {
         return;
     }
     const std::string key = std::to_string(LevelDataManager::Instance->GetUniqueCurrentLevelNumber());
-    std::vector<int>& found = profile->PlayerData.SecretCollectibles[key];
+    auto& all = profile->PlayerData.SecretCollectibles;
+    if (!preparedKeys_.empty() && preparedKeys_.key() == key && all.find(key) == all.end())
+        all.insert(std::move(preparedKeys_));
+    std::vector<int>& found = all[key];
     if (std::find(found.begin(), found.end(), index) != found.end()) return;
     // Room for every key of the level at once: the later keys of a run grow nothing.
     const int inLevel = LevelDataManager::Instance->GetNumberOfSecretCollectibles();
@@ -94,6 +97,25 @@ void PlayfabManager::SetSecretCollectibleCollected(int index) {
     found.push_back(index);
     profile->AddXP(static_cast<int>(ExperienceHelpers::experiencePerHiddenKeyFound));
     profile->SavePlayfabdataLocally(false);
+}
+
+void PlayfabManager::PrepareLevelRun() {
+    preparedKeys_ = {};
+    PlayfabDataManager* profile = PlayfabDataManager::Instance;
+    const LevelDataManager* levels = LevelDataManager::Instance;
+    if (!profile || !levels) return;
+    profile->ReserveSaveRoom();
+    const int inLevel = levels->GetNumberOfSecretCollectibles();
+    if (inLevel <= 0) return;
+    const std::string key = std::to_string(levels->GetUniqueCurrentLevelNumber());
+    auto& all = profile->PlayerData.SecretCollectibles;
+    if (const auto it = all.find(key); it != all.end()) {
+        it->second.reserve(static_cast<std::size_t>(inLevel));
+        return;
+    }
+    KeyLists entry;
+    entry[key].reserve(static_cast<std::size_t>(inLevel));
+    preparedKeys_ = entry.extract(entry.begin());
 }
 
 void PlayfabManager::BuyItem(int itemID) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/Currency.h"
 #include "engine/scene/Behaviour.h"
@@ -27,6 +29,9 @@ public:
     void SetLevelFinished(int xp);
     /// Stores a key of the selected level once, with its experience.
     void SetSecretCollectibleCollected(int index);
+    /// At a level's load: room for every key of the selected level and for the profile's saves, so that storing
+    /// its keys during the run allocates nothing. The profile gains no entry until the first key is stored.
+    void PrepareLevelRun();
     /// Adds the item to the owned items with the experience for its price;
     /// the caller has charged the price.
     void BuyItem(int itemID);
@@ -47,4 +52,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    using KeyLists = std::map<std::string, std::vector<int>>;
+    /// The selected level's entry, made at its load and moved into the profile with its first key.
+    KeyLists::node_type preparedKeys_;
 };

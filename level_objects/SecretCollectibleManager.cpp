@@ -32,7 +32,10 @@ void SecretCollectibleManager::Start() {
     totalNumberOfSecrets_ =
         LevelDataManager::Instance ? LevelDataManager::Instance->GetTotalNumberOfSecretsInLevels() : 0;
     if (LevelController* level = LevelController::Instance)
-        Listen(level->OnLevelLoaded, [this] { keysFoundThisRun_ = 0; });
+        Listen(level->OnLevelLoaded, [this] {
+            keysFoundThisRun_ = 0;
+            if (PlayfabManager* operations = PlayfabManager::Instance) operations->PrepareLevelRun();
+        });
 }
 
 void SecretCollectibleManager::OnDestroy() {

@@ -18,7 +18,10 @@ void DisplayTextUI::Awake() {
     for (auto& line : Texts) {
         engine::Text* text = line.Get();
         animators.emplace_back(text ? text->GetComponent<engine::Animator>() : nullptr);
-        if (text) text->text.clear();
+        if (text) {
+            text->text.clear();
+            text->text.reserve(LineCapacity);
+        }
     }
     // Reserved once, so that showing texts during a level allocates nothing.
     times.reserve(static_cast<std::size_t>(count) + 1);
@@ -42,7 +45,12 @@ void DisplayTextUI::Trigger(int line, const char* name) {
     if (engine::Animator* a = animators[static_cast<std::size_t>(line)].Get()) a->SetTrigger(name);
 }
 
-void DisplayTextUI::ShowText(const std::string& text) {
+void DisplayTextUI::WarmGlyphs(std::string_view characters) {
+    for (auto& line : Texts)
+        if (engine::Text* text = line.Get()) text->WarmGlyphs(characters);
+}
+
+void DisplayTextUI::ShowText(std::string_view text) {
     if (count <= 0) return;
     isShowingText = true;
     times.insert(times.begin(), engine::Time::GameTime() + TextDuration);
@@ -53,7 +61,7 @@ void DisplayTextUI::ShowText(const std::string& text) {
         if (to && from) to->text = from->text;
         Trigger(i, "down");
     }
-    if (engine::Text* top = Texts[0].Get()) top->text = text;
+    if (engine::Text* top = Texts[0].Get()) top->text.assign(text.data(), text.size());
     Trigger(0, "show");
 }
 

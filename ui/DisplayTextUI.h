@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
@@ -23,8 +24,10 @@ public:
     std::vector<engine::Ref<engine::Text>> Texts;
     float TextDuration = 1.5f;
 
-    void ShowText(const std::string& text);
+    void ShowText(std::string_view text);
     void ResetText();
+    /// Rasterises the glyphs of `characters` for every line (see engine::Text::WarmGlyphs).
+    void WarmGlyphs(std::string_view characters);
 
     bool IsShowingText() const { return isShowingText; }
     int Count() const { return count; }
@@ -35,6 +38,8 @@ protected:
     void Update() override;
 
 private:
+    /// Room kept in each line's string: a text shown and moved down the feed allocates nothing.
+    static constexpr std::size_t LineCapacity = 64;
     void Trigger(int line, const char* name);
     void SubscribeToLevel();
 

@@ -169,6 +169,9 @@ void GameUI::OnEnable() {
 void GameUI::Start() {
     MyLog::Info("===> [GameUI] Start");
     textScript = gameObject().GetComponentInChildren<DisplayTextUI>(true);
+    // The feed's texts during a level (a key, the train race, a checkpoint, flips, rings and their points).
+    if (DisplayTextUI* feed = textScript.Get())
+        feed->WarmGlyphs("发现隐藏钥匙!火车竞速复活点后空翻前空翻通过圆环 +X0123456789");
     SetCoinsAndKeys();
     SetStatus(GameUIStatus::Empty);
     if (LevelController* level = LevelController::Instance) {
@@ -500,12 +503,16 @@ void GameUI::OnRecordTimeChecked(float timeOnThisTry, float recordTime, bool isN
 void GameUI::OnEndlessModeDeath() { SetStatus(GameUIStatus::ChanceForContinue); }
 
 void GameUI::SetFlipText(bool isBackFlip, int degree) {
-    std::string line = isBackFlip ? "后空翻" : "前空翻";
+    // Written into a buffer: a flip during a level allocates nothing.
+    const char* name = isBackFlip ? "后空翻" : "前空翻";
+    char line[64];
     if (IsEndless()) {
         const float multiplier = IEndlessRun::Instance ? IEndlessRun::Instance->PointMultiplier() : 1.f;
-        line += " +" + std::to_string(static_cast<int>(std::lround(multiplier * static_cast<float>(5 * degree + 5))));
+        std::snprintf(line, sizeof line, "%s +%ld", name, std::lround(multiplier * static_cast<float>(5 * degree + 5)));
     } else if (degree >= 2) {
-        line += " X" + std::to_string(degree);
+        std::snprintf(line, sizeof line, "%s X%d", name, degree);
+    } else {
+        std::snprintf(line, sizeof line, "%s", name);
     }
     ShowText(line);
 }
@@ -525,7 +532,7 @@ void GameUI::SetTrainRaceText() { ShowText("火车竞速!"); }
 
 void GameUI::SetCheckpointText() { ShowText("复活点"); }
 
-void GameUI::ShowText(const std::string& text) {
+void GameUI::ShowText(std::string_view text) {
     if (!textScript) textScript = gameObject().GetComponentInChildren<DisplayTextUI>(true);
     if (DisplayTextUI* feed = textScript.Get()) feed->ShowText(text);
 }

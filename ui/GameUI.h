@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Car.h"
@@ -117,7 +118,7 @@ public:
     void SetCheckpointText() override;
     void SetPlayerHasPassedACheckpoint(bool passed) override { playerHasPassedACheckpointDUringLevel = passed; }
     void SetShowThreeStarPrizeAnimation(bool show) override { showThreeStarPrizeAnimation = show; }
-    void ShowText(const std::string& text);
+    void ShowText(std::string_view text);
     void SetGeneralText(const std::string& text) { ShowText(text); }
     void ShowInGameAnimatedMessage(const std::string& title, const std::string& msg);
     void SetTimeToBeatText();

@@ -1,8 +1,11 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshWriter.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {
@@ -37,6 +40,21 @@ Font* Text::ResolvedFont() const {
     if (Font* own = font.Get(); own && own->Load()) return own;
     static std::shared_ptr<Font> fallback = Font::Default();
     return fallback.get();
+}
+
+void Text::WarmGlyphs(std::string_view characters) {
+    // The layout's own room too (an empty layout takes it): the first text shown lays out without growing.
+    if (laidOutText_.capacity() < 64) laidOutText_.reserve(64);
+    generator_.Populate({}, TextGenerationSettings{});
+    valid_ = false;
+    Font* f = ResolvedFont();
+    if (!f || !f->Load()) return;
+    const int low =
+        resizeTextForBestFit ? std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)) : std::max(1, fontSize);
+    const int high = resizeTextForBestFit ? std::max(low, resizeTextMaxSize) : low;
+    for (int size = low; size <= high; ++size) {
+        for (std::size_t i = 0; i < characters.size();) f->GetGlyph(Utf8::Next(characters, i), size);
+    }
 }
 
 TextGenerationSettings Text::Settings(RectTransform& rt) const {

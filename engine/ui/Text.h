@@ -39,6 +39,9 @@ public:
     int resizeTextMaxSize = 40;
 
     void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
+    /// Rasterises the glyphs of `characters` at the sizes this text may use, so that showing them later in a
+    /// level rasterises and allocates nothing.
+    void WarmGlyphs(std::string_view characters);
     Font* ResolvedFont() const;
     /// The size the layout used: fontSize, or the best fit's choice.
     int FontSizeUsedForBestFit();

@@ -1,6 +1,7 @@
 #include "modes/endless/EndlessPointManager.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/LocalDataManager.h"
 #include "core/MyLog.h"
@@ -134,7 +135,11 @@ void EndlessPointManager::OnFlameWheel() {
     if (EndlessChallengeManager* missions = EndlessChallengeManager::Instance) missions->FlameWheelDone();
     if (LocalDataManager* store = LocalDataManager::Instance)
         store->SetEndlessFlameWheelsAlltime(store->EndlessFlameWheelsAlltime() + 1);
-    if (GameUI* ui = GameUI::Instance) ui->ShowText("通过圆环! +" + std::to_string(GetPointsWithCurrentMultiplier(5)));
+    if (GameUI* ui = GameUI::Instance) {
+        char line[64];
+        std::snprintf(line, sizeof line, "通过圆环! +%d", GetPointsWithCurrentMultiplier(5));
+        ui->ShowText(line);
+    }
 }
 
 void EndlessPointManager::CheckPlayerPoints() {
