@@ -303,6 +303,7 @@ void LevelController::ResetData() {
     metaData.Reset();
     if (IInGameScreen::Instance) IInGameScreen::Instance->SetPlayerHasPassedACheckpoint(false);
     checkpointsReached.clear();
+    checkpointXs_.clear();
     hasSetTheQuality = false;
     timeSinceStart = 0;
     OnDataReset();
@@ -339,6 +340,7 @@ void LevelController::StartLevel(bool isEventStart) {
             ghosts->LoadGhostData(false);
         }
     }
+    RememberCheckpoints();
     OnLevelLoaded();
     if (IMenus::Instance) IMenus::Instance->ToggleSceneLights(true);
 }
@@ -484,14 +486,20 @@ void LevelController::SetGameAborted() {
 
 void LevelController::OnRestart() { OnGameReseted(); }
 
-int LevelController::GetCheckpointIndex(engine::Vector3 position) {
+void LevelController::RememberCheckpoints() {
     std::vector<Checkpoint*> checkpoints;
     LevelTransform()->GetComponentsInChildren(checkpoints, true);
-    std::stable_sort(checkpoints.begin(), checkpoints.end(), [](const Checkpoint* a, const Checkpoint* b) {
-        return a->transform().Position().x < b->transform().Position().x;
-    });
-    for (std::size_t i = 0; i < checkpoints.size(); ++i) {
-        if (std::fabs(checkpoints[i]->transform().Position().x - position.x) < 10) return static_cast<int>(i);
+    checkpointXs_.clear();
+    for (const Checkpoint* c : checkpoints) checkpointXs_.push_back(c->transform().Position().x);
+    std::stable_sort(checkpointXs_.begin(), checkpointXs_.end());
+    checkpointsReached.reserve(checkpointXs_.size() + 1);
+}
+
+int LevelController::GetCheckpointIndex(engine::Vector3 position) {
+    // The level's checkpoints as its load found them: a checkpoint taken walks no tree and allocates nothing.
+    if (checkpointXs_.empty()) RememberCheckpoints();
+    for (std::size_t i = 0; i < checkpointXs_.size(); ++i) {
+        if (std::fabs(checkpointXs_[i] - position.x) < 10) return static_cast<int>(i);
     }
     return NoCheckpoint;
 }

@@ -236,6 +236,9 @@ private:
     bool shouldStartWithBurnout = false;
     float maxSpeed = 0;
     std::vector<int> checkpointsReached;
+    /// The x of each checkpoint of the level, in order, taken at its load.
+    std::vector<float> checkpointXs_;
+    void RememberCheckpoints();
     engine::Vector3 offset = engine::Vector3::zero();
     int qty = 0;
     bool isCountdownOn = false;
