@@ -55,6 +55,20 @@ void WaitCondition(Routine::Handle h, bool (*test)(const void*), const void* con
 }
 }  // namespace detail
 
+RoutineScheduler::RoutineScheduler(const TimeState& time) : time_(time) {
+    Reserve(64);
+    executingStack_.reserve(16);
+}
+
+void RoutineScheduler::Reserve(std::size_t slots) {
+    // The lists of slot numbers never hold more than there are slots: with room for as many, starting and
+    // ending routines allocates only when more run at once than ever before.
+    slots_.reserve(slots);
+    active_.reserve(slots);
+    free_.reserve(slots);
+    released_.reserve(slots);
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (Slot& slot : slots_) {
         if (slot.alive && slot.handle) slot.handle.destroy();
@@ -68,6 +82,7 @@ std::uint32_t RoutineScheduler::Allocate(Routine::Handle handle, std::uint64_t o
         free_.pop_back();
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
+        if (slots_.size() == slots_.capacity()) Reserve(2 * slots_.capacity());
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];

@@ -29,7 +29,7 @@ public:
         OnChild
     };
 
-    explicit RoutineScheduler(const TimeState& time) : time_(time) {}
+    explicit RoutineScheduler(const TimeState& time);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -87,6 +87,7 @@ private:
     void Compact();
 
     const TimeState& time_;
+    void Reserve(std::size_t slots);
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> active_;
     std::vector<std::uint32_t> free_;
