@@ -6,6 +6,7 @@
 #include "core/MyLog.h"
 #include "core/SoundController.h"
 #include "engine/math/Random.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/Fields.h"
@@ -41,15 +42,31 @@ ObjectPool::Pool::Pool(std::shared_ptr<engine::Template> objectTemplate, int siz
         return;
     }
     if (engine::GameObject* copy = MakeCopy()) list.emplace_back(copy);
+    spares_.reserve(static_cast<std::size_t>(maxSize > 1 ? maxSize - 1 : 0));
+    for (int i = 1; i < maxSize; ++i)
+        if (engine::GameObject* copy = Instantiate()) spares_.emplace_back(copy);
 }
 
 engine::Transform* ObjectPool::Pool::parent() const { return parent_.Get(); }
 
-engine::GameObject* ObjectPool::Pool::MakeCopy() {
+engine::GameObject* ObjectPool::Pool::Instantiate() {
     if (!objectTemplate || !objectTemplate->Root()) return nullptr;
     engine::GameObject* copy = engine::World::Current().Instantiate(*objectTemplate, parent_.Get());
-    if (copy) copy->SetActive(false);
+    if (!copy) return nullptr;
+    copy->SetActive(false);
+    std::vector<engine::ParticleSystem*> systems;
+    copy->GetComponentsInChildren(systems, true);
+    for (engine::ParticleSystem* system : systems) system->ReserveParticles();
     return copy;
+}
+
+engine::GameObject* ObjectPool::Pool::MakeCopy() {
+    while (!spares_.empty()) {
+        engine::GameObject* spare = spares_.back().Get();
+        spares_.pop_back();
+        if (spare) return spare;
+    }
+    return Instantiate();
 }
 
 engine::GameObject* ObjectPool::Pool::At(int index) {

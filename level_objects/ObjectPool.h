@@ -54,11 +54,15 @@ public:
 
     private:
         engine::GameObject* MakeCopy();
+        engine::GameObject* Instantiate();
         engine::GameObject* At(int index);
 
         engine::Ref<engine::Transform> parent_;
         std::shared_ptr<engine::Template> objectTemplate;
         std::vector<engine::Ref<engine::GameObject>> list;
+        /// Sleeping copies made with the pool that its growth takes in turn: a burst during play instantiates
+        /// nothing.
+        std::vector<engine::Ref<engine::GameObject>> spares_;
         int maxSize = 0;
         double lastTimeUsed = 0.0;
         int currentIndex = 0;

@@ -99,6 +99,10 @@ void CarEffectController::Start() {
         flipEffect = coin;
         coinObjects_.emplace_back(coin);
         coin->SetActive(false);
+        // Its copies come into play on the first flip; made now, so that the flip instantiates nothing.
+        coinObjects_.reserve(kFlipCoins);
+        for (int i = 1; i < kFlipCoins; ++i)
+            spareCoins_.emplace_back(engine::World::Current().Instantiate(*coin, FlipEffectParent.Get()));
     }
     flips = GetComponent<CarFlips>();
     if (CarFlips* f = flips.Get()) flipped_ = f->OnFlip.Add([this](bool back, int degree) { OnFlip(back, degree); });
@@ -123,6 +127,12 @@ void CarEffectController::Start() {
 
     if (carController && carController->IsPlayer) CreateSpeedLines();
     InitializeExhaustFlames();
+    // The effects start hidden: their particle storage is made now, not when they first show during the run.
+    std::vector<ParticleSystem*> systems;
+    engine::Transform* root = &transform();
+    while (root->Parent()) root = root->Parent();
+    root->gameObject().GetComponentsInChildren(systems, true);
+    for (ParticleSystem* system : systems) system->ReserveParticles();
 }
 
 void CarEffectController::CreateSpeedLines() {
@@ -153,6 +163,7 @@ void CarEffectController::InitializeExhaustFlames() {
 }
 
 void CarEffectController::Update() {
+    UpdateCoinBursts(engine::Time::DeltaTime());
     if (!carController) return;
     UpdateFlames();
     if (useBetterDustLogic) {
@@ -331,35 +342,51 @@ void CarEffectController::OnFlip(bool, int degree) {
     engine::GameObject* first = flipEffect.Get();
     if (first && coinObjects_.size() == 1) {
         for (int i = 1; i < kFlipCoins; ++i) {
-            engine::GameObject* copy = engine::World::Current().Instantiate(*first, FlipEffectParent.Get());
+            engine::GameObject* copy = i - 1 < static_cast<int>(spareCoins_.size())
+                                           ? spareCoins_[static_cast<std::size_t>(i - 1)].Get()
+                                           : nullptr;
+            if (!copy) copy = engine::World::Current().Instantiate(*first, FlipEffectParent.Get());
             if (!copy) continue;
             ExtensionMehtods::ResetLocalData(copy->transform());
             copy->transform().SetParent(first->transform().Parent(), false);
             coinObjects_.emplace_back(copy);
         }
     }
-    StartRoutine(FlipCoinRoutine(degree));
+    CoinBurst burst;
+    burst.amount = std::min(CarFlips::GetCoinRewardFromFlip(degree), kMostCoinsPerFlip);
+    if (burst.amount <= 0) return;
+    burst.step = FlipCoinEffectDuration / static_cast<float>(burst.amount);
+    burst.startFrame = engine::Time::FrameCount();
+    // The first coins go in this frame; the rest in the frames after, from the next frame's update on.
+    if (LaunchDueCoins(burst) && burstCount_ < MostBursts) bursts_[burstCount_++] = burst;
 }
 
-engine::Routine CarEffectController::FlipCoinRoutine(int degree) {
-    const int amount = std::min(CarFlips::GetCoinRewardFromFlip(degree), kMostCoinsPerFlip);
-    if (amount <= 0) co_return;
+bool CarEffectController::LaunchDueCoins(CoinBurst& burst) {
     // Coins are due every step seconds; a frame launches all that fell due in it,
     // so the burst ends on time at any frame rate.
-    const float step = FlipCoinEffectDuration / static_cast<float>(amount);
-    float elapsed = 0;
-    int i = 0;
-    while (true) {
-        for (; i < amount && static_cast<float>(i) * step <= elapsed + 1e-4f; ++i) {
-            if (GameManager::Instance && GameManager::Instance->IsEndless) co_return;
-            const std::size_t slot = static_cast<std::size_t>(i % kFlipCoins);
-            if (slot < coinObjects_.size())
-                if (engine::GameObject* coin = coinObjects_[slot].Get())
-                    if (auto* launch = coin->GetComponent<IFlipCoin>()) launch->TriggerFromOutside();
-            if (SoundController* sound = SoundController::Instance) sound->PlayCoinSound(i == 0);
-        }
-        if (i >= amount) co_return;
-        co_await engine::WaitForNextFrame{};
-        elapsed += engine::Time::DeltaTime();
+    for (; burst.launched < burst.amount && static_cast<float>(burst.launched) * burst.step <= burst.elapsed + 1e-4f;
+         ++burst.launched) {
+        if (GameManager::Instance && GameManager::Instance->IsEndless) return false;
+        const int i = burst.launched;
+        const std::size_t slot = static_cast<std::size_t>(i % kFlipCoins);
+        if (slot < coinObjects_.size())
+            if (engine::GameObject* coin = coinObjects_[slot].Get())
+                if (auto* launch = coin->GetComponent<IFlipCoin>()) launch->TriggerFromOutside();
+        if (SoundController* sound = SoundController::Instance) sound->PlayCoinSound(i == 0);
     }
+    return burst.launched < burst.amount;
+}
+
+void CarEffectController::UpdateCoinBursts(float dt) {
+    int kept = 0;
+    const std::int64_t frame = engine::Time::FrameCount();
+    for (int b = 0; b < burstCount_; ++b) {
+        CoinBurst burst = bursts_[b];
+        if (burst.startFrame != frame) {
+            burst.elapsed += dt;
+            if (!LaunchDueCoins(burst)) continue;
+        }
+        bursts_[kept++] = burst;
+    }
+    burstCount_ = kept;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -110,8 +111,24 @@ private:
     static engine::GameObject* CreateUnder(const engine::Template* t, engine::Transform* parent);
     static void Collect(engine::Transform* parent, std::vector<engine::Ref<engine::ParticleSystem>>& out);
     static void Show(engine::Transform* t, bool shown);
-    engine::Routine FlipCoinRoutine(int degree);
+    /// A flip's coins, launched one every `step` seconds; several flips' bursts run side by side. Kept in fixed
+    /// storage, not as routines: a flip during a level allocates nothing.
+    struct CoinBurst {
+        int amount = 0;
+        int launched = 0;
+        float step = 0;
+        float elapsed = 0;
+        std::int64_t startFrame = 0;  ///< its first coins went in this frame; the next go from the next frame on
+    };
+    static constexpr int MostBursts = 8;
+    /// Launches the coins of `burst` that fell due; false once it has launched them all (or stopped).
+    bool LaunchDueCoins(CoinBurst& burst);
+    void UpdateCoinBursts(float dt);
+    CoinBurst bursts_[MostBursts];
+    int burstCount_ = 0;
 
     std::vector<engine::Ref<engine::GameObject>> coinObjects_;
+    /// The first coin's three copies, made hidden with the car and handed over on the first flip.
+    std::vector<engine::Ref<engine::GameObject>> spareCoins_;
     engine::Subscription flipped_, landed_;
 };

@@ -81,6 +81,10 @@ public:
     /// Those of the current world; none without one.
     static const std::vector<ParticleSystem*>& Active();
 
+    /// Sizes the particle storage now, as the first play or activation would: a system made hidden with a level
+    /// then plays during it without allocating.
+    void ReserveParticles() { EnsureCapacity(); }
+
 protected:
     void OnActivated() override;
     void OnDeactivated() override;
