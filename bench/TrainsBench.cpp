@@ -1,5 +1,6 @@
 // A train's costs: setting up an 8-car train on a 20-point track (its 5000
-// path samples and the cars' places), and one frame of it running.
+// path samples and the cars' places), and one frame of it running, with the
+// allocations per frame.
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "level_objects/SplineTrain2.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -55,11 +57,14 @@ void BM_EightCarTrainFrame(benchmark::State& state) {
     train->MaxSpeedKMH = 60;
     for (int i = 0; i < 60; ++i) world.Tick(kFrame);
     int frames = 0;
+    const long long before = test_support::AllocationCount().load();
     for (auto _ : state) {
         world.Tick(kFrame);
         // back to the start before the end of the track, as a revive would
         if (++frames % 1500 == 0) train->OnCheckPoint();
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(test_support::AllocationCount().load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EightCarTrainFrame)->Unit(benchmark::kMicrosecond);
 
