@@ -69,7 +69,7 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
     world_ = std::make_unique<engine::World>();
     if (options.assets) {
         assets_ = std::make_unique<engine::AssetDatabase>(*world_, resources);
-        engine::AudioClipLoader::Register(*assets_);
+        AddAssetLoaders(*assets_);
     }
     if (options.audio) audio_ = std::make_unique<engine::AudioSystem>(*world_, *options.audio);
     if (options.particles) particles_ = std::make_unique<engine::ParticleSystemManager>(*world_);
@@ -86,6 +86,8 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
     if (options.debug) AddDebugTools();
     AiCarBahaviour::DeveloperKeys = options.debug;
 }
+
+void GameSession::AddAssetLoaders(engine::AssetDatabase& database) { engine::AudioClipLoader::Register(database); }
 
 void GameSession::AddDebugTools() {
     std::string error;

@@ -106,6 +106,10 @@ public:
     /// A screen capture waits for the next drawn frame.
     bool ScreenCaptureWaiting() const;
 
+    /// Gives a database the loaders of the game's files that are not JSON
+    /// (sounds), as the session's own has them; the data validator takes it.
+    static void AddAssetLoaders(engine::AssetDatabase& database);
+
 private:
     bool Fail(Failure failure, std::string error);
     bool OpenWindow(const Options& options);

@@ -56,6 +56,9 @@ void ReviveDialog1::Describe(engine::Fields<ReviveDialog1>& f) {
 
 void ReviveDialog1::OnEnable() {
     if (GameManager* game = GameManager::Instance) storeClosed_ = game->OnStoreClosed.Add([this] { StroeClosed(); });
+    // Opened during a frame's updates, the dialog is drawn once before its first
+    // frame starts it: the offer is laid out now, so that frame shows it as it is.
+    if (!offerShown_) ShowOffer();
 }
 
 void ReviveDialog1::OnDisable() { storeClosed_ = {}; }
@@ -66,6 +69,22 @@ void ReviveDialog1::StroeClosed() {
 }
 
 void ReviveDialog1::Start() {
+    if (!tutorialPending_) return;
+    // Opened from here rather than while this dialog is made, so that it lies above it.
+    tutorialPending_ = false;
+    DialogMgr* dialogs = DialogMgr::instance;
+    engine::GameObject* copy =
+        dialogs && PfRes::Instance ? dialogs->ShowDialog(PfRes::Instance->pf_TutorialDialog.Get()) : nullptr;
+    if (TutorialDialog* tutorial = copy ? copy->GetComponent<TutorialDialog>() : nullptr) {
+        engine::Ref<ReviveDialog1> self(this);
+        tutorial->ShowTutorial(TutorialType::Revive, m_rtBtnTutorial.Get(), [self] {
+            if (ReviveDialog1* dialog = self.Get()) dialog->Close();
+        });
+    }
+}
+
+void ReviveDialog1::ShowOffer() {
+    offerShown_ = true;
     m_LastSecond = static_cast<int>(kTotalTime);
     if (m_lbCountDownTime) m_lbCountDownTime->text = std::to_string(m_LastSecond);
     if (m_ImgFill) m_ImgFill->fillAmount = 1;
@@ -75,15 +94,7 @@ void ReviveDialog1::Start() {
         if (m_ObjNormalState) m_ObjNormalState->SetActive(false);
         OptionsHelper::SetHasReviveTutorialShowed(true);
         m_Stoped = true;
-        DialogMgr* dialogs = DialogMgr::instance;
-        engine::GameObject* copy =
-            dialogs && PfRes::Instance ? dialogs->ShowDialog(PfRes::Instance->pf_TutorialDialog.Get()) : nullptr;
-        if (TutorialDialog* tutorial = copy ? copy->GetComponent<TutorialDialog>() : nullptr) {
-            engine::Ref<ReviveDialog1> self(this);
-            tutorial->ShowTutorial(TutorialType::Revive, m_rtBtnTutorial.Get(), [self] {
-                if (ReviveDialog1* dialog = self.Get()) dialog->Close();
-            });
-        }
+        tutorialPending_ = true;
         return;
     }
     SetShown(m_rtBtnTutorial.Get(), false);

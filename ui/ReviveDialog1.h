@@ -55,9 +55,13 @@ protected:
     void Update() override;
 
 private:
+    /// The countdown at its start and the buttons of the offer, or of the spotlight tutorial.
+    void ShowOffer();
     void Close();
 
     engine::Subscription storeClosed_;
+    bool offerShown_ = false;
+    bool tutorialPending_ = false;
 };
 
 }  // namespace Common

@@ -49,6 +49,7 @@ std::vector<std::string> DataValidator::Run() {
     {
         World world;
         AssetDatabase assets(world, root_);
+        if (addLoaders_) addLoaders_(assets);
 
         LoadContext listContext("scenes/BuildList.json", nullptr);
         std::vector<std::string> buildList;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class AssetDatabase;
 
 /// Checks a resource folder the way the game would load it: the build
 /// list, every scene under scenes/, every template under templates/ and
@@ -12,10 +15,15 @@ namespace engine {
 /// only checked to parse). Scenes are built, so every field and reference
 /// is resolved; that happens in a private world, asleep, and the current
 /// world is restored afterwards. Component and asset classes must be
-/// registered in ClassRegistry beforehand.
+/// registered in ClassRegistry beforehand, and the loaders of the asset
+/// kinds that are not JSON (sounds) given by `addLoaders`, as the game adds
+/// them to its own database: a reference to such a file resolves only then.
 class DataValidator {
 public:
-    explicit DataValidator(std::filesystem::path root) : root_(std::move(root)) {}
+    using AddLoaders = std::function<void(AssetDatabase&)>;
+
+    explicit DataValidator(std::filesystem::path root, AddLoaders addLoaders = {})
+        : root_(std::move(root)), addLoaders_(std::move(addLoaders)) {}
 
     /// Every error found, each naming its file and entry; empty when all is well.
     std::vector<std::string> Run();
@@ -24,6 +32,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    AddLoaders addLoaders_;
     std::vector<std::string> checked_;
 };
 

@@ -1,6 +1,26 @@
 #include "engine/ui/UiMeshWriter.h"
 
+#include "engine/graphics/Texture2D.h"
+
 namespace engine {
+
+void UiMeshWriter::SetTexture(const Texture2D* texture) {
+    texture_ = texture;
+    if (!texture) return;
+    for (int i = 0; i < seenCount_; ++i) {
+        if (seen_[static_cast<std::size_t>(i)].texture == texture) return;
+    }
+    if (seenCount_ < static_cast<int>(seen_.size()))
+        seen_[static_cast<std::size_t>(seenCount_++)] = {texture, texture->Width(), texture->Height()};
+}
+
+bool UiMeshWriter::TexturesResized() const {
+    for (int i = 0; i < seenCount_; ++i) {
+        const Seen& s = seen_[static_cast<std::size_t>(i)];
+        if (s.texture->Width() != s.width || s.texture->Height() != s.height) return true;
+    }
+    return false;
+}
 
 void UiMeshWriter::SetTransform(const Matrix4x4& m, bool projective) {
     matrix_ = m;

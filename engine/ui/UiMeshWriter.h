@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/math/Color32.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -18,7 +20,8 @@ public:
     void SetTransform(const Matrix4x4& localToScreen, bool projective);
     void SetAlpha(float alpha) { alpha_ = alpha; }
     void SetClip(bool clipped, const Rect& clip);
-    void SetTexture(const Texture2D* texture) { texture_ = texture; }
+    /// Texture coordinates written after this are taken at the texture's present size.
+    void SetTexture(const Texture2D* texture);
     /// Drawing a shadow or outline copy: offset in local units, and the colour used instead.
     void SetEffect(const Vector2& offset, Color32 color, bool useGraphicAlpha);
     void ClearEffect() { effect_ = false; }
@@ -28,6 +31,13 @@ public:
               float topShift = 0);
     /// A fan around points[0]; `count` points with their texture coordinates.
     void Fan(const Vector2* points, const Vector2* uvs, int count, Color32 color);
+
+    /// Starts a pass over the screen: forgets the textures written so far.
+    void BeginPass() { seenCount_ = 0; }
+    /// A texture written in this pass has changed size since it was first
+    /// written (a font atlas grown by a later text's new glyphs): what was
+    /// written before points at the wrong texels.
+    bool TexturesResized() const;
 
 private:
     UiVertex Make(const Vector2& p, const Vector2& uv, Color32 c) const;
@@ -44,6 +54,13 @@ private:
     Vector2 effectOffset_;
     Color32 effectColor_;
     bool effectUsesAlpha_ = true;
+    struct Seen {
+        const Texture2D* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    std::array<Seen, 16> seen_{};  // a screen uses a handful; more go unchecked
+    int seenCount_ = 0;
 };
 
 }  // namespace engine

@@ -114,18 +114,25 @@ Rect UiSystem::ScreenBox(RectTransform& rt, const Matrix4x4& toScreen, bool proj
 }
 
 void UiSystem::Rebuild() {
-    drawList_.Clear();
     SortCanvases();
-    LayoutGroup::BeginPass();
     const Rect screen{0, 0, static_cast<float>(UiScreen::Width()), static_cast<float>(UiScreen::Height())};
-    for (Canvas* c : ordered_) {
-        auto* rt = c->GetComponent<RectTransform>();
-        if (!rt) continue;
-        const Matrix4x4 toScreen = c->WorldToScreenMatrix();
-        Visit(*rt, 1.0f, false, screen, toScreen, c->renderMode == RenderMode::WorldSpace);
+    // A text with new glyphs can grow its font's atlas, which moves the texture
+    // coordinates of every text written before it in the pass: the screen is
+    // then written once more, its glyphs all placed by now.
+    for (int pass = 0; pass < 2; ++pass) {
+        drawList_.Clear();
+        writer_.BeginPass();
+        LayoutGroup::BeginPass();
+        for (Canvas* c : ordered_) {
+            auto* rt = c->GetComponent<RectTransform>();
+            if (!rt) continue;
+            const Matrix4x4 toScreen = c->WorldToScreenMatrix();
+            Visit(*rt, 1.0f, false, screen, toScreen, c->renderMode == RenderMode::WorldSpace);
+        }
+        writer_.ClearEffect();
+        LayoutGroup::EndPass();
+        if (!writer_.TexturesResized()) break;
     }
-    writer_.ClearEffect();
-    LayoutGroup::EndPass();
 }
 
 void UiSystem::Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, const Matrix4x4& toScreen,

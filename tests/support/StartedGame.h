@@ -5,6 +5,7 @@
 // manager, the menus and the levels. SIDESTUNT_RESOURCE_DIR comes from the
 // test target.
 #include <memory>
+#include <optional>
 
 #include "app/GameSession.h"
 #include "core/LocalDataManager.h"
@@ -18,12 +19,13 @@ namespace test_support {
 class StartedGame {
 public:
     /// Without physics unless asked: most of what these tests drive stands still.
-    /// `debug` adds the developer tools, as --debug does.
-    explicit StartedGame(bool physics = false, bool debug = false) {
+    /// `debug` adds the developer tools, as --debug does; silent unless `audio` names an output.
+    explicit StartedGame(bool physics = false, bool debug = false,
+                         std::optional<engine::AudioOutput> audio = std::nullopt) {
         app::GameSession::Options options;
         options.resourceDir = SIDESTUNT_RESOURCE_DIR;
         options.dataDir = data.Path().string();
-        options.audio = std::nullopt;
+        options.audio = audio;
         options.particles = false;
         options.physics = physics;
         options.debug = debug;

@@ -11,16 +11,21 @@
 #include "core/LocalDataManager.h"
 #include "core/OptionsHelper.h"
 #include "core/PlayfabDataManager.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "level/LevelController.h"
 #include "services/NetChecker.h"
 #include "support/StartedGame.h"
@@ -75,6 +80,23 @@ protected:
         const engine::Transform& t = Common::DialogMgr::instance->transform();
         for (int i = 0; i < t.ChildCount(); ++i) out.push_back(&t.GetChild(i)->gameObject());
         return out;
+    }
+
+    /// Level 2 driven past its first checkpoint, and the car crashed there.
+    void CrashPastLevel2sCheckpoint() {
+        game->LoadLevel(2);
+        LevelController* level = LevelController::Instance;
+        for (int i = 0; i < 180 && !(level->PlayerCar && level->gameState == GameState::NotStarted); ++i) Frames(1);
+        ASSERT_TRUE(level->PlayerCar);
+        InputController::SetHeldByScript(true);  // the pedal stays down as a script holds it
+        InputController::SetGasInput(true);
+        for (int i = 0; i < 60 * 40 && !ui->playerHasPassedACheckpointDUringLevel; ++i) Frames(1);
+        ASSERT_TRUE(ui->playerHasPassedACheckpointDUringLevel)
+            << "the car reaches the level's first checkpoint; state " << static_cast<int>(level->gameState) << " at x "
+            << (level->PlayerCar ? level->PlayerCar->Position().x : -1) << " frames "
+            << world->Loop().Clock().frameCount;
+        InputController::SetGasInput(false);
+        level->PlayerCar->SetDead(FailReason::Crash);
     }
 
     GameUI* ui = nullptr;
@@ -285,18 +307,8 @@ TEST_F(InLevelDialogs, LoginIdIsNeverShownWhole) {
 }
 
 TEST_F(InLevelDialogs, DefeatAfterACheckpointOffersTheReviveAndAFreeReviveContinues) {
-    game->LoadLevel(2);
+    ASSERT_NO_FATAL_FAILURE(CrashPastLevel2sCheckpoint());
     LevelController* level = LevelController::Instance;
-    for (int i = 0; i < 180 && !(level->PlayerCar && level->gameState == GameState::NotStarted); ++i) Frames(1);
-    ASSERT_TRUE(level->PlayerCar);
-    InputController::SetHeldByScript(true);  // the pedal stays down as a script holds it
-    InputController::SetGasInput(true);
-    for (int i = 0; i < 60 * 40 && !ui->playerHasPassedACheckpointDUringLevel; ++i) Frames(1);
-    ASSERT_TRUE(ui->playerHasPassedACheckpointDUringLevel)
-        << "the car reaches the level's first checkpoint; state " << static_cast<int>(level->gameState) << " at x "
-        << (level->PlayerCar ? level->PlayerCar->Position().x : -1) << " frames " << world->Loop().Clock().frameCount;
-    InputController::SetGasInput(false);
-    level->PlayerCar->SetDead(FailReason::Crash);
     for (int i = 0; i < 240 && Dialogs().empty(); ++i) Frames(1);
     ASSERT_EQ(Dialogs(), std::vector<std::string>{"ReviveDialog1"});
     EXPECT_EQ(level->gameResult, GameResult::Defeat);
@@ -307,6 +319,51 @@ TEST_F(InLevelDialogs, DefeatAfterACheckpointOffersTheReviveAndAFreeReviveContin
     ASSERT_TRUE(level->PlayerCar);
     EXPECT_TRUE(level->PlayerCar->IsAlive);
     EXPECT_EQ(ui->m_DataForEveryLevel.revivedCount, 1);
+}
+
+TEST_F(InLevelDialogs, TheReviveOfferIsLaidOutOnTheFrameItFirstShows) {
+    ASSERT_NO_FATAL_FAILURE(CrashPastLevel2sCheckpoint());
+    for (int i = 0; i < 240 && Dialogs().empty(); ++i) Frames(1);
+    ASSERT_EQ(Dialogs(), std::vector<std::string>{"ReviveDialog1"});
+
+    // Laid out as soon as it is made, so the first frame that draws it shows the offer as it stands.
+    GameObject& dialog = *DialogObjects()[0];
+    const auto& revive = *dialog.GetComponent<Common::ReviveDialog1>();
+    EXPECT_TRUE(Shown(dialog, "Content/NormalState/Btn_FreeRevive"));
+    EXPECT_FALSE(Shown(dialog, "Content/NormalState/Btn_VideoRevive"));
+    EXPECT_FALSE(Shown(dialog, "Content/NormalState/Btn_GemRevive"));
+    EXPECT_FALSE(Shown(dialog, "Content/Btn_Tutorial"));
+    EXPECT_EQ(revive.m_lbCountDownTime->text, "15");
+    EXPECT_EQ(revive.m_lbRestFreeCount->text.rfind("免费复活(", 0), 0u) << revive.m_lbRestFreeCount->text;
+    EXPECT_FLOAT_EQ(revive.m_ImgFill->fillAmount, 1.0f);
+
+    // No two of the buttons shown overlap.
+    std::vector<engine::Button*> buttons;
+    dialog.GetComponentsInChildren(buttons, false);
+    std::vector<engine::Rect> boxes;
+    for (engine::Button* b : buttons) {
+        engine::Vector3 c[4];
+        b->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        boxes.push_back(engine::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y));
+    }
+    ASSERT_GE(boxes.size(), 2u);  // the free revive and the give-up
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].Overlaps(boxes[b]))
+                << buttons[a]->gameObject().Name() << " over " << buttons[b]->gameObject().Name();
+
+    // The next frame has drawn it, whether it came before that frame's drawing or after: what it
+    // drew is what writing it again gives, so no text points at glyphs that have moved since.
+    Frames(1);
+    engine::UiSystem& screen = engine::UiSystem::Of(*world);
+    const std::vector<engine::UiVertex> drawn = screen.DrawList().vertices;
+    screen.Rebuild();
+    const std::vector<engine::UiVertex>& again = screen.DrawList().vertices;
+    ASSERT_EQ(drawn.size(), again.size());
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        moved += drawn[i].uv == again[i].uv && drawn[i].position == again[i].position ? 0 : 1;
+    EXPECT_EQ(moved, 0u) << "of " << drawn.size() << " vertices";
 }
 
 }  // namespace

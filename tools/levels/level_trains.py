@@ -17,6 +17,10 @@ CAR_WIDTH = 3.0
 CAR_GAP = 1.5
 TRAIN_CARS = 4
 RACE_LANE = 10.0  # metres behind the road's centre line (away from the camera)
+# The synthesiser's train sounds (tools/synth).
+TRAIN_RUNNING_CLIP = "audio/objects/TrainRunning.wav"
+TRAIN_HORN_CLIP = "audio/objects/TrainHorn.wav"
+SFX_GROUP = "settings/audio/groups/Sfx"
 LOOKS = {"engine": "materials/decor/TrainEngine", "wagon": "materials/decor/TrainWagon",
          "rails": "materials/decor/Rails", "crate": "materials/Wood", "river": "materials/decor/River",
          "bolt": "materials/decor/Lightning", "pump": "materials/decor/Pump", "hammer": "materials/Metal",
@@ -129,10 +133,13 @@ class LevelDecor:
     def sound(self, root, engine):
         """The horn on the train, the running sound riding on its engine (the train's
         direct children are its cars)."""
+        # silent until the train moves (the train turns its sounds on and off); muted with the sound effects
         running = self.s.add("TrainRunning", engine, components=[
-            {"type": "AudioSource", "fields": {"loop": True, "spatialBlend": 1.0, "maxDistance": 250,
-                                               "volume": 0.8}}])
+            {"type": "AudioSource", "fields": {"clip": TRAIN_RUNNING_CLIP, "outputAudioMixerGroup": SFX_GROUP,
+                                               "loop": True, "playOnAwake": False, "spatialBlend": 1.0,
+                                               "maxDistance": 250, "volume": 0.8}}])
         self.component(root, "TrainSoundController", {"HornFrequencyMin": 5, "HornFrequencyMax": 15,
+                                                      "HornClip": TRAIN_HORN_CLIP,
                                                       "TrainSources": [running["components"][0]["id"]]})
 
     def race(self, kmh, later_kmh, zone_share, accel=5.0, lead=6.0):

@@ -1045,8 +1045,9 @@ def swing_controller(period=1.0):
             "events": [{"time": 2 * q, "function": "AddForceToCar"}, {"time": period, "function": "AddForceToCar"}]}
     c = {"type": "AnimatorController", "fields": {"defaultState": "Swing", "states": [{"name": "Swing", "clip": clip}]}}
     return json.dumps(c, indent=2) + "\n"
-# Scenes name no clip files directly (clips come through clip lists): the platforms stay silent.
-PLATFORM_SOUNDS = {}
+# The synthesiser's platform sounds (tools/synth), named by resource path: start, end, moving loop.
+PLATFORM_SOUNDS = {"StartClip": "audio/objects/PlatformStart.wav", "EndClip": "audio/objects/PlatformEnd.wav",
+                   "MovingClip": "audio/objects/PlatformMoving.wav"}
 
 
 class Rides(Hazards):

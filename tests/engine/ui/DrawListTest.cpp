@@ -1,5 +1,6 @@
 // The draw list: screen pixels, draw order, batching by texture and clip,
-// and steady frames that allocate nothing.
+// texture coordinates that hold when a font's atlas grows, and steady frames
+// that allocate nothing.
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "support/CountingAllocator.h"
 
@@ -37,6 +39,39 @@ TEST_F(UiTest, BatchesSplitWhereTextureOrClipChanges) {
     EXPECT_EQ(list.batches[2].clip, Rect(715, 335, 50, 50));
     EXPECT_EQ(list.vertices.size(), 16u);
     EXPECT_EQ(list.vertices[0].position, Vector2(535, 355)) << "bottom left of the first image, in pixels";
+}
+
+TEST_F(UiTest, ATextWhoseGlyphsGrowTheAtlasLeavesTheTextsBeforeItRight) {
+    SKIP_WITHOUT_FONT();
+    auto font = std::make_shared<Font>();  // its own atlas, at the starting size
+    font->path = Font::FindDefaultFontFile();
+    ASSERT_TRUE(font->Load());
+    Canvas& canvas = MakeCanvas();
+    auto* before = Make("Before", canvas, {300, 120}, {0, 400}).gameObject().AddComponent<Text>();
+    before->font.Set(font);
+    before->fontSize = 72;
+    before->text = "15";
+    // Eighty new characters at 100 pixels: more than the starting atlas holds.
+    auto* after = Make("After", canvas, {1900, 800}, {0, -100}).gameObject().AddComponent<Text>();
+    after->font.Set(font);
+    after->fontSize = 100;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 80; ++c) Utf8::Append(after->text, c);
+    const int startHeight = font->Atlas().Height();
+
+    UiSystem& ui = UiSystem::Of(world);
+    ui.Rebuild();
+    ASSERT_GT(font->Atlas().Height(), startHeight) << "the second text grew the atlas";
+    const std::vector<UiVertex> first = ui.DrawList().vertices;
+    ui.Rebuild();  // every glyph placed: nothing moves now
+    const std::vector<UiVertex>& settled = ui.DrawList().vertices;
+    ASSERT_EQ(first.size(), settled.size());
+    std::size_t stale = 0, staleOfBefore = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const bool same = first[i].uv == settled[i].uv && first[i].position == settled[i].position;
+        stale += same ? 0 : 1;
+        staleOfBefore += same || i >= 8 ? 0 : 1;  // "15" is the first two quads
+    }
+    EXPECT_EQ(stale, 0u) << "of " << first.size() << " vertices; " << staleOfBefore << " of the 8 of \"15\"";
 }
 
 TEST_F(UiTest, ASteadyScreenAllocatesNothingPerFrame) {
