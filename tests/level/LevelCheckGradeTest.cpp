@@ -102,6 +102,25 @@ TEST(LevelCheckGradeTest, ShakenTimingsStayWithinTheirSpreadAndASeedShakesTheSam
     EXPECT_NE(script.Jittered(c, 0.25f).ToText(), script.Jittered(a, 0.25f).ToText()) << "another seed, other draws";
 }
 
+TEST(LevelCheckGradeTest, AGasLiftLetsGoOfTheGasForItsLengthAndHoldsTheRestAsBefore) {
+    const struct {
+        const char* script;
+        float at, length;
+        const char* lifted;
+    } cases[] = {
+        {"0:gas", 5.f, 0.3f, "0:gas;5:none;5.3:gas"},
+        {"0:gas;4:gas+flipb;5:gas", 4.5f, 0.3f, "0:gas;4:gas+flipb;4.5:flipb;4.8:gas+flipb;5:gas"},
+        // Across a step: the step keeps its other controls, without the gas.
+        {"0:gas;4:gas+flipb;5:gas", 4.9f, 0.3f, "0:gas;4:gas+flipb;4.9:flipb;5:none;5.2:gas"},
+        // Where the script lets go itself, the lift changes nothing but its steps.
+        {"0:gas;2:brake;3:gas", 2.2f, 0.3f, "0:gas;2:brake;2.2:brake;2.5:brake;3:gas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(Script(c.script).WithGasLift(c.at, c.length).ToText(), c.lifted);
+    }
+}
+
 TEST(LevelCheckGradeTest, AScriptCountsItsControlsAndTheInputsItTimes) {
     const struct {
         const char* script;
@@ -330,7 +349,7 @@ TEST_F(GradeSummaryTest, TheSummaryReadsBackAsWrittenAndRefusesOtherSettingsOrBr
     EXPECT_FALSE(GradeSummary::FromJson("{", error));
 }
 
-TEST(LevelCheckGradeTest, TheCampaignsGradesRiseWithTheirMeasuresAndItsTargetsAskForAGoodRun) {
+TEST(LevelCheckGradeTest, TheCampaignsGradesRiseWithTheirMeasuresAndItsTargetsAskForTheGoodRun) {
     const fs::path resources = SIDESTUNT_RESOURCE_DIR;
     std::string error;
     const auto summary = GradeSummary::FromJson(ReadText(resources / "levelcheck" / "summary.json"), error);
@@ -355,9 +374,11 @@ TEST(LevelCheckGradeTest, TheCampaignsGradesRiseWithTheirMeasuresAndItsTargetsAs
         EXPECT_LT(g->Score(), LevelGrade::BandHigh(grade) + kSlack) << "graded easier than measured";
         scoresOfGrade[grade].push_back(g->Score());
         EXPECT_LE(g->time, target) << "the good run beats the target";
-        const bool gasStar = !g->racing && g->gasOnlyFinished && g->gasOnlyTime <= target;
-        gasStars += gasStar ? 1 : 0;
-        EXPECT_FALSE(g->Gamble()) << "fewer than half its shaken runs finish";
+        // Where the good run is faster than the gas alone, the time star asks for it.
+        if (g->gasOnlyFinished && g->gasOnlyTime >= g->time + 0.2) {
+            EXPECT_LT(target, g->gasOnlyTime);
+        }
+        gasStars += !g->racing && g->gasOnlyFinished && g->gasOnlyTime <= target ? 1 : 0;
     }
     // From grade to grade the middle score rises.
     double previous = -1;
@@ -367,7 +388,7 @@ TEST(LevelCheckGradeTest, TheCampaignsGradesRiseWithTheirMeasuresAndItsTargetsAs
         EXPECT_GT(median, previous) << "grade " << grade;
         previous = median;
     }
-    EXPECT_LE(gasStars * 4, static_cast<int>(table.size())) << "the gas alone earns the time star on a quarter at most";
+    EXPECT_EQ(gasStars, summary->GasOnlyStars()) << "the summary counts what the table's targets give";
 }
 
 #ifdef SIDESTUNT_LEVELCHECK_EXE

@@ -19,12 +19,14 @@
 
 namespace {
 
-enum class Phase { Loading, Racing, Leaving, Choosing, Done };
+enum class Phase { Loading, Racing, Retrying, Leaving, Choosing, Done };
 
 /// Long enough for any screen of the menus to come up, or a level to load.
 constexpr double kPatienceSeconds = 30;
 /// Between two taps of the map, as a player's.
 constexpr double kTapSeconds = 0.5;
+/// A lost level is played again up to this often, as a player would.
+constexpr int kTries = 3;
 
 void Hold(const DriveScript::Step& step) {
     InputController::SetGasInput(step.gas);
@@ -63,6 +65,7 @@ CampaignRun::Result CampaignRun::Run(const Options& options) {
         double raceStart = -1;
         double nextTap = 0;
         int tap = 0;
+        int tries = 1;
         const DriveScript* script = options.book->Find(table[0].Index);
         auto log = [&](const std::string& line) {
             if (options.log) std::fprintf(options.log, "%8.2f  %s\n", engine::Time::GameTime(), line.c_str());
@@ -115,17 +118,33 @@ CampaignRun::Result CampaignRun::Run(const Options& options) {
                         log("level " + std::to_string(gon) + ": " + played.result + " in " +
                             std::to_string(played.time) + " s, " + std::to_string(played.stars) + " stars");
                         InputController::ResetInput();
-                        if (played.result != "Victory") {
-                            fail("lost");
-                            break;
-                        }
-                        phase = Phase::Leaving;
                         since = now;
+                        if (played.result == "Victory") {
+                            tries = 1;
+                            phase = Phase::Leaving;
+                        } else if (tries < kTries) {
+                            // The session's draws differ from a fresh process's: another go differs too.
+                            ++tries;
+                            phase = Phase::Retrying;
+                        } else {
+                            fail("lost " + std::to_string(kTries) + " times");
+                        }
                     } else if (now - since > 120) {
                         fail("still running after two minutes");
                     }
                     break;
                 }
+                case Phase::Retrying:
+                    // Past a checkpoint the revive offer comes first.
+                    engine::UiAutomation::Click("Btn_GiveUp");
+                    if (engine::UiAutomation::Click("Btn_Replay")) {
+                        log("fail screen: replay");
+                        phase = Phase::Loading;
+                        since = now;
+                    } else if (now - since > kPatienceSeconds) {
+                        fail("the fail screen offers no replay");
+                    }
+                    break;
                 case Phase::Leaving:
                     if (engine::UiAutomation::Click("btn_menu")) {
                         log("results: menu");

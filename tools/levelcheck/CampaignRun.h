@@ -10,7 +10,8 @@ class ScriptBook;
 /// player goes through it: the first level loads by itself; each level is
 /// driven with its good run, the results screen's menu button leads back to
 /// the menu, and the next level in order is chosen on the level map (scrolled
-/// to it, its button tapped twice) and started with the play button.
+/// to it, its button tapped twice) and started with the play button. A lost
+/// level is replayed from the fail screen, a few times at most.
 class CampaignRun {
 public:
     struct Options {
@@ -23,6 +24,7 @@ public:
         std::vector<double> freshStart;
         std::FILE* log = nullptr;  ///< a line per step, when set
     };
+    /// One go at a level; a replayed level has a row per go.
     struct Level {
         int gon = 0;
         std::string result;  ///< "Victory" or "Defeat"; "" when it never ended

@@ -5,10 +5,10 @@
 namespace {
 
 // The lowest score of each grade above Beginner. A run that only holds the gas
-// scores 0; one timed flip with a second of room either way about 10; a run of
-// several timed inputs with a tenth of a second of room and a third of its
-// shaken runs lost about 60.
-constexpr double kBandStarts[LevelGrade::Grades] = {0, 4, 10, 17, 25, 34, 44, 56};
+// and survives a moment off it scores 0; one timed flip with a second of room
+// either way about 10; a flip with half a second of room about 25; a tenth of a
+// second of room with a third of the shaken runs lost about 55.
+constexpr double kBandStarts[LevelGrade::Grades] = {0, 3, 12, 20, 27, 35, 45, 53};
 
 }  // namespace
 
