@@ -198,16 +198,21 @@ struct RewardCase {
 TEST_F(LevelRun, RewardsByModeAndResult) {
     const int gems = LevelDataManager::Instance->GetGemReward(0);
     ASSERT_GT(gems, 0);
+    // Times about the level's time to beat, whatever the table sets it to.
+    const float target = LevelDataManager::Instance->GetLevelData(0)->TargetTime;
+    ASSERT_GT(target, 10.0f);
+    const float first = target - 5, slower = target - 1, record = target - 7;
     const RewardCase cases[] = {
-        {"first win with three stars", Mode::Campaign, GameResult::Victory, 20, 12, 0, 800, 12, gems, 3, 20},
-        {"the same again, slower, nothing new", Mode::Campaign, GameResult::Victory, 24, 12, 0, 80, 12, 0, 3, 20},
-        {"slower, no coins: nothing credited", Mode::Campaign, GameResult::Victory, 24, 0, 0, 0, 0, 0, 2, 20},
-        {"flip coins alone make a change", Mode::Campaign, GameResult::Victory, 26, 0, 4, 80, 4, 0, 1, 20},
-        {"a record pays experience", Mode::Campaign, GameResult::Victory, 18, 0, 0, 80, 0, 0, 2, 18},
-        {"defeat pays nothing", Mode::Campaign, GameResult::Defeat, 10, 12, 5, 0, 0, 0, 0, 18},
-        {"cup", Mode::Cup, GameResult::Victory, 30, 3, 2, 80, 5, 0, -1, 18},
-        {"event", Mode::Event, GameResult::Victory, 30, 3, 2, 0, 0, 0, -1, 18},
-        {"endless", Mode::Endless, GameResult::Victory, 30, 3, 2, 0, 0, 0, -1, 18},
+        {"first win with three stars", Mode::Campaign, GameResult::Victory, first, 12, 0, 800, 12, gems, 3, first},
+        {"the same again, slower, nothing new", Mode::Campaign, GameResult::Victory, slower, 12, 0, 80, 12, 0, 3,
+         first},
+        {"slower, no coins: nothing credited", Mode::Campaign, GameResult::Victory, slower, 0, 0, 0, 0, 0, 2, first},
+        {"flip coins alone make a change", Mode::Campaign, GameResult::Victory, target + 1, 0, 4, 80, 4, 0, 1, first},
+        {"a record pays experience", Mode::Campaign, GameResult::Victory, record, 0, 0, 80, 0, 0, 2, record},
+        {"defeat pays nothing", Mode::Campaign, GameResult::Defeat, 10, 12, 5, 0, 0, 0, 0, record},
+        {"cup", Mode::Cup, GameResult::Victory, 30, 3, 2, 80, 5, 0, -1, record},
+        {"event", Mode::Event, GameResult::Victory, 30, 3, 2, 0, 0, 0, -1, record},
+        {"endless", Mode::Endless, GameResult::Victory, 30, 3, 2, 0, 0, 0, -1, record},
     };
     const std::string key = std::to_string(LevelDataManager::Instance->GetIndex(0));
     for (const RewardCase& c : cases) {

@@ -111,8 +111,19 @@ TEST_F(InLevelDialogs, FreeRevivesFollowTheLevelsDifficulty) {
         bool event;
         int free;  // revives offered for free before the video and gem buttons
     };
+    // The first level of a grade, as the level table grades them.
+    auto ofGrade = [](Difficulty grade) {
+        const auto& levels = LevelDataManager::Instance->CurrentLevels;
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (levels[i].Difficulty == grade) return static_cast<int>(i);
+        ADD_FAILURE() << "no level of grade " << static_cast<int>(grade);
+        return 0;
+    };
+    const int medium = ofGrade(Difficulty::Medium);
     // Beginner 1, Medium 2, MediumHard 2, Hard 3, Extreme 5; a daily event none.
-    const Case cases[] = {{0, false, 1}, {7, false, 2}, {11, false, 2}, {15, false, 3}, {22, false, 5}, {7, true, 0}};
+    const Case cases[] = {{ofGrade(Difficulty::Beginner), false, 1},   {medium, false, 2},
+                          {ofGrade(Difficulty::MediumHard), false, 2}, {ofGrade(Difficulty::Hard), false, 3},
+                          {ofGrade(Difficulty::Extreme), false, 5},    {medium, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.gon) + (c.event ? " in an event" : ""));
         game->SelectedGlobalOrderNumber = c.gon;

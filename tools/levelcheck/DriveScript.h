@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,24 @@ public:
     /// The step in force at `time`; an all-released step before the first.
     Step At(float time) const;
     const std::vector<Step>& Steps() const { return steps_; }
+
+    /// The script again in the text Parse reads, times to the millisecond.
+    std::string ToText() const;
+    /// Every step after the start moved by `delta` seconds (earlier when
+    /// negative), never before the start nor before the step ahead of it.
+    DriveScript Shifted(float delta) const;
+    /// Every step after the start moved by its own draw from [-spread, spread],
+    /// the order of the steps kept: a player who presses a little early or late.
+    DriveScript Jittered(std::mt19937& random, float spread) const;
+    /// The gas let go from `at` for `length` seconds, everything else held as
+    /// before: a thumb that slips off the pedal for a moment.
+    DriveScript WithGasLift(float at, float length) const;
+
+    /// How many of the four controls the script ever holds.
+    int DistinctControls() const;
+    /// Moments after the start when the script changes to something else than
+    /// the gas alone: each is an input a player must time.
+    int TimedWindows() const;
 
 private:
     std::vector<Step> steps_;

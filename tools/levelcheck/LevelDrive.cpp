@@ -87,6 +87,7 @@ LevelCheckReport::Level LevelDrive::Run(int gon, const std::string* script, cons
             if (!ready) continue;
             if (!level) break;
             if (options.onFrame) options.onFrame(runner.Session()->World());
+            if (level->gameState == GameState::Running && !seen.started) seen.startTime = engine::Time::GameTime();
             if (level->gameState == GameState::Running) seen.started = true;
             if (LevelPath* path = LevelPath::Instance) seen.curved = path->IsCurvedLevel();
             const CarController* car = level->PlayerCar.Get();

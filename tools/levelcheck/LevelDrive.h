@@ -36,6 +36,7 @@ public:
         double lowestYAfterVictory = 1e9;  ///< ... in the seconds watched after a victory
         double goalY = 0;                  ///< the goal's height
         double readyTime = -1;             ///< game time when the level was ready to start
+        double startTime = -1;             ///< game time after the first frame the race ran
         int deaths = 0;                    ///< deaths of the player's car
         bool started = false;              ///< the race ever ran
         bool curved = false;               ///< the level's path bends

@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True  # no cache files beside the courses
 import courses  # noqa: E402
 import environment  # noqa: E402
 import level_gates  # noqa: E402
+import level_grades  # noqa: E402
 import level_trains  # noqa: E402
 import pursuers  # noqa: E402
 
@@ -1248,6 +1249,7 @@ def main():
     remap_path = os.path.join(RESOURCES, "Json", "changedIndexMap.json")
     with open(remap_path, encoding="utf-8") as f:
         remap = json.load(f)
+    level_grades.apply(table, courses.COURSES, remap)
     outputs = {}
     key_positions = {}
     for level in table["Levels"]:
