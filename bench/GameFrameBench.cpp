@@ -126,7 +126,8 @@ BENCHMARK(BM_RenderedFrameOfBusiestLevel)->Unit(benchmark::kMillisecond)->Iterat
 void BM_RenderedFrameOfBusiestLevelFullHd(benchmark::State& state) {
     RenderedFrames(state, kBusiestLevel, -1, 1920, 1080);
 }
-BENCHMARK(BM_RenderedFrameOfBusiestLevelFullHd)->Unit(benchmark::kMillisecond)->Iterations(kBusiestLevelFrames);
+// Fewer frames than the others: under a software renderer each one takes long.
+BENCHMARK(BM_RenderedFrameOfBusiestLevelFullHd)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 /// The busiest level at the quality with shadows (2) and without (0).
 void BM_RenderedFrameOfBusiestLevelAtQuality(benchmark::State& state) {
