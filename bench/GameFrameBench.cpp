@@ -1,5 +1,5 @@
 // The whole game: one rendered frame at 1280x720 (with the draw calls it
-// takes) of the first level and of the busiest campaign level, one headless
+// takes) of the first level and of the busiest campaign level (also at 1920x1080), one headless
 // frame of each, and the time from start to the first playable frame (the
 // level's car in, waiting for the first input). The rendered frames need a
 // display; under CI run them with xvfb-run.
@@ -33,9 +33,12 @@ bool Playable() {
 
 /// A first start goes straight into the first level.
 std::unique_ptr<app::GameSession> StartToFirstLevel(const std::string& folder, int& frames,
-                                                    app::GameSession::Display display) {
+                                                    app::GameSession::Display display, int width = 1280,
+                                                    int height = 720) {
     app::GameSession::Options options;
     options.display = display;
+    options.width = width;
+    options.height = height;
     options.showWindow = false;
     options.audio = engine::AudioOutput::None;
     options.dataDir = folder;
@@ -56,10 +59,10 @@ constexpr int kBusiestLevel = 16;
 constexpr int kBusiestLevelFrames = 600;
 
 /// The game started and then moved on to `level`, its car in and waiting.
-std::unique_ptr<app::GameSession> StartAtLevel(const std::string& folder, int level,
-                                               app::GameSession::Display display) {
+std::unique_ptr<app::GameSession> StartAtLevel(const std::string& folder, int level, app::GameSession::Display display,
+                                               int width = 1280, int height = 720) {
     int frames = 0;
-    auto session = StartToFirstLevel(folder, frames, display);
+    auto session = StartToFirstLevel(folder, frames, display, width, height);
     if (!session->Started() || !Playable() || level == 0) return session;
     GameManager::Instance->LoadLevel(level);
     // Loading lets go of the old level's car at once; wait for the new one's.
@@ -84,9 +87,9 @@ void BM_StartToFirstPlayableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPlayableFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void RenderedFrames(benchmark::State& state, int level, int quality = -1) {
+void RenderedFrames(benchmark::State& state, int level, int quality = -1, int width = 1280, int height = 720) {
     const std::string folder = FreshDataFolder();
-    auto session = StartAtLevel(folder, level, app::GameSession::Display::Window);
+    auto session = StartAtLevel(folder, level, app::GameSession::Display::Window, width, height);
     if (session->Failed() == app::GameSession::Failure::NoWindow) {
         state.SkipWithError(session->Error().c_str());
         return;
@@ -118,6 +121,13 @@ BENCHMARK(BM_RenderedFrameOfFirstLevel)->Unit(benchmark::kMillisecond);
 
 void BM_RenderedFrameOfBusiestLevel(benchmark::State& state) { RenderedFrames(state, kBusiestLevel); }
 BENCHMARK(BM_RenderedFrameOfBusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(kBusiestLevelFrames);
+
+/// The busiest level at 1920x1080, the size the frame budget is set for.
+void BM_RenderedFrameOfBusiestLevelFullHd(benchmark::State& state) {
+    RenderedFrames(state, kBusiestLevel, -1, 1920, 1080);
+}
+// Fewer frames than the others: under a software renderer each one takes long.
+BENCHMARK(BM_RenderedFrameOfBusiestLevelFullHd)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 /// The busiest level at the quality with shadows (2) and without (0).
 void BM_RenderedFrameOfBusiestLevelAtQuality(benchmark::State& state) {

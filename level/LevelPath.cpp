@@ -151,6 +151,7 @@ void LevelPath::InitializePath() {
     pathPoints.clear();
     pathDirections.clear();
     distance01.clear();
+    xzArc_.clear();
     totalDistance = 0;
     if (!start || !goal) return;
 
@@ -203,6 +204,9 @@ void LevelPath::InitializePath() {
     if (total > 0) {
         for (float& d : distance01) d /= total;
     }
+    xzArc_.assign(n, 0);
+    for (std::size_t i = 1; i < n; ++i) xzArc_[i] = xzArc_[i - 1] + XZDistance(pathPoints[i - 1], pathPoints[i]);
+    searchHint_ = 0;
     pathDirections.assign(n, Vector3::zero());
     for (std::size_t i = 0; i + 1 < n; ++i) pathDirections[i] = Flat(pathPoints[i + 1] - pathPoints[i]).Normalized();
     if (n >= 2) pathDirections[n - 1] = pathDirections[n - 2];
@@ -212,7 +216,18 @@ int LevelPath::GetIndex(Vector3 position, bool searchAll) const {
     const int n = static_cast<int>(pathPoints.size());
     if (n == 0) return 0;
     auto dist = [&](int i) { return XZDistance(position, pathPoints[static_cast<std::size_t>(i)]); };
-    if (searchAll) {
+    if (searchAll) return NearestIndex(position);
+    int i = std::clamp(currentIndex, 0, n - 1);
+    while (i + 1 < n && dist(i + 1) < dist(i)) ++i;
+    while (i > 0 && dist(i - 1) < dist(i)) --i;
+    return i;
+}
+
+int LevelPath::NearestIndex(Vector3 position) const {
+    const int n = static_cast<int>(pathPoints.size());
+    auto dist = [&](int i) { return XZDistance(position, pathPoints[static_cast<std::size_t>(i)]); };
+    if (xzArc_.size() != pathPoints.size()) {
+        // Points set by hand (tests): every one is looked at.
         int best = 0;
         float bestDistance = dist(0);
         for (int i = 1; i < n; ++i) {
@@ -224,10 +239,32 @@ int LevelPath::GetIndex(Vector3 position, bool searchAll) const {
         }
         return best;
     }
-    int i = std::clamp(currentIndex, 0, n - 1);
-    while (i + 1 < n && dist(i + 1) < dist(i)) ++i;
-    while (i > 0 && dist(i - 1) < dist(i)) --i;
-    return i;
+    // The first point nearest to `position`, as a walk over every point finds it, without
+    // looking at them all: the distance changes along the path by at most the path's own
+    // length, so from a point d metres further than the best so far the next d metres of
+    // path cannot hold a nearer one. The last answer (callers move little between
+    // lookups) gives a near best to start from.
+    int best = std::clamp(searchHint_, 0, n - 1);
+    float bestDistance = dist(best);
+    // Rounding of the running lengths and distances stays far below this.
+    constexpr double kSlack = 0.01;
+    for (int i = 0; i < n;) {
+        const float d = dist(i);
+        if (d < bestDistance || (d == bestDistance && i < best)) {
+            best = i;
+            bestDistance = d;
+        }
+        const double skip = static_cast<double>(d) - bestDistance - kSlack;
+        if (skip <= 0) {
+            ++i;
+            continue;
+        }
+        // On to the first point beyond `skip` metres of path from point i.
+        const double reach = xzArc_[static_cast<std::size_t>(i)] + skip;
+        i = static_cast<int>(std::upper_bound(xzArc_.begin() + i + 1, xzArc_.end(), reach) - xzArc_.begin());
+    }
+    searchHint_ = best;
+    return best;
 }
 
 LevelPath::PathPosition LevelPath::GetPathPosition(Vector3 position, bool isPlayer, bool isCheckpoint) {

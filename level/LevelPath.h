@@ -88,6 +88,12 @@ protected:
 
 private:
     void OnCheckpoint();
+    /// The first path point nearest to `position` in the XZ plane.
+    int NearestIndex(engine::Vector3 position) const;
 
     std::vector<engine::Ref<RampCreator>> _ramps;
+    /// Path length in the XZ plane from the first point to each point.
+    std::vector<double> xzArc_;
+    /// Where the last full lookup found its point: the next one starts from there.
+    mutable int searchHint_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/OggReader.h"
 #include "engine/audio/WavReader.h"
 #include "engine/runtime/RegularFile.h"
@@ -57,7 +59,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
             return nullptr;
         }
         auto clip = std::make_shared<AudioClip>();
-        clip->encoded_.assign(bytes.begin(), bytes.end());
+        // Long clips read their file again as they play; short ones keep its bytes.
+        clip->streams_ = static_cast<double>(info.frames) >= static_cast<double>(kStreamSeconds) * info.frequency;
+        if (!clip->streams_) clip->encoded_.assign(bytes.begin(), bytes.end());
         clip->frames_ = static_cast<std::size_t>(info.frames);
         clip->channels_ = info.channels;
         clip->frequency_ = info.frequency;
@@ -73,7 +77,38 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     return clip;
 }
 
+std::unique_ptr<AudioStream> AudioClip::OpenStream(std::uint64_t startFrame, std::string& error) {
+    if (!streams_) {
+        error = Path() + ": not a streamed clip";
+        return nullptr;
+    }
+    auto stream = AudioStream::Open(Path(), channels_, frequency_, std::min<std::uint64_t>(startFrame, frames_), error);
+    if (!stream) {
+        // Silent for good rather than failing at every frame it is asked to play.
+        streams_ = false;
+        frames_ = 0;
+    }
+    return stream;
+}
+
 bool AudioClip::EnsureDecoded(std::string& error) {
+    if (streams_) {
+        std::string text;
+        if (RegularFile::Read(Path(), static_cast<std::size_t>(kMaxFileBytes), text, error) !=
+            RegularFile::Status::Ok) {
+            error = "audio clip " + error;
+            streams_ = false;
+            frames_ = 0;
+            return false;
+        }
+        streams_ = false;
+        if (text.empty()) {
+            error = Path() + ": empty file";
+            frames_ = 0;
+            return false;
+        }
+        encoded_.assign(text.begin(), text.end());
+    }
     if (encoded_.empty()) return true;
     std::shared_ptr<AudioClip> decoded = Decode(encoded_, error);
     // A body that cannot be decoded stays silent for good rather than failing every play.

@@ -11,12 +11,16 @@
 
 namespace engine {
 
-/// Decoded sound: interleaved float samples in [-1, 1], loaded whole from a
-/// WAV or Ogg Vorbis file. An Ogg file loaded from disk keeps its encoded bytes
-/// and is decoded the first time it is played (`EnsureDecoded`, on the game's
-/// thread), so a load decodes nothing that never plays: a run without sound
-/// decodes no music at all. Samples never change once decoded, so the audio
-/// thread may read them while the game holds a reference.
+class AudioStream;
+
+/// Sound: interleaved float samples in [-1, 1] from a WAV or Ogg Vorbis file.
+/// An Ogg file loaded from disk is not decoded at load. One of at least
+/// kStreamSeconds (music) keeps only its path and streams from its file while
+/// it plays (`Streams`, `OpenStream`); a shorter one keeps its encoded bytes and
+/// is decoded whole the first time it is played (`EnsureDecoded`, on the game's
+/// thread). So a load decodes nothing, and a run without sound decodes nothing
+/// at all. Samples never change once decoded, so the audio thread may read them
+/// while the game holds a reference.
 class AudioClip : public Asset {
 public:
     /// Decoded samples of one clip above this many bytes are refused before
@@ -27,6 +31,8 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = kMaxDecodedBytes;
     /// Decoded clips above this many frames are refused (20 minutes at 48 kHz).
     static constexpr std::size_t kMaxFrames = 48000u * 60u * 20u;
+    /// Ogg files loaded from disk at least this long stream rather than decode whole.
+    static constexpr float kStreamSeconds = 10.0f;
 
     /// Whether `frames` frames of `channels` channels fit kMaxFrames and kMaxDecodedBytes.
     static bool DecodedFits(std::uint64_t frames, int channels) {
@@ -47,7 +53,12 @@ public:
     /// Decodes a clip loaded undecoded; true when the samples are there. Game thread only:
     /// call it before the samples are handed to the audio thread.
     bool EnsureDecoded(std::string& error);
-    bool IsDecoded() const { return encoded_.empty(); }
+    bool IsDecoded() const { return encoded_.empty() && !streams_; }
+    /// Plays from its file through an AudioStream (until EnsureDecoded decodes it whole).
+    bool Streams() const { return streams_; }
+    /// A stream of the clip's file from frame `startFrame`; null with `error` when the file cannot be
+    /// read as it was at load, and the clip is silent from then on. Game thread only.
+    std::unique_ptr<AudioStream> OpenStream(std::uint64_t startFrame, std::string& error);
 
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
@@ -62,6 +73,7 @@ public:
 
 private:
     std::vector<std::uint8_t> encoded_;
+    bool streams_ = false;
     std::vector<float> data_;
     std::size_t frames_ = 0;
     int channels_ = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioStream.h"
+
 namespace engine {
 
 AudioMixerCore::AudioMixerCore(int frequency, int channels, std::size_t commandCapacity)
@@ -19,14 +21,19 @@ void AudioMixerCore::Apply(const AudioVoiceCommand& c) {
     Voice& v = voices_[static_cast<std::size_t>(c.voice)];
     switch (c.kind) {
         case AudioVoiceCommand::Kind::Start:
-            if (!c.samples || c.frames <= 0 || c.channels < 1) {
+            if (c.stream ? c.channels < 1 || c.channels > kMaxChannels
+                         : !c.samples || c.frames <= 0 || c.channels < 1) {
                 v.active = false;
                 break;
             }
             v.samples = c.samples;
+            v.stream = c.stream;
             v.frames = c.frames;
             v.channels = c.channels;
-            v.position = std::clamp(c.startFrame, 0.0, static_cast<double>(c.frames));
+            // A stream starts where it was opened.
+            v.position = c.stream ? 0.0 : std::clamp(c.startFrame, 0.0, static_cast<double>(c.frames));
+            v.primed = false;
+            v.draining = false;
             v.active = true;
             [[fallthrough]];
         case AudioVoiceCommand::Kind::Update:
@@ -38,7 +45,58 @@ void AudioMixerCore::Apply(const AudioVoiceCommand& c) {
         case AudioVoiceCommand::Kind::Stop:
             v.active = false;
             v.samples = nullptr;
+            v.stream = nullptr;
             break;
+    }
+}
+
+bool AudioMixerCore::Advance(Voice& v) {
+    if (v.draining) {
+        // Past the silence after the last frame: the voice is done.
+        v.active = false;
+        v.stream = nullptr;
+        return false;
+    }
+    std::array<float, kMaxChannels> incoming{};
+    if (!v.stream->ReadFrame(incoming.data())) {
+        // Read the end only after an empty read: frames written before it was set are all taken.
+        if (!v.stream->Ended() || v.stream->Buffered() > 0) return false;
+        v.draining = true;
+    }
+    v.current = v.next;
+    v.next = incoming;
+    return true;
+}
+
+void AudioMixerCore::MixStream(Voice& v, float* out, int frames) {
+    if (!v.primed) {
+        // The first two frames: one to sound, one to blend into.
+        if (v.stream->Buffered() < 2 && !v.stream->Ended()) return;
+        if (!Advance(v) || !Advance(v)) {
+            if (v.stream && v.stream->Ended()) {
+                v.active = false;
+                v.stream = nullptr;
+            }
+            return;
+        }
+        v.primed = true;
+    }
+    for (int i = 0; i < frames; ++i) {
+        while (v.position >= 1.0) {
+            if (!Advance(v)) return;  // waiting for frames, or done
+            v.position -= 1.0;
+        }
+        const float frac = static_cast<float>(v.position);
+        auto sample = [&](int c) { return v.current[c] + (v.next[c] - v.current[c]) * frac; };
+        const float left = sample(0);
+        const float right = v.channels > 1 ? sample(1) : left;
+        if (channels_ == 1) {
+            out[i] += 0.5f * (left + right) * v.gain;
+        } else {
+            out[2 * i] += left * v.gain;
+            out[2 * i + 1] += right * v.gain;
+        }
+        v.position += v.step;
     }
 }
 
@@ -89,7 +147,12 @@ void AudioMixerCore::Mix(float* out, int frames) {
     const int count = frames * channels_;
     std::fill(out, out + count, 0.0f);
     for (Voice& v : voices_) {
-        if (v.active && !v.paused) MixVoice(v, out, frames);
+        if (!v.active || v.paused) continue;
+        if (v.stream) {
+            MixStream(v, out, frames);
+        } else {
+            MixVoice(v, out, frames);
+        }
     }
     for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

@@ -13,10 +13,13 @@ namespace engine {
 /// Mix (on the audio thread, or directly in tests) applies them and sums the
 /// playing voices into an interleaved float buffer: linear-interpolated
 /// resampling by pitch, per-voice gain, clipped to [-1, 1]. Mix never
-/// allocates, locks or waits.
+/// allocates, locks or waits: a streamed voice whose stream has no frame
+/// ready stays silent until it has.
 class AudioMixerCore {
 public:
     static constexpr int kMaxVoices = 64;
+    /// Channels a streamed voice may have.
+    static constexpr int kMaxChannels = 8;
 
     /// `channels` is 1 or 2.
     explicit AudioMixerCore(int frequency = 48000, int channels = 2, std::size_t commandCapacity = 1024);
@@ -38,6 +41,13 @@ public:
 private:
     struct Voice {
         const float* samples = nullptr;
+        // A streamed voice: its frames come from `stream`, and it interpolates between
+        // the two it holds (`position` in [0, 1) past `current`).
+        AudioStream* stream = nullptr;
+        std::array<float, kMaxChannels> current{};
+        std::array<float, kMaxChannels> next{};
+        bool primed = false;
+        bool draining = false;  // `next` is the silence after the last frame
         int frames = 0;
         int channels = 1;
         double position = 0.0;
@@ -50,6 +60,9 @@ private:
 
     void Apply(const AudioVoiceCommand& command);
     void MixVoice(Voice& voice, float* out, int frames);
+    void MixStream(Voice& voice, float* out, int frames);
+    /// Moves a streamed voice one frame on; false when it must wait for frames (or has ended).
+    bool Advance(Voice& voice);
 
     int frequency_;
     int channels_;

@@ -76,8 +76,9 @@ int AudioSystem::FindFreeSlot() {
     for (int i = 0; i < AudioMixerCore::kMaxVoices; ++i) {
         VoiceSlot& slot = slots_[static_cast<std::size_t>(i)];
         if (slot.busy) continue;
-        if (slot.clip && slot.releasedAt > processed) continue;
+        if ((slot.clip || slot.stream) && slot.releasedAt > processed) continue;
         slot.clip.reset();
+        slot.stream.reset();
         return i;
     }
     return -1;
@@ -112,9 +113,22 @@ void AudioSystem::SyncVoices() {
                 c.kind = AudioVoiceCommand::Kind::Update;
                 c.voice = p.voice;
                 mixer_->Submit(c);
+                if (AudioStream* stream = slots_[static_cast<std::size_t>(p.voice)].stream.get()) {
+                    std::string error;
+                    if (!stream->Fill(loops, error)) Log::Warning(p.clip->Path() + ": " + error);
+                }
                 return;
             }
-            if (!p.clip->IsDecoded()) {
+            std::unique_ptr<AudioStream> stream;
+            if (p.clip->Streams()) {
+                std::string error;
+                stream = p.clip->OpenStream(static_cast<std::uint64_t>(p.time * p.clip->frequency()), error);
+                if (!stream) {
+                    Log::Warning(error);
+                    return;
+                }
+                if (!stream->Fill(loops, error)) Log::Warning(p.clip->Path() + ": " + error);
+            } else if (!p.clip->IsDecoded()) {
                 std::string error;
                 if (!p.clip->EnsureDecoded(error)) Log::Warning(error);
             }
@@ -123,7 +137,8 @@ void AudioSystem::SyncVoices() {
             if (index < 0) return;  // every voice busy: this one stays silent but keeps its state
             c.kind = AudioVoiceCommand::Kind::Start;
             c.voice = index;
-            c.samples = p.clip->Data().data();
+            c.samples = stream ? nullptr : p.clip->Data().data();
+            c.stream = stream.get();
             c.frames = p.clip->samples();
             c.channels = p.clip->channels();
             c.startFrame = p.time * p.clip->frequency();
@@ -132,6 +147,7 @@ void AudioSystem::SyncVoices() {
             slot.owner = source->Id();
             slot.serial = p.serial;
             slot.clip = p.clip;
+            slot.stream = std::move(stream);
             slot.busy = true;
             p.voice = index;
         };

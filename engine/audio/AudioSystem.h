@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerCore.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/scene/ObjectId.h"
 #include "engine/scene/WorldSystem.h"
 
@@ -20,7 +21,9 @@ class AudioSource;
 /// real time (the time scale does not stop audio; AudioListener::pause
 /// does), and when there is a mixer maps their playbacks onto its voices:
 /// gain = volume × one-shot scale × group gains × 3D roll-off × listener volume,
-/// rate = pitch × group pitch. Registers itself with its world.
+/// rate = pitch × group pitch. Registers itself with its world. Streamed
+/// clips (music) are decoded here, a few blocks a frame, into their voices'
+/// streams; nothing is decoded without a mixer.
 class AudioSystem final : private WorldSystem {
 public:
     static constexpr int kOutputFrequency = 48000;
@@ -41,7 +44,8 @@ private:
     struct VoiceSlot {
         ObjectId owner{};
         std::uint32_t serial = 0;
-        std::shared_ptr<AudioClip> clip;  // kept until the mixer has seen the voice stop
+        std::shared_ptr<AudioClip> clip;      // kept until the mixer has seen the voice stop
+        std::unique_ptr<AudioStream> stream;  // a streamed clip's frames, kept as long
         std::uint64_t releasedAt = 0;
         bool busy = false;
     };

@@ -4,9 +4,12 @@
 
 namespace engine {
 
+class AudioStream;
+
 /// One instruction from the game thread to the mixer, copied through the ring.
-/// A Start names the clip's samples; the game keeps the clip alive until the
-/// mixer has processed the Stop that follows (see AudioMixerCore::Processed).
+/// A Start names the clip's samples or a stream of it; the game keeps either
+/// alive until the mixer has processed the Stop that follows (see
+/// AudioMixerCore::Processed).
 struct AudioVoiceCommand {
     enum class Kind : std::uint8_t { Start, Update, Stop };
 
@@ -14,6 +17,7 @@ struct AudioVoiceCommand {
     int voice = 0;
     std::uint64_t sequence = 0;  ///< set by AudioMixerCore::Submit
     const float* samples = nullptr;
+    AudioStream* stream = nullptr;  ///< instead of samples: frames taken from the stream as they play
     int frames = 0;
     int channels = 1;
     int frequency = 48000;

@@ -2,7 +2,9 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/CachedCast.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -17,7 +19,14 @@ void Collider::Describe(Fields<Collider>& f) {
     f("sharedMaterial", &Collider::sharedMaterial);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
+Rigidbody* Collider::AttachedRigidbody() const {
+    // GetComponentInParent<Rigidbody>(true), asked every step a collider moves.
+    for (const Transform* t = &transform(); t; t = t->Parent()) {
+        for (const auto& c : t->gameObject().Components())
+            if (auto* body = CachedCast<Rigidbody>(c.get())) return body;
+    }
+    return nullptr;
+}
 
 Bounds Collider::bounds() const {
     Bounds b;

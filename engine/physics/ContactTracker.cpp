@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/BehaviourMessages.h"
+#include "engine/scene/CachedCast.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -206,7 +207,7 @@ void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
             // Looked up again at each call: a call may destroy or add components.
             const GameObject* go = records_.Resolve<GameObject>(target);
             if (!go || i >= go->Components().size()) break;
-            auto* behaviour = dynamic_cast<Behaviour*>(go->Components()[i].get());
+            auto* behaviour = CachedCast<Behaviour>(go->Components()[i].get());
             if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
             auto* otherNow = records_.Resolve<Collider>(otherId);
             if (!otherNow) return;

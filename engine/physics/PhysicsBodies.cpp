@@ -113,6 +113,7 @@ int PhysicsBodies::Add(Rigidbody& rb) {
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     b.previous = b.current = pose;
+    b.changedStep = records_.StepNumber();
     b.driven = !b.kinematic;
     b.version = t.Version();
     b.depth = PhysicsPose::Depth(t);
@@ -273,6 +274,7 @@ void PhysicsBodies::SetKinematic(BodyRecord& b, bool kinematic) {
         kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     ApplyMass(b);
+    b.changedStep = records_.StepNumber();
     if (kinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
@@ -290,6 +292,7 @@ void PhysicsBodies::SetKinematic(BodyRecord& b, bool kinematic) {
 }
 
 void PhysicsBodies::SetObjectPose(BodyRecord& b, const btTransform& pose, bool teleport) {
+    b.changedStep = records_.StepNumber();
     const btTransform world = pose * PhysicsPose::Translation(b.com);
     b.body->setWorldTransform(world);
     b.body->setInterpolationWorldTransform(world);

@@ -75,6 +75,7 @@ void PhysicsColliderSync::Home(int slot) {
     Read(r, *c, t);
     if (r.shape.kind == ColliderShape::Kind::None) return;
 
+    r.changedStep = records_.StepNumber();
     const Rigidbody* rb = c->AttachedRigidbody();
     const int body = records_.SlotOf(rb);
     const bool asHull = body >= 0 && !records_.BodyAt(body).kinematic;
@@ -163,10 +164,12 @@ void PhysicsColliderSync::Sync() {
         const int layer = std::clamp(c->gameObject().Layer(), 0, 31);
         if (layer != r.layer) {
             r.layer = layer;
+            r.changedStep = records.StepNumber();
             if (r.geometry) PhysicsRecords::SetLayer(*r.geometry->Shape(), layer);
             if (r.object) PhysicsRecords::SetLayers(*r.object, static_cast<int>(1u << layer));
             if (r.body >= 0 && !r.isTrigger) {
                 BodyRecord& b = records.BodyAt(r.body);
+                b.changedStep = records.StepNumber();
                 b.layers = 0;
                 for (const int s : b.solids) b.layers |= static_cast<int>(1u << records.ColliderAt(s).layer);
                 PhysicsRecords::SetLayers(*b.body, b.layers);
@@ -202,6 +205,7 @@ void PhysicsColliderSync::Sync() {
             } else if (r.attached && r.object) {
                 r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
                 dynamics_.updateSingleAabb(r.object.get());
+                r.changedStep = records.StepNumber();
             }
         }
         if (rehome) records.QueueHome(static_cast<int>(i));

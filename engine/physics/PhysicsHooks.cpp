@@ -45,6 +45,9 @@ void PhysicsHooks::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
         }
         return;
     }
+    // Two objects that only code moves, neither changed since the pair was last looked at:
+    // their contacts (a level's big kinematic builds inside its trigger zones) stand as they were.
+    if (self && pair.m_algorithm && self->records_.Settled(a) && self->records_.Settled(b)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -156,4 +156,21 @@ void PhysicsRecords::CheckLinks() const {
 #endif
 }
 
+bool PhysicsRecords::Settled(const btCollisionObject& object) const {
+    const int slot = SlotOf(object);
+    switch (KindOf(object)) {
+        case Kind::Body: {
+            const BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+            return b.used && b.kinematic && b.changedStep < step_;
+        }
+        case Kind::Collider: {
+            const ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
+            return r.used && r.body < 0 && r.changedStep < step_;
+        }
+        case Kind::None:
+            break;
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -66,6 +66,7 @@ public:
         PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
         PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
         std::uint64_t version = 0;
+        std::uint64_t changedStep = 0;  // the step its object was last made, moved or relayered
     };
 
     /// What was pushed since the last step, one sum per force mode.
@@ -111,6 +112,7 @@ public:
         btTransform target = btTransform::getIdentity();  // kinematic move, object pose
         bool writeBack = false;                           // moved through the body: the object follows after the step
         std::uint64_t version = 0;
+        std::uint64_t changedStep = 0;  // the step it was last moved by code, reshaped or relayered
         int depth = 0;
         // Object poses at the last two steps, for interpolation.
         btTransform previous = btTransform::getIdentity();
@@ -272,6 +274,17 @@ public:
     void QueueRebuild(int bodySlot);
     void MarkStructureDirty() { structureDirty_ = true; }
     /// Whether anything waits; clears the mark.
+    /// The number of the step running (or last run): changes are stamped with it.
+    std::uint64_t StepNumber() const { return step_; }
+    void NextStep() { ++step_; }
+    /// Neither moves in a step unless stamped (a kinematic body, a collider without a body), and
+    /// nothing stamped it this step: what it touched at the last step it still touches.
+    bool Settled(const btCollisionObject& object) const;
+    /// Every object counts as changed in this step.
+    void StampAll() {
+        for (BodyRecord& b : bodies_) b.changedStep = step_;
+        for (ColliderRecord& r : colliders_) r.changedStep = step_;
+    }
     bool TakeStructureDirty();
     std::vector<int>& PendingHomes() { return pendingHomes_; }
     std::vector<int>& PendingRebuilds() { return pendingBodies_; }
@@ -317,6 +330,7 @@ private:
     std::vector<int> freeColliders_, freeBodies_, freeJoints_, freeForces_;
     std::vector<int> pendingHomes_;
     std::vector<int> pendingBodies_;
+    std::uint64_t step_ = 0;
     bool structureDirty_ = false;
 };
 

@@ -63,6 +63,8 @@ void PhysicsStepper::Step() {
     AfterStep();
     tracker_.Dispatch();
     if (!StepDueThisFrame()) WriteInterpolated(Blend());
+    // Changes from here on are the next step's.
+    records_.NextStep();
     stepping_ = false;
 }
 
@@ -112,6 +114,7 @@ void PhysicsStepper::TakeMovedPose(BodyRecord& b, const Rigidbody& rb) {
         if (b.kinematic) {
             // Only the pose: Bullet takes the velocity from the last pose to this one.
             b.body->setWorldTransform(b.target * PhysicsPose::Translation(b.com));
+            b.changedStep = records_.StepNumber();
         } else {
             bodies_.SetObjectPose(b, b.target, true);
         }

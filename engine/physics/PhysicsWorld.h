@@ -60,7 +60,11 @@ public:
     Vector3 Gravity() const { return bodies_.Gravity(); }
     void SetGravity(const Vector3& gravity) { bodies_.SetGravity(gravity); }
     /// Layers 0..31; colliders on two ignoring layers pass through each other.
-    void IgnoreLayerCollision(int layerA, int layerB, bool ignore) { layers_.Ignore(layerA, layerB, ignore); }
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+        layers_.Ignore(layerA, layerB, ignore);
+        // Pairs the matrix turns back on are looked at again.
+        records_.StampAll();
+    }
     bool GetIgnoreLayerCollision(int layerA, int layerB) const { return !layers_.Collide(layerA, layerB); }
     bool LayersCollide(int layerA, int layerB) const { return layers_.Collide(layerA, layerB); }
     bool QueriesHitTriggers() const { return queriesHitTriggers_; }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Assert.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/ClassRegistry.h"
+#include "engine/scene/FrameProfile.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -635,30 +637,56 @@ void World::FlushStarts() {
     pendingStarts_.clear();
 }
 
+namespace {
+
+template <void (WorldSystem::*Call)()>
+void RunSystems(const std::vector<WorldSystem*>& systems, FrameProfile* profile) {
+    if (!profile) {
+        for (WorldSystem* s : systems) (s->*Call)();
+        return;
+    }
+    for (WorldSystem* s : systems) {
+        FrameProfile::Scope scope(profile, typeid(*s).name());
+        (s->*Call)();
+    }
+}
+
+}  // namespace
+
 void World::BeginFrame() {
     scenes_.Step();
-    for (WorldSystem* s : systems_) s->BeginFrame();
+    RunSystems<&WorldSystem::BeginFrame>(systems_, System<FrameProfile>());
+    FrameProfile::Scope scope(System<FrameProfile>(), FrameProfile::kBehaviours);
     FlushStarts();
 }
 
 void World::FixedStep() {
-    RunList<&Behaviour::FixedUpdate, &Behaviour::noFixedUpdate_>(FixedList);
-    for (WorldSystem* s : systems_) s->FixedStep();
+    {
+        FrameProfile::Scope scope(System<FrameProfile>(), FrameProfile::kBehaviours);
+        RunList<&Behaviour::FixedUpdate, &Behaviour::noFixedUpdate_>(FixedList);
+    }
+    RunSystems<&WorldSystem::FixedStep>(systems_, System<FrameProfile>());
 }
 
 void World::Update() {
-    FlushStarts();
-    RunList<&Behaviour::Update, &Behaviour::noUpdate_>(UpdateList);
-    for (WorldSystem* s : systems_) s->Update();
+    {
+        FrameProfile::Scope scope(System<FrameProfile>(), FrameProfile::kBehaviours);
+        FlushStarts();
+        RunList<&Behaviour::Update, &Behaviour::noUpdate_>(UpdateList);
+    }
+    RunSystems<&WorldSystem::Update>(systems_, System<FrameProfile>());
 }
 
 void World::LateUpdate() {
-    RunList<&Behaviour::LateUpdate, &Behaviour::noLateUpdate_>(LateList);
-    for (WorldSystem* s : systems_) s->LateUpdate();
+    {
+        FrameProfile::Scope scope(System<FrameProfile>(), FrameProfile::kBehaviours);
+        RunList<&Behaviour::LateUpdate, &Behaviour::noLateUpdate_>(LateList);
+    }
+    RunSystems<&WorldSystem::LateUpdate>(systems_, System<FrameProfile>());
 }
 
 void World::EndFrame() {
-    for (WorldSystem* s : systems_) s->EndFrame();
+    RunSystems<&WorldSystem::EndFrame>(systems_, System<FrameProfile>());
     // Destroy calls made by destroy callbacks join this same pass.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         if (Object* object = Resolve(destroyQueue_[i])) DestroyImmediate(object);

@@ -125,6 +125,47 @@ TEST_F(Path, CurvedCourseJoinsWithFillersAndEndsAtTheGoal) {
     EXPECT_EQ(path->distance01.back(), 1.0f);
 }
 
+TEST_F(Path, ANearestPointLookupFindsTheSegmentAfterAJumpBackOrFarAhead) {
+    // Out along +x, a hairpin of radius 20, and back along z = 40 past the start:
+    // the two legs lie side by side, so the nearest point may be on either.
+    Curve* hairpin = AddCurve({{200, 0, 0}});
+    hairpin->CurveRadius = 20;
+    hairpin->CurveAngle = 180;
+    goal->transform().SetPosition({-300, 0, 40});
+    path->InitializePath();
+    ASSERT_TRUE(path->IsCurvedLevel());
+    const std::vector<Vector3>& points = path->pathPoints;
+    auto nearest = [&](Vector3 at) {
+        int best = 0;
+        float bestDistance = 1e30f;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float dx = at.x - points[i].x;
+            const float dz = at.z - points[i].z;
+            const float d = std::sqrt(dx * dx + dz * dz);
+            if (d < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    const Vector3 lookups[] = {
+        {0, 0, 0},     {5, 2, 1},       {215, 0, 10},  {220, 0, 20}, {215, 0, 39},  // out and round the bend
+        {150, 0, 41},  {-150, 0, 39},   {-299, 0, 40},                              // along the way back
+        {1, 0, 0.5f},                                                               // a jump back to the start
+        {-310, 0, 45},                                                              // far ahead, past the goal
+        {100, 0, 20},  {100, 0, 19},    {100, 0, 21},  {-50, 0, 20},                // between the legs
+        {240, 0, 20},  {-400, 0, -100}, {500, 0, 500},                              // off the course
+    };
+    for (const Vector3& at : lookups) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.z);
+        EXPECT_EQ(path->GetIndex(at, true), nearest(at));
+    }
+    // The player's lookup walks on from its last point.
+    path->currentIndex = nearest({-150, 0, 39});
+    EXPECT_EQ(path->GetIndex({-151, 0, 40}, false), nearest({-151, 0, 40}));
+}
+
 TEST_F(Path, ASmallGapGetsNoFillers) {
     AddCurve({{1.4f, 0, 0}, {100, 0, 0}});
     path->InitializePath();

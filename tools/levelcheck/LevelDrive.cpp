@@ -56,6 +56,7 @@ LevelCheckReport::Level LevelDrive::Run(int gon, const std::string* script, cons
         // Start-up and loading take a few seconds of frames at most.
         const long maxFrames = static_cast<long>((options.maxSeconds + options.afterVictorySeconds + 30) * 60);
         for (long f = 0; status == 0 && f < maxFrames; ++f) {
+            if (options.beforeFrame) options.beforeFrame();
             if (!runner.Frame()) {
                 out.failure = "the level could not be launched";
                 break;

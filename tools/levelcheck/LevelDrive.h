@@ -28,6 +28,8 @@ public:
         bool keepDataDir = false;
         /// Called after every frame once the level is ready, with the running world.
         std::function<void(engine::World&)> onFrame;
+        /// Called before every frame, from the first (benchmarks time the frames between the two).
+        std::function<void()> beforeFrame;
     };
 
     /// What a run saw beside its report line (not written to reports).

@@ -117,5 +117,62 @@ TEST_F(TriggerTest, DisabledBehavioursHearNothing) {
     EXPECT_EQ(zoneLog->Count("TriggerExit:Car"), 1);
 }
 
+// A level's kinematic builds stand still inside big zones for a whole run: what they
+// touch is not worked out again every step, yet every step still reports it, and
+// whatever changes (the build moves, a zone appears or moves, layers) is seen at once.
+TEST_F(TriggerTest, AKinematicBuildAtRestInAZoneReportsEveryStepAndSeesEveryChange) {
+    car->gameObject().SetActive(false);
+    zone->size = Vector3(10, 10, 10);
+    GameObject* build = Object("Build");
+    build->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int i = 0; i < 3; ++i)
+        Object("Part", Vector3(static_cast<float>(i) - 1, 0, 0), build)->AddComponent<BoxCollider>();
+    Step(30);
+    EXPECT_EQ(zoneLog->Count("TriggerEnter:Part"), 3);
+    const int stays = zoneLog->Count("TriggerStay:Part");
+    Step(20);
+    EXPECT_EQ(zoneLog->Count("TriggerStay:Part") - stays, 3 * 20);
+
+    // A zone that appears over the build, and one moved over it by code.
+    auto* late = Object("Late", Vector3(0, 0, 0))->AddComponent<BoxCollider>();
+    late->isTrigger = true;
+    late->size = Vector3(0.5f, 0.5f, 0.5f);  // inside the middle part only
+    auto* lateLog = late->gameObject().AddComponent<ContactLog>();
+    auto* moved = Object("Moved", Vector3(0, 0, 40))->AddComponent<BoxCollider>();
+    moved->isTrigger = true;
+    moved->size = Vector3(0.5f, 0.5f, 0.5f);
+    auto* movedLog = moved->gameObject().AddComponent<ContactLog>();
+    Step(5);
+    EXPECT_EQ(lateLog->Count("TriggerEnter:Part"), 1);
+    EXPECT_EQ(lateLog->Count("TriggerStay:Part"), 4);  // the first step is its enter
+    EXPECT_EQ(movedLog->Count("TriggerEnter:Part"), 0);
+    moved->transform().SetPosition(Vector3(1, 0, 0));
+    Step(5);
+    EXPECT_EQ(movedLog->Count("TriggerEnter:Part"), 1);
+
+    // Layers turned off and on again: the build leaves and comes back.
+    build->SetLayer(9);
+    for (Transform* child :
+         {build->transform().GetChild(0), build->transform().GetChild(1), build->transform().GetChild(2)})
+        child->gameObject().SetLayer(9);
+    Step(2);
+    physics.IgnoreLayerCollision(0, 9, true);
+    Step(2);
+    EXPECT_EQ(zoneLog->Count("TriggerExit:Part"), 3);
+    EXPECT_EQ(lateLog->Count("TriggerExit:Part"), 1);
+    physics.IgnoreLayerCollision(0, 9, false);
+    Step(2);
+    EXPECT_EQ(zoneLog->Count("TriggerEnter:Part"), 3 + 3);
+    EXPECT_EQ(lateLog->Count("TriggerEnter:Part"), 2);
+
+    // Moved out by code: it leaves every zone.
+    build->transform().SetPosition(Vector3(100, 0, 0));
+    Step(2);
+    EXPECT_EQ(zoneLog->Count("TriggerExit:Part"), 3 + 3);
+    EXPECT_EQ(lateLog->Count("TriggerExit:Part"), 2);
+    EXPECT_EQ(movedLog->Count("TriggerEnter:Part"), 2);
+    EXPECT_EQ(movedLog->Count("TriggerExit:Part"), 2);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,0 +1,231 @@
+// Campaign levels played headless with the level checker's scripts, one game
+// session each (as the checker plays them). Per level, after its load: game
+// seconds per second of wall time and of our CPU, our CPU per frame split by
+// system, the allocations per running frame; and the start to the level's
+// first playable frame (session start and level load), the resident memory in
+// the level. A table of all levels and the slowest level's factor follow the
+// benchmark's own output. The figures before the frame-cost work are in
+// bench/LevelSuiteBench.md.
+//
+//   LevelSuiteBench [--level GON]... [--scripts FILE] [--benchmark_... flags]
+//
+// Without --level every level of the level table is played.
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/LevelDataBaker.h"
+#include "engine/data/Resources.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/FrameProfile.h"
+#include "engine/scene/World.h"
+#include "level/LevelController.h"
+#include "tests/support/CountingAllocator.h"
+#include "tools/levelcheck/LevelDrive.h"
+#include "tools/levelcheck/ScriptBook.h"
+
+namespace {
+
+// Frames after the race starts before the frames are counted: every object has had its first frame.
+constexpr int kWarmUpFrames = 30;
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// Resident memory of the process now, MiB.
+double ResidentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct LevelFigures {
+    int gon = 0;
+    std::string result;
+    double bootMs = 0;  // session start to its first frame
+    double loadMs = 0;  // first frame to the level ready
+    long frames = 0;    // counted running frames
+    double wall = 0, cpu = 0;
+    double physics = 0, behaviours = 0, ui = 0, systems = 0;
+    long long allocations = 0;
+    long allocatingFrames = 0;
+    double rssMiB = 0;
+    double Factor() const { return wall > 0 ? static_cast<double>(frames) / 60.0 / wall : 0; }
+    double CpuFactor() const { return cpu > 0 ? static_cast<double>(frames) / 60.0 / cpu : 0; }
+};
+
+std::string gResources = SIDESTUNT_RESOURCE_DIR;
+std::vector<LevelFigures> gFigures;
+
+LevelFigures PlayLevel(int gon, const std::string* script) {
+    LevelFigures fig;
+    fig.gon = gon;
+    LevelDrive::Options options;
+    options.resourceDir = gResources;
+    options.dataDir = (std::filesystem::temp_directory_path() /
+                       ("sidestunt-levelbench-" + std::to_string(getpid()) + "-" + std::to_string(gon)))
+                          .string();
+    engine::FrameProfile profile;
+    const double started = Now();
+    double firstFrame = -1;
+    double frameWall = 0, frameCpu = 0;
+    long long allocationsBefore = 0;
+    int runningFrames = 0;
+    bool attached = false;
+    options.beforeFrame = [&] {
+        if (firstFrame < 0) firstFrame = Now();
+        profile.Clear();
+        allocationsBefore = test_support::AllocationCount().load();
+        frameCpu = ThreadCpu();
+        frameWall = Now();
+    };
+    options.onFrame = [&](engine::World& world) {
+        const double wall = Now() - frameWall;
+        const double cpu = ThreadCpu() - frameCpu;
+        const long long allocations = test_support::AllocationCount().load() - allocationsBefore;
+        if (!attached) {
+            // The first ready frame: the level is loaded and its car in.
+            fig.loadMs = (Now() - firstFrame) * 1e3;
+            fig.bootMs = (firstFrame - started) * 1e3;
+            world.AttachSystem(profile);
+            attached = true;
+            return;
+        }
+        const LevelController* level = LevelController::Instance;
+        if (!level || level->gameState != GameState::Running) return;
+        if (++runningFrames <= kWarmUpFrames) return;
+        ++fig.frames;
+        fig.wall += wall;
+        fig.cpu += cpu;
+        fig.physics += profile.Seconds("PhysicsWorld");
+        fig.ui += profile.Seconds("UiSystem");
+        fig.behaviours += profile.Seconds(engine::FrameProfile::kBehaviours);
+        fig.allocations += allocations;
+        fig.allocatingFrames += allocations > 0 ? 1 : 0;
+        if (fig.frames % 60 == 1) fig.rssMiB = std::max(fig.rssMiB, ResidentMiB());  // once a game second
+        double systems = profile.Total();
+        systems -= profile.Seconds("PhysicsWorld") + profile.Seconds("UiSystem") +
+                   profile.Seconds(engine::FrameProfile::kBehaviours);
+        fig.systems += systems;
+    };
+    const LevelCheckReport::Level report = LevelDrive::Run(gon, script, options);
+    fig.result = report.result;
+    return fig;
+}
+
+void BM_Level(benchmark::State& state, int gon, std::string script) {
+    LevelFigures fig;
+    for (auto _ : state) {
+        fig = PlayLevel(gon, &script);
+        state.SetIterationTime(fig.wall);
+    }
+    if (fig.frames == 0) {
+        state.SkipWithError(("no running frames (" + fig.result + ")").c_str());
+        return;
+    }
+    const double n = static_cast<double>(fig.frames);
+    state.counters["frames"] = n;
+    state.counters["x_realtime"] = fig.Factor();
+    state.counters["x_cpu"] = fig.CpuFactor();
+    state.counters["cpu_us"] = fig.cpu / n * 1e6;
+    state.counters["physics_us"] = fig.physics / n * 1e6;
+    state.counters["logic_us"] = fig.behaviours / n * 1e6;
+    state.counters["ui_us"] = fig.ui / n * 1e6;
+    state.counters["systems_us"] = fig.systems / n * 1e6;
+    state.counters["allocs_per_frame"] = static_cast<double>(fig.allocations) / n;
+    state.counters["allocating_frames"] = static_cast<double>(fig.allocatingFrames);
+    state.counters["boot_ms"] = fig.bootMs;
+    state.counters["load_ms"] = fig.loadMs;
+    state.counters["rss_mib"] = fig.rssMiB;
+    gFigures.push_back(fig);
+}
+
+void PrintTable() {
+    if (gFigures.empty()) return;
+    std::printf("\n%4s %-8s %7s %8s %8s %7s %7s %7s %7s %7s %7s %8s %8s %7s\n", "GON", "result", "frames", "x_wall",
+                "x_cpu", "cpu_us", "phys", "logic", "ui", "other", "alloc/f", "boot_ms", "load_ms", "rss_MiB");
+    const LevelFigures* slowest = nullptr;
+    for (const LevelFigures& f : gFigures) {
+        const double n = std::max<double>(1, static_cast<double>(f.frames));
+        std::printf("%4d %-8s %7ld %8.0f %8.0f %7.1f %7.1f %7.1f %7.1f %7.1f %7.2f %8.1f %8.1f %7.1f\n", f.gon,
+                    f.result.c_str(), f.frames, f.Factor(), f.CpuFactor(), f.cpu / n * 1e6, f.physics / n * 1e6,
+                    f.behaviours / n * 1e6, f.ui / n * 1e6, f.systems / n * 1e6, static_cast<double>(f.allocations) / n,
+                    f.bootMs, f.loadMs, f.rssMiB);
+        if (f.frames > 0 && (!slowest || f.CpuFactor() < slowest->CpuFactor())) slowest = &f;
+    }
+    if (slowest)
+        std::printf("slowest level: GON %d at %.0fx real time of our CPU (%.0fx of wall time)\n", slowest->gon,
+                    slowest->CpuFactor(), slowest->Factor());
+}
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr,
+                 "LevelSuiteBench: %s\nusage: LevelSuiteBench [--level GON]... [--scripts FILE] [--benchmark_...]\n",
+                 why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> only;
+    std::string scriptsPath;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--level" || a == "--scripts") && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (a == "--scripts") {
+                scriptsPath = v;
+                continue;
+            }
+            char* end = nullptr;
+            const long gon = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || gon < 0 || gon > 100000) return Usage("--level needs a level number");
+            only.push_back(static_cast<int>(gon));
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (scriptsPath.empty()) scriptsPath = gResources + "/levelcheck/scripts.json";
+    std::string error;
+    const auto book = ScriptBook::Load(scriptsPath, error);
+    if (!book) return Usage(error);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Resources::SetRoot(gResources);
+    const std::vector<LevelData> table = LevelDataBaker::GetLevelDataFromJson();
+    if (table.empty()) return Usage("no level table under " + gResources);
+    std::vector<int> gons = only;
+    if (gons.empty())
+        for (int gon = 0; gon < static_cast<int>(table.size()); ++gon) gons.push_back(gon);
+    for (const int gon : gons) {
+        if (gon >= static_cast<int>(table.size())) return Usage("no level " + std::to_string(gon) + " in the table");
+        const std::string* script = book->Text(table[static_cast<std::size_t>(gon)].Index);
+        if (!script) continue;
+        benchmark::RegisterBenchmark(("BM_Level/" + std::to_string(gon)).c_str(), BM_Level, gon, *script)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintTable();
+    return 0;
+}
