@@ -303,10 +303,11 @@ BENCHMARK(BM_EndlessGameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->
 
 // Twenty minutes of the endless run (72,000 frames), the first minute a
 // warm-up: the allocations of ordinary frames and of the frames of a new life
-// or a biome change apart, the longest frame and the resident growth.
+// or a biome change apart, the longest frame and the resident growth. Arg 0:
+// the shipped road; arg 1: with the cinematic pieces and biome changes.
 void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
     for (auto _ : state) {
-        EndlessGame game(true);
+        EndlessGame game(state.range(0) != 0);
         if (!game.ok) {
             state.SkipWithError("the endless level was not reached");
             return;
@@ -353,6 +354,6 @@ void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
             EndlessChallengeManager::Instance ? EndlessChallengeManager::Instance->completedChallengesSets : 0;
     }
 }
-BENCHMARK(BM_EndlessSoakTwentyMinutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EndlessSoakTwentyMinutes)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
