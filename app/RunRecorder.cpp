@@ -170,6 +170,7 @@ RunReport::EndlessState EndlessStateOf(const EndlessRoadCreator& road) {
     e.stretches = stats.stretchesOpened;
     e.maxLaysPerFrame = stats.maxLaysPerFrame;
     if (stats.minRoadAhead) e.minRoadAhead = *stats.minRoadAhead;
+    e.longestStandstill = stats.longestStandstill;
     e.roadSeed = road.roadSeed();
     e.traceHash = stats.traceHash;
     if (const EndlessDeathBox* box = EndlessDeathBox::Instance) e.deathBox = box->Once;

@@ -48,6 +48,7 @@ nlohmann::ordered_json EndlessJson(const RunReport::EndlessState& e) {
     o["maxLaysPerFrame"] = e.maxLaysPerFrame;
     o["minRoadAhead"] =
         e.minRoadAhead ? nlohmann::ordered_json(std::round(*e.minRoadAhead * 1e3) / 1e3) : nlohmann::ordered_json();
+    o["longestStandstill"] = std::round(e.longestStandstill * 1e3) / 1e3;
     o["roadSeed"] = e.roadSeed;
     // As hex text: a 64-bit number does not survive every JSON reader.
     char hash[17];

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -173,13 +174,16 @@ long ResidentKb() {
 /// `--level EndlessLevel` reaches it (the level button, then the garage's
 /// play), seeded. Its car is held to the road's surface at 40 m/s with the gas
 /// down, so the missions time their tricks, the HUD counts, the score grows
-/// and the hand-made pieces come with their biome changes; the fuel is off.
+/// and the hand-made pieces come, with the biome changes when asked for; the
+/// fuel is off.
 /// Every two minutes the car dies and the revive dialog gives it a new life
 /// (adverts first, then gems).
 struct EndlessGame {
     static constexpr int NewLifeEvery = 7200;
 
-    EndlessGame() {
+    /// `biomes`: the cinematic pieces and their biome changes come on the road too (the shipped level leaves
+    /// them off).
+    explicit EndlessGame(bool biomes = false) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-endless-XXXXXX").string();
         folder = mkdtemp(pattern.data()) ? pattern : std::string();
@@ -198,6 +202,7 @@ struct EndlessGame {
         ok = LevelController::Instance && LevelController::Instance->PlayerCar && EndlessRoadCreator::Instance;
         if (!ok) return;
         if (EndlessGasManager* gas = EndlessGasManager::Instance) gas->SetEnabled(false);
+        if (SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance) parts->placeCinematics = biomes;
         if (PlayfabDataManager::Instance) PlayfabDataManager::Instance->SetGems(100000);
         InputController::SetHeldByScript(true);
         InputController::SetGasInput(true);
@@ -280,11 +285,15 @@ void BM_EndlessGameFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < WarmUpFrames; ++i) game.Step();
+    // SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in these frames.
+    const bool trace = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
     long long allocations = 0;
     for (auto _ : state) {
         const long long before = test_support::AllocationCount().load();
         const auto start = std::chrono::steady_clock::now();
+        test_support::TraceAllocations() = trace;
         game.Step();
+        test_support::TraceAllocations() = false;
         state.SetIterationTime(Since(start));
         allocations += test_support::AllocationCount().load() - before;
     }
@@ -294,10 +303,11 @@ BENCHMARK(BM_EndlessGameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->
 
 // Twenty minutes of the endless run (72,000 frames), the first minute a
 // warm-up: the allocations of ordinary frames and of the frames of a new life
-// or a biome change apart, the longest frame and the resident growth.
+// or a biome change apart, the longest frame and the resident growth. Arg 0:
+// the shipped road; arg 1: with the cinematic pieces and biome changes.
 void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
     for (auto _ : state) {
-        EndlessGame game;
+        EndlessGame game(state.range(0) != 0);
         if (!game.ok) {
             state.SkipWithError("the endless level was not reached");
             return;
@@ -344,6 +354,6 @@ void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
             EndlessChallengeManager::Instance ? EndlessChallengeManager::Instance->completedChallengesSets : 0;
     }
 }
-BENCHMARK(BM_EndlessSoakTwentyMinutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EndlessSoakTwentyMinutes)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
@@ -389,6 +390,7 @@ CarController* EndlessRoadCreator::FollowedCar() const { return isPlayerCarSet ?
 void EndlessRoadCreator::Update() {
     laysThisFrame_ = 0;
     CarController* car = FollowedCar();
+    TrackStandstill(car);
     // The road waits while the car it was built for is dead.
     if (car && !car->IsAlive) return;
     if (car && !roadPieces.Empty()) {
@@ -423,6 +425,21 @@ void EndlessRoadCreator::Update() {
         if (InfiniteBackground* background = BackGround.Get()) background->MoveBackGroundTile(0, 0);
     }
     stats_.maxLaysPerFrame = std::max(stats_.maxLaysPerFrame, laysThisFrame_);
+}
+
+void EndlessRoadCreator::TrackStandstill(const CarController* car) {
+    const engine::Rigidbody* body = car ? car->RB.Get() : nullptr;
+    const float x = car ? car->transform().Position().x : 0;
+    // A dead car, or one held for its new life, is not standing still: the clock starts again.
+    // A car that falls or creeps moves: standing still is under a unit a second and less than a unit on.
+    if (!car || !car->IsAlive || !body || body->isKinematic || body->Velocity().Magnitude() >= 1 ||
+        std::fabs(x - standstillX_) > 1) {
+        standstillX_ = x;
+        standstillFor_ = 0;
+        return;
+    }
+    standstillFor_ += engine::Time::DeltaTime();
+    stats_.longestStandstill = std::max(stats_.longestStandstill, standstillFor_);
 }
 
 // ---- operations for other parts ------------------------------------------------------------

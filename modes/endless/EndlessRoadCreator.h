@@ -66,6 +66,8 @@ public:
         int maxLaysPerFrame = 0;
         /// The least road laid ahead of a living car, in x; none before a car.
         std::optional<float> minRoadAhead;
+        /// The longest time the living car, not held, has stood still (under a unit a second), in seconds.
+        float longestStandstill = 0;
         /// A hash of every piece laid and every stretch closed, in order.
         std::uint64_t traceHash = 14695981039346656037ull;
     };
@@ -161,6 +163,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void TrackStandstill(const CarController* car);
     // EndlessRoadPlanner::Hooks
     int OpenStretchPlanks() const override;
     void AddTimeToOpenStretch(float seconds) override;
@@ -186,6 +189,8 @@ private:
     std::vector<engine::Vector3> restExtents_;
     Stats stats_;
     int laysThisFrame_ = 0;
+    float standstillX_ = 0;
+    float standstillFor_ = 0;
     /// From the point of the piece laid last to its far end, on its top: a
     /// hand-made piece starts there (past the gap) rather than under it.
     engine::Vector3 lastPieceEnd_;

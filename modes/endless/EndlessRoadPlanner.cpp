@@ -148,6 +148,9 @@ void EndlessRoadPlanner::CalculateNextCurve(bool genLine) {
             forceCinematic = false;
         } else {
             target = random_.Range(lo, hi);
+            // An arc turns at least a degree: a sliver of one adds no road, and far out its end is its start.
+            if (std::fabs(target - lastAngleInDegrees) < 1)
+                target = lastAngleInDegrees + (target >= lastAngleInDegrees ? 1.0f : -1.0f);
         }
         const float radius = random_.Range(s.MinCircleRadius, s.MaxCircleRadius);
         const Vector3 normal =

@@ -180,6 +180,30 @@ TEST_F(EndlessRoadPlannerTest, AnArcEndsNoLowerThanMinus1AfterASteepDescentNorHi
     }
 }
 
+TEST_F(EndlessRoadPlannerTest, AnArcTurnsAtLeastADegreeAndGoesOnInX) {
+    struct Row {
+        float angle;
+        float drawn;
+        float ends;
+    } rows[] = {{0, 0, 1}, {0, 0.4f, 1}, {0, -0.4f, -1}, {5, 4.2f, 4}, {5, 6, 6}, {-10, -25, -25}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "from " << row.angle << ", drawn " << row.drawn);
+        ScriptedDraws d;
+        FakeRoad r;
+        EndlessRoadPlanner p(d, r);
+        d.Float(20);
+        p.Begin({0, 0, 0});
+        p.lastAngleInDegrees = row.angle;
+        p.curveIndex = 2;
+        const Vector3 start = p.lastCurveEndPosition;
+        d.Float(row.drawn).Float(25);
+        p.CalculateNextCurve(false);
+        EXPECT_TRUE(d.Exhausted());
+        EXPECT_FLOAT_EQ(p.lastAngleInDegrees, row.ends);
+        EXPECT_GT(p.lastCurveEndPosition.x, start.x + 0.3f) << "a degree on a radius of 25 goes on about 0.4";
+    }
+}
+
 TEST_F(EndlessRoadPlannerTest, NoSpecialPartAfterAHugeJumpOrOnARoadOf45DegreesOrMore) {
     struct Row {
         float angle;

@@ -50,6 +50,32 @@ TEST_F(EndlessRunTest, TheRealCarDrivesTheRoadUntilItFallsIntoAGapAndDiesKillZon
     EXPECT_EQ(again["endless"]["traceHash"], e["traceHash"]);
 }
 
+// With the gas held the living car never stands still: the road's collapse runs
+// slower than a car that has lost its speed on a landing, so no hole opens under
+// it to hold it. Seed 1 with its revive is the run whose car once stood wedged
+// over a fallen plank for four seconds before the rest of the stretch fell.
+TEST_F(EndlessRunTest, AGasHeldCarKeepsMovingWhileItLives) {
+    struct Case {
+        int seed;
+        const char* input;
+    };
+    for (const Case& c : {Case{1, "0:gas;26:click=Btn_FreeRevive"}, Case{2, "0:gas"}, Case{3, "0:gas"},
+                          Case{5, "0:gas"}}) {
+        SCOPED_TRACE(c.seed);
+        const std::string name = "moving" + std::to_string(c.seed);
+        const auto report = game.Path(name + ".json");
+        ASSERT_EQ(game.Run("--headless --level EndlessLevel --fixed-step --frames 3000 --seed " +
+                           std::to_string(c.seed) + " --input \"" + c.input + "\" --data-dir " +
+                           game.Path("data-" + name).string() + " --report " + report.string()),
+                  0)
+            << game.Output();
+        const nlohmann::json j = GameProcess::ReadJson(report);
+        ASSERT_TRUE(j.contains("endless")) << j.dump();
+        EXPECT_GT(j["endless"]["distance"].get<double>(), 100) << "it drove";
+        EXPECT_LT(j["endless"]["longestStandstill"].get<double>(), 2.0) << j["endless"].dump();
+    }
+}
+
 TEST_F(EndlessRunTest, OtherLevelsReportNoEndlessRoad) {
     const auto report = game.Path("level0.json");
     ASSERT_EQ(game.Run("--headless --level 0 --frames 30 --data-dir " + game.Path("d").string() + " --report " +

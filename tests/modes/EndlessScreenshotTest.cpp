@@ -144,6 +144,48 @@ TEST(EndlessScreenshotTest, TheRoadIsReachedByClicksFromTheMainMenu) {
     }
 }
 
+// The menu's endless page: open at the endless column with its orange start
+// button, locked before it with no button at all.
+TEST(EndlessScreenshotTest, TheMenusEndlessPageOpensAtTheEndlessColumn) {
+    std::string why;
+    if (!GameProcess::EnsureDisplay(why)) GTEST_SKIP() << why;
+    GameProcess game{"endless-page"};
+    const Rgb orange = FromHex("#F29A1F");
+    struct Page {
+        const char* name;
+        int columns;
+        bool open;
+    };
+    for (const Page& page : {Page{"endless-page.png", 25, true}, Page{"endless-page-locked.png", 3, false}}) {
+        SCOPED_TRACE(page.name);
+        test_support::MenuSave save;
+        save.columnsUnlocked = page.columns;
+        const fs::path data = game.Path(std::string("data-") + page.name);
+        save.WriteTo(data);
+        const fs::path shot = game.Path(page.name), report = game.Path(std::string(page.name) + ".json");
+        const int code = game.RunWindowed("--input \"1:click=Side_Endless\" --fixed-step --frames 150 --width 1280 "
+                                          "--height 720 --data-dir " +
+                                          data.string() + " --screenshot " + shot.string() + " --report " +
+                                          report.string());
+        if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
+        ASSERT_EQ(code, 0) << game.Err();
+        EXPECT_EQ(GameProcess::ReadJson(report)["menu"]["section"], "ENDLESS");
+        engine::Texture2D image;
+        std::string error;
+        ASSERT_TRUE(engine::PngFile::Read(shot.string(), image, error)) << error;
+        const double button = Share(image, 0, 1, [&](Color32 c) { return Near(c, orange, 24); });
+        if (page.open) {
+            EXPECT_GT(button, 0.01) << "the start button";
+        } else {
+            EXPECT_LT(button, 0.002) << "no start button before the endless column";
+        }
+        if (const char* keep = std::getenv("SIDESTUNT_SHOT_DIR")) {
+            std::error_code ec;
+            fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing, ec);
+        }
+    }
+}
+
 // The run's screens in the window, seed 1 with the gas held: the mission HUD with its
 // trick icons and the revive offer over the first death (about 25 s), then, after
 // the advert revive and a second death given up, the results panel.

@@ -257,7 +257,8 @@ def handler_fields():
         "TestSpecialRoadPartsList": [t("Special" + k) for k in TEST_LIST],
         "UseTestSpecialList": False,
         "placeOnRoad": True,
-        # The cinematic pieces and their biome changes stay off the shipped road for now: the road's
-        # restart behind a biome change is not yet sound with the long soak's car.
+        # The cinematic pieces and their biome changes stay off the shipped road for now: a biome change
+        # still instantiates the new biome's backdrop tiles and destroys the old ones, and the road's pool
+        # grows by some thirty pieces at each restart (the endless bench's twenty-minute soak shows both).
         "placeCinematics": False,
     }

@@ -35,9 +35,11 @@ PLANK_LENGTH = 4.0   # along the road on an arc; twice that on a line
 PLANK_THICKNESS = 0.5
 # A stretch gives its planks their drops one after another, this many seconds
 # apart (twice that for the longer planks of a line): the collapse runs along
-# the road at 40 units a second, as fast as the road must come back to be
-# laid again ahead of a car at 40 m/s.
-PLANK_DROP_INCREMENT = 0.1
+# the road at 16 units a second. A car slowed by a bad landing keeps ahead of
+# it; at 40 units a second the collapse overran such a car and left it wedged
+# over a fallen plank until the rest of its stretch fell. The road still comes
+# back in time: a stretch drops whole once the car has passed its end.
+PLANK_DROP_INCREMENT = 0.25
 # The generator: the road's first line starts here, and its first two pieces
 # (flat line pieces) cover x -3.9 to 12.3, where the car starts.
 ROAD_START_X = -12.0
