@@ -65,7 +65,7 @@ protected:
 
 TEST_F(LevelRun, EveryLevelOfTheTableLoadsWithItsCarsPathAndGoal) {
     const LevelDataManager& table = *LevelDataManager::Instance;
-    ASSERT_EQ(table.NumberOfLevels(), 36);
+    ASSERT_EQ(table.NumberOfLevels(), 49);
     int racing = 0, curved = 0, countdown = 0, withCheckpoints = 0;
     for (int gon = 0; gon < table.NumberOfLevels(); ++gon) {
         SCOPED_TRACE(gon);
