@@ -124,7 +124,8 @@ NEW_LEVELS = {
                               J(2.2, 14, 14, 260, 3), F(150)]),
     "66": (27, 6, 7, "钢铁工厂", LOOP + [F(110, 4), K(40, 20, 280), CP, F(60), K(35, 24, 280, 4), F(60), H(50, 1.5),
                                       F(170)]),
-    # two turns up round the mountain, then over its shoulder
+    # two turns up round the mountain, then over its shoulder: a run that lifts off the gas for a
+    # moment on the climb is seconds faster than gas held all the way
     "67": (28, 7, 7, "盘山公路", [F(60, 4), ("helix", 30, 12, 2, {"width": 6.0, "coins": 6}), F(80, 4), H(40, 1.2),
                               F(60), K(40, 16, 200, 0)]),
     "70": (29, 8, 7, "遗迹长阶", LOOP + [F(100, 5), CP, J(3.2, 16, 22, 280, 5, 4, True), F(60), J(3.0, 16, 20, 280, 4),
@@ -164,7 +165,7 @@ NEW_LEVELS = {
 }
 # Times to beat. Some past column 30 lie between the level check's run and gas held alone where the
 # run's flip over a jump gains on it; elsewhere the run beats them by about a tenth.
-NEW_TARGETS = {"30": 30.0, "33": 17.5, "36": 26.0, "38": 31.0, "40": 30.5, "65": 24.5, "66": 29.0, "67": 23.0, "70": 34.5,
+NEW_TARGETS = {"30": 30.0, "33": 17.5, "36": 26.0, "38": 31.0, "40": 30.5, "65": 24.5, "66": 29.0, "67": 18.5, "70": 34.5,
                "72": 23.5, "26": 19.0, "27": 24.0, "28": 28.6, "41": 15.5, "29": 18.2, "31": 30.0, "43": 20.1, "32": 19.5,
                "34": 28.5, "42": 22.5, "35": 30.35, "37": 26.0, "39": 34.5}
 for _scene, (_column, _theme, _difficulty, _name, _course, *_kind) in NEW_LEVELS.items():
