@@ -285,8 +285,8 @@ TEST(CampaignTest, EachKindOfZoneStandsInTwoLevelsOrMore) {
         note("seesaw", level.Count<Seesaw>());
         note("swing", level.Count<SwingForce>());
         note("catapult", level.Count<ThrowingPlatform>());
-        note("train race", level.Count<TrainRaceHandler>() * level.Count<SplineTrain>() *
-                               level.Count<ModifySplineTrainSpeedZone>());
+        note("train race",
+             level.Count<TrainRaceHandler>() * level.Count<SplineTrain>() * level.Count<ModifySplineTrainSpeedZone>());
         note("train to jump", level.Count<SplineTrain2>() * level.Count<TrainHandler>());
         note("scattered crates", level.Count<AddForceToObject>() * level.Count<TimedWiredEvents>());
         note("river", level.Count<RiverFlow>());
@@ -297,8 +297,8 @@ TEST(CampaignTest, EachKindOfZoneStandsInTwoLevelsOrMore) {
         note("rolling scenery", level.Count<RollingEnvironment>());
         note("rotator", level.Count<Rotator>());
         note("ring", level.Count<RingParticleScript>() * level.Count<EffectTrigger>());
-        note("boom gate", level.Count<ActivateAnimation>() * level.Count<ChangeAnimation>() *
-                              level.Count<AnimationEventListener>());
+        note("boom gate",
+             level.Count<ActivateAnimation>() * level.Count<ChangeAnimation>() * level.Count<AnimationEventListener>());
         note("banner", level.Count<ActivateObject>() * level.Count<ChangeRendererAlpha>() *
                            level.Count<ReParentObject>() * level.Count<WiredEventOnEnable>() *
                            level.Count<AppearAfterSecondsFromEnable>() * level.Count<GameEventListener>());
@@ -307,17 +307,18 @@ TEST(CampaignTest, EachKindOfZoneStandsInTwoLevelsOrMore) {
         note("police car", level.Count<CopCar>());
         std::vector<CarSpot*> spots;
         level.root->GetComponentsInChildren(spots, true);
-        for (const auto& [kind, behaviour] : {std::pair{"chase car", AiCarBahaviour::AiCarBehaviourType::ChaseCar},
-                                              std::pair{"lane changer", AiCarBahaviour::AiCarBehaviourType::LaneSwitcherChaseCar}})
+        for (const auto& [kind, behaviour] :
+             {std::pair{"chase car", AiCarBahaviour::AiCarBehaviourType::ChaseCar},
+              std::pair{"lane changer", AiCarBahaviour::AiCarBehaviourType::LaneSwitcherChaseCar}})
             note(kind, static_cast<int>(std::count_if(spots.begin(), spots.end(), [&](const CarSpot* spot) {
                      return !spot->IsPlayerCar && spot->AiBehaviour == static_cast<int>(behaviour);
                  })));
-        for (const auto& [kind, type] : {std::pair{"curve ramp", RampType::Curve},
-                                         std::pair{"circle ramp", RampType::Circle},
-                                         std::pair{"list ramp", RampType::ListItem}})
-            note(kind, static_cast<int>(std::count_if(level.ramps.begin(), level.ramps.end(), [&](const RampCreator* r) {
-                     return r->RampParams.Type == type;
-                 })));
+        for (const auto& [kind, type] :
+             {std::pair{"curve ramp", RampType::Curve}, std::pair{"circle ramp", RampType::Circle},
+              std::pair{"list ramp", RampType::ListItem}})
+            note(kind,
+                 static_cast<int>(std::count_if(level.ramps.begin(), level.ramps.end(),
+                                                [&](const RampCreator* r) { return r->RampParams.Type == type; })));
         startsItself += level.Count<StartImmediately>() > 0 ? 1 : 0;
         depthCameras += level.Count<FixDepthForAndroid>() > 0 ? 1 : 0;
     }
