@@ -67,14 +67,14 @@ TEST_F(HazardScreenshotRunTest, TheSqueezersJawsDropOntoACarThatCreepsIntoIt) {
     // onto it; the picture is of the frame before the crush (after it the
     // fail dialog covers the road).
     Shot closing;
-    if (!Take("squeezer-closing", 7, "0:gas;5.75:brake;7:none", 514, closing)) {
+    if (!Take("squeezer-closing", 7, "0:gas;6:brake;7.25:none", 450, closing)) {
         if (!skip.empty()) GTEST_SKIP() << skip;
         FAIL();
     }
     EXPECT_EQ(closing.report["levelState"]["state"], "Running");
     const double x = closing.report["car"]["position"][0].get<double>();
-    EXPECT_GT(x, 222.0) << "in the frame";
-    EXPECT_LT(x, 230.0);
+    EXPECT_GT(x, 209.0) << "in the frame";
+    EXPECT_LT(x, 219.0);
     // The jaws' yellow, down at the car's height in the middle of the picture.
     const double jaws = Share(closing.image, [](Color32 c) { return c.r > 170 && c.g > 120 && c.g < 190 && c.b < 60; });
     EXPECT_GT(jaws, 0.01);

@@ -42,7 +42,7 @@ const Case kCases[] = {
     {"--level '0 '", 2, "--level needs a global order number"},
     {"--level ' 0'", 2, "--level needs a global order number"},
     {"--level 01", 2, "--level needs a global order number"},
-    {"--level 36", 2, "--level 36: no such level: the level table has levels 0 to 35"},
+    {"--level 49", 2, "--level 49: no such level: the level table has levels 0 to 48"},
     {"--level 99999999999", 2, "--level needs a global order number"},
     {"--level NoSuchScene", 2, "--level NoSuchScene: no such level or scene"},
     {"--level ../Base", 2, "--level needs a global order number"},

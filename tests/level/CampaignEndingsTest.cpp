@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@
 namespace leveltest {
 namespace {
 
-constexpr int CampaignLevels = 36;
+constexpr int CampaignLevels = 49;
 constexpr double RunLimit = 60;  // seconds of race clock
 
 const std::vector<LevelData>& Table() {
@@ -30,6 +31,21 @@ const std::vector<LevelData>& Table() {
         return LevelDataBaker::GetLevelDataFromJson();
     }();
     return table;
+}
+
+/// The scene a level loads: its index, or the remap table's entry for a moved level.
+std::string SceneOf(int gon) {
+    std::ifstream in(std::string(SIDESTUNT_RESOURCE_DIR) + "/Json/changedIndexMap.json");
+    const nlohmann::json remap = nlohmann::json::parse(in);
+    const std::string index = std::to_string(Table().at(static_cast<std::size_t>(gon)).Index);
+    return remap.contains(index) ? std::to_string(remap[index].get<int>()) : index;
+}
+
+/// Whether the level's scene starts the run by itself, before any pedal.
+bool StartsItself(int gon) {
+    std::ifstream in(std::string(SIDESTUNT_RESOURCE_DIR) + "/scenes/" + SceneOf(gon) + ".json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(R"("type": "StartImmediately")") != std::string::npos;
 }
 
 std::string Taps() {
@@ -75,6 +91,14 @@ TEST_P(CampaignEndings, EveryHeldInputEndsTheRunWithinAMinute) {
                     run.result.c_str(), run.failure.c_str(), run.time, watch.started ? watch.lowestY : 1.5,
                     watch.deaths);
         const LevelData& row = Table().at(static_cast<std::size_t>(gon));
+        if (std::string(held.what) == "nothing at all" && StartsItself(gon)) {
+            // The clock runs from the first frame; the car stands at its spot until the minute is up.
+            EXPECT_EQ(run.result, "Timeout") << "level " << gon;
+            EXPECT_TRUE(watch.started) << "level " << gon << ": the level did not start itself";
+            EXPECT_GT(run.time, RunLimit - 1) << "level " << gon;
+            EXPECT_LT(std::abs(run.endX), 1.0) << "level " << gon << ": the car stands at its spot";
+            continue;
+        }
         if (std::string(held.what) == "nothing at all" && !row.IsRacingLevel && !row.IsTrainRacing) {
             // Only races count down: elsewhere the clock waits for the first press.
             EXPECT_EQ(run.result, "Timeout") << "level " << gon;
@@ -116,14 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Level, CampaignEndings, ::testing::Range(0, CampaignLev
 
 /// The global order numbers of the levels whose scenes are named here.
 std::vector<int> LevelsOfScenes(const std::vector<std::string>& scenes) {
-    std::ifstream in(std::string(SIDESTUNT_RESOURCE_DIR) + "/Json/changedIndexMap.json");
-    const nlohmann::json remap = nlohmann::json::parse(in);
     std::vector<int> gons;
-    for (int gon = 0; gon < static_cast<int>(Table().size()); ++gon) {
-        const std::string index = std::to_string(Table()[static_cast<std::size_t>(gon)].Index);
-        const std::string scene = remap.contains(index) ? std::to_string(remap[index].get<int>()) : index;
-        if (std::find(scenes.begin(), scenes.end(), scene) != scenes.end()) gons.push_back(gon);
-    }
+    for (int gon = 0; gon < static_cast<int>(Table().size()); ++gon)
+        if (std::find(scenes.begin(), scenes.end(), SceneOf(gon)) != scenes.end()) gons.push_back(gon);
     EXPECT_EQ(gons.size(), scenes.size());
     return gons;
 }
@@ -137,16 +156,16 @@ TEST(CampaignLoopsAndFlips, GasAloneWinsEveryLoopLevel) {
 }
 
 TEST(CampaignLoopsAndFlips, GasWithTheBackFlipHeldOverAJumpFlipsAndLandsOnCurvedAndStraightLevels) {
-    // The seven curved levels and a straight one: gas all the way, the back
-    // flip held for a second as the car leaves its first jump.
+    // Curved levels and a straight one: gas all the way, the back
+    // flip held for a second as the car leaves one of its jumps.
     const struct {
         const char* scene;
         const char* script;
     } runs[] = {
-        {"3", "0:gas;6.5:gas+flipb;7.5:gas"},    {"7", "0:gas;6.25:gas+flipb;7.25:gas"},
-        {"11", "0:gas;7.25:gas+flipb;8.25:gas"}, {"14", "0:gas;5.75:gas+flipb;6.75:gas"},
-        {"18", "0:gas;7:gas+flipb;8:gas"},       {"21", "0:gas;6.5:gas+flipb;7.5:gas"},
-        {"24", "0:gas;7:gas+flipb;8:gas"},       {"2", "0:gas;4.44:gas+flipb;5.84:gas"},
+        {"3", "0:gas;9:gas+flipb;10:gas"},         {"7", "0:gas;8:gas+flipb;9:gas"},
+        {"11", "0:gas;11.25:gas+flipb;12.25:gas"}, {"14", "0:gas;5.75:gas+flipb;6.75:gas"},
+        {"18", "0:gas;12.5:gas+flipb;13.5:gas"},   {"21", "0:gas;6.5:gas+flipb;7.5:gas"},
+        {"24", "0:gas;9:gas+flipb;10:gas"},        {"2", "0:gas;4.44:gas+flipb;5.84:gas"},
     };
     for (const auto& r : runs) {
         const int gon = LevelsOfScenes({r.scene}).at(0);

@@ -29,19 +29,65 @@
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/RampCreator.h"
+#include "level/RampParameters.h"
+#include "level_objects/ActivateAnimation.h"
+#include "level_objects/ActivateObject.h"
 #include "level_objects/AddConstantForce.h"
 #include "level_objects/AddForce.h"
+#include "level_objects/AddForceToObject.h"
+#include "level_objects/AddTemporaryRigidbody.h"
+#include "level_objects/AnimationEventListener.h"
+#include "level_objects/AppearAfterSecondsFromEnable.h"
+#include "level_objects/CarAutoRotatorZone.h"
+#include "level_objects/CarSqueezer.h"
+#include "level_objects/ChainExplosion.h"
+#include "level_objects/ChangeAnimation.h"
+#include "level_objects/ChangeRendererAlpha.h"
+#include "level_objects/CheckpointTextScript.h"
+#include "level_objects/DeathRollerSparks.h"
+#include "level_objects/DeformMesh.h"
+#include "level_objects/EffectTrigger.h"
+#include "level_objects/ExplodingBarrel.h"
+#include "level_objects/Explosion.h"
 #include "level_objects/Fan.h"
+#include "level_objects/FixDepthForAndroid.h"
+#include "level_objects/FreeObject.h"
+#include "level_objects/GameEventListener.h"
+#include "level_objects/LightningAnim.h"
+#include "level_objects/MagneticLift.h"
+#include "level_objects/ModifySplineTrainSpeedZone.h"
 #include "level_objects/MoveForward.h"
+#include "level_objects/MovingPlatform.h"
+#include "level_objects/OilPumpLine.h"
+#include "level_objects/ParentCarZone.h"
+#include "level_objects/PlayFXSound.h"
 #include "level_objects/QuickTransformPosition.h"
+#include "level_objects/ReParentObject.h"
+#include "level_objects/RingParticleScript.h"
+#include "level_objects/RiverFlow.h"
+#include "level_objects/RollingEnvironment.h"
+#include "level_objects/Rotator.h"
 #include "level_objects/Sea.h"
 #include "level_objects/SecretCollectible.h"
+#include "level_objects/Seesaw.h"
 #include "level_objects/SlowDownZone.h"
 #include "level_objects/SlowMaxSpeedZone.h"
 #include "level_objects/SlowTimeZone.h"
+#include "level_objects/SplineTrain.h"
+#include "level_objects/SplineTrain2.h"
+#include "level_objects/StartImmediately.h"
+#include "level_objects/SwingForce.h"
 #include "level_objects/TeleportBack.h"
+#include "level_objects/ThrowingPlatform.h"
+#include "level_objects/TimedWiredEvents.h"
+#include "level_objects/TrainHandler.h"
+#include "level_objects/TrainRaceHandler.h"
+#include "level_objects/WiredEventOnEnable.h"
+#include "level_objects/ZerkRamp.h"
+#include "level_objects/hammermove.h"
 #include "support/TestSession.h"
 #include "vehicles/AiCarBahaviour.h"
+#include "vehicles/CopCar.h"
 
 namespace {
 
@@ -100,18 +146,21 @@ TEST(CampaignTest, TheTableSpansThemesGradesAndKindsOfLevel) {
     const std::vector<LevelData> table = Table();
     ASSERT_GE(table.size(), 24u);
     std::set<int> themes, grades;
-    int bonus = 0, racing = 0;
+    int bonus = 0, racing = 0, trainRaces = 0;
     for (const LevelData& row : table) {
         themes.insert(static_cast<int>(row.Theme));
         grades.insert(static_cast<int>(row.Difficulty));
         bonus += row.IsBonusLevel ? 1 : 0;
         racing += row.IsRacingLevel ? 1 : 0;
+        trainRaces += row.IsTrainRacing ? 1 : 0;
         EXPECT_GT(row.TargetTime, 0) << row.Index;
     }
-    EXPECT_GE(themes.size(), 4u);
+    EXPECT_EQ(themes.size(), 13u) << "every theme";
     EXPECT_EQ(grades.size(), 8u) << "every difficulty grade";
-    EXPECT_GE(bonus, 2);
-    EXPECT_GE(racing, 2);
+    EXPECT_GE(static_cast<int>(table.size()) - bonus, 40) << "main levels";
+    EXPECT_GE(bonus, 8);
+    EXPECT_GE(racing, 6) << "races against computer cars";
+    EXPECT_GE(trainRaces, 3);
 }
 
 constexpr int kRaceOpponent = static_cast<int>(AiCarBahaviour::AiCarBehaviourType::RaceOpponent);
@@ -204,7 +253,10 @@ TEST(CampaignTest, EveryLevelHoldsItsKeysWhereTheCommittedListNumbersThem) {
 }
 
 TEST(CampaignTest, EachKindOfZoneStandsInTwoLevelsOrMore) {
+    // Every kind of level object the courses place, and every kind of ramp, is met
+    // in two levels at least; the two that change how a level starts in one at least.
     std::map<std::string, int> levelsWith;
+    int startsItself = 0, depthCameras = 0;
     for (const LevelData& row : Table()) {
         LoadedLevel level(SceneOf(row));
         ASSERT_TRUE(level.loaded);
@@ -218,9 +270,62 @@ TEST(CampaignTest, EachKindOfZoneStandsInTwoLevelsOrMore) {
         note("steady push", level.Count<AddConstantForce>());
         note("drifter", level.Count<MoveForward>() * level.Count<TeleportBack>());
         note("rockfall", level.Count<QuickTransformPosition>());
+        note("breakable", level.Count<FreeObject>());
+        note("exploding barrel", level.Count<ExplodingBarrel>());
+        note("chain of explosives", level.Count<ChainExplosion>());
+        note("blast", level.Count<Explosion>());
+        note("death roller", level.Count<DeathRollerSparks>());
+        note("squeezer", level.Count<CarSqueezer>());
+        note("wreck", level.Count<DeformMesh>());
+        note("tumbling crates", level.Count<AddTemporaryRigidbody>());
+        note("barrel roll", level.Count<ZerkRamp>());
+        note("moving platform", level.Count<MovingPlatform>() * level.Count<ParentCarZone>());
+        note("turner", level.Count<CarAutoRotatorZone>());
+        note("magnet", level.Count<MagneticLift>());
+        note("seesaw", level.Count<Seesaw>());
+        note("swing", level.Count<SwingForce>());
+        note("catapult", level.Count<ThrowingPlatform>());
+        note("train race",
+             level.Count<TrainRaceHandler>() * level.Count<SplineTrain>() * level.Count<ModifySplineTrainSpeedZone>());
+        note("train to jump", level.Count<SplineTrain2>() * level.Count<TrainHandler>());
+        note("scattered crates", level.Count<AddForceToObject>() * level.Count<TimedWiredEvents>());
+        note("river", level.Count<RiverFlow>());
+        note("lightning", level.Count<LightningAnim>());
+        note("oil pump", level.Count<OilPumpLine>());
+        note("hammer", level.Count<hammermove>());
+        note("sound cue", level.Count<PlayFXSound>());
+        note("rolling scenery", level.Count<RollingEnvironment>());
+        note("rotator", level.Count<Rotator>());
+        note("ring", level.Count<RingParticleScript>() * level.Count<EffectTrigger>());
+        note("boom gate",
+             level.Count<ActivateAnimation>() * level.Count<ChangeAnimation>() * level.Count<AnimationEventListener>());
+        note("banner", level.Count<ActivateObject>() * level.Count<ChangeRendererAlpha>() *
+                           level.Count<ReParentObject>() * level.Count<WiredEventOnEnable>() *
+                           level.Count<AppearAfterSecondsFromEnable>() * level.Count<GameEventListener>());
+        note("checkpoint text", level.Count<CheckpointTextScript>());
+        note("helix road", level.Count<CreateLoopMesh>());
+        note("police car", level.Count<CopCar>());
+        std::vector<CarSpot*> spots;
+        level.root->GetComponentsInChildren(spots, true);
+        for (const auto& [kind, behaviour] :
+             {std::pair{"chase car", AiCarBahaviour::AiCarBehaviourType::ChaseCar},
+              std::pair{"lane changer", AiCarBahaviour::AiCarBehaviourType::LaneSwitcherChaseCar}})
+            note(kind, static_cast<int>(std::count_if(spots.begin(), spots.end(), [&](const CarSpot* spot) {
+                     return !spot->IsPlayerCar && spot->AiBehaviour == static_cast<int>(behaviour);
+                 })));
+        for (const auto& [kind, type] :
+             {std::pair{"curve ramp", RampType::Curve}, std::pair{"circle ramp", RampType::Circle},
+              std::pair{"list ramp", RampType::ListItem}})
+            note(kind,
+                 static_cast<int>(std::count_if(level.ramps.begin(), level.ramps.end(),
+                                                [&](const RampCreator* r) { return r->RampParams.Type == type; })));
+        startsItself += level.Count<StartImmediately>() > 0 ? 1 : 0;
+        depthCameras += level.Count<FixDepthForAndroid>() > 0 ? 1 : 0;
     }
-    ASSERT_EQ(levelsWith.size(), 9u);
+    ASSERT_EQ(levelsWith.size(), 45u);
     for (const auto& [kind, levels] : levelsWith) EXPECT_GE(levels, 2) << kind;
+    EXPECT_GE(startsItself, 1);
+    EXPECT_GE(depthCameras, 1);
 }
 
 TEST(CampaignTest, TheFirstLevelIsStraightFlatAndWithoutPits) {

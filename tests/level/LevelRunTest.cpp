@@ -25,6 +25,7 @@
 #include "level/LevelController.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
+#include "level_objects/StartImmediately.h"
 #include "support/StartedGame.h"
 #include "vehicles/AiCarBahaviour.h"
 #include "vehicles/CarController.h"
@@ -65,7 +66,7 @@ protected:
 
 TEST_F(LevelRun, EveryLevelOfTheTableLoadsWithItsCarsPathAndGoal) {
     const LevelDataManager& table = *LevelDataManager::Instance;
-    ASSERT_EQ(table.NumberOfLevels(), 36);
+    ASSERT_EQ(table.NumberOfLevels(), 49);
     int racing = 0, curved = 0, countdown = 0, withCheckpoints = 0;
     for (int gon = 0; gon < table.NumberOfLevels(); ++gon) {
         SCOPED_TRACE(gon);
@@ -79,7 +80,10 @@ TEST_F(LevelRun, EveryLevelOfTheTableLoadsWithItsCarsPathAndGoal) {
         EXPECT_FLOAT_EQ(level->targetTimeInLevel, row.TargetTime);
         EXPECT_EQ(level->totalCoinsInLevel, row.NumberOfCoins);
         EXPECT_EQ(level->currentGlobalOrderNumber, gon);
-        EXPECT_EQ(level->gameState, GameState::NotStarted);
+        // A level that starts itself is running by the end of its first frame.
+        std::vector<StartImmediately*> starters;
+        level->LevelTransform()->GetComponentsInChildren(starters, true);
+        EXPECT_EQ(level->gameState, starters.empty() ? GameState::NotStarted : GameState::Running);
         EXPECT_FALSE(SceneController::Instance->IsLoadingScreenActive());
 
         // One player car; the opponents of a race are in before the countdown ends.

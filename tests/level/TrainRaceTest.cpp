@@ -44,7 +44,7 @@ TEST(TrainRace, TheGoodRunBeatsTheTrainAndASlowerOneIsBeatenByIt) {
         EXPECT_EQ(lost.result, "Defeat");
         EXPECT_EQ(lost.failure, "beaten by the train");
     }
-    EXPECT_EQ(races, 2);
+    EXPECT_EQ(races, 3);
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ def S(radius=300, angle=6, coins=2):
     return [("arc", radius, angle, {"coins": coins}), ("arc", radius, -angle, {"coins": coins})]
 
 
+def B(radius, angle, coins=0):
+    """A bend of the path that turns the road `angle` degrees, to the left when positive."""
+    return ("arc", radius, angle, {"coins": coins})
+
+
 def F(length, coins=0, spacing=5):
     return ("flat", length, {"coins": coins, "spacing": spacing})
 
@@ -49,32 +54,38 @@ COURSES = {
     "1": {"course": [F(100, 5), H(40, 1.2), F(200), J(1.5, 12, 0, 300, 0, 0), F(150, 4), H(50, 1.5), F(200)]},
     # Port
     "2": {"course": [F(100, 4), J(2.0, 12, 12, 260, 3), CP, F(60, 3), J(2.0, 14, 16, 260, 3), CP, F(150)]},
-    "3": {"course": [F(120, 4)] + S(300, 6, 2) + [F(100), J(1.8, 12, 0, 280, 0, 3), F(100)]},
+    # an S-bend round the cranes, then a table jump
+    "3": {"course": [F(120, 4)] + S(120, 35, 2) + [F(100), J(1.8, 12, 0, 280, 0, 3), F(100)]},
     # LA, racing
     "4": {"course": [F(150, 5), H(50, 1.5, 0), F(200), J(2.0, 14, 0, 280, 0, 4), F(200)], "opponents": RIVALS3},
-    "5": {"course": [F(100, 4), K(40, 18, 280, 3), F(80, 3), J(2.2, 14, 14, 280, 3), F(150)]},
+    "5": {"course": [F(100, 4), K(40, 18, 280, 3), F(80, 3), H(50, 1.5), F(60), J(2.2, 14, 14, 280, 3), F(150)]},
     # City
     "6": {"course": LOOP + [F(100, 4), J(2.5, 14, 14, 260, 4), CP, H(50, 1.5), F(150), K(40, 20, 280), CP, F(150)]},
     # a checkpoint short of the squeezer, so that a car crushed in it is revived in front of it
-    "7": {"course": [F(120, 5)] + S(320, 6, 2) + [CP, F(80), K(40, 16, 260, 3), F(120)]},
+    "7": {"course": [F(120, 5), B(90, 50, 2), CP, F(80), K(40, 16, 260, 3), F(60), B(90, -50, 2), F(100)]},
     # Arizona road, racing and a bonus
     "8": {"course": [F(150, 5), J(2.0, 14, 0, 280, 0, 4), F(100), H(60, 1.8, 0), F(250)], "opponents": RIVALS3},
-    "9": {"course": [F(120, 6), K(45, 18, 280, 4), F(100, 4), J(2.5, 16, 18, 280, 4), F(150)]},
-    # Beach
+    "9": {"course": [F(120, 6), K(45, 18, 280, 4), F(100, 4), J(2.5, 16, 18, 280, 4), F(60), K(40, 16, 260, 3),
+                     F(150)]},
     "10": {"course": [F(100, 4), J(2.5, 14, 16, 260, 3), CP, F(80), K(40, 22, 280, 3), CP, F(60), H(60, 2.0), F(150)]},
-    "11": {"course": [F(120, 5)] + S(300, 6, 3) + [F(100), J(2.2, 14, 0, 280, 0, 4), F(100)]},
+    # a right angle round the dunes
+    "11": {"course": [F(120, 5), H(50, 1.5, 2), F(60), B(80, 90, 3), F(100), J(2.2, 14, 0, 280, 0, 4), F(100)]},
     # Industrial
     "25": {"course": LOOP + [F(100, 4), J(2.8, 16, 18, 270, 4), CP, K(40, 22, 280, 3), CP, J(2.5, 14, 16, 270, 3), F(120)]},
     "12": {"course": LOOP + [F(100, 4), K(35, 22, 280, 4), CP, J(3.0, 16, 20, 280, 4), CP, H(60, 2.0), F(150)]},
-    "13": {"course": [F(120, 6), J(3.0, 16, 20, 280, 5), F(60), K(40, 24, 280, 4), F(60), H(60, 2.2), F(150)]},
+    "13": {"course": [F(120, 6), J(3.0, 16, 20, 280, 5), F(60), H(60, 2.2), F(60), K(40, 24, 280, 4), F(60),
+                      H(40, 1.5, 0), F(150)]},
     # Rocky mountains
-    "14": {"course": [F(120, 6)] + S(300, 6, 3) + [F(100), K(40, 20, 280, 4), F(100)]},
+    # a hairpin round the peak
+    "14": {"course": [F(120, 6), K(40, 20, 280, 4), F(100), B(70, 150, 3), F(160)]},
     "15": {"course": [F(150, 5), J(2.5, 16, 0, 280, 0, 4), F(80), K(45, 18, 280, 3), F(200)], "opponents": RIVALS3},
     # Ancient ruins
     "16": {"course": LOOP + [F(100, 4), J(3.0, 16, 20, 270, 4, 4, True), CP, K(35, 24, 280, 4), CP, H(70, 2.5), F(150)]},
     "17": {"course": [F(100, 4), K(35, 25, 280, 4), CP, J(3.2, 16, 22, 280, 5), CP, J(2.8, 16, 18, 280, 4), F(120)]},
     # Sky fleet
-    "18": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), J(2.5, 16, 0, 280, 0, 4), F(100)]},
+    # weaving between the airships
+    "18": {"course": [F(120, 6), B(150, 30, 3), F(80), B(150, -60), F(60), B(150, 30), F(80),
+                      J(2.5, 16, 0, 280, 0, 4), F(100)]},
     "19": {"course": LOOP + [F(120, 6), J(3.2, 16, 22, 280, 5), CP, K(35, 26, 300, 5), CP, J(3.0, 16, 20, 280, 5), F(60),
                       H(70, 2.5), F(150)]},
     # Ocean
@@ -82,15 +93,83 @@ COURSES = {
     # up a helix of three turns round a sea stack, and off a kicker along its top
     "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4), K(40, 16, 200, 0)]},
     # Spanish town, racing
-    "22": {"course": [F(150, 5), J(2.8, 16, 0, 280, 0, 4), F(80), K(45, 20, 280, 4), F(60), H(60, 2.0, 0),
-                      F(200)], "opponents": RIVALS3},
+    "22": {"course": [F(150, 5), J(2.8, 16, 0, 280, 0, 4), F(80), K(45, 20, 280, 4), F(60),
+                      J(2.0, 14, 0, 260, 0, 3), F(200)], "opponents": RIVALS3},
     # Spanish countryside
     # a checkpoint short of the first jump, whose pit holds the spiked roller
     "23": {"course": LOOP + [F(100, 5), CP, J(3.5, 18, 24, 290, 5, 4, True), CP, K(35, 26, 300, 5), CP,
-                             J(3.2, 16, 22, 280, 5), F(150)]},
-    "24": {"course": [F(120, 6)] + S(300, 6, 3) + [F(80), J(3.0, 16, 0, 280, 0, 5), F(80), K(40, 22, 280, 4),
+                             F(60), H(60, 2.0), J(3.2, 16, 22, 280, 5), F(150)]},
+    "24": {"course": [F(120, 6)] + S(200, 25, 3) + [F(80), J(3.0, 16, 0, 280, 0, 5), F(80), K(40, 22, 280, 4),
                       F(100)]},
 }
+
+# The levels past column 20, one main level a column (21 to 40) and the bonus levels beside some,
+# keyed by their level index. Each row: column, theme, difficulty, name, course and, for a level
+# that is not a plain main level, its kind ({"bonus", "racing", "train"}). The level table gets
+# their rows from here.
+NEW_LEVELS = {
+    "30": (21, 0, 6, "峡谷回环", LOOP + [F(100, 4), H(50, 1.5), F(60), J(3.0, 16, 20, 280, 4), CP, F(80, 4),
+                                      J(2.5, 14, 16, 270, 3), F(180)]),
+    # a double bend along the quay, a pit between
+    "33": (22, 1, 6, "码头长街", [F(100, 4), J(2.2, 14, 14, 260, 3), F(60), B(100, 45, 3), B(100, -45, 3), F(80),
+                              H(50, 1.5), F(140)]),
+    "36": (23, 2, 6, "日落大道", [F(120, 5), J(3.0, 16, 20, 270, 4, 4, True), CP, F(60), K(35, 24, 280, 4), F(80),
+                              K(40, 18, 260, 3), CP, F(180)]),
+    "38": (24, 3, 7, "高架飞驰", [F(140, 6), K(40, 18, 260, 3), F(200, 4, 8), J(2.5, 14, 16, 260, 3), F(260),
+                              H(50, 1.8, 2), F(60), K(35, 16, 240, 2), F(150)]),
+    "40": (25, 4, 7, "荒漠坡道", LOOP + [F(110, 5), K(35, 26, 300, 5), CP, F(80), H(70, 2.5), F(60),
+                                      J(3.5, 18, 24, 290, 5, 4, True), CP, F(170)]),
+    # three pits in a row
+    "65": (26, 5, 7, "海湾跳台", [F(100, 4), J(2.8, 16, 18, 270, 4), F(60), J(2.5, 14, 16, 270, 3), CP, F(60),
+                              J(2.2, 14, 14, 260, 3), F(150)]),
+    "66": (27, 6, 7, "钢铁工厂", LOOP + [F(110, 4), K(40, 20, 280), CP, F(60), K(35, 24, 280, 4), F(60), H(50, 1.5),
+                                      F(170)]),
+    # two turns up round the mountain, then over its shoulder: a run that lifts off the gas for a
+    # moment on the climb is seconds faster than gas held all the way
+    "67": (28, 7, 7, "盘山公路", [F(60, 4), ("helix", 30, 12, 2, {"width": 6.0, "coins": 6}), F(80, 4), H(40, 1.2),
+                              F(60), K(40, 16, 200, 0)]),
+    "70": (29, 8, 7, "遗迹长阶", LOOP + [F(100, 5), CP, J(3.2, 16, 22, 280, 5, 4, True), F(60), J(3.0, 16, 20, 280, 4),
+                                      CP, F(80), K(35, 24, 280, 4), F(170)]),
+    # weaving between the carriers, a kicker between the bends
+    "72": (30, 9, 7, "云端航线", [F(120, 6), B(120, 40, 3), F(60), K(40, 20, 280, 3), F(60), B(120, -40, 3), F(80),
+                              J(3.0, 16, 20, 280, 4), F(140)]),
+    # the columns past 30: each main level with the bonus levels after it
+    "26": (31, 0, 3, "仙人掌弯道", [F(120, 5), B(110, 45, 3), B(110, -45, 3), F(80), H(60, 2.0, 3), F(60),
+                                K(40, 18, 260, 3), F(150)]),
+    "27": (32, 1, 4, "码头赛道", [F(150, 5), K(45, 18, 280, 4), F(100), H(60, 1.8, 0), F(80), H(40, 1.2, 0), F(100),
+                              K(40, 16, 260, 3), F(150)], {"racing": True}),
+    "28": (33, 3, 5, "警笛之夜", LOOP + [F(120, 5), J(2.8, 16, 18, 270, 4), CP, F(100, 4), J(2.5, 14, 16, 260, 3),
+                                      F(80), H(50, 1.5), F(60), H(40, 1.2, 0), F(160)]),
+    "41": (33, 2, 2, "游乐场", [F(140, 5), K(35, 16, 240, 3), F(160, 4), H(40, 1.2, 2), F(120)], {"bonus": True}),
+    "29": (34, 5, 5, "海岸列车", [F(120, 6), H(60, 1.8, 3), F(100, 4), H(50, 1.5, 0), F(200), K(40, 18, 280, 3),
+                              F(200)],
+           {"train": True}),
+    "31": (35, 6, 6, "汽锤车间", [F(120, 5), J(3.0, 16, 20, 280, 4), CP, F(120, 4), K(40, 22, 280, 3), F(80),
+                              H(50, 1.5, 0), F(150), J(2.8, 16, 18, 270, 4), F(150)]),
+    # a hairpin down the valley and a bend back out of it
+    # water in both pits, and slow motion over the second
+    "43": (35, 10, 6, "海上跳台", [F(100, 4), J(2.5, 14, 16, 260, 3), F(60), H(40, 1.2, 2), F(60),
+                              J(2.8, 16, 18, 270, 4), F(60), B(120, 30, 2), F(120)], {"bonus": True}),
+    "32": (36, 7, 6, "发夹弯", [F(120, 5), B(70, 170, 4), F(100, 4), J(2.5, 14, 0, 260, 0, 3), F(80), B(90, -60, 2),
+                             F(150)]),
+    "34": (37, 8, 6, "神殿深渊", [F(100, 5), J(3.2, 16, 22, 280, 5, 4, True), CP, F(60), J(3.0, 16, 20, 280, 4), F(60),
+                              J(2.8, 16, 18, 270, 4), CP, F(80), H(60, 2.0), F(170)]),
+    "42": (37, 4, 6, "荒野三弯", [F(120, 6), B(160, 30, 2), F(40), B(160, -60, 2), F(40), B(160, 30, 2), F(100, 4),
+                              J(2.8, 16, 18, 270, 4), F(60), H(50, 1.5, 2), F(150)], {"bonus": True}),
+    "35": (38, 9, 7, "风暴舰桥", [F(120, 6), K(40, 22, 280, 3), F(60), J(3.0, 16, 20, 280, 4), F(80), H(50, 1.5, 0), CP,
+                              F(60), K(35, 20, 260, 3), F(60), J(2.8, 16, 18, 270, 4), F(150)]),
+    "37": (39, 11, 5, "广场赛道", [F(150, 5), K(45, 18, 280, 4), F(100), J(2.5, 14, 0, 280, 0, 3), F(80),
+                               H(50, 1.5, 0), F(60), J(2.0, 14, 0, 260, 0, 3), F(200)], {"racing": True}),
+    "39": (40, 12, 7, "风车长路", LOOP + [F(120, 5), K(40, 20, 280, 3), CP, F(200, 4, 8), J(3.0, 16, 20, 280, 4), CP,
+                                      F(260), H(60, 2.0), F(170)]),
+}
+# Times to beat. Some past column 30 lie between the level check's run and gas held alone where the
+# run's flip over a jump gains on it; elsewhere the run beats them by about a tenth.
+NEW_TARGETS = {"30": 30.0, "33": 17.5, "36": 26.0, "38": 31.0, "40": 30.5, "65": 24.5, "66": 29.0, "67": 18.5, "70": 34.5,
+               "72": 23.5, "26": 19.0, "27": 24.0, "28": 28.6, "41": 15.5, "29": 18.6, "31": 30.0, "43": 20.1, "32": 19.5,
+               "34": 28.5, "42": 22.5, "35": 30.35, "37": 26.0, "39": 34.5}
+for _scene, (_column, _theme, _difficulty, _name, _course, *_kind) in NEW_LEVELS.items():
+    COURSES[_scene] = {"course": _course, "target": NEW_TARGETS.get(_scene, 60.0)}
 
 # Each level's framed moments and light (tools/levels/environment.py), by piece index.
 ENVIRONMENT = {
@@ -112,7 +191,7 @@ for _scene, _env in ENVIRONMENT.items():
 
 # Times to beat: a good run with the level check's script beats each by about a sixth (the mud of 3 and
 # 11 re-measured, 10 with the stop on its catapult).
-TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 16.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 22.0, "10": 32.5, "11": 17.0, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 16.0, "19": 41.0, "20": 24.5, "21": 19.0, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
+TARGETS = {"0": 25.0, "1": 22.0, "2": 20.0, "3": 16.5, "4": 19.0, "5": 21.0, "6": 34.5, "7": 16.0, "8": 18.5, "9": 26.0, "10": 32.5, "11": 17.0, "12": 33.0, "13": 23.5, "14": 16.5, "15": 24.5, "16": 33.5, "17": 26.5, "18": 20.0, "19": 41.0, "20": 24.5, "21": 19.0, "22": 31.5, "23": 39.0, "24": 27.0, "25": 37.0}
 for _scene, _target in TARGETS.items():
     COURSES[_scene].setdefault("target", _target)
 
@@ -133,7 +212,7 @@ ZONES = {
     "2": [("water", 1), ("water", 2)],
     "3": [("mud", 2, 30, 20)],
     "7": [("limit", 1, 75, 30, 70)],
-    "9": [("wind", 3, 10, 60)],
+    "9": [("wind", 4, 10, 60)],
     "10": [("water", 1)],
     "11": [("mud", 2, 30, 20), ("limit", 1, 75, 30, 70)],
     "12": [("slowmo", 1)],
@@ -143,6 +222,10 @@ ZONES = {
     "19": [("push", (300, 0, 0)), ("drifter", 80, 30)],
     "20": [("water", 1)],
     "24": [("wind", 4, 10, 60)],
+    "41": [("boost", 2, 20)],
+    "43": [("water", 1), ("water", 2), ("slowmo", 2)],
+    "32": [("rockfall", 2, 30)],
+    "35": [("push", (300, 0, 0)), ("drifter", 70, 28)],
 }
 for _scene, _zones in ZONES.items():
     COURSES[_scene]["zones"] = _zones
@@ -172,36 +255,14 @@ HAZARDS = {
     "23": [("roller", 1)],
     "24": [("blast", 4, 20)],
     "25": [("barrels", 2)],
+    "26": [("fence", 2, 40)],
+    "31": [("chain", 1, True), ("squeezer", 4, 40), ("crates", 3, 40)],
+    "32": [("wreck", 3, 40)],
+    "34": [("roller", 1)],
+    "42": [("blast", 4, 40)],
 }
 for _scene, _hazards in HAZARDS.items():
     COURSES[_scene]["hazards"] = _hazards
-
-# The levels past column 20, one main level a column (21 to 30), keyed by their level index.
-# Each row: column, theme, difficulty, name, course. The level table gets their rows from here.
-NEW_LEVELS = {
-    "30": (21, 0, 6, "峡谷回环", LOOP + [F(100, 4), K(35, 22, 280, 4), CP, J(3.0, 16, 20, 280, 4), CP, H(60, 2.0),
-                                      F(180)]),
-    "33": (22, 1, 6, "码头长街", [F(140, 6)] + S(300, 6, 3) + [F(100), J(2.2, 14, 0, 280, 0, 4), F(140)]),
-    "36": (23, 2, 6, "日落大道", LOOP + [F(100, 4), J(3.0, 16, 20, 270, 4, 4, True), CP, K(35, 24, 280, 4), CP,
-                                      H(70, 2.5), F(180)]),
-    "38": (24, 3, 7, "高架飞驰", [F(140, 6), H(40, 1.0, 2), F(320, 4, 8), H(40, 1.0, 0), F(620)]),
-    "40": (25, 4, 7, "荒漠坡道", LOOP + [F(110, 5), J(3.5, 18, 24, 290, 5, 4, True), CP, K(35, 26, 300, 5), CP,
-                                      J(3.2, 16, 22, 280, 5), F(170)]),
-    "65": (26, 5, 7, "海湾跳台", LOOP + [F(100, 4), J(2.8, 16, 18, 270, 4), CP, K(40, 22, 280, 3), CP,
-                                      J(2.5, 14, 16, 270, 3), F(150)]),
-    "66": (27, 6, 7, "钢铁工厂", LOOP + [F(110, 4), J(2.5, 14, 14, 260, 4), CP, H(50, 1.5), F(150), K(40, 20, 280), CP,
-                                      F(170)]),
-    "67": (28, 7, 7, "盘山公路", [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4),
-                               K(40, 16, 200, 0)]),
-    "70": (29, 8, 7, "遗迹长阶", LOOP + [F(120, 6), J(3.2, 16, 22, 280, 5), CP, K(35, 26, 300, 5), CP,
-                                      J(3.0, 16, 20, 280, 5), F(60), H(70, 2.5), F(170)]),
-    "72": (30, 9, 7, "云端航线", [F(120, 6)] + S(320, 6, 3) + [F(120), J(2.2, 14, 0, 280, 0, 4), F(140)]),
-}
-# Times to beat: the level check's run beats each by about a sixth.
-NEW_TARGETS = {"30": 30.5, "33": 16.0, "36": 31.0, "38": 23.0, "40": 36.5, "65": 34.5, "66": 32.0, "67": 19.0, "70": 38.5,
-               "72": 16.5}
-for _scene, (_column, _theme, _difficulty, _name, _course) in NEW_LEVELS.items():
-    COURSES[_scene] = {"course": _course, "target": NEW_TARGETS.get(_scene, 60.0)}
 
 # The rides of the levels, laid by make_levels.py after the hazards, placed the
 # same way (the ordinal of a flat or kicker piece, then metres along it). They
@@ -229,6 +290,9 @@ RIDES = {
     "36": [("magnet", 1, 9.0, 15000.0)],
     "38": [("seesaw", 2, 60), ("swing", 3, 200)],
     "25": [("catapult", 3, 27)],
+    "41": [("tumble", 1, 80), ("spinner", 2, 50), ("lift", 3, 40)],
+    "34": [("turner", 2, -8.0, 0.6)],
+    "39": [("seesaw", 3, 60), ("swing", 4, 200)],
 }
 for _scene, _rides in RIDES.items():
     COURSES[_scene]["rides"] = _rides
@@ -243,6 +307,7 @@ TRAINS = {
     "20": [("race", 205.0, 220.0, 0.5, 10.0)],
     "19": [("pit", 2)],
     "25": [("pit", 1)],
+    "29": [("race", 205.0, 220.0, 0.5, 10.0)],
 }
 for _scene, _trains in TRAINS.items():
     COURSES[_scene]["trains"] = _trains
@@ -266,7 +331,8 @@ for _scene in CHECKPOINT_TEXTS:
 #   ("banner", flat, at)        a banner that shows and fades, a flag raised over the goal, fireworks
 #   ("gate", flat, at)          a boom gate over the road that rises as the car comes, a sign beyond it
 #                               that spins as the car passes
-#   ("starts_itself",)          the run starts with the level, without a pedal (in no level yet)
+#   ("starts_itself",)          the run starts with the level, without a pedal
+#   ("depth_camera", along)     a camera that asks for a depth texture and draws nothing itself
 DECOR = {
     "1": [("windmill", 160)],
     "5": [("clouds",)],
@@ -279,6 +345,14 @@ DECOR = {
     "18": [("lightning", 150), ("lightning", 420)],
     "20": [("river", 250, 700), ("scatter", 300)],
     "24": [("lightning", 300)],
+    "26": [("windmill", 200), ("pump", 400), ("starts_itself",)],
+    "27": [("clouds",)],
+    "28": [("ring", 3, 40), ("gate", 4, 40), ("banner", 6, 30)],
+    "29": [("river", 250, 600), ("scatter", 320)],
+    "31": [("hammer", 300)],
+    "42": [("pump", 150)],
+    "35": [("lightning", 200), ("clouds",)],
+    "39": [("windmill", 450), ("depth_camera", 300)],
 }
 for _scene, _decor in DECOR.items():
     COURSES[_scene]["decor"] = _decor
@@ -292,6 +366,8 @@ RACES = {
     "8": [(1, "Eetu", 3.5, 215, 1000), (2, "Sanni", -3.5, 205, 1050), (4, "Kalle", 7.0, 195, 1000)],
     "15": [(1, "Eetu", 3.5, 200, 1000), (2, "Sanni", -3.5, 195, 1050), (4, "Kalle", 7.0, 185, 1000)],
     "22": [(1, "Eetu", 3.5, 215, 1000), (2, "Sanni", -3.5, 205, 1050), (4, "Kalle", 7.0, 195, 1000)],
+    "27": [(1, "Eetu", 3.5, 215, 1000), (2, "Sanni", -3.5, 205, 1050), (4, "Kalle", 7.0, 195, 1000)],
+    "37": [(1, "Eetu", 3.5, 215, 1000), (2, "Sanni", -3.5, 205, 1050), (4, "Kalle", 7.0, 195, 1000)],
 }
 for _scene, _rivals in RACES.items():
     COURSES[_scene]["opponents"] = _rivals
@@ -305,6 +381,9 @@ PURSUERS = {
            ("side", 22, "Matti", 1, 10, 30, 40)],
     # after the loop a police car follows; on the last stretch one rams from behind
     "16": [("police", "follow", 2, 10, 30, -16, -4.0), ("police", "ram", 3, 20, 30, 12, 5.0)],
+    # police on the night streets; a chase car waits in the yard
+    "28": [("police", "follow", 2, 10, 30, -16, -4.0), ("police", "ram", 5, 20, 30, 12, 5.0)],
+    "31": [("lanes", 9, "Aino", 2, 20, 4.0, 200), ("chase", 1, "Ville", 5, 30, -4.0)],
 }
 for _scene, _pursuers in PURSUERS.items():
     COURSES[_scene]["pursuers"] = _pursuers

@@ -368,6 +368,13 @@ class LevelDecor:
         """The run starts with the level, without waiting for a pedal."""
         self.s.add("StartImmediately", self.c.root, components=[{"type": "StartImmediately"}])
 
+    def depth_camera(self, along):
+        """A camera over the road `along` metres from the start that asks for a depth texture; its view rect is
+        empty, so it draws nothing of its own."""
+        self.s.add("DepthCamera", self.c.root, position=(along, 20, -60), rotation=(15, 0, 0), components=[
+            {"type": "Camera", "fields": {"rect": [0, 0, 0, 0], "depth": -5}},
+            {"type": "FixDepthForAndroid"}])
+
     def place(self):
         for kind, *args in self.spec.get("trains", []):
             getattr(self, kind)(*args)

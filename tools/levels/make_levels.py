@@ -23,6 +23,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no cache files beside the courses
+import course_distance  # noqa: E402
 import courses  # noqa: E402
 import environment  # noqa: E402
 import level_gates  # noqa: E402
@@ -1221,20 +1222,23 @@ def dump(objects):
 def add_new_levels(table):
     """Rows of the levels past column 20 (courses.NEW_LEVELS) that the table does not hold yet, appended
     after the last level with global order numbers counting on; rows already there keep their values but
-    their grade, which the course sets."""
+    their grade, which the course sets. A bonus level is coded by its place among the bonus levels."""
     levels = table["Levels"]
     have = {l["Index"]: l for l in levels}
-    for key, (column, theme, difficulty, name, _) in courses.NEW_LEVELS.items():
+    for key, (column, theme, difficulty, name, _, *kind) in courses.NEW_LEVELS.items():
         if int(key) in have:
             have[int(key)]["Difficulty"] = difficulty
             continue
+        kind = kind[0] if kind else {}
+        bonus = kind.get("bonus", False)
+        code = "B%d" % (1 + sum(l["IsBonusLevel"] for l in levels)) if bonus else str(column + 1)
         gon = len(levels)
         levels.append({"Index": int(key), "SceneNumber": theme, "OrderNumber": 0, "ColumnNumber": column,
-                       "LevelCode": str(column + 1), "IsBonusLevel": False, "GlobalOrderNumber": gon,
+                       "LevelCode": code, "IsBonusLevel": bonus, "GlobalOrderNumber": gon,
                        "NameOrNull": name, "Theme": theme, "Difficulty": difficulty, "TargetTime": 60.0,
-                       "IsRacingLevel": False, "IsTrainRacing": False, "RecommendedCar": 31, "BannedCars": [],
-                       "NumberOfCoins": 0, "NumberOfSecretCollectibles": 3, "GemReward": 10,
-                       "RecommendedCarIsOnlyPossibleCar": False, "LevelVersion": 1})
+                       "IsRacingLevel": kind.get("racing", False), "IsTrainRacing": kind.get("train", False),
+                       "RecommendedCar": 31, "BannedCars": [], "NumberOfCoins": 0, "NumberOfSecretCollectibles": 3,
+                       "GemReward": 10, "RecommendedCarIsOnlyPossibleCar": False, "LevelVersion": 1})
 
 
 def main():
@@ -1249,6 +1253,13 @@ def main():
     remap_path = os.path.join(RESOURCES, "Json", "changedIndexMap.json")
     with open(remap_path, encoding="utf-8") as f:
         remap = json.load(f)
+    scenes = [str(remap[str(l["Index"])]) if l["Index"] >= 10000 else str(l["Index"]) for l in table["Levels"]]
+    copies = course_distance.near_copies({name: courses.COURSES[name]["course"] for name in scenes})
+    for a, b, d in copies:
+        print("courses %s and %s are near-copies (distance %.2f, under %.1f)" % (a, b, d, course_distance.NEAR),
+              file=sys.stderr)
+    if copies:
+        return 1
     level_grades.apply(table, courses.COURSES, remap)
     outputs = {}
     key_positions = {}

@@ -7,6 +7,7 @@ import unittest
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import course_distance  # noqa: E402
 import make_levels  # noqa: E402
 
 LEVEL = {"Index": 99, "IsBonusLevel": False, "GemReward": 1, "LevelCode": "T", "Theme": 0, "TargetTime": 20.0,
@@ -72,6 +73,41 @@ class CheckCourseTest(unittest.TestCase):
                             ([make_levels.courses.F(100), ("loop", make_levels.LOOP_RADIUS, {})], "from the start")):
             with self.assertRaisesRegex(make_levels.CourseError, why):
                 build(course)
+
+
+class NearCopyTest(unittest.TestCase):
+    C = make_levels.courses
+    BASE = [C.F(120), C.J(2.5, 14, 16, 260), C.F(60), C.K(40, 18, 260), C.F(150)]
+
+    def test_courses_that_play_the_same_are_near_copies(self):
+        C, BASE = self.C, self.BASE
+        cases = [
+            ("the same course", list(BASE), True),
+            ("cut into more flats and checkpoints", [C.F(60), C.CP, C.F(60)] + BASE[1:], True),
+            ("a little longer", BASE[:-1] + [C.F(250)], True),
+            ("one piece changed", [C.F(120), C.J(2.5, 14, 0, 260)] + BASE[2:], True),
+            ("one piece changed, a third longer", [C.F(120), C.J(2.5, 14, 0, 260)] + BASE[2:-1] + [C.F(450)], False),
+            ("two pieces more", BASE[:-1] + [C.F(60), C.H(50, 1.5), C.F(150)], False),
+            ("a sharp bend for a gentle one", [C.F(120)] + C.S(300, 6) + BASE[1:], False),
+            ("the same pieces, half as long again", [C.F(120 + 700)] + BASE[1:], False),
+        ]
+        for why, course, near in cases:
+            pairs = course_distance.near_copies({"base": BASE, "other": course})
+            self.assertEqual(bool(pairs), near, why)
+
+    def test_the_campaign_holds_no_near_copies(self):
+        self.assertEqual(course_distance.near_copies({k: v["course"] for k, v in self.C.COURSES.items()}), [])
+
+    def test_the_generator_refuses_a_table_with_a_near_copy(self):
+        copied = dict(self.C.COURSES["5"], course=list(self.C.COURSES["2"]["course"]))
+        old = self.C.COURSES["5"]
+        self.C.COURSES["5"] = copied
+        try:
+            argv, sys.argv = sys.argv, ["make_levels.py", "--check", "--no-visuals"]
+            self.assertEqual(make_levels.main(), 1)
+        finally:
+            sys.argv = argv
+            self.C.COURSES["5"] = old
 
 
 if __name__ == "__main__":
