@@ -3,6 +3,7 @@
 #include "core/MyLog.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Resources.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 
 AssetReferenceManager* AssetReferenceManager::Instance = nullptr;
@@ -47,6 +48,7 @@ void AssetReferenceManager::Load(const std::string& reference) {
 }
 
 void AssetReferenceManager::OnLoaded(const std::string& reference, std::shared_ptr<engine::Template> result) {
+    lastLoadFrame_ = engine::Time::FrameCount();
     spawnedSceneObjects[reference] = result;
     auto queue = queuedRequests.find(reference);
     if (queue == queuedRequests.end()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -29,6 +30,9 @@ public:
 
     bool IsCached(const std::string& reference) const { return spawnedSceneObjects.count(reference) > 0; }
     std::size_t LoadsInFlight() const { return asyncOperationHandles.size(); }
+    /// The frame the last template was read from disk in; -1 before any.
+    /// Heavy work that can wait (making a model) waits for a frame without one.
+    std::int64_t LastLoadFrame() const { return lastLoadFrame_; }
 
 protected:
     void Awake() override;
@@ -40,4 +44,5 @@ private:
     std::map<std::string, std::shared_ptr<engine::Template>> spawnedSceneObjects;
     std::map<std::string, std::deque<Callback>> queuedRequests;
     std::set<std::string> asyncOperationHandles;
+    std::int64_t lastLoadFrame_ = -1;
 };

@@ -12,11 +12,15 @@
 #include "garage/CarSelectionButtonUI.h"
 #include "garage/CarStatSettingsSO.h"
 #include "garage/CarStatUI.h"
+#include "garage/CarUpgradeCreator.h"
+#include "garage/CarUpgradePreviewUI.h"
+#include "garage/CarUpgradeSkinSelectionButton.h"
 #include "garage/CoinInfo.h"
 #include "garage/DebugCanvas.h"
 #include "garage/EnableBasedOnMainMenuState.h"
 #include "garage/GarageCarAnimations.h"
 #include "garage/GarageUpgradeCamera.h"
+#include "garage/GarageUpgradeTutorial.h"
 #include "garage/GarageUpgradeUI.h"
 #include "garage/GarageViewController.h"
 #include "garage/IAPExchangeItem.h"
@@ -32,6 +36,7 @@
 #include "garage/NotEnoughFundsDialog.h"
 #include "garage/NotLoggedInReminderUI.h"
 #include "garage/OpenStore.h"
+#include "garage/PartialUpgradeButton.h"
 #include "garage/PartialUpgradeButtonHandler.h"
 #include "garage/PartialUpgradeSection.h"
 #include "garage/RateMeDialog.h"
@@ -44,6 +49,8 @@
 #include "garage/TestDriveSpotLightHandler.h"
 #include "garage/TestDriveSpotLightUI.h"
 #include "garage/UiTemplateLoader.h"
+#include "garage/UpgradeAdAvailabilityChangeListener.h"
+#include "garage/WatchMultipleAdsToGetPrize.h"
 
 void GarageClasses::Register() {
     using engine::ClassRegistry;
@@ -90,4 +97,11 @@ void GarageClasses::Register() {
     ClassRegistry::Register<PartialUpgradeSection>("PartialUpgradeSection");
     ClassRegistry::Register<PartialUpgradeButtonHandler>("PartialUpgradeButtonHandler");
     ClassRegistry::Register<GarageUpgradeUI>("GarageUpgradeUI");
+    ClassRegistry::Register<PartialUpgradeButton>("PartialUpgradeButton");
+    ClassRegistry::Register<UpgradeAdAvailabilityChangeListener>("UpgradeAdAvailabilityChangeListener");
+    ClassRegistry::Register<GarageUpgradeTutorial>("GarageUpgradeTutorial");
+    ClassRegistry::Register<CarUpgradeSkinSelectionButton>("CarUpgradeSkinSelectionButton");
+    ClassRegistry::Register<CarUpgradeCreator>("CarUpgradeCreator");
+    ClassRegistry::Register<CarUpgradePreviewUI>("CarUpgradePreviewUI");
+    ClassRegistry::Register<WatchMultipleAdsToGetPrize>("WatchMultipleAdsToGetPrize");
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/AssetReferenceManager.h"
 #include "core/BackStack.h"
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
@@ -28,8 +29,11 @@
 #include "core/ShopPos.h"
 #include "core/SoundController.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/math/Easing.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
@@ -138,6 +142,8 @@ void GarageUI::Describe(engine::Fields<GarageUI>& f) {
     f("UpgradeButtonParent", &GarageUI::UpgradeButtonParent);
     f("subCanvasDisabledDuringUpgrade", &GarageUI::subCanvasDisabledDuringUpgrade);
     f("m_ObjTopMenu", &GarageUI::m_ObjTopMenu);
+    f("CarUpgradeCreator", &GarageUI::CarUpgradeCreator);
+    f("CarUpgradeParticle", &GarageUI::CarUpgradeParticle);
     f("garageViewController", &GarageUI::garageViewController);
     f("newCarUnlockedUiWindow", &GarageUI::newCarUnlockedUiWindow);
     f("buyUpgradeUiWindow", &GarageUI::buyUpgradeUiWindow);
@@ -185,7 +191,10 @@ void GarageUI::Awake() {
     if (!IUpgradeTutorial::Instance) IUpgradeTutorial::Instance = this;
 }
 
-void GarageUI::Start() {}
+void GarageUI::Start() {
+    CreateListOfRandomCarsForTestDrive();
+    Show(CarUpgradeCreator.Get(), false);
+}
 
 void GarageUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -239,7 +248,14 @@ void GarageUI::OnEnable() {
     CheckForNewlyUnlockedCarsOrParts();
 }
 
-void GarageUI::OnDisable() { Common::MyMainMenuHandle::ExecuteGarageToggleAction(); }
+void GarageUI::OnDisable() {
+    // A model not made yet is made again at the next opening, not left waiting while closed.
+    if (pendingModel_) {
+        pendingModel_.reset();
+        ++loadGeneration_;
+    }
+    Common::MyMainMenuHandle::ExecuteGarageToggleAction();
+}
 
 void GarageUI::Initialize() {
     testDriveNotificationShown = false;
@@ -400,13 +416,14 @@ engine::GameObject* GarageUI::ShownModel() const {
 
 void GarageUI::SetCar() {
     if (cars.empty() || IsLoadingCar || currentCarIndex < 0) return;
-    for (auto& model : cars) Show(model.Get(), false);
     const auto slot = static_cast<std::size_t>(currentCarIndex);
     const Car car = CarType();
+    // The car on the spot stays there until the new one is made.
     if (!cars[slot]) {
         LoadCar(car);
         return;
     }
+    for (auto& model : cars) Show(model.Get(), false);
     for (auto& button : carSelectionButtonUIs)
         if (button) button->SetHighlight(false);
     if (CarSelectionButtonUI* button = carSelectionButtonUIs[slot].Get()) {
@@ -438,6 +455,58 @@ void GarageUI::SetCar() {
     CheckIfWeShouldShowTestDriveButton();
     UpdateKeyNoticeAndBuyButton(car, owned, hidden, keyCar);
     SetEngineFlames(false);
+    QueueNeighbourTemplates();
+}
+
+void GarageUI::QueueNeighbourTemplates() {
+    preloadQueue_.clear();
+    for (const int step : {1, -1}) {
+        const int index = (currentCarIndex + step + kCarCount) % kCarCount;
+        if (index != currentCarIndex && !cars[static_cast<std::size_t>(index)]) preloadQueue_.push_back(index);
+    }
+}
+
+void GarageUI::PreloadNextTemplate() {
+    // One template a frame, and none while a car is being made: a template
+    // read and a model made in the same frame make a visible hitch.
+    if (preloadInFlight_ || IsLoadingCar || pendingModel_ || preloadQueue_.empty()) return;
+    GameData* data = GameData::Instance;
+    if (!data) return;
+    const int index = preloadQueue_.front();
+    preloadQueue_.erase(preloadQueue_.begin());
+    if (cars[static_cast<std::size_t>(index)]) return;
+    preloadInFlight_ = true;
+    engine::Ref<GarageUI> self = this;
+    data->GetCarTemplateAsync(CarTypes[static_cast<std::size_t>(index)], [self](engine::Template*) {
+        if (GarageUI* garage = self.Get()) garage->preloadInFlight_ = false;
+    });
+}
+
+void GarageUI::BuildPendingModel() {
+    const PendingModel pending = *pendingModel_;
+    pendingModel_.reset();
+    if (pending.generation != loadGeneration_) return;
+    // A load for a car no longer shown is dropped; the car shown now gets its own.
+    if (CarType() != pending.car) {
+        SetCar();
+        return;
+    }
+    engine::Transform* spot = CarPosition.Get();
+    engine::World& world = engine::World::Current();
+    engine::GameObject* model = spot ? world.Instantiate(*pending.carTemplate, spot->Position(), spot->Rotation())
+                                     : world.Instantiate(*pending.carTemplate);
+    if (!model) return;
+    const auto slot = static_cast<std::size_t>(pending.index);
+    visualControllers[slot] = model->GetComponentInChildren<CarVisualsController>(true);
+    CarController* controller = model->GetComponentInChildren<CarController>(true);
+    carControllers[slot] = controller;
+    if (controller) controller->InitializeCarControllerForGarage(pending.car);
+    // The spot is the floor's top: the wheels stand on it, not the body's middle.
+    if (controller && spot) GarageCarPlacement::StandOn(*model, *controller, spot->Position().y);
+    model->SetActive(false);
+    if (spot) model->transform().SetParent(spot, true);
+    cars[slot] = model;
+    SetCar();
 }
 
 void GarageUI::UpdateKeyNoticeAndBuyButton(Car car, bool owned, bool hidden, bool keyCar) {
@@ -466,29 +535,22 @@ void GarageUI::LoadCar(Car car) {
     data->GetCarTemplateAsync(car, [self, car, index, generation](engine::Template* carTemplate) {
         GarageUI* garage = self.Get();
         if (!garage || generation != garage->loadGeneration_) return;
-        garage->IsLoadingCar = false;
-        // A load for a car no longer shown is dropped; the car shown now gets its own.
-        if (garage->CarType() != car) {
-            garage->SetCar();
+        if (garage->CarType() != car || !carTemplate) {
+            garage->IsLoadingCar = false;
+            // A load for a car no longer shown is dropped; the car shown now gets its own.
+            if (garage->CarType() != car) garage->SetCar();
             return;
         }
-        if (!carTemplate) return;
-        engine::Transform* spot = garage->CarPosition.Get();
-        engine::World& world = engine::World::Current();
-        engine::GameObject* model = spot ? world.Instantiate(*carTemplate, spot->Position(), spot->Rotation())
-                                         : world.Instantiate(*carTemplate);
-        if (!model) return;
-        const auto slot = static_cast<std::size_t>(index);
-        garage->visualControllers[slot] = model->GetComponentInChildren<CarVisualsController>(true);
-        CarController* controller = model->GetComponentInChildren<CarController>(true);
-        garage->carControllers[slot] = controller;
-        if (controller) controller->InitializeCarControllerForGarage(car);
-        // The spot is the floor's top: the wheels stand on it, not the body's middle.
-        if (controller && spot) GarageCarPlacement::StandOn(*model, *controller, spot->Position().y);
-        model->SetActive(false);
-        if (spot) model->transform().SetParent(spot, true);
-        garage->cars[slot] = model;
-        garage->SetCar();
+        if (!garage->IsActiveAndEnabled()) {
+            // Closed meanwhile: the next opening asks again and has the template at once.
+            garage->IsLoadingCar = false;
+            return;
+        }
+        // The model is made in the garage's update of a frame that read no
+        // template (reads come first in a frame, so this one's are known);
+        // the buttons answer meanwhile, and a new choice drops it.
+        garage->pendingModel_ = PendingModel{carTemplate, car, index, generation};
+        garage->IsLoadingCar = false;
     });
 }
 
@@ -918,6 +980,11 @@ void GarageUI::UpdateCameraDimensions(float dt) {
 }
 
 void GarageUI::Update() {
+    if (pendingModel_) {
+        const AssetReferenceManager* loader = AssetReferenceManager::Instance;
+        if (!loader || loader->LastLoadFrame() != engine::Time::FrameCount()) BuildPendingModel();
+    }
+    PreloadNextTemplate();
     const float dt = engine::Time::DeltaTime();
     UpdateTouch(dt);
     UpdateCameraDimensions(dt);
@@ -1277,13 +1344,48 @@ void GarageUI::StartNextCarUpgradeProcedure() {
                                         ? visualControllers[static_cast<std::size_t>(currentCarIndex)].Get()
                                         : nullptr;
     if (visuals) visuals->UpgradeCarPartOnLevelUp(part.CarPart);
-    if (part.CarPart == CarPart::Paintjob) UpgradeCarPartOnLevel();
+    if (part.CarPart == CarPart::Paintjob) {
+        MakeUpgradeParticle(visuals);
+        UpgradeCarPartOnLevel();
+    }
     // The kinds without an upgrade animation have no events: the sequence stops there.
     if (part.CarPart == CarPart::HoodOrnament || part.CarPart == CarPart::FrontBumper) {
         fittingUpgrade_ = false;
         return;
     }
     StartRoutine(UpgradeAnimationEvents(++fittingGeneration_));
+}
+
+void GarageUI::MakeUpgradeParticle(CarVisualsController* visuals) {
+    engine::World& world = engine::World::Current();
+    if (engine::GameObject* last = latesUpgradeSystem.Get()) world.Destroy(last);
+    latesUpgradeSystem = {};
+    const engine::Template* sparkle = CarUpgradeParticle.Get();
+    engine::Transform* parent = visuals ? visuals->GetEffectVisualParent() : nullptr;
+    if (!parent) {
+        engine::GameObject* model = ShownModel();
+        parent = model ? &model->transform() : nullptr;
+    }
+    if (!sparkle || !parent) return;
+    engine::GameObject* effect = world.Instantiate(*sparkle, parent);
+    if (!effect) return;
+    latesUpgradeSystem = effect;
+    // Our particles are flat sparks, not meshes: the car's body gives the
+    // sphere they fly out of instead, so they wrap the car whatever its size.
+    const engine::MeshRenderer* renderer = visuals ? visuals->CarMeshRenderer.Get() : nullptr;
+    const engine::MeshFilter* filter = renderer ? renderer->gameObject().GetComponent<engine::MeshFilter>() : nullptr;
+    const engine::Mesh* body = visuals && visuals->CarMesh ? visuals->CarMesh.Get()
+                               : filter                    ? filter->DrawnMesh().get()
+                                                           : nullptr;
+    if (!body) return;
+    const engine::Vector3 scale = renderer ? renderer->transform().LossyScale() : engine::Vector3::one();
+    const engine::Vector3 e = body->GetBounds().extents;
+    const float radius = std::max({std::fabs(e.x * scale.x), std::fabs(e.y * scale.y), std::fabs(e.z * scale.z)});
+    if (radius <= 0) return;
+    std::vector<engine::ParticleSystem*> systems;
+    effect->GetComponentsInChildren(systems, true);
+    for (engine::ParticleSystem* system : systems)
+        if (system->shape.shapeType == engine::ParticleShapeType::Sphere) system->shape.radius = radius;
 }
 
 engine::Routine GarageUI::UpgradeAnimationEvents(int generation) {

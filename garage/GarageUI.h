@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,12 @@ public:
     engine::Ref<engine::GameObject> UpgradeButtonParent;
     engine::Ref<engine::GameObject> subCanvasDisabledDuringUpgrade;
     engine::Ref<engine::GameObject> m_ObjTopMenu;
+    /// The upgrade-table preview tool's object, hidden when the garage first runs.
+    engine::Ref<engine::GameObject> CarUpgradeCreator;
+    /// The sparkle an upgrade throws round the car as it fits the paint job,
+    /// and the last one made (one at a time).
+    engine::AssetRef<engine::Template> CarUpgradeParticle;
+    engine::Ref<engine::GameObject> latesUpgradeSystem;
 
     engine::Ref<GarageViewController> garageViewController;
     engine::Ref<UiWindow> newCarUnlockedUiWindow;
@@ -150,7 +157,10 @@ public:
     /// The order the upgrade sequence fits part kinds in.
     static constexpr std::array<CarPart, 6> carPartOrderInUpgrade = {
         CarPart::Engine, CarPart::Accessories, CarPart::Paintjob, CarPart::Tire, CarPart::Spoiler, CarPart::Exhaust};
+    /// A car's template is being read (the buttons wait).
     bool IsLoadingCar = false;
+    /// The shown car's model is not made yet: its template is being read or waits for its frame.
+    bool IsMakingCar() const { return IsLoadingCar || pendingModel_.has_value(); }
 
     // Orbit placement.
     float zoomDistance = 0;
@@ -342,6 +352,7 @@ private:
     engine::Routine BeginLevelAtEndOfFrame();
     engine::Routine SetCarPartsAfter(int level, float delay);
     void FitNextUpgradePart();
+    void MakeUpgradeParticle(CarVisualsController* visuals);
 
     engine::Subscription back_;
     engine::Subscription advertButton_;
@@ -355,4 +366,18 @@ private:
     void TakeOverPartView();
     engine::Subscription newCarAgree_;
     int loadGeneration_ = 0;
+    /// A car's template that has come, waiting for its model to be made.
+    struct PendingModel {
+        engine::Template* carTemplate = nullptr;
+        Car car = Car::None;
+        int index = -1;
+        int generation = 0;
+    };
+    std::optional<PendingModel> pendingModel_;
+    void BuildPendingModel();
+    /// List positions beside the shown car whose templates are read ahead.
+    std::vector<int> preloadQueue_;
+    bool preloadInFlight_ = false;
+    void QueueNeighbourTemplates();
+    void PreloadNextTemplate();
 };

@@ -115,7 +115,7 @@ engine::GameObject* MainMenuUI::GarageScreen() {
     return parent ? &parent->gameObject() : &garage->gameObject();
 }
 
-bool MainMenuUI::IsGarageLoadingCar() const { return GarageUI::Instance && GarageUI::Instance->IsLoadingCar; }
+bool MainMenuUI::IsGarageLoadingCar() const { return GarageUI::Instance && GarageUI::Instance->IsMakingCar(); }
 
 void MainMenuUI::ShowUnlockTutorial() {
     LevelDataManager* levels = LevelDataManager::Instance;

@@ -6,9 +6,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "garage/GarageUI.h"
+#include "garage/PartialUpgradeButton.h"
 #include "garage/PartialUpgradeSection.h"
 
 void PartialUpgradeButtonHandler::Describe(engine::Fields<PartialUpgradeButtonHandler>& f) {
+    f("partialUpgradeButtons", &PartialUpgradeButtonHandler::partialUpgradeButtons);
     f("partialUpgradeSections", &PartialUpgradeButtonHandler::partialUpgradeSections);
     f("titleText", &PartialUpgradeButtonHandler::titleText);
     f("buttonTexts", &PartialUpgradeButtonHandler::buttonTexts);
@@ -35,6 +37,25 @@ void PartialUpgradeButtonHandler::SetPartialUpgradeSections(int count, int progr
     if (engine::Button* button = watchPartialAdButton.Get()) {
         button->onClick.calls.clear();
         watch_ = button->onClick.AddListener([] {
+            if (GarageUI::Instance) GarageUI::Instance->OnPartialUpgradeWithRewardedAdButtonPressed();
+        });
+    }
+}
+
+void PartialUpgradeButtonHandler::SetPartialUpgradeButtons(int count, int index) {
+    if (static_cast<int>(partialUpgradeButtons.size()) < count) MyLog::Error("Too few buttons available!");
+    if (titleText) titleText->SetText("X" + std::to_string(count) + " 升级:");
+    const std::string title = std::to_string(index + 1) + "/" + std::to_string(count);
+    for (std::size_t i = 0; i < partialUpgradeButtons.size(); ++i) {
+        PartialUpgradeButton* button = partialUpgradeButtons[i].Get();
+        if (!button) continue;
+        const int at = static_cast<int>(i);
+        button->gameObject().SetActive(at < count);
+        button->SwitchButtonState(at == index  ? PartialUpgradeButtonState::ACTIVE
+                                  : at < index ? PartialUpgradeButtonState::PAID_FOR
+                                               : PartialUpgradeButtonState::DISABLED);
+        button->SetButtonTitle(title);
+        button->SetActiveButtonAction([] {
             if (GarageUI::Instance) GarageUI::Instance->OnPartialUpgradeWithRewardedAdButtonPressed();
         });
     }

@@ -1,6 +1,6 @@
 // Pictures of the part shop and the upgrades in the windowed game under a
-// private X server: a paint-job view, the upgrade window and the upgrade
-// ceremony half-way through its camera ride.
+// private X server: a paint-job view, the upgrade window, the upgrade
+// ceremony half-way through its camera ride and the paint job's sparkle.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +20,8 @@ struct ShotCase {
     int frames;
     const char* state;
     const char* view;
+    /// The Charger's bought upgrade level in the save; none below 0.
+    int chargerLevel = -1;
 };
 
 class PartShopScreenshot : public ::testing::TestWithParam<ShotCase> {};
@@ -32,6 +34,7 @@ TEST_P(PartShopScreenshot, ThePartShopShows) {
     test_support::MenuSave save;
     save.coins = 3000;
     save.gems = 30;
+    if (c.chargerLevel >= 0) save.carLevels = {{Car::Charger, c.chargerLevel}};
     save.WriteTo(game.Path("data"));
     const fs::path shot = fs::path(SIDESTUNT_TEST_OUTPUT_DIR) / (std::string("part-shop-") + c.name + ".png");
     const int code =
@@ -49,11 +52,15 @@ TEST_P(PartShopScreenshot, ThePartShopShows) {
 
 INSTANTIATE_TEST_SUITE_P(Views, PartShopScreenshot,
                          ::testing::Values(ShotCase{"paint-job", "2:click=TabPaintJob;2.5:click=BtnNextPart", 240,
-                                                    "CUSTOMIZE_CAR", "PAINTJOB"},
+                                                    "CUSTOMIZE_CAR", "PAINTJOB", -1},
                                            ShotCase{"upgrade-window", "2:click=BtnUpgrade", 200, "UPGRADE_PREVIEW",
-                                                    "OVERVIEW"},
+                                                    "OVERVIEW", -1},
                                            ShotCase{"ceremony", "2:click=BtnUpgrade;2.5:click=BtnUpgradeAdvert", 186,
-                                                    "UPGRADE_IN_PROGRESS", "UPGRADE_GAINED"}),
+                                                    "UPGRADE_IN_PROGRESS", "UPGRADE_GAINED", -1},
+                                           // Level 3 fits engine, accessories, then the paint job with its
+                                           // sparkle round the car.
+                                           ShotCase{"sparkle", "2:click=BtnUpgrade;2.5:click=BtnUpgradeAdvert", 222,
+                                                    "SELECT_CAR", "OVERVIEW", 1}),
                          [](const ::testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.state); });
 
 }  // namespace

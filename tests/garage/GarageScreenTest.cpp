@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "core/AssetReferenceManager.h"
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
 #include "core/ColorSO.h"
+#include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
 #include "core/OptionsHelper.h"
 #include "core/SceneController.h"
 #include "core/ShopPos.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -212,6 +215,56 @@ TEST_F(GarageScreenTest, ALoadThatFinishesForACarNoLongerShownIsDropped) {
     EXPECT_EQ(Garage().CarType(), Car::Charger);
     EXPECT_EQ(Garage().cars[bugatti].Get(), nullptr) << "the late template was not used";
     EXPECT_TRUE(Garage().ShownModel()->ActiveSelf());
+}
+
+TEST_F(GarageScreenTest, AFirstShowingNeverReadsATemplateAndMakesItsModelInTheSameFrame) {
+    OpenGarage();
+    Frames(3);
+    const AssetReferenceManager& loader = *AssetReferenceManager::Instance;
+    const auto reference = [](Car car) { return GameData::Instance->CarReferences[static_cast<std::size_t>(car)]; };
+    const auto slot = [](Car car) {
+        return static_cast<std::size_t>(std::find(GarageUI::CarTypes.begin(), GarageUI::CarTypes.end(), car) -
+                                        GarageUI::CarTypes.begin());
+    };
+    // While one car is looked at, the cars either side of it in the list are read ahead...
+    EXPECT_TRUE(loader.IsCached(reference(Car::Impala)));
+    EXPECT_TRUE(loader.IsCached(reference(Car::Bugatti)));
+    // The frame just run (the count is of frames completed) read a template.
+    const auto readInLastFrame = [&] { return loader.LastLoadFrame() == engine::Time::FrameCount() - 1; };
+    // ...so the next one has nothing to read, and is made in a frame that read nothing.
+    Garage().OnNextCarClicked();
+    EXPECT_FALSE(Garage().IsLoadingCar) << "nothing to read";
+    for (int i = 0; i < 10 && !Garage().cars[slot(Car::Impala)]; ++i) Frames(1);
+    ASSERT_NE(Garage().cars[slot(Car::Impala)].Get(), nullptr);
+    EXPECT_FALSE(readInLastFrame());
+
+    // The menu reads every car's template in the background, in list order: one far down the
+    // list it has not come to yet is read first, and made on a later frame.
+    Car cold = Car::None;
+    for (int i = GarageUI::kCarCount - 2; i > 2 && cold == Car::None; --i)
+        if (!loader.IsCached(reference(GarageUI::CarTypes[static_cast<std::size_t>(i)])))
+            cold = GarageUI::CarTypes[static_cast<std::size_t>(i)];
+    ASSERT_NE(cold, Car::None) << "every template already read";
+    engine::GameObject* before = Garage().ShownModel();
+    Garage().OnCarSelectionButtonClicked(cold);
+    ASSERT_TRUE(Garage().IsLoadingCar);
+    std::int64_t read = -1, made = -1;
+    for (int i = 0; i < 60 && made < 0; ++i) {
+        Frames(1);
+        if (read < 0 && loader.IsCached(reference(cold))) read = engine::Time::FrameCount();
+        if (Garage().cars[slot(cold)]) {
+            made = engine::Time::FrameCount();
+            EXPECT_FALSE(readInLastFrame()) << "made in a frame that read no template";
+        } else {
+            EXPECT_TRUE(before->ActiveSelf()) << "the car before stays on the spot meanwhile";
+        }
+    }
+    ASSERT_GE(read, 0);
+    ASSERT_GE(made, 0);
+    EXPECT_GT(made, read) << "not in the frame its template was read";
+    EXPECT_FALSE(Garage().IsLoadingCar);
+    EXPECT_TRUE(Garage().ShownModel()->ActiveSelf());
+    EXPECT_FALSE(before->ActiveSelf());
 }
 
 TEST_F(GarageScreenTest, TheListIsLaidOutFromItsLeftEdge) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "core/Car.h"
 #include "core/LevelDataManager.h"
 #include "core/LocalDataManager.h"
 #include "core/OptionsHelper.h"
@@ -30,6 +31,8 @@ struct MenuSave {
     std::vector<std::pair<int, int>> stars{{0, 3}};
     /// The cups', events' and endless spotlights count as shown.
     bool unlockSpotlightsShown = true;
+    /// (car, bought upgrade level)
+    std::vector<std::pair<Car, int>> carLevels;
 
     void WriteTo(const std::filesystem::path& folder) const {
         app::GameSession::Options options;
@@ -53,6 +56,7 @@ struct MenuSave {
         profile.PlayerData.XpData.XP = xp;
         for (const auto& [gon, count] : stars)
             profile.PlayerData.LevelData[std::to_string(LevelDataManager::Instance->GetIndex(gon))].stars = count;
+        for (const auto& [car, level] : carLevels) profile.PlayerData.CarLevelData[car] = level;
         profile.SavePlayfabdataLocally();
         Frames(session, 2);
     }

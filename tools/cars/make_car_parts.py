@@ -8,7 +8,8 @@ part models in the part catalogue:
   resources/templates/carparts/<Part>.json the part models, built of shapes at unit
                                            size; each car's mounts scale them to it
   resources/templates/effects/...          dust, desert dust, speed lines, flames,
-                                           the flip coin and the electricity death
+                                           the flip coin, the electricity death and
+                                           the upgrade's sparkle
   resources/settings/audio/engines/<Voice>.json  the clips of each engine voice
   resources/settings/carparts/<Car>.json   the "template" of every catalogue entry
 
@@ -215,6 +216,20 @@ def electricity_death():
     return m
 
 
+def upgrade_sparkle():
+    """The burst round the car when an upgrade fits its paint job: gold sparks flung out of a
+    sphere the garage sizes to the car's body."""
+    m = Model("CarUpgradeParticle")
+    sparks = particles(duration=1.2, looping=False, lifetime=0.9, speed=2.6, size=0.16, colour=(1.0, 0.85, 0.35, 1),
+                       gravity=-0.05, space=1, rate=40, radius=2.0, shape=1, angle=0, max_particles=120,
+                       bursts=[(0.0, 60)])
+    sparks[1]["sizeOverLifetime"] = {"enabled": True, "start": 1.0, "end": 0.2}
+    sparks[1]["colorOverLifetime"] = {"enabled": True, "start": [1, 1, 1, 1], "middle": [1, 1, 1, 0.9],
+                                      "end": [1, 1, 1, 0]}
+    m.obj("Sparks", m.root, [0, 0.6, 0], components=[sparks])
+    return m
+
+
 TEMPLATES = "templates/carparts/"
 # Catalogue category -> the template of each index (None: the car model draws it itself).
 CATEGORY_TEMPLATES = {
@@ -273,7 +288,8 @@ def main():
     models += [paint_job(2), paint_job(3), hood_ornament(), front_bumper(), accessory()]
     for m in models:
         write(os.path.join(res, "templates", "carparts", m.root["name"] + ".json"), m.dump())
-    for m in [flip_coin(), dust(False), dust(True), speed_lines(), electricity_death(), exhaust(0, default=True)]:
+    for m in [flip_coin(), dust(False), dust(True), speed_lines(), electricity_death(), exhaust(0, default=True),
+              upgrade_sparkle()]:
         write(os.path.join(res, "templates", "effects", m.root["name"] + ".json"), m.dump())
 
     # The engine voices tools/synth makes, one clip list per family.

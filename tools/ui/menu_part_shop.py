@@ -221,7 +221,8 @@ def add_customization(m, doc, g, canvas, customize, garage, view_comp, tabs):
 
 def add_upgrade(m, doc, g, canvas, sub, garage):
     """The upgrade button with its badge's owner, the upgrade window (advert, advert series, coin
-    and gem prices), its banner, the test-drive button and the spotlight panel."""
+    and gem prices), its banner and sparkle, the older upgrade spotlight, the preview tool, the
+    test-drive button and the spotlight panel."""
     by_id = {o["id"]: o for o in doc.objects}
     holder = by_id[g["UpgradeButtonParent"]]
     holder["components"][0]["fields"] = m.at((0, 1), (250, 76), (360, -m.TOP_H - 137), (0, 1))
@@ -260,12 +261,26 @@ def add_upgrade(m, doc, g, canvas, sub, garage):
         sections.append(doc.comp(section, "PartialUpgradeSection", {"disabledParent": off["id"],
                                                                     "paidForParent": paid["id"],
                                                                     "activeParent": on["id"]})["id"])
+    # The one-button-per-advert layout: kept hidden, the series draws its sections.
+    row = doc.obj("SeriesButtons", series, m.at((0, 0), (336, 60), (0, 40), (0, 0)), active=False)
+    buttons = []
+    for i in range(6):
+        b = doc.obj("SeriesButton%d" % i, row, m.at((0, 0), (50, 50), (i * 56, 0), (0, 0)))
+        off, _ = m.image(doc, "Disabled", b, m.stretch(), "#3A4A66")
+        paid, _ = m.image(doc, "PaidFor", b, m.stretch(), m.GREEN, active=False)
+        on = doc.obj("Active", b, m.stretch(), active=False)
+        on_img = doc.comp(on, "Image", {"color": m.ORANGE})
+        on_btn = doc.comp(on, "Button", {"targetGraphic": on_img["id"]})
+        _, label = m.text(doc, "Title", b, m.stretch((4, 4)), "", 18, m.WHITE, rich=False)
+        buttons.append(doc.comp(b, "PartialUpgradeButton", {
+            "buttonDisabledParent": off["id"], "buttonPaidForParent": paid["id"], "buttonActiveParent": on["id"],
+            "activeButtonScript": on_btn["id"], "buttonTitle": label["id"]})["id"])
     watch = doc.obj("BtnWatchSeriesAdvert", series, m.at((1, 0.5), (300, 96), (0, 0), (1, 0.5)))
     watch_img = doc.comp(watch, "Image", {"color": m.ORANGE})
     watch_btn = doc.comp(watch, "Button", {"targetGraphic": watch_img["id"]})
     _, count = m.text(doc, "Progress", watch, m.stretch((16, 8)), "", 36, m.WHITE, rich=False)
     g["partialUpgradeButtonHandler"] = doc.comp(series, "PartialUpgradeButtonHandler", {
-        "partialUpgradeSections": sections, "titleText": title["id"], "buttonTexts": [count["id"]],
+        "partialUpgradeButtons": buttons, "partialUpgradeSections": sections, "titleText": title["id"], "buttonTexts": [count["id"]],
         "watchPartialAdButton": watch_btn["id"]})["id"]
     info, _ = m.text(doc, "SeriesInfo", box, m.at((0.5, 0), (680, 40), (0, 290), (0.5, 0)), "看完广告即可升级", 28,
                      m.GREY, active=False)
@@ -276,6 +291,9 @@ def add_upgrade(m, doc, g, canvas, sub, garage):
         "headerIcon": icon["id"], "headerText": head["id"], "subTitleText": subtitle["id"],
         "defaultTextBody": body["id"], "buttonAgree": advert_btn["id"], "buyButton": gem["id"],
         "buyButton_2": coin["id"]})["id"]
+    # Adverts never come and go offline; the window redraws its offer if they do.
+    doc.comp(window, "UpgradeAdAvailabilityChangeListener")
+    g["CarUpgradeParticle"] = "templates/effects/CarUpgradeParticle"
 
     banner, _ = m.image(doc, "UpgradeBanner", canvas, m.at((0.5, 1), (900, 150), (0, -m.TOP_H - 80), (0.5, 1)),
                         m.NIGHT + "E0", active=False)
@@ -283,6 +301,22 @@ def add_upgrade(m, doc, g, canvas, sub, garage):
     _, bmsg = m.text(doc, "Message", banner, m.at((0.5, 0), (860, 70), (0, 10), (0.5, 0)), "", 48, m.WHITE)
     g["animatedMessageScript_forCarUpgrade"] = doc.comp(banner, "AnimatedMessage",
                                                         {"titleText": btitle["id"], "messageText": bmsg["id"]})["id"]
+
+    # The older spotlight over the upgrade button: a dark veil with the button's shape cut out.
+    spotlight = doc.obj("UpgradeSpotlight", canvas, m.stretch())
+    veil, _ = m.image(doc, "Veil", spotlight, m.stretch(), [0, 0, 0, 0.55], active=False, raycast=True)
+    cut, cut_img = m.image(doc, "CutOut", veil, m.at((0.5, 0.5), (100, 100), (0, 0)), m.GREEN + "60")
+    doc.comp(spotlight, "GarageUpgradeTutorial", {"tutorialObject": veil["id"], "rectTransformToCopyFrom": m.rt(up),
+                                               "movedAndScaledRectTransform": m.rt(cut), "cutOutImage": cut_img["id"]})
+    # The upgrade-table preview tool and the advert-unlock counts: the garage hides the tool when it first runs.
+    creator = doc.obj("CarUpgradeCreator", canvas, m.stretch())
+    doc.comp(creator, "CarUpgradeCreator")
+    preview = doc.obj("PreviewRow", creator, m.at((0.5, 0.5), (600, 80), (0, 0)), active=False)
+    doc.comp(preview, "CarUpgradePreviewUI")
+    skin = doc.obj("SkinButton", preview, m.at((0, 0.5), (80, 80), (0, 0), (0, 0.5)))
+    doc.comp(skin, "CarUpgradeSkinSelectionButton")
+    g["CarUpgradeCreator"] = creator["id"]
+    doc.comp(doc.obj("WatchAdsForCar", sub), "WatchMultipleAdsToGetPrize")
 
     drive, _ = m.button(doc, "BtnTestDrive", sub, m.at((1, 0), (340, 100), (-40, 560), (1, 0)), "试驾", m.BLUE,
                         garage, "OnTestDriveButtonPressed", active=False, size=44)

@@ -1,0 +1,5 @@
+#include "garage/CarUpgradePreviewUI.h"
+
+#include "engine/scene/Fields.h"
+
+void CarUpgradePreviewUI::Describe(engine::Fields<CarUpgradePreviewUI>&) {}
