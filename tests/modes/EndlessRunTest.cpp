@@ -59,8 +59,8 @@ TEST_F(EndlessRunTest, AGasHeldCarKeepsMovingWhileItLives) {
         int seed;
         const char* input;
     };
-    for (const Case& c : {Case{1, "0:gas;26:click=Btn_FreeRevive"}, Case{2, "0:gas"}, Case{3, "0:gas"},
-                          Case{5, "0:gas"}}) {
+    for (const Case& c :
+         {Case{1, "0:gas;26:click=Btn_FreeRevive"}, Case{2, "0:gas"}, Case{3, "0:gas"}, Case{5, "0:gas"}}) {
         SCOPED_TRACE(c.seed);
         const std::string name = "moving" + std::to_string(c.seed);
         const auto report = game.Path(name + ".json");

@@ -163,10 +163,10 @@ TEST(EndlessScreenshotTest, TheMenusEndlessPageOpensAtTheEndlessColumn) {
         const fs::path data = game.Path(std::string("data-") + page.name);
         save.WriteTo(data);
         const fs::path shot = game.Path(page.name), report = game.Path(std::string(page.name) + ".json");
-        const int code = game.RunWindowed("--input \"1:click=Side_Endless\" --fixed-step --frames 150 --width 1280 "
-                                          "--height 720 --data-dir " +
-                                          data.string() + " --screenshot " + shot.string() + " --report " +
-                                          report.string());
+        const int code = game.RunWindowed(
+            "--input \"1:click=Side_Endless\" --fixed-step --frames 150 --width 1280 "
+            "--height 720 --data-dir " +
+            data.string() + " --screenshot " + shot.string() + " --report " + report.string());
         if (game.FoundNoWindow(code, why)) GTEST_SKIP() << why;
         ASSERT_EQ(code, 0) << game.Err();
         EXPECT_EQ(GameProcess::ReadJson(report)["menu"]["section"], "ENDLESS");
