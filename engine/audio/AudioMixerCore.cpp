@@ -68,6 +68,18 @@ bool AudioMixerCore::Advance(Voice& v) {
     return true;
 }
 
+namespace {
+// One output frame: mono output takes the average of the voice's two sides.
+inline void AddFrame(float* out, int i, int outChannels, float left, float right, float gain) {
+    if (outChannels == 1) {
+        out[i] += 0.5f * (left + right) * gain;
+    } else {
+        out[2 * i] += left * gain;
+        out[2 * i + 1] += right * gain;
+    }
+}
+}  // namespace
+
 void AudioMixerCore::MixStream(Voice& v, float* out, int frames) {
     if (!v.primed) {
         // The first two frames: one to sound, one to blend into.
@@ -90,12 +102,7 @@ void AudioMixerCore::MixStream(Voice& v, float* out, int frames) {
         auto sample = [&](int c) { return v.current[c] + (v.next[c] - v.current[c]) * frac; };
         const float left = sample(0);
         const float right = v.channels > 1 ? sample(1) : left;
-        if (channels_ == 1) {
-            out[i] += 0.5f * (left + right) * v.gain;
-        } else {
-            out[2 * i] += left * v.gain;
-            out[2 * i + 1] += right * v.gain;
-        }
+        AddFrame(out, i, channels_, left, right, v.gain);
         v.position += v.step;
     }
 }
@@ -125,12 +132,7 @@ void AudioMixerCore::MixVoice(Voice& v, float* out, int frames) {
         };
         float left = sample(0);
         float right = inChannels > 1 ? sample(1) : left;
-        if (channels_ == 1) {
-            out[i] += 0.5f * (left + right) * v.gain;
-        } else {
-            out[2 * i] += left * v.gain;
-            out[2 * i + 1] += right * v.gain;
-        }
+        AddFrame(out, i, channels_, left, right, v.gain);
         v.position += v.step;
     }
 }
