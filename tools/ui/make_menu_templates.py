@@ -8,6 +8,8 @@ width or height. Run from anywhere; the files are committed."""
 
 import json
 import os
+import pathlib
+import runpy
 
 import menu_daily_tasks
 import menu_events
@@ -889,3 +891,6 @@ if __name__ == "__main__":
     write_garage_top_bar()
     write_dialogs()
     __import__("menu_garage").write_garage()
+    # The rank board is added to the main menu by its own script; run it here so this one command
+    # leaves the main menu whole.
+    runpy.run_path(str(pathlib.Path(__file__).with_name("make_rank_board.py")))

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Adds the leaderboard button and the endless board panel to the endless page of
 the main menu's template, resources/templates/ui/MainMenu.json (objects 7000-7099,
-replaced on every run). Run it after tools/ui/make_menu_templates.py, which
-writes that template afresh."""
+replaced on every run). tools/ui/make_menu_templates.py, which writes that
+template afresh, runs it last."""
 import json
 import pathlib
 
