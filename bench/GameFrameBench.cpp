@@ -5,12 +5,15 @@
 // display; under CI run them with xvfb-run.
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
+#include <epoxy/gl.h>
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/LevelLauncher.h"
 #include "core/GameManager.h"
 #include "engine/graphics/QualitySettings.h"
 #include "engine/render/GlWindow.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "vehicles/CarController.h"
+#include "vehicles/InputController.h"
 
 namespace {
 
@@ -138,6 +142,124 @@ BENCHMARK(BM_RenderedFrameOfBusiestLevelAtQuality)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kBusiestLevelFrames);
+
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// While alive, the driver's draws and clears do nothing: what is left of a frame's drawing is our side of it
+/// (culling, sorting, batching, uniforms and state, uploads, the UI's geometry).
+class DriverDrawsSkipped {
+public:
+    DriverDrawsSkipped() : draw_(epoxy_glDrawElements), clear_(epoxy_glClear) {
+        epoxy_glDrawElements = [](GLenum, GLsizei, GLenum, const void*) {};
+        epoxy_glClear = [](GLbitfield) {};
+    }
+    ~DriverDrawsSkipped() {
+        epoxy_glDrawElements = draw_;
+        epoxy_glClear = clear_;
+    }
+    DriverDrawsSkipped(const DriverDrawsSkipped&) = delete;
+    DriverDrawsSkipped& operator=(const DriverDrawsSkipped&) = delete;
+
+private:
+    decltype(epoxy_glDrawElements) draw_;
+    decltype(epoxy_glClear) clear_;
+};
+
+/// The endless level reached as `--level EndlessLevel` reaches it, in a window, its car on with the gas down.
+std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, int width, int height) {
+    app::GameSession::Options options;
+    options.display = app::GameSession::Display::Window;
+    options.width = width;
+    options.height = height;
+    options.showWindow = false;
+    options.audio = engine::AudioOutput::None;
+    options.dataDir = folder;
+    options.seed = 1;
+    auto session = std::make_unique<app::GameSession>(options);
+    app::LevelLauncher launcher("EndlessLevel");
+    for (int i = 0; i < 1200 && session->Started() && !launcher.Done(); ++i) {
+        session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
+        if (!launcher.Update()) break;
+    }
+    for (int i = 0; i < 600 && session->Started() && !Playable(); ++i)
+        session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    return session;
+}
+
+/// Our thread's CPU in a rendered 1920x1080 frame of a level (-1: the endless road), by part: the world's tick,
+/// the drawing and the swap, and the drawing again with the driver's draws and clears skipped (`ours_us`).
+/// Xvfb's software renderer rasterises on threads of its own but shades vertices on ours, so `draw_us` is
+/// mostly the driver's; `ours_us` is the part a hardware driver leaves to us. Frames are paced by game time,
+/// not by the renderer: the same frames every run.
+void BM_RenderedFrameCpuFullHd(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::string folder = FreshDataFolder();
+    std::unique_ptr<app::GameSession> session =
+        level < 0 ? StartAtEndlessRoad(folder, 1920, 1080)
+                  : StartAtLevel(folder, level, app::GameSession::Display::Window, 1920, 1080);
+    if (session->Failed() == app::GameSession::Failure::NoWindow) {
+        state.SkipWithError(session->Error().c_str());
+        return;
+    }
+    if (!Playable()) {
+        state.SkipWithError("the level never became playable");
+        return;
+    }
+    InputController::SetHeldByScript(true);
+    InputController::SetGasInput(true);
+    engine::World& world = session->World();
+    // The countdown and a few seconds of driving, drawn without the driver's draws (quick), then the frames
+    // measured: each is drawn twice, skipped and for real, so both figures are of the same frames.
+    {
+        DriverDrawsSkipped skipped;
+        for (int i = 0; i < 240; ++i) {
+            world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
+            session->Draw();
+            session->Window()->Swap();
+        }
+    }
+    double tick = 0, draw = 0, ours = 0, swap = 0;
+    long long drawCalls = 0;
+    for (auto _ : state) {
+        double t = ThreadCpu();
+        world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
+        tick += ThreadCpu() - t;
+        {
+            DriverDrawsSkipped skipped;
+            t = ThreadCpu();
+            session->Draw();
+            ours += ThreadCpu() - t;
+        }
+        t = ThreadCpu();
+        drawCalls += session->Draw();
+        draw += ThreadCpu() - t;
+        t = ThreadCpu();
+        session->Window()->Swap();
+        swap += ThreadCpu() - t;
+    }
+    InputController::SetGasInput(false);
+    InputController::SetHeldByScript(false);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tick_us"] = tick / n * 1e6;
+    state.counters["ours_us"] = ours / n * 1e6;
+    state.counters["draw_us"] = draw / n * 1e6;
+    state.counters["swap_us"] = swap / n * 1e6;
+    state.counters["frame_ours_us"] = (tick + ours) / n * 1e6;
+    state.counters["drawCalls"] = static_cast<double>(drawCalls) / n;
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_RenderedFrameCpuFullHd)
+    ->Arg(kBusiestLevel)
+    ->Arg(-1)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 /// A frame of the game without a window: everything but the drawing.
 void BM_HeadlessFrame(benchmark::State& state) {

@@ -35,7 +35,13 @@ public:
 
 private:
     static std::uint8_t ToByte(float channel) {
-        return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f));
+        // Mathf::RoundToInt's rounding written inline: vertex colours convert a channel at a time every frame.
+        // The scaled value lies in [0, 255], so truncation is the floor.
+        const float v = channel < 0.0f ? 0.0f : channel > 1.0f ? 255.0f : channel * 255.0f;
+        auto i = static_cast<int>(v);
+        const float fraction = v - static_cast<float>(i);
+        if (fraction > 0.5f || (fraction == 0.5f && (i & 1) != 0)) ++i;
+        return static_cast<std::uint8_t>(i);
     }
     static std::uint8_t LerpByte(std::uint8_t from, std::uint8_t to, float t) {
         return static_cast<std::uint8_t>(static_cast<int>(from + (to - from) * t));

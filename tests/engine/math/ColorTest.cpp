@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,15 @@ TEST(ColorTest, HsvHueWrapsAndHdrIsOptional) {
     EXPECT_TRUE(NearColor(Color::HSVToRGB(1.0f + 1.0f / 3.0f, 1.0f, 1.0f), Color::green()));
     EXPECT_TRUE(NearColor(Color::HSVToRGB(0.0f, 0.0f, 2.0f), {2.0f, 2.0f, 2.0f, 1.0f}));
     EXPECT_TRUE(NearColor(Color::HSVToRGB(0.0f, 0.0f, 2.0f, false), Color::white()));
+}
+
+TEST(ColorTest, Color32RoundsEveryChannelValueAsRoundToIntDoes) {
+    // Each byte back from its own value, and the halves between two bytes to the even one.
+    for (int k = 0; k < 256; ++k) {
+        EXPECT_EQ(Color32(Color(k / 255.0f, 0, 0, 0)).r, k);
+        const float half = (static_cast<float>(k) + 0.5f) / 255.0f;
+        EXPECT_EQ(Color32(Color(half, 0, 0, 0)).r, std::min(255, Mathf::RoundToInt(half * 255.0f))) << k;
+    }
 }
 
 TEST(ColorTest, Color32ConversionsRoundAndClamp) {
