@@ -22,6 +22,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/VertexBuilder.h"
+#include "engine/scene/CachedCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/Transform.h"
@@ -30,6 +31,13 @@
 
 namespace engine {
 namespace {
+
+/// The renderer's mesh filter, looked up every frame for every renderer: the cast is cached by type.
+const MeshFilter* FilterOf(const MeshRenderer& renderer) {
+    for (const auto& c : renderer.gameObject().Components())
+        if (const MeshFilter* filter = CachedCast<MeshFilter>(c.get())) return filter;
+    return nullptr;
+}
 
 constexpr int kMaxDirectional = 4;
 constexpr int kMaxPoint = 8;
@@ -179,6 +187,7 @@ void Renderer::BeginFrame(int width, int height) {
 
 void Renderer::Collect(World& world) {
     renderers_.clear();
+    filters_.clear();
     lights_.clear();
     cameras_.clear();
     lodGroups_.clear();
@@ -186,8 +195,11 @@ void Renderer::Collect(World& world) {
     lines_.clear();
     // What is active registered itself with the world; nothing here walks the scenes.
     if (RenderRegistry* registry = RenderRegistry::Find(world)) {
-        for (MeshRenderer* r : registry->meshRenderers.Items())
-            if (r && r->enabled) renderers_.push_back(r);
+        for (MeshRenderer* r : registry->meshRenderers.Items()) {
+            if (!r || !r->enabled) continue;
+            renderers_.push_back(r);
+            filters_.push_back(FilterOf(*r));
+        }
         for (Light* l : registry->lights.Items())
             if (l) lights_.push_back(l);
         for (Camera* c : registry->cameras.Items())
@@ -218,11 +230,12 @@ void Renderer::Collect(World& world) {
 
 void Renderer::PrepareStatics() {
     statics_.clear();
-    for (MeshRenderer* r : renderers_) {
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        MeshRenderer* r = renderers_[i];
         if (!r->isStatic) continue;
         // Renderers that levels of detail switch stay out of batches.
         if (LodLevelOf(r) != -2) continue;
-        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const MeshFilter* filter = filters_[i];
         const Mesh* mesh = filter ? filter->DrawnMesh().get() : nullptr;
         if (!mesh || mesh->Triangles().empty()) continue;
         const int layer = r->gameObject().Layer();
@@ -727,21 +740,22 @@ bool Renderer::RenderShadowMap(const View& camera) {
         if (!LayerVisible(view.cullingMask, batch.layer) || !Visible(view, batch.bounds, identity)) continue;
         cast(batch.geometry, identity);
     }
-    for (MeshRenderer* r : renderers_) {
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        MeshRenderer* r = renderers_[i];
         if (!r->castShadows || !LayerVisible(view.cullingMask, r->gameObject().Layer())) continue;
         const int lod = LodLevelOf(r);
         if (lod == -1 || (r->isStatic && lod == -2)) continue;
         bool opaque = r->sharedMaterials.empty();
         for (const AssetRef<Material>& m : r->sharedMaterials) opaque = opaque || !m.Get() || !m.Get()->transparent;
         if (!opaque) continue;
-        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const MeshFilter* filter = filters_[i];
         const MeshCache::Entry* mesh = filter ? meshes_.Get(filter->DrawnMesh(), frame_) : nullptr;
         if (!mesh) continue;
         const Matrix4x4& model = r->transform().LocalToWorldMatrix();
         if (!Visible(view, mesh->bounds, model)) continue;
         if (Batchable(*filter->DrawnMesh())) {
-            // Depth needs no material: every small caster joins one draw.
-            VertexBuilder::Append(*filter->DrawnMesh(), &model, batchVertices_, batchIndices_);
+            // Depth needs no material and no more than positions: every small caster joins one draw.
+            VertexBuilder::AppendPositions(*filter->DrawnMesh(), model, batchVertices_, batchIndices_);
             continue;
         }
         cast(mesh->geometry, model);
@@ -852,12 +866,13 @@ void Renderer::DrawCamera(Camera& camera) {
         }
     }
     const int staticDraws = static_cast<int>(opaque_.size() + transparent_.size());
-    for (MeshRenderer* r : renderers_) {
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        MeshRenderer* r = renderers_[i];
         if (!LayerVisible(view.cullingMask, r->gameObject().Layer())) continue;
         const int lod = LodLevelOf(r);
         if (lod == -1) continue;
         if (r->isStatic && lod == -2) continue;  // drawn in its batch
-        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const MeshFilter* filter = filters_[i];
         if (!filter) continue;
         const MeshCache::Entry* mesh = meshes_.Get(filter->DrawnMesh(), frame_);
         if (!mesh) continue;

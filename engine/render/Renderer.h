@@ -23,6 +23,7 @@ class LODGroup;
 class Material;
 class Mesh;
 class MeshRenderer;
+class MeshFilter;
 class ParticleSystem;
 class LineRenderer;
 class RenderTexture;
@@ -168,6 +169,8 @@ private:
 
     // Per-frame lists, cleared and refilled; they only grow.
     std::vector<MeshRenderer*> renderers_;
+    /// Each renderer's mesh filter (or null), looked up once a frame for every pass that draws it.
+    std::vector<const MeshFilter*> filters_;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<LODGroup*> lodGroups_;

@@ -115,4 +115,26 @@ void VertexBuilder::Append(const Mesh& mesh, const Matrix4x4* toWorld, std::vect
     }
 }
 
+void VertexBuilder::AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<RenderVertex>& vertices,
+                                    std::vector<std::uint32_t>& indices) {
+    const auto& pos = mesh.Vertices();
+    const auto& tris = mesh.Triangles();
+    const std::size_t base = vertices.size();
+    vertices.resize(base + pos.size());
+    for (std::size_t k = 0; k < pos.size(); ++k) {
+        RenderVertex& v = vertices[base + k];
+        v = RenderVertex{};
+        const Vector3 p = toWorld.MultiplyPoint3x4(pos[k]);
+        v.px = p.x;
+        v.py = p.y;
+        v.pz = p.z;
+    }
+    // Whole triangles only, as Append takes them.
+    const std::size_t count = tris.size() - tris.size() % 3;
+    const std::size_t first = indices.size();
+    indices.resize(first + count);
+    for (std::size_t t = 0; t < count; ++t)
+        indices[first + t] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t]));
+}
+
 }  // namespace engine

@@ -19,6 +19,10 @@ public:
     /// A mirroring matrix has its triangles turned so fronts stay fronts.
     static void Append(const Mesh& mesh, const Matrix4x4* toWorld, std::vector<RenderVertex>& vertices,
                        std::vector<std::uint32_t>& indices);
+    /// The same triangles with only their positions, moved by `toWorld`, for a
+    /// depth-only draw: normals, colours and texture coordinates are left zero.
+    static void AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<RenderVertex>& vertices,
+                                std::vector<std::uint32_t>& indices);
     /// The inverse transpose of the matrix's rotation and scale, column-major 3x3.
     static void NormalMatrix(const Matrix4x4& m, float out[9]);
 };
