@@ -74,8 +74,9 @@ void Canvas::ApplyScreen(RectTransform& self) {
     } else {
         // Under a plain object (one that keeps a tool's parts together) the
         // canvas still fills the screen: its world scale is the factor.
-        t.SetPosition(pos);
-        t.SetRotation(Quaternion::identity());
+        // Set only when different: a move marks the subtree changed and its triangles are written again.
+        if (!(t.Position() == pos)) t.SetPosition(pos);
+        if (!(t.Rotation() == Quaternion::identity())) t.SetRotation(Quaternion::identity());
         const Vector3 parent = t.Parent()->LossyScale();
         const auto over = [](float want, float by) { return by != 0.0f ? want / by : want; };
         const Vector3 local{over(scale.x, parent.x), over(scale.y, parent.y), over(scale.z, parent.z)};
