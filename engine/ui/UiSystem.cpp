@@ -168,14 +168,14 @@ void UiSystem::Rebuild() {
         auto* rt = c->GetComponent<RectTransform>();
         if (!rt) continue;
         if (!buildsDrawData_) {
-            Lay(*rt, 1.0f, nullptr);
+            Lay(*rt, nullptr, 1.0f, nullptr);
             continue;
         }
         UiStateHash hash;
         hash.Add(c->WorldToScreenMatrix());
         hash.Add(UiScreen::Width());
         hash.Add(UiScreen::Height());
-        Lay(*rt, 1.0f, &hash);
+        Lay(*rt, nullptr, 1.0f, &hash);
         CanvasCache& cache = CacheOf(*c);
         const bool same =
             cache.built && cache.key == hash.Value() && !UiMeshWriter::Resized(cache.textures, cache.textureCount);
@@ -236,19 +236,24 @@ void UiSystem::Compose() {
     }
 }
 
-void UiSystem::Lay(RectTransform& rt, float alpha, UiStateHash* hash) {
+void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiStateHash* hash) {
     GameObject& go = rt.gameObject();
     if (!go.ActiveInHierarchy()) return;
     const RectTransform::Siblings& s = rt.UiSiblings();
     if (s.canvas && !s.canvas->Enabled()) return;
-    rt.ApplyPosition();
+    if (parentRect)
+        rt.ApplyPositionIn(*parentRect);
+    else
+        rt.ApplyPosition();
     for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
+    // After the controllers, which may size this rectangle: the children hang from it as it ends up.
+    const Rect own = parentRect ? rt.RectIn(*parentRect) : rt.rect();
     if (hash) {
         UiStateHash& h = *hash;
         if (s.group && s.group->Enabled()) alpha = (s.group->ignoreParentGroups ? 1.0f : alpha) * s.group->alpha;
         h.Add(rt.Id().Packed());
         h.Add(rt.transform().Version());
-        h.Add(rt.rect());
+        h.Add(own);
         h.Add(alpha);
         Graphic* g = s.graphic;
         const bool drawn = g && g->Enabled();
@@ -273,7 +278,7 @@ void UiSystem::Lay(RectTransform& rt, float alpha, UiStateHash* hash) {
     }
     const Transform& t = rt.transform();
     for (int i = 0; i < t.ChildCount(); ++i) {
-        if (auto* child = RectTransform::Of(t.GetChild(i)->gameObject())) Lay(*child, alpha, hash);
+        if (auto* child = RectTransform::Of(t.GetChild(i)->gameObject())) Lay(*child, &own, alpha, hash);
     }
     // The end of the children: a move between levels of the tree changes the sequence.
     if (hash) hash->Add(0xffffffffu);

@@ -119,7 +119,7 @@ private:
     void Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt);
     void Compose();
     /// Positions and layout controllers, top down; with a hash, also what the drawing depends on.
-    void Lay(RectTransform& rt, float alpha, UiStateHash* hash);
+    void Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiStateHash* hash);
     void Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, const Matrix4x4& toScreen, bool projective);
     void VisitHits(RectTransform& rt, bool blocks, bool clipped, Rect clip, const Matrix4x4& toScreen, Hit& hit);
     static Rect ScreenBox(RectTransform& rt, const Matrix4x4& toScreen, bool projective);
