@@ -1,9 +1,8 @@
 // Kept triangles: a canvas writes its triangles again exactly when something
 // it shows changed, what it keeps is what writing everything anew gives, and
 // without draw data the layout and the pointer work as with it.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -105,11 +104,23 @@ TEST_F(DrawCache, EachChangeShownWritesItsCanvasOnceAndMatchesAFullRebuild) {
          }},
         {"an object made inactive", [this] { icon->gameObject().SetActive(false); }},
         {"a graphic disabled", [this] { iconImage->SetEnabled(false); }},
-        {"a rectangle's size", [this] { icon->sizeDelta = {60, 40}; }},
-        {"a rectangle's position", [this] { icon->anchoredPosition = {-190, 0}; }},
+        {"a rectangle's size",
+         [this] {
+             icon->sizeDelta = {60, 40};
+         }},
+        {"a rectangle's position",
+         [this] {
+             icon->anchoredPosition = {-190, 0};
+         }},
         {"a group's alpha", [this] { group->alpha = 0.5f; }},
-        {"a parent moved", [this] { panel->anchoredPosition = {30, 0}; }},
-        {"a parent turned", [this] { panel->transform().SetLocalEulerAngles({0, 0, 10}); }},
+        {"a parent moved",
+         [this] {
+             panel->anchoredPosition = {30, 0};
+         }},
+        {"a parent turned",
+         [this] {
+             panel->transform().SetLocalEulerAngles({0, 0, 10});
+         }},
         {"a mask turned on", [this] { mask->SetEnabled(true); }},
         {"a shadow's colour", [this] { shadow->effectColor = Color::blue(); }},
         {"a child added to a layout group",
