@@ -419,3 +419,29 @@ TEST_F(InLevelDialogs, ThePauseAndFailDialogsAreLaidOutOnTheFrameTheyFirstShow) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InLevelDialogs, APausedLevelWritesNoTrianglesOnceItsScreenHasSettled) {
+    engine::UiSystem& screen = engine::UiSystem::Of(*world);
+    screen.SetBuildsDrawData(true);  // as with a window
+    game->LoadLevel(2);
+    LevelController* level = LevelController::Instance;
+    for (int i = 0; i < 180 && !(level->PlayerCar && level->gameState == GameState::NotStarted); ++i) Frames(1);
+    ASSERT_TRUE(level->PlayerCar);
+    InputController::SetHeldByScript(true);
+    InputController::SetGasInput(true);
+    Seconds(2);
+    ASSERT_EQ(level->gameState, GameState::Running);
+    ui->PausePressed();
+    Seconds(1);  // the pause dialog's buttons slide in on unscaled time
+    ASSERT_EQ(Dialogs(), std::vector<std::string>{"PauseDialog"});
+    // The clock, the coins and the progress stand still: so does every canvas.
+    const long builds = screen.CanvasBuildCount();
+    Frames(30);
+    EXPECT_EQ(screen.CanvasBuildCount(), builds);
+    InputController::SetGasInput(false);
+    CloseAll();
+}
+
+}  // namespace
