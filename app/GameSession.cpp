@@ -76,6 +76,8 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
     if (options.physics) physics_ = std::make_unique<engine::PhysicsWorld>(*world_);
     world_->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(resources));
     if (window_) capture_ = std::make_unique<WindowCapture>(*window_, *world_);
+    // Without a window the UI lays out (tests press its buttons) but writes no triangles.
+    engine::UiSystem::Of(*world_).SetBuildsDrawData(window_ != nullptr);
     if (!Started()) return;
     const std::string first = options.scene ? *options.scene : world_->Scenes().Source()->NameOfBuildIndex(0);
     if (options.scene && first.empty()) return;

@@ -1,5 +1,6 @@
 // UI toolkit costs: laying out a 200-element screen and building its draw
-// list, and the per-frame cost of one text whose string changes every frame.
+// list (kept when nothing changed, written anew, or not at all), and the
+// per-frame cost of one text whose string changes every frame.
 #include <benchmark/benchmark.h>
 #include <string>
 
@@ -86,6 +87,26 @@ void BM_ScreenLayoutAndDrawList(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(ui.DrawList().batches.size());
 }
 BENCHMARK(BM_ScreenLayoutAndDrawList)->Unit(benchmark::kMicrosecond);
+
+// Every canvas written anew each time, as every frame did before canvases kept their triangles.
+void BM_ScreenLayoutAndFullDrawList(benchmark::State& state) {
+    Screen s;
+    UiSystem& ui = UiSystem::Of(s.world);
+    for (auto _ : state) {
+        ui.RebuildAll();
+        benchmark::DoNotOptimize(ui.DrawList().vertices.data());
+    }
+}
+BENCHMARK(BM_ScreenLayoutAndFullDrawList)->Unit(benchmark::kMicrosecond);
+
+// Laid out only, as a run without a window does.
+void BM_ScreenLayoutWithoutDrawData(benchmark::State& state) {
+    Screen s;
+    UiSystem& ui = UiSystem::Of(s.world);
+    ui.SetBuildsDrawData(false);
+    for (auto _ : state) ui.Rebuild();
+}
+BENCHMARK(BM_ScreenLayoutWithoutDrawData)->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenLayoutAfterResize(benchmark::State& state) {
     Screen s;

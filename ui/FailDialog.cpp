@@ -44,12 +44,22 @@ void ClickSound() {
 
 }  // namespace
 
-void FailDialog::Start() {
-    const int delayMs = DonotDestroy::Instance ? DonotDestroy::Instance->m_GameOverCpAdsDelayTime : 400;
-    MyComponentExt::DelayRun(*this, static_cast<float>(delayMs) / 1000.0f, [] { MyAndroid::ShowSingleDialogAd(); });
+void FailDialog::OnEnable() {
+    // Opened during a frame's updates, the dialog is drawn once before its first
+    // frame starts it: the buttons are set now, so that frame shows them as they are.
+    if (!buttonsSet_) SetUpButtons();
+}
+
+void FailDialog::SetUpButtons() {
+    buttonsSet_ = true;
     if (m_ObjBtnGemSkip) m_ObjBtnGemSkip->SetActive(GameManager::Instance && GameManager::Instance->ThisLevelCanSkip());
     if (m_ObjBtnSkip) m_ObjBtnSkip->SetActive(false);
     if (m_MyBtnLayout) m_MyBtnLayout->LayoutChildren();
+}
+
+void FailDialog::Start() {
+    const int delayMs = DonotDestroy::Instance ? DonotDestroy::Instance->m_GameOverCpAdsDelayTime : 400;
+    MyComponentExt::DelayRun(*this, static_cast<float>(delayMs) / 1000.0f, [] { MyAndroid::ShowSingleDialogAd(); });
     MyAndroid::Report("game_failed", LevelCode());
 }
 

@@ -37,10 +37,14 @@ public:
     static void SkipLevel();
 
 protected:
+    void OnEnable() override;
     void Start() override;
 
 private:
+    void SetUpButtons();
     void Close();
+
+    bool buttonsSet_ = false;
 };
 
 }  // namespace Common

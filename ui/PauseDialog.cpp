@@ -25,13 +25,21 @@ void PauseDialog::Describe(engine::Fields<PauseDialog>& f) {
     f.Method("Btn_Revive", &PauseDialog::Btn_Revive);
 }
 
-void PauseDialog::Start() {
-    MyAndroid::ShowSingleDialogAd();
+void PauseDialog::OnEnable() {
+    // Opened during a frame's updates, the dialog is drawn once before its first
+    // frame starts it: the buttons are set now, so that frame shows them as they are.
+    if (!buttonsSet_) SetUpButtons();
+}
+
+void PauseDialog::SetUpButtons() {
+    buttonsSet_ = true;
     if (m_ObjBtnRevive) m_ObjBtnRevive->SetActive(false);
     const bool cup = GameManager::Instance && GameManager::Instance->IsCup;
     if (m_ObjBtnReplay) m_ObjBtnReplay->SetActive(!cup);
     if (m_BtnLayout) m_BtnLayout->LayoutChildren();
 }
+
+void PauseDialog::Start() { MyAndroid::ShowSingleDialogAd(); }
 
 void PauseDialog::Close() { engine::World::Current().Destroy(&gameObject()); }
 

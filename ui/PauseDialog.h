@@ -32,10 +32,14 @@ public:
     void Btn_Revive();
 
 protected:
+    void OnEnable() override;
     void Start() override;
 
 private:
+    void SetUpButtons();
     void Close();
+
+    bool buttonsSet_ = false;
 };
 
 }  // namespace Common

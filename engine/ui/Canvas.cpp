@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <typeinfo>
+
 #include "engine/graphics/Camera.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -18,15 +20,30 @@ void Canvas::Describe(Fields<Canvas>& f) {
     f("worldCamera", &Canvas::worldCamera);
 }
 
+namespace {
+
+// Canvas is final: its exact type finds it, quicker than a cast tried on every
+// component of every object above (the UI asks each frame).
+Canvas* CanvasOn(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (typeid(*c) == typeid(Canvas)) return static_cast<Canvas*>(c.get());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool Canvas::IsRootCanvas() const {
-    Transform* p = transform().Parent();
-    return !p || !p->gameObject().GetComponentInParent<Canvas>(true);
+    for (Transform* p = transform().Parent(); p; p = p->Parent()) {
+        if (CanvasOn(p->gameObject())) return false;
+    }
+    return true;
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (Transform* p = transform().Parent(); p; p = p->Parent()) {
-        if (auto* c = p->gameObject().GetComponent<Canvas>()) root = c;
+        if (Canvas* c = CanvasOn(p->gameObject())) root = c;
     }
     return root;
 }
@@ -74,8 +91,9 @@ void Canvas::ApplyScreen(RectTransform& self) {
     } else {
         // Under a plain object (one that keeps a tool's parts together) the
         // canvas still fills the screen: its world scale is the factor.
-        t.SetPosition(pos);
-        t.SetRotation(Quaternion::identity());
+        // Set only when different: a move marks the subtree changed and its triangles are written again.
+        if (!(t.Position() == pos)) t.SetPosition(pos);
+        if (!(t.Rotation() == Quaternion::identity())) t.SetRotation(Quaternion::identity());
         const Vector3 parent = t.Parent()->LossyScale();
         const auto over = [](float want, float by) { return by != 0.0f ? want / by : want; };
         const Vector3 local{over(scale.x, parent.x), over(scale.y, parent.y), over(scale.z, parent.z)};

@@ -3,6 +3,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiStateHash.h"
 
 namespace engine {
 
@@ -14,5 +15,7 @@ void Graphic::Describe(Fields<Graphic>& f) {
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
 Vector2 Graphic::PreferredSize(RectTransform&) { return {}; }
+
+void Graphic::AddDrawState(UiStateHash& hash, RectTransform&) { hash.Add(color); }
 
 }  // namespace engine

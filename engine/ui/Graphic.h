@@ -10,6 +10,7 @@ template <class T>
 class Fields;
 class RectTransform;
 class UiMeshWriter;
+class UiStateHash;
 
 /// Something drawn in a rectangle (an image, a text). It can also catch the
 /// pointer: raycastTarget makes it a place where presses land.
@@ -27,6 +28,9 @@ public:
     virtual void Populate(UiMeshWriter& writer, RectTransform& rt) = 0;
     /// The size it would like for layout groups and size fitters.
     virtual Vector2 PreferredSize(RectTransform& rt);
+    /// Adds everything Populate reads beyond the rectangle and the transform,
+    /// so that the canvas notices when the graphic would draw differently.
+    virtual void AddDrawState(UiStateHash& hash, RectTransform& rt);
 
 protected:
     Graphic() = default;

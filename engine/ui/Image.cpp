@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshWriter.h"
+#include "engine/ui/UiStateHash.h"
 
 namespace engine {
 namespace {
@@ -41,6 +42,20 @@ void Image::SetNativeSize() {
 }
 
 Vector2 Image::PreferredSize(RectTransform&) { return sprite ? sprite->TextureRect().size() : Vector2{}; }
+
+void Image::AddDrawState(UiStateHash& h, RectTransform&) {
+    h.Add(color);
+    const Sprite* s = sprite.Get();
+    h.Add(s);
+    h.Add(s ? static_cast<const void*>(s->texture.Get()) : nullptr);
+    h.Add(static_cast<int>(type));
+    h.Add(preserveAspect);
+    h.Add(fillCenter);
+    h.Add(static_cast<int>(fillMethod));
+    h.Add(fillAmount);
+    h.Add(fillClockwise);
+    h.Add(fillOrigin);
+}
 
 void Image::Populate(UiMeshWriter& w, RectTransform& rt) {
     Rect r = rt.rect();

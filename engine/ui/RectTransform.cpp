@@ -39,11 +39,12 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size = sizeDelta;
-    if (RectTransform* parent = ParentRect()) {
-        const Rect pr = parent->rect();
-        size += Vector2::Scale(anchorMax - anchorMin, pr.size());
-    }
+    if (RectTransform* parent = ParentRect()) return RectIn(parent->rect());
+    return {-Vector2::Scale(sizeDelta, pivot), sizeDelta};
+}
+
+Rect RectTransform::RectIn(const Rect& pr) const {
+    const Vector2 size = sizeDelta + Vector2::Scale(anchorMax - anchorMin, pr.size());
     return {-Vector2::Scale(size, pivot), size};
 }
 
@@ -71,7 +72,10 @@ void RectTransform::ApplyPosition() {
         if (Canvas* c = GetComponent<Canvas>()) c->ApplyScreen(*this);
         return;
     }
-    const Rect pr = parent->rect();
+    ApplyPositionIn(parent->rect());
+}
+
+void RectTransform::ApplyPositionIn(const Rect& pr) {
     const Vector2 lo = pr.min() + Vector2::Scale(pr.size(), anchorMin);
     const Vector2 hi = pr.min() + Vector2::Scale(pr.size(), anchorMax);
     const Vector2 p = lo + Vector2::Scale(hi - lo, pivot) + anchoredPosition;

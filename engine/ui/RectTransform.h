@@ -44,6 +44,8 @@ public:
     RectTransform* ParentRect() const;
     /// This rectangle in its own local space (the pivot at the origin).
     Rect rect() const;
+    /// rect() when the parent's rectangle is known (a walk down the tree has it).
+    Rect RectIn(const Rect& parentRect) const;
     Vector2 offsetMin() const { return anchoredPosition - Vector2::Scale(sizeDelta, pivot); }
     Vector2 offsetMax() const { return anchoredPosition + Vector2::Scale(sizeDelta, Vector2::one() - pivot); }
     void SetOffsetMin(const Vector2& value);
@@ -57,6 +59,8 @@ public:
 
     /// Writes the pivot's place in the parent into the transform.
     void ApplyPosition();
+    /// ApplyPosition under a parent whose rectangle is known.
+    void ApplyPositionIn(const Rect& parentRect);
     /// Puts the pivot on a world point. Under a parent rectangle the layout
     /// would undo a plain transform move, so the anchored position follows.
     void SetWorldPosition(const Vector3& world);

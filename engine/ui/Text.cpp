@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshWriter.h"
+#include "engine/ui/UiStateHash.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
@@ -118,6 +119,14 @@ float Text::PreferredWidth() {
 float Text::PreferredHeight() {
     RectTransform* rt = rectTransform();
     return rt ? PreferredSize(*rt).y : 0;
+}
+
+void Text::AddDrawState(UiStateHash& h, RectTransform& rt) {
+    // The glyphs change only with a new layout, and a layout is redone only when the string or a setting changed.
+    PrepareLayout(rt);
+    h.Add(color);
+    h.Add(layouts_);
+    h.Add(static_cast<const void*>(ResolvedFont()));
 }
 
 void Text::Populate(UiMeshWriter& w, RectTransform& rt) {

@@ -55,6 +55,7 @@ public:
     void PrepareLayout(RectTransform& rt) override;
     void Populate(UiMeshWriter& writer, RectTransform& rt) override;
     Vector2 PreferredSize(RectTransform& rt) override;
+    void AddDrawState(UiStateHash& hash, RectTransform& rt) override;
 
 private:
     TextGenerationSettings Settings(RectTransform& rt) const;

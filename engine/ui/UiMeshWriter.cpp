@@ -14,9 +14,11 @@ void UiMeshWriter::SetTexture(const Texture2D* texture) {
         seen_[static_cast<std::size_t>(seenCount_++)] = {texture, texture->Width(), texture->Height()};
 }
 
-bool UiMeshWriter::TexturesResized() const {
-    for (int i = 0; i < seenCount_; ++i) {
-        const Seen& s = seen_[static_cast<std::size_t>(i)];
+bool UiMeshWriter::TexturesResized() const { return Resized(seen_, seenCount_); }
+
+bool UiMeshWriter::Resized(const SeenTextures& seen, int count) {
+    for (int i = 0; i < count; ++i) {
+        const Seen& s = seen[static_cast<std::size_t>(i)];
         if (s.texture->Width() != s.width || s.texture->Height() != s.height) return true;
     }
     return false;
@@ -53,18 +55,18 @@ UiVertex UiMeshWriter::Make(const Vector2& p, const Vector2& uv, Color32 c) cons
 }
 
 void UiMeshWriter::Batch(std::uint32_t indices) {
-    auto& batches = list_.batches;
+    auto& batches = list_->batches;
     const bool same = !batches.empty() && batches.back().texture == texture_ && batches.back().clipped == clipped_ &&
                       (!clipped_ || batches.back().clip == clip_) &&
                       batches.back().firstIndex + batches.back().indexCount ==
-                          static_cast<std::uint32_t>(list_.indices.size()) - indices;
+                          static_cast<std::uint32_t>(list_->indices.size()) - indices;
     if (same) {
         batches.back().indexCount += indices;
         return;
     }
     UiDrawBatch b;
     b.texture = texture_;
-    b.firstIndex = static_cast<std::uint32_t>(list_.indices.size()) - indices;
+    b.firstIndex = static_cast<std::uint32_t>(list_->indices.size()) - indices;
     b.indexCount = indices;
     b.clipped = clipped_;
     b.clip = clip_;
@@ -74,24 +76,24 @@ void UiMeshWriter::Batch(std::uint32_t indices) {
 void UiMeshWriter::Quad(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax,
                         Color32 color, float topShift) {
     if (color.a == 0 && !effect_) return;
-    const auto base = static_cast<std::uint32_t>(list_.vertices.size());
-    list_.vertices.push_back(Make(min, uvMin, color));
-    list_.vertices.push_back(Make({min.x + topShift, max.y}, {uvMin.x, uvMax.y}, color));
-    list_.vertices.push_back(Make({max.x + topShift, max.y}, uvMax, color));
-    list_.vertices.push_back(Make({max.x, min.y}, {uvMax.x, uvMin.y}, color));
+    const auto base = static_cast<std::uint32_t>(list_->vertices.size());
+    list_->vertices.push_back(Make(min, uvMin, color));
+    list_->vertices.push_back(Make({min.x + topShift, max.y}, {uvMin.x, uvMax.y}, color));
+    list_->vertices.push_back(Make({max.x + topShift, max.y}, uvMax, color));
+    list_->vertices.push_back(Make({max.x, min.y}, {uvMax.x, uvMin.y}, color));
     const std::uint32_t idx[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
-    list_.indices.insert(list_.indices.end(), idx, idx + 6);
+    list_->indices.insert(list_->indices.end(), idx, idx + 6);
     Batch(6);
 }
 
 void UiMeshWriter::Fan(const Vector2* points, const Vector2* uvs, int count, Color32 color) {
     if (count < 3) return;
-    const auto base = static_cast<std::uint32_t>(list_.vertices.size());
-    for (int i = 0; i < count; ++i) list_.vertices.push_back(Make(points[i], uvs[i], color));
+    const auto base = static_cast<std::uint32_t>(list_->vertices.size());
+    for (int i = 0; i < count; ++i) list_->vertices.push_back(Make(points[i], uvs[i], color));
     for (int i = 1; i + 1 < count; ++i) {
-        list_.indices.push_back(base);
-        list_.indices.push_back(base + static_cast<std::uint32_t>(i));
-        list_.indices.push_back(base + static_cast<std::uint32_t>(i) + 1);
+        list_->indices.push_back(base);
+        list_->indices.push_back(base + static_cast<std::uint32_t>(i));
+        list_->indices.push_back(base + static_cast<std::uint32_t>(i) + 1);
     }
     Batch(static_cast<std::uint32_t>(3 * (count - 2)));
 }

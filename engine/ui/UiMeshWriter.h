@@ -15,7 +15,9 @@ namespace engine {
 /// split where the texture or the clip changes.
 class UiMeshWriter {
 public:
-    explicit UiMeshWriter(UiDrawList& list) : list_(list) {}
+    explicit UiMeshWriter(UiDrawList& list) : list_(&list) {}
+    /// The list written from now on.
+    void SetTarget(UiDrawList& list) { list_ = &list; }
 
     void SetTransform(const Matrix4x4& localToScreen, bool projective);
     void SetAlpha(float alpha) { alpha_ = alpha; }
@@ -39,11 +41,23 @@ public:
     /// written before points at the wrong texels.
     bool TexturesResized() const;
 
+    /// A texture written in a pass, at the size it had then.
+    struct Seen {
+        const Texture2D* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    using SeenTextures = std::array<Seen, 16>;  // a screen uses a handful; more go unchecked
+    const SeenTextures& Textures() const { return seen_; }
+    int TextureCount() const { return seenCount_; }
+    /// True when a texture of `seen` no longer has the size it was written at.
+    static bool Resized(const SeenTextures& seen, int count);
+
 private:
     UiVertex Make(const Vector2& p, const Vector2& uv, Color32 c) const;
     void Batch(std::uint32_t indices);
 
-    UiDrawList& list_;
+    UiDrawList* list_;
     Matrix4x4 matrix_ = Matrix4x4::identity();
     bool projective_ = false;
     float alpha_ = 1.0f;
@@ -54,12 +68,7 @@ private:
     Vector2 effectOffset_;
     Color32 effectColor_;
     bool effectUsesAlpha_ = true;
-    struct Seen {
-        const Texture2D* texture = nullptr;
-        int width = 0;
-        int height = 0;
-    };
-    std::array<Seen, 16> seen_{};  // a screen uses a handful; more go unchecked
+    SeenTextures seen_{};
     int seenCount_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/UiStateHash.h"
 
 namespace engine {
 namespace {
@@ -113,26 +114,174 @@ Rect UiSystem::ScreenBox(RectTransform& rt, const Matrix4x4& toScreen, bool proj
     return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
+UiSystem::CanvasCache& UiSystem::CacheOf(const Canvas& canvas) {
+    for (CanvasCache& c : caches_) {
+        if (c.canvas == canvas.Id()) return c;
+    }
+    // Reuse the room of a canvas that is gone.
+    for (CanvasCache& c : caches_) {
+        if (!detail::ResolveObject(c.canvas)) {
+            c.canvas = canvas.Id();
+            c.built = false;
+            return c;
+        }
+    }
+    CanvasCache& fresh = caches_.emplace_back();
+    fresh.canvas = canvas.Id();
+    fresh.list.vertices.reserve(1024);
+    fresh.list.indices.reserve(1536);
+    fresh.list.batches.reserve(16);
+    return fresh;
+}
+
+void UiSystem::SetBuildsDrawData(bool on) {
+    if (buildsDrawData_ == on) return;
+    buildsDrawData_ = on;
+    for (CanvasCache& c : caches_) c.built = false;
+    composedStale_ = true;
+}
+
+void UiSystem::RebuildAll() {
+    for (CanvasCache& c : caches_) c.built = false;
+    composedStale_ = true;
+    Rebuild();
+}
+
+void UiSystem::Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt) {
+    const Rect screen{0, 0, static_cast<float>(UiScreen::Width()), static_cast<float>(UiScreen::Height())};
+    cache.list.Clear();
+    writer_.SetTarget(cache.list);
+    writer_.BeginPass();
+    Visit(rt, 1.0f, false, screen, canvas.WorldToScreenMatrix(), canvas.renderMode == RenderMode::WorldSpace);
+    writer_.ClearEffect();
+    cache.textures = writer_.Textures();
+    cache.textureCount = writer_.TextureCount();
+    cache.built = true;
+    composedStale_ = true;
+    ++canvasBuilds_;
+}
+
 void UiSystem::Rebuild() {
     SortCanvases();
-    const Rect screen{0, 0, static_cast<float>(UiScreen::Width()), static_cast<float>(UiScreen::Height())};
+    LayoutGroup::BeginPass();
+    for (Canvas* c : ordered_) {
+        auto* rt = c->GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (!buildsDrawData_) {
+            Lay(*rt, nullptr, 1.0f, nullptr);
+            continue;
+        }
+        UiStateHash hash;
+        hash.Add(c->WorldToScreenMatrix());
+        hash.Add(UiScreen::Width());
+        hash.Add(UiScreen::Height());
+        Lay(*rt, nullptr, 1.0f, &hash);
+        CanvasCache& cache = CacheOf(*c);
+        const bool same =
+            cache.built && cache.key == hash.Value() && !UiMeshWriter::Resized(cache.textures, cache.textureCount);
+        cache.key = hash.Value();
+        if (!same) Build(cache, *c, *rt);
+    }
     // A text with new glyphs can grow its font's atlas, which moves the texture
-    // coordinates of every text written before it in the pass: the screen is
-    // then written once more, its glyphs all placed by now.
-    for (int pass = 0; pass < 2; ++pass) {
-        drawList_.Clear();
-        writer_.BeginPass();
-        LayoutGroup::BeginPass();
+    // coordinates of every text written before it at the old size, in its own
+    // canvas or a kept one: those are written once more, their glyphs all placed by now.
+    for (int pass = 0; buildsDrawData_ && pass < 2; ++pass) {
+        bool again = false;
         for (Canvas* c : ordered_) {
             auto* rt = c->GetComponent<RectTransform>();
-            if (!rt) continue;
-            const Matrix4x4 toScreen = c->WorldToScreenMatrix();
-            Visit(*rt, 1.0f, false, screen, toScreen, c->renderMode == RenderMode::WorldSpace);
+            CanvasCache* cache = rt ? &CacheOf(*c) : nullptr;
+            if (!cache || !UiMeshWriter::Resized(cache->textures, cache->textureCount)) continue;
+            Build(*cache, *c, *rt);
+            again = true;
         }
-        writer_.ClearEffect();
-        LayoutGroup::EndPass();
-        if (!writer_.TexturesResized()) break;
+        if (!again) break;
     }
+    LayoutGroup::EndPass();
+    Compose();
+}
+
+void UiSystem::Compose() {
+    if (!buildsDrawData_) {
+        drawList_.Clear();
+        composed_.clear();
+        return;
+    }
+    bool same = !composedStale_ && composed_.size() == ordered_.size();
+    for (std::size_t i = 0; same && i < ordered_.size(); ++i) same = composed_[i] == ordered_[i]->Id();
+    if (same) return;
+    composedStale_ = false;
+    composed_.clear();
+    drawList_.Clear();
+    for (Canvas* c : ordered_) {
+        composed_.push_back(c->Id());
+        if (!c->GetComponent<RectTransform>()) continue;
+        const UiDrawList& part = CacheOf(*c).list;
+        const auto base = static_cast<std::uint32_t>(drawList_.vertices.size());
+        const auto firstIndex = static_cast<std::uint32_t>(drawList_.indices.size());
+        drawList_.vertices.insert(drawList_.vertices.end(), part.vertices.begin(), part.vertices.end());
+        for (std::uint32_t i : part.indices) drawList_.indices.push_back(base + i);
+        for (std::size_t b = 0; b < part.batches.size(); ++b) {
+            UiDrawBatch batch = part.batches[b];
+            batch.firstIndex += firstIndex;
+            // Batches join across canvases as they do within one.
+            UiDrawBatch* last = drawList_.batches.empty() ? nullptr : &drawList_.batches.back();
+            if (b == 0 && last && last->texture == batch.texture && last->clipped == batch.clipped &&
+                (!batch.clipped || last->clip == batch.clip) &&
+                last->firstIndex + last->indexCount == batch.firstIndex) {
+                last->indexCount += batch.indexCount;
+                continue;
+            }
+            drawList_.batches.push_back(batch);
+        }
+    }
+}
+
+void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiStateHash* hash) {
+    GameObject& go = rt.gameObject();
+    if (!go.ActiveInHierarchy()) return;
+    const RectTransform::Siblings& s = rt.UiSiblings();
+    if (s.canvas && !s.canvas->Enabled()) return;
+    if (parentRect)
+        rt.ApplyPositionIn(*parentRect);
+    else
+        rt.ApplyPosition();
+    for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
+    // After the controllers, which may size this rectangle: the children hang from it as it ends up.
+    const Rect own = parentRect ? rt.RectIn(*parentRect) : rt.rect();
+    if (hash) {
+        UiStateHash& h = *hash;
+        if (s.group && s.group->Enabled()) alpha = (s.group->ignoreParentGroups ? 1.0f : alpha) * s.group->alpha;
+        h.Add(rt.Id().Packed());
+        h.Add(rt.transform().Version());
+        h.Add(own);
+        h.Add(alpha);
+        Graphic* g = s.graphic;
+        const bool drawn = g && g->Enabled();
+        h.Add(drawn);
+        if (drawn) {
+            h.Add(g->Id().Packed());
+            g->AddDrawState(h, rt);
+            for (int e = 0; e < s.effectCount; ++e) {
+                const Shadow* sh = s.effects[e];
+                h.Add(sh->Enabled());
+                if (!sh->Enabled()) continue;
+                h.Add(sh->CopyCount());
+                h.Add(sh->effectColor);
+                h.Add(sh->effectDistance);
+                h.Add(sh->useGraphicAlpha);
+            }
+        }
+        const auto* mask = dynamic_cast<const Mask*>(s.mask);
+        h.Add(s.mask && s.mask->Enabled());
+        h.Add(mask && mask->showMaskGraphic);
+        h.Add(s.scroll && s.scroll->Enabled());
+    }
+    const Transform& t = rt.transform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        if (auto* child = RectTransform::Of(t.GetChild(i)->gameObject())) Lay(*child, &own, alpha, hash);
+    }
+    // The end of the children: a move between levels of the tree changes the sequence.
+    if (hash) hash->Add(0xffffffffu);
 }
 
 void UiSystem::Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, const Matrix4x4& toScreen,
@@ -141,10 +290,7 @@ void UiSystem::Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, co
     if (!go.ActiveInHierarchy()) return;
     const RectTransform::Siblings& s = rt.UiSiblings();
     if (s.canvas && !s.canvas->Enabled()) return;
-    rt.ApplyPosition();
-    for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
     if (s.group && s.group->Enabled()) alpha = (s.group->ignoreParentGroups ? 1.0f : alpha) * s.group->alpha;
-
     Graphic* g = s.graphic;
     const auto* mask = dynamic_cast<const Mask*>(s.mask);
     if (g && g->Enabled() && alpha > 0 && !(mask && mask->Enabled() && !mask->showMaskGraphic)) {

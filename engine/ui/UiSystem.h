@@ -23,12 +23,16 @@ class GameObject;
 class InputField;
 class RectTransform;
 class Transform;
+class UiStateHash;
 class PointerHandler;
 
 /// The UI of one world: it routes pointer input to the controls at the start
 /// of each frame and, after the late updates, lays out every canvas and
-/// refills the draw list the renderer shows. It lives as a hidden component
-/// of the world's persistent scene. Steady screens allocate nothing.
+/// refills the draw list the renderer shows. Each canvas keeps the triangles
+/// it wrote and writes them again only when something they depend on changed,
+/// so a frame where nothing shown changed costs one walk of the tree. It lives
+/// as a hidden component of the world's persistent scene. Steady screens
+/// allocate nothing.
 class UiSystem final : public Component, private WorldSystem {
 public:
     UiSystem();
@@ -44,7 +48,15 @@ public:
 
     /// Lays out every canvas and refills the draw list now (the frame does it after the late updates).
     void Rebuild();
+    /// Rebuild with every canvas written anew, kept triangles dropped.
+    void RebuildAll();
     const UiDrawList& DrawList() const { return drawList_; }
+    /// Off, canvases are laid out as with it on but no triangles are written
+    /// (a run without a window has no one to show them to).
+    void SetBuildsDrawData(bool on);
+    bool BuildsDrawData() const { return buildsDrawData_; }
+    /// How many times a canvas wrote its triangles (for tests and benchmarks).
+    long CanvasBuildCount() const { return canvasBuilds_; }
 
     /// Pointer input in screen pixels with the origin at the bottom left, read
     /// at the start of the next frame (or at once by ProcessPointers). Each
@@ -93,6 +105,21 @@ private:
     void BeginFrame() override;
     void LateUpdate() override;
     void SortCanvases();
+    /// What one root canvas wrote, and the state it wrote it from.
+    struct CanvasCache {
+        ObjectId canvas{};
+        UiDrawList list;
+        std::uint64_t key = 0;
+        bool built = false;
+        UiMeshWriter::SeenTextures textures{};
+        int textureCount = 0;
+    };
+
+    CanvasCache& CacheOf(const Canvas& canvas);
+    void Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt);
+    void Compose();
+    /// Positions and layout controllers, top down; with a hash, also what the drawing depends on.
+    void Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiStateHash* hash);
     void Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, const Matrix4x4& toScreen, bool projective);
     void VisitHits(RectTransform& rt, bool blocks, bool clipped, Rect clip, const Matrix4x4& toScreen, Hit& hit);
     static Rect ScreenBox(RectTransform& rt, const Matrix4x4& toScreen, bool projective);
@@ -105,6 +132,11 @@ private:
     World* world_ = nullptr;
     std::vector<ObjectId> canvases_;
     std::vector<Canvas*> ordered_;
+    std::vector<CanvasCache> caches_;
+    std::vector<ObjectId> composed_;  ///< the canvases drawList_ holds, in order
+    bool composedStale_ = true;
+    bool buildsDrawData_ = true;
+    long canvasBuilds_ = 0;
     UiDrawList drawList_;
     UiMeshWriter writer_{drawList_};
     std::array<Pointer, 12> pointers_{};

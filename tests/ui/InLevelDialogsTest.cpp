@@ -333,6 +333,7 @@ TEST_F(InLevelDialogs, DefeatAfterACheckpointOffersTheReviveAndAFreeReviveContin
 }
 
 TEST_F(InLevelDialogs, TheReviveOfferIsLaidOutOnTheFrameItFirstShows) {
+    engine::UiSystem::Of(*world).SetBuildsDrawData(true);  // as with a window: what the frame draws is checked
     ASSERT_NO_FATAL_FAILURE(CrashPastLevel2sCheckpoint());
     for (int i = 0; i < 240 && Dialogs().empty(); ++i) Frames(1);
     ASSERT_EQ(Dialogs(), std::vector<std::string>{"ReviveDialog1"});
@@ -368,13 +369,79 @@ TEST_F(InLevelDialogs, TheReviveOfferIsLaidOutOnTheFrameItFirstShows) {
     Frames(1);
     engine::UiSystem& screen = engine::UiSystem::Of(*world);
     const std::vector<engine::UiVertex> drawn = screen.DrawList().vertices;
-    screen.Rebuild();
+    ASSERT_FALSE(drawn.empty());
+    screen.RebuildAll();
     const std::vector<engine::UiVertex>& again = screen.DrawList().vertices;
     ASSERT_EQ(drawn.size(), again.size());
     std::size_t moved = 0;
     for (std::size_t i = 0; i < drawn.size(); ++i)
         moved += drawn[i].uv == again[i].uv && drawn[i].position == again[i].position ? 0 : 1;
     EXPECT_EQ(moved, 0u) << "of " << drawn.size() << " vertices";
+}
+
+TEST_F(InLevelDialogs, ThePauseAndFailDialogsAreLaidOutOnTheFrameTheyFirstShow) {
+    // Opened during a frame's updates, a dialog is drawn before its first frame starts it: right
+    // after it is made, it already shows its buttons as they will stand, none over another.
+    struct Case {
+        const char* what;
+        engine::AssetRef<engine::Template> Common::PfRes::*dialog;
+        bool cup;
+        std::vector<const char*> hidden;
+    };
+    const Case cases[] = {
+        {"pause", &Common::PfRes::pf_PauseDialog, false, {"Btn_Revive"}},
+        {"pause in a cup", &Common::PfRes::pf_PauseDialog, true, {"Btn_Revive", "Btn_Replay"}},
+        {"fail", &Common::PfRes::pf_FailDialog, false, {"Btn_Skip"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->IsCup = c.cup;
+        GameObject* dialog = Common::DialogMgr::instance->ShowDialog((Common::PfRes::Instance->*c.dialog).Get());
+        ASSERT_TRUE(dialog);
+        for (const char* name : c.hidden)
+            EXPECT_FALSE(Shown(*dialog, (std::string("Content/BtnLayout/") + name).c_str())) << name;
+        std::vector<engine::Button*> buttons;
+        dialog->GetComponentsInChildren(buttons, false);
+        std::vector<engine::Rect> boxes;
+        for (engine::Button* b : buttons) {
+            engine::Vector3 corners[4];
+            b->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+            boxes.push_back(engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y));
+        }
+        ASSERT_GE(boxes.size(), 2u);
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].Overlaps(boxes[b]))
+                    << buttons[a]->gameObject().Name() << " over " << buttons[b]->gameObject().Name();
+        CloseAll();
+    }
+    game->IsCup = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InLevelDialogs, APausedLevelWritesNoTrianglesOnceItsScreenHasSettled) {
+    engine::UiSystem& screen = engine::UiSystem::Of(*world);
+    screen.SetBuildsDrawData(true);  // as with a window
+    game->LoadLevel(2);
+    LevelController* level = LevelController::Instance;
+    for (int i = 0; i < 180 && !(level->PlayerCar && level->gameState == GameState::NotStarted); ++i) Frames(1);
+    ASSERT_TRUE(level->PlayerCar);
+    InputController::SetHeldByScript(true);
+    InputController::SetGasInput(true);
+    Seconds(2);
+    ASSERT_EQ(level->gameState, GameState::Running);
+    ui->PausePressed();
+    Seconds(1);  // the pause dialog's buttons slide in on unscaled time
+    ASSERT_EQ(Dialogs(), std::vector<std::string>{"PauseDialog"});
+    // The clock, the coins and the progress stand still: so does every canvas.
+    const long builds = screen.CanvasBuildCount();
+    Frames(30);
+    EXPECT_EQ(screen.CanvasBuildCount(), builds);
+    InputController::SetGasInput(false);
+    CloseAll();
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(UiTest, ATextWhoseGlyphsGrowTheAtlasLeavesTheTextsBeforeItRight) {
     ui.Rebuild();
     ASSERT_GT(font->Atlas().Height(), startHeight) << "the second text grew the atlas";
     const std::vector<UiVertex> first = ui.DrawList().vertices;
-    ui.Rebuild();  // every glyph placed: nothing moves now
+    ui.RebuildAll();  // every glyph placed: written anew, nothing moves now
     const std::vector<UiVertex>& settled = ui.DrawList().vertices;
     ASSERT_EQ(first.size(), settled.size());
     std::size_t stale = 0, staleOfBefore = 0;

@@ -1,0 +1,226 @@
+// Kept triangles: a canvas writes its triangles again exactly when something
+// it shows changed, what it keeps is what writing everything anew gives, and
+// without draw data the layout and the pointer work as with it.
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace engine::test {
+namespace {
+
+bool SameLists(const UiDrawList& a, const UiDrawList& b) {
+    if (a.vertices.size() != b.vertices.size() || a.indices != b.indices || a.batches.size() != b.batches.size())
+        return false;
+    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+        const UiVertex &x = a.vertices[i], &y = b.vertices[i];
+        if (!(x.position == y.position) || !(x.uv == y.uv) || x.color.r != y.color.r || x.color.g != y.color.g ||
+            x.color.b != y.color.b || x.color.a != y.color.a)
+            return false;
+    }
+    for (std::size_t i = 0; i < a.batches.size(); ++i) {
+        const UiDrawBatch &x = a.batches[i], &y = b.batches[i];
+        if (x.texture != y.texture || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount ||
+            x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
+            return false;
+    }
+    return true;
+}
+
+/// A HUD-like canvas (a faded panel with a text, an icon and a column) above a
+/// second canvas that never changes.
+class DrawCache : public UiTest {
+protected:
+    DrawCache() { BuildScreen(); }
+
+    void BuildScreen() {
+        Canvas& back = MakeCanvas("Back", 0);
+        Make("Sky", back, {400, 300}).gameObject().AddComponent<Image>()->color = Color(0.2f, 0.4f, 0.8f);
+        backRoot = &back.gameObject();
+        Canvas& hud = MakeCanvas("Hud", 1);
+        hudRoot = &hud.gameObject();
+        panel = &Make("Panel", hud, {600, 400});
+        panel->gameObject().AddComponent<Image>()->color = Color(0, 0, 0, 0.5f);
+        group = panel->gameObject().AddComponent<CanvasGroup>();
+        label = Make("Clock", *panel, {300, 60}, {0, 150}).gameObject().AddComponent<Text>();
+        label->text = "00.00";
+        label->fontSize = 30;
+        shadow = label->gameObject().AddComponent<Shadow>();
+        icon = &Make("Icon", *panel, {40, 40}, {-200, 0});
+        iconImage = icon->gameObject().AddComponent<Image>();
+        RectTransform& column = Make("Column", *panel, {200, 200}, {100, -50});
+        column.gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 4;
+        for (int i = 0; i < 3; ++i) Make("Row", column, {200, 30}).gameObject().AddComponent<Image>();
+        mask = column.gameObject().AddComponent<RectMask2D>();
+        mask->SetEnabled(false);
+        for (int i = 0; i < 2; ++i) Frame();
+    }
+
+    void DropScreen() {
+        world.DestroyImmediate(hudRoot);
+        world.DestroyImmediate(backRoot);
+        Frame();
+    }
+
+    UiSystem& Ui() { return UiSystem::Of(world); }
+
+    GameObject* backRoot = nullptr;
+    GameObject* hudRoot = nullptr;
+    RectTransform* panel = nullptr;
+    RectTransform* icon = nullptr;
+    CanvasGroup* group = nullptr;
+    Text* label = nullptr;
+    Shadow* shadow = nullptr;
+    Image* iconImage = nullptr;
+    RectMask2D* mask = nullptr;
+};
+
+TEST_F(DrawCache, EachChangeShownWritesItsCanvasOnceAndMatchesAFullRebuild) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture.Set(std::make_shared<Texture2D>(4, 4));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a text's string", [this] { label->text = "00.17"; }},
+        {"a text's colour", [this] { label->color = Color::red(); }},
+        {"a text's size", [this] { label->fontSize = 24; }},
+        {"an image's colour", [this] { iconImage->color = Color::green(); }},
+        {"an image's sprite", [this, &sprite] { iconImage->SetSprite(sprite); }},
+        {"an image's fill",
+         [this] {
+             iconImage->type = ImageType::Filled;
+             iconImage->fillAmount = 0.25f;
+         }},
+        {"an object made inactive", [this] { icon->gameObject().SetActive(false); }},
+        {"a graphic disabled", [this] { iconImage->SetEnabled(false); }},
+        {"a rectangle's size",
+         [this] {
+             icon->sizeDelta = {60, 40};
+         }},
+        {"a rectangle's position",
+         [this] {
+             icon->anchoredPosition = {-190, 0};
+         }},
+        {"a group's alpha", [this] { group->alpha = 0.5f; }},
+        {"a parent moved",
+         [this] {
+             panel->anchoredPosition = {30, 0};
+         }},
+        {"a parent turned",
+         [this] {
+             panel->transform().SetLocalEulerAngles({0, 0, 10});
+         }},
+        {"a mask turned on", [this] { mask->SetEnabled(true); }},
+        {"a shadow's colour", [this] { shadow->effectColor = Color::blue(); }},
+        {"a child added to a layout group",
+         [this] {
+             Make("Row", *RectTransform::Of(panel->transform().Find("Column")->gameObject()), {200, 30})
+                 .gameObject()
+                 .AddComponent<Image>();
+         }},
+        {"an object destroyed", [this] { world.DestroyImmediate(&icon->gameObject()); }},
+    };
+    UiSystem& ui = Ui();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropScreen();
+        BuildScreen();
+        const UiDrawList before = ui.DrawList();
+        const long builds = ui.CanvasBuildCount();
+        c.change();
+        Frame();
+        EXPECT_EQ(ui.CanvasBuildCount(), builds + 1) << "the HUD canvas alone is written again";
+        EXPECT_FALSE(SameLists(before, ui.DrawList())) << "the draw list shows the change";
+        const UiDrawList kept = ui.DrawList();
+        ui.RebuildAll();
+        EXPECT_TRUE(SameLists(kept, ui.DrawList())) << "kept and rewritten triangles differ";
+        const long rewritten = ui.CanvasBuildCount();
+        Frame();
+        EXPECT_EQ(ui.CanvasBuildCount(), rewritten) << "the next frame writes nothing";
+    }
+}
+
+TEST_F(DrawCache, FramesThatShowTheSameWriteNothing) {
+    UiSystem& ui = Ui();
+    const long builds = ui.CanvasBuildCount();
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(ui.CanvasBuildCount(), builds);
+    // Values set again to what they were, or changed and set back before the frame draws.
+    label->text = std::string("00.00");
+    label->color = label->color;
+    iconImage->fillAmount = 1.0f;
+    group->alpha = 0.3f;
+    group->alpha = 1.0f;
+    icon->anchoredPosition = {-200, 0};
+    Frame();
+    EXPECT_EQ(ui.CanvasBuildCount(), builds);
+    EXPECT_EQ(label->LayoutCount(), 1) << "the text was laid out once, when first shown";
+}
+
+TEST_F(DrawCache, AFontAtlasGrownByOneCanvasRewritesTheKeptCanvasThatUsesIt) {
+    SKIP_WITHOUT_FONT();
+    auto font = std::make_shared<Font>();  // its own atlas, at the starting size
+    font->path = Font::FindDefaultFontFile();
+    ASSERT_TRUE(font->Load());
+    label->font.Set(font);
+    Canvas& top = MakeCanvas("Top", 5);
+    auto* big = Make("Big", top, {1900, 800}).gameObject().AddComponent<Text>();
+    big->font.Set(font);
+    big->fontSize = 100;
+    Frame();
+    const int startHeight = font->Atlas().Height();
+    for (char32_t c = 0x4E00; c < 0x4E00 + 80; ++c) Utf8::Append(big->text, c);
+    Frame();
+    ASSERT_GT(font->Atlas().Height(), startHeight) << "the top canvas grew the atlas";
+    const UiDrawList kept = Ui().DrawList();
+    Ui().RebuildAll();
+    EXPECT_TRUE(SameLists(kept, Ui().DrawList())) << "the clock below points at the glyphs where they are now";
+}
+
+TEST_F(DrawCache, WithoutDrawDataTheLayoutAndThePointerStayTheSame) {
+    auto* button = icon->gameObject().AddComponent<Button>();
+    int clicks = 0;
+    auto sub = button->onClick.AddListener([&clicks] { ++clicks; });
+    Frame();
+    const Rect shown = ScreenRect(*icon);
+    UiSystem& ui = Ui();
+    ui.SetBuildsDrawData(false);
+    panel->anchoredPosition = {50, 20};
+    Frame();
+    EXPECT_TRUE(ui.DrawList().vertices.empty());
+    const Rect moved = ScreenRect(*icon);
+    EXPECT_EQ(moved, Rect(shown.x + 50, shown.y + 20, shown.width, shown.height));
+    const Vector2 centre = moved.center();
+    ui.SetPointer(0, centre, true);
+    Frame();
+    ui.SetPointer(0, centre, false);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    // A row added to the column is placed below the others.
+    RectTransform& column = *RectTransform::Of(panel->transform().Find("Column")->gameObject());
+    RectTransform& row = Make("Row", column, {200, 30});
+    Frame();
+    const Rect third = ScreenRect(*RectTransform::Of(column.transform().GetChild(2)->gameObject()));
+    EXPECT_LE(ScreenRect(row).yMax(), third.yMin());
+    EXPECT_EQ(ScreenRect(row).x, third.x);
+    ui.SetBuildsDrawData(true);
+    Frame();
+    const UiDrawList kept = ui.DrawList();
+    ui.RebuildAll();
+    EXPECT_FALSE(kept.vertices.empty());
+    EXPECT_TRUE(SameLists(kept, ui.DrawList()));
+}
+
+}  // namespace
+}  // namespace engine::test
