@@ -12,11 +12,13 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Random.h"
+#include "engine/runtime/LogCapture.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/Transform.h"
 #include "level_objects/CarSqueezer.h"
 #include "level_objects/DeathRollerSparks.h"
 #include "level_objects/DeformMesh.h"
+#include "level_objects/FreeObject.h"
 #include "level_objects/TouchingObjectsTracker.h"
 
 namespace zonetest {
@@ -86,6 +88,39 @@ struct Squeezer {
     CarSqueezer* squeezer;
     TouchingObjectsTracker* jaw[2];
 };
+
+TEST_F(HazardsTest, AHazardMissingItsPartsIsRefusedNamingObjectAndField) {
+    struct Case {
+        const char* object;
+        std::function<void(engine::GameObject&)> make;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"OneJaw",
+         [](engine::GameObject& o) {
+             auto* squeezer = o.AddComponent<CarSqueezer>();
+             squeezer->Squeezers.emplace_back(
+                 engine::GameObject::Create("Jaw")->AddComponent<TouchingObjectsTracker>());
+         },
+         "two jaws in Squeezers"},
+        {"HoleInTheFence",
+         [](engine::GameObject& o) {
+             auto* prop = o.AddComponent<FreeObject>();
+             prop->objectsToFree.emplace_back(engine::GameObject::Create("Plank"));
+             prop->objectsToFree.emplace_back();
+         },
+         "piece in an entry of objectsToFree"},
+        {"DarkRoller", [](engine::GameObject& o) { o.AddComponent<DeathRollerSparks>(); }, "sparks in theSparks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        engine::LogCapture log;
+        engine::GameObject* o = engine::GameObject::Create(c.object);
+        c.make(*o);
+        Frames(1);
+        EXPECT_TRUE(log.Contains(std::string("\"") + c.object + "\" has no " + c.field));
+    }
+}
 
 class SqueezerTest : public HazardFixture {
 public:
