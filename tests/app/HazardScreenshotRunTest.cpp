@@ -90,10 +90,11 @@ TEST_F(HazardScreenshotRunTest, TheSqueezersJawsCrushTheCarTheyClosedOn) {
     }
     EXPECT_EQ(crushed.report["levelState"]["failReason"], "Squeezed");
     EXPECT_EQ(crushed.report["hazards"]["crushedBodies"], 1);
-    // The closed jaws' yellow, and between them the dented body's red.
+    // The closed jaws' yellow, and between them the dented body's red (its dents, and so its shading, are random).
     const double jaws = Share(crushed.image, [](Color32 c) { return c.r > 170 && c.g > 120 && c.g < 190 && c.b < 60; });
     EXPECT_GT(jaws, 0.01);
-    const double body = Share(crushed.image, [](Color32 c) { return c.r > 150 && c.g < 60 && c.b < 60; });
+    const double body =
+        Share(crushed.image, [](Color32 c) { return c.r > 100 && c.g < 70 && c.b < 70 && c.r > 2 * c.g; });
     EXPECT_GT(body, 0.001);
 }
 
