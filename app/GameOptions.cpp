@@ -88,11 +88,12 @@ bool GameOptions::CheckOutputFile(const std::string& path, std::string& error) {
 const char* GameOptions::Usage() {
     return "usage: sidestunt [--headless] [--data-dir DIR] [--resources DIR] [--frames N] [--seed N]\n"
            "                 [--report FILE] [--verbose] [--level GON_OR_NAME] [--input SCRIPT]\n"
-           "                 [--screenshot FILE] [--width N] [--height N] [--fixed-step] [--server URL]\n"
-           "                 [--debug] [--photo CAR=FILE] [--geolocation URL]\n"
+           "                 [--screenshot FILE] [--screenshot-world] [--width N] [--height N] [--fixed-step]\n"
+           "                 [--server URL] [--debug] [--photo CAR=FILE] [--geolocation URL]\n"
            "                 [--audio FILE] [--clock YYYY-MM-DDTHH:MM:SS] [--cup INDEX]\n"
            "server, geolocation: https://..., or http:// to localhost or 127.x.x.x only\n"
            "photo: a car model's name (Camaro, Charger, ...) and the PNG file to write\n"
+           "screenshot-world: the screenshot without the interface (HUD, dialogs)\n"
            "input script: TIME:CONTROLS;... with CONTROLS gas, brake, flipf, flipb joined by '+', none,\n"
            "              click=BUTTON, scroll=SCROLLVIEW:X (0..1) or type=INPUTFIELD:TEXT;\n"
            "              TIME in seconds of game time, e.g. \"0:gas;2.5:gas+flipf;3:none\"\n";
@@ -128,6 +129,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             o.fixedStep = true;
         } else if (a == "--debug") {
             o.debug = true;
+        } else if (a == "--screenshot-world") {
+            o.screenshotWorld = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {

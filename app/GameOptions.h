@@ -22,6 +22,9 @@ struct GameOptions {
     /// --cup INDEX: a cup to race, started as its cup map button and then the garage's play would.
     std::optional<int> cup;
     std::string screenshot;  ///< write a PNG of the last frame (windowed only)
+    /// --screenshot-world: that last frame drawn without the interface (HUD and dialogs), to see
+    /// what a dialog opened in the same frame covers.
+    bool screenshotWorld = false;
     /// Windowed frames advance exactly 1/60 s of game time, as headless ones do,
     /// however long they take: screenshots of a moment repeat exactly.
     bool fixedStep = false;

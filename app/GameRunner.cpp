@@ -270,7 +270,7 @@ bool GameRunner::Present() {
         frameSeconds_ = engine::FrameLoop::HeadlessFrameSeconds;
         return true;
     }
-    report_.drawCalls = session_->Draw();
+    report_.drawCalls = session_->Draw(!(options_.screenshotWorld && LastFrameDone()));
     if (LastFrameDone() && !options_.screenshot.empty()) {
         std::string error;
         if (!window.GetRenderer().SaveScreenshot(options_.screenshot, error)) {

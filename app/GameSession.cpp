@@ -147,14 +147,15 @@ void GameSession::SizeUiToWindow() {
     if (window_) engine::UiScreen::SetSize(window_->DrawableWidth(), window_->DrawableHeight());
 }
 
-int GameSession::Draw() {
+int GameSession::Draw(bool ui) {
     if (!window_) return 0;
     const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
     engine::UiScreen::SetSize(w, h);
     engine::Renderer& renderer = window_->GetRenderer();
     renderer.BeginFrame(w, h);
     renderer.RenderWorld(*world_);
-    if (const engine::UiSystem* ui = engine::UiSystem::TryOf(*world_)) renderer.DrawUi(ui->DrawList());
+    if (const engine::UiSystem* system = ui ? engine::UiSystem::TryOf(*world_) : nullptr)
+        renderer.DrawUi(system->DrawList());
     const int drawCalls = renderer.Stats().drawCalls;
     if (capture_) capture_->FrameDrawn();
     return drawCalls;

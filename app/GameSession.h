@@ -99,8 +99,9 @@ public:
 
     /// Draws the world and its UI into the window's back buffer at the
     /// window's size (which the UI then lays out at), then hands it to the
-    /// screenshots asked for; the draw calls it took. 0 headless.
-    int Draw();
+    /// screenshots asked for; the draw calls it took. 0 headless. Without
+    /// `ui` the world alone is drawn.
+    int Draw(bool ui = true);
     /// The UI's screen at the window's size, as Draw sets it, for a frame not drawn.
     void SizeUiToWindow();
     /// A screen capture waits for the next drawn frame.

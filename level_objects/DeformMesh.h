@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -60,10 +62,19 @@ private:
     void Dent(float max);
     void Remember();
     void RecalculateNormals();
+    void BuildFaceLists();
+    /// The normals of the next share of the vertices, from the points as they are now.
+    void RefreshNormalsSlice();
+    static constexpr int NormalSlices = 4;
+    int nextSlice_ = 0;
+    int normalsBehind_ = 0;  ///< slices still to refresh since the last dent
     bool started_ = false;
     std::shared_ptr<engine::Mesh> own_;
     std::vector<engine::Vector3> work_;
     std::vector<engine::Vector3> normals_;
-    std::vector<float> points4_;  ///< the dented points, four floats each
-    std::vector<float> sums4_;    ///< the face normals summed per point, four floats each
+    std::vector<std::int32_t> draws_;  ///< a dent's random draws: a row of lengths, then of x, y and z
+    std::vector<float> faces4_;        ///< the faces' unnormalised normals, four floats each
+    std::vector<int> faceStart_;       ///< where each vertex's faces start in faceOf_
+    std::vector<int> faceOf_;          ///< the faces of each vertex in turn, in the triangles' order
+    std::size_t trianglesBuiltFor_ = 0, verticesBuiltFor_ = 0;
 };

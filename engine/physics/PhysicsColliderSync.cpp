@@ -13,7 +13,9 @@
 namespace engine {
 
 PhysicsColliderSync::PhysicsColliderSync(PhysicsRecords& records, btDiscreteDynamicsWorld& dynamics)
-    : records_(records), dynamics_(dynamics) {}
+    : records_(records), dynamics_(dynamics) {
+    releasing_.reserve(16);
+}
 
 void PhysicsColliderSync::Add(Collider& collider) {
     const int slot = records_.Link(collider);
@@ -131,7 +133,9 @@ void PhysicsColliderSync::Detach(int slot) {
 
 void PhysicsColliderSync::ReleaseFrom(int bodySlot) {
     const BodyRecord& b = records_.BodyAt(bodySlot);
-    std::vector<int> owned = b.solids;
+    // Copied first (detaching changes the body's lists), into kept room: removing a body allocates nothing.
+    std::vector<int>& owned = releasing_;
+    owned.assign(b.solids.begin(), b.solids.end());
     owned.insert(owned.end(), b.triggers.begin(), b.triggers.end());
     for (const int s : owned) {
         Detach(s);

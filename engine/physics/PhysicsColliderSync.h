@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <memory>
+#include <vector>
 
 #include "engine/math/Bounds.h"
 #include "engine/physics/PhysicsRecords.h"
@@ -51,6 +52,7 @@ private:
 
     PhysicsRecords& records_;
     btDiscreteDynamicsWorld& dynamics_;
+    std::vector<int> releasing_;  ///< ReleaseFrom's copy of a body's colliders
 };
 
 }  // namespace engine

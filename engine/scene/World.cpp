@@ -125,6 +125,12 @@ void World::Register(Object& object) {
     } else {
         slot = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
+        // Room for every slot to come free, and to be queued for destruction, in one frame: destroying
+        // objects allocates nothing.
+        if (freeSlots_.capacity() < entries_.capacity()) {
+            freeSlots_.reserve(entries_.capacity());
+            destroyQueue_.reserve(entries_.capacity());
+        }
     }
     SIDESTUNT_ASSERT(slot < entries_.size() && !entries_[slot].object, "a free registry slot is still taken");
     entries_[slot].object = &object;
@@ -393,8 +399,14 @@ void World::SetActive(GameObject& object, bool active) {
 class World::ScratchLease {
 public:
     explicit ScratchLease(World& world) : world_(world) {
-        if (world_.treeDepth_ == world_.treeScratch_.size())
-            world_.treeScratch_.push_back(std::make_unique<TreeScratch>());
+        if (world_.treeDepth_ == world_.treeScratch_.size()) {
+            // Room for a prop's tree from the start: the first frame that frees or hides one allocates nothing.
+            auto scratch = std::make_unique<TreeScratch>();
+            scratch->order.reserve(64);
+            scratch->stack.reserve(64);
+            scratch->ids.reserve(256);
+            world_.treeScratch_.push_back(std::move(scratch));
+        }
         scratch_ = world_.treeScratch_[world_.treeDepth_++].get();
         scratch_->order.clear();
         scratch_->stack.clear();
@@ -759,9 +771,10 @@ void World::DestroyObject(GameObject& object) {
     if (object.activeInHierarchy_) DeactivateTree(object);
     if (Resolve(rootId) != &object) return;
 
-    // Destroy calls for the whole subtree, then the memory.
-    std::vector<ObjectId> componentIds;
-    std::vector<GameObject*> stack{&object};
+    // Destroy calls for the whole subtree, then the memory; the lists are the walk's kept scratch.
+    const ScratchLease lease(*this);
+    auto& [doomed, stack, componentIds] = *lease;
+    stack.push_back(&object);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -786,7 +799,7 @@ void World::DestroyObject(GameObject& object) {
     }
 
     // Collect again: destroy callbacks may have added children.
-    std::vector<GameObject*> doomed;
+    stack.clear();
     stack.push_back(&object);
     while (!stack.empty()) {
         GameObject* go = stack.back();

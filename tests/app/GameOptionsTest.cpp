@@ -24,17 +24,20 @@ TEST(GameOptionsTest, ReadsEveryOption) {
 
 TEST(GameOptionsTest, ReadsTheLevelInputAndWindowOptions) {
     std::string error;
-    auto o = GameOptions::Parse(
-        {"--level", "3", "--input", "0:gas", "--screenshot", "s.png", "--width", "800", "--height", "600"}, error);
+    auto o = GameOptions::Parse({"--level", "3", "--input", "0:gas", "--screenshot", "s.png", "--screenshot-world",
+                                 "--width", "800", "--height", "600"},
+                                error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->level, "3");
     EXPECT_EQ(o->input, "0:gas");
     EXPECT_EQ(o->screenshot, "s.png");
+    EXPECT_TRUE(o->screenshotWorld);
     EXPECT_EQ(o->width, 800);
     EXPECT_EQ(o->height, 600);
     auto d = GameOptions::Parse({}, error);
     EXPECT_EQ(d->width, 1280);
     EXPECT_EQ(d->height, 720);
+    EXPECT_FALSE(d->screenshotWorld);
 }
 
 TEST(GameOptionsTest, ReadsTheDebugOption) {

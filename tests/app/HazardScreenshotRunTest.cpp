@@ -2,7 +2,9 @@
 // under a private X server and kept in the test output folder (hazards/*.png)
 // for people to look at: a fence the car smashes, a charge going off beside
 // the road, the spiked roller and the barrels in a pit the car jumps, a squeezer's
-// jaws dropping onto a car, a chain of explosives going off under a car taking off.
+// jaws dropping onto a car, a chain of explosives going off under a car taking off,
+// and, drawn without the revive dialog that opens with the death, a car the
+// squeezer crushed and one caught on the roller's spikes in its sparks.
 #include <gtest/gtest.h>
 
 #include "support/LevelShotTest.h"
@@ -78,6 +80,43 @@ TEST_F(HazardScreenshotRunTest, TheSqueezersJawsDropOntoACarThatCreepsIntoIt) {
     // The jaws' yellow, down at the car's height in the middle of the picture.
     const double jaws = Share(closing.image, [](Color32 c) { return c.r > 170 && c.g > 120 && c.g < 190 && c.b < 60; });
     EXPECT_GT(jaws, 0.01);
+}
+
+TEST_F(HazardScreenshotRunTest, TheSqueezersJawsCrushTheCarTheyClosedOn) {
+    Shot crushed;
+    if (!Take("crushed-car", 7, "0:gas;6:brake;7.25:none", 458, crushed, 960, 540, "--screenshot-world")) {
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        FAIL();
+    }
+    EXPECT_EQ(crushed.report["levelState"]["failReason"], "Squeezed");
+    EXPECT_EQ(crushed.report["hazards"]["crushedBodies"], 1);
+    // The closed jaws' yellow, and between them the dented body's red (its dents, and so its shading, are random).
+    const double jaws = Share(crushed.image, [](Color32 c) { return c.r > 170 && c.g > 120 && c.g < 190 && c.b < 60; });
+    EXPECT_GT(jaws, 0.01);
+    const double body =
+        Share(crushed.image, [](Color32 c) { return c.r > 100 && c.g < 70 && c.b < 70 && c.r > 2 * c.g; });
+    EXPECT_GT(body, 0.001);
+}
+
+TEST_F(HazardScreenshotRunTest, ACarOnTheRollersSpikesThrowsSparks) {
+    Shot caught;
+    if (!Take("roller-sparks", 24, "0:gas;11:brake;12.5:none;13:gas;13.52:none", 1128, caught, 960, 540,
+              "--screenshot-world")) {
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        FAIL();
+    }
+    EXPECT_EQ(caught.report["levelState"]["failReason"], "Spikes");
+    EXPECT_EQ(caught.report["hazards"]["sparksShown"], 1);
+    // The sparks' yellow on the roller, below the middle of the picture (the ramp's yellow edge lies above it;
+    // the image's rows run bottom up).
+    int sparks = 0;
+    const int w = caught.image.Width(), h = caught.image.Height();
+    for (int y = h / 5; y < h / 2; ++y)
+        for (int x = w * 2 / 5; x < w * 7 / 10; ++x) {
+            const Color32 c = caught.image.GetPixel(x, y);
+            sparks += c.r > 230 && c.g > 190 && c.b < 150 ? 1 : 0;
+        }
+    EXPECT_GT(static_cast<double>(sparks) / (w * h), 0.0005);
 }
 
 }  // namespace

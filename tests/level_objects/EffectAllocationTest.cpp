@@ -3,6 +3,7 @@
 // running train walks its precomputed track.
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/MeshFilter.h"
@@ -114,6 +115,33 @@ TEST(EffectAllocationTest, FramesAfterABreakAndWhileFlatteningAllocateNothing) {
     const long long before = test_support::AllocationCount().load();
     for (int i = 0; i < 120; ++i) world.Tick(kFrame);
     EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+}
+
+TEST(EffectAllocationTest, TheCleanUpThatRemovesABrokenPropsFlyingPiecesAllocatesNothing) {
+    // The pieces fly with bodies and boxes of their own; 5 s after the break the prop and its pieces are destroyed.
+    app::GameSession session{test_support::TestSession{.physics = true, .assets = false}};
+    engine::World& world = session.World();
+    engine::GameObject* root = engine::GameObject::Create("Crates");
+    auto* prop = root->AddComponent<FreeObject>();
+    for (int i = 0; i < 20; ++i) {
+        engine::GameObject* piece = engine::GameObject::Create("Crate");
+        piece->transform().SetParent(&root->transform(), false);
+        piece->transform().SetLocalPosition({static_cast<float>(i % 5), static_cast<float>(i / 5), 0});
+        piece->AddComponent<engine::BoxCollider>()->size = {0.9f, 0.9f, 0.9f};
+        prop->objectsToFree.emplace_back(piece);
+    }
+    const std::vector<engine::Ref<engine::GameObject>> pieces = prop->objectsToFree;
+    world.Tick(kFrame);
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    car->SetTag("car");
+    prop->OnTriggerEnter(*car->AddComponent<engine::BoxCollider>());
+    for (int i = 0; i < 10; ++i) world.Tick(kFrame);  // the bodies made, the first contacts met
+    const engine::Ref<engine::GameObject> whole(root);
+    const long long before = test_support::AllocationCount().load();
+    for (int i = 0; i < 6 * 64; ++i) world.Tick(kFrame);
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_FALSE(whole) << "the prop went";
+    for (const auto& piece : pieces) EXPECT_FALSE(piece) << "and every piece";
 }
 
 TEST(TrainAllocationTest, RunningTrainsAllocateNothing) {

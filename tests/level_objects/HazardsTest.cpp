@@ -1,17 +1,24 @@
 // The spiked roller, the squeezer and the crushable props.
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "HazardFixture.h"
+#include "core/Helpers.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Random.h"
+#include "engine/runtime/LogCapture.h"
 #include "engine/scene/Mesh.h"
+#include "engine/scene/Transform.h"
 #include "level_objects/CarSqueezer.h"
 #include "level_objects/DeathRollerSparks.h"
 #include "level_objects/DeformMesh.h"
+#include "level_objects/FreeObject.h"
 #include "level_objects/TouchingObjectsTracker.h"
 
 namespace zonetest {
@@ -81,6 +88,39 @@ struct Squeezer {
     CarSqueezer* squeezer;
     TouchingObjectsTracker* jaw[2];
 };
+
+TEST_F(HazardsTest, AHazardMissingItsPartsIsRefusedNamingObjectAndField) {
+    struct Case {
+        const char* object;
+        std::function<void(engine::GameObject&)> make;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"OneJaw",
+         [](engine::GameObject& o) {
+             auto* squeezer = o.AddComponent<CarSqueezer>();
+             squeezer->Squeezers.emplace_back(
+                 engine::GameObject::Create("Jaw")->AddComponent<TouchingObjectsTracker>());
+         },
+         "two jaws in Squeezers"},
+        {"HoleInTheFence",
+         [](engine::GameObject& o) {
+             auto* prop = o.AddComponent<FreeObject>();
+             prop->objectsToFree.emplace_back(engine::GameObject::Create("Plank"));
+             prop->objectsToFree.emplace_back();
+         },
+         "piece in an entry of objectsToFree"},
+        {"DarkRoller", [](engine::GameObject& o) { o.AddComponent<DeathRollerSparks>(); }, "sparks in theSparks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        engine::LogCapture log;
+        engine::GameObject* o = engine::GameObject::Create(c.object);
+        c.make(*o);
+        Frames(1);
+        EXPECT_TRUE(log.Contains(std::string("\"") + c.object + "\" has no " + c.field));
+    }
+}
 
 class SqueezerTest : public HazardFixture {
 public:
@@ -320,6 +360,78 @@ TEST_F(CrushablePropTest, WheelsRollingOverItMakeDebrisAtMostOncePerOneAndAHalfS
         if (call.kind == CountingPool::Crash) debris.push_back(call.time);
     ASSERT_EQ(debris.size(), 4u);
     for (std::size_t i = 1; i < debris.size(); ++i) EXPECT_GT(debris[i] - debris[i - 1], 1.5);
+}
+
+TEST_F(CrushablePropTest, EachDentMovesEveryVertexByItsOwnDrawsOfTheSharedRandomStream) {
+    // A rotated, unevenly scaled 7 x 5 sheet (35 vertices, not a multiple of four), dented three times, the
+    // middle time by nothing; the same dents made vertex by vertex with the engine's own calls.
+    auto sheet = std::make_shared<engine::Mesh>();
+    std::vector<Vector3> verts;
+    std::vector<int> tris;
+    for (int z = 0; z < 5; ++z)
+        for (int x = 0; x < 7; ++x)
+            verts.emplace_back(0.3f * static_cast<float>(x), 0.05f * static_cast<float>(x * z),
+                               0.4f * static_cast<float>(z));
+    for (int z = 0; z + 1 < 5; ++z)
+        for (int x = 0; x + 1 < 7; ++x) {
+            const int i = z * 7 + x;
+            tris.insert(tris.end(), {i, i + 7, i + 1, i + 1, i + 7, i + 8});
+        }
+    sheet->SetVertices(verts);
+    sheet->SetTriangles(tris);
+    engine::GameObject* o = engine::GameObject::Create("Wreck");
+    o->transform().SetPositionAndRotation({4, 1, -2}, Quaternion::Euler(20, 75, -10));
+    o->transform().SetLocalScale({1.5f, 0.6f, 2});
+    o->AddComponent<engine::MeshFilter>()->SetSharedMesh(sheet);
+    auto* prop = o->AddComponent<DeformMesh>();
+    Frames(1);
+
+    const float forces[] = {0.4f, 0, 0.25f};
+    engine::Random::InitState(11);
+    for (float force : forces) prop->Crush(force);
+    const engine::Random::State after = engine::Random::GetState();
+
+    engine::Random::InitState(11);
+    const engine::Matrix4x4 toLocal = o->transform().WorldToLocalMatrix();
+    for (float force : forces) {
+        for (Vector3& v : verts) {
+            const float length = engine::Random::Range(0.0f, force);
+            v += toLocal.MultiplyVector(Helpers::RandomUnitVector() * length);
+        }
+    }
+    engine::Mesh expected;
+    expected.SetVertices(verts);
+    expected.SetTriangles(tris);
+    expected.RecalculateNormals();
+    EXPECT_TRUE(engine::Random::GetState() == after) << "the stream goes on as if drawn one by one";
+
+    const engine::Mesh& dented = *prop->DentedMesh();
+    ASSERT_EQ(dented.VertexCount(), 35);
+    ASSERT_EQ(dented.Normals().size(), 35u);
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(Vector3::Distance(dented.Vertices()[i], verts[i]), 1e-5f);
+        EXPECT_LT(Vector3::Distance(dented.Normals()[i], expected.Normals()[i]), 1e-5f);
+    }
+    EXPECT_NE(dented.Vertices(), sheet->Vertices()) << "dented";
+}
+
+TEST_F(CrushablePropTest, AFlattenedPropEndsWithTheNormalsOfItsDentedMesh) {
+    // The normals follow the flattening's dents a few frames behind; once it is over they are the mesh's own.
+    DeformMesh* prop = Prop({0, 0, 0});
+    prop->transform().SetRotation(Quaternion::Euler(0, 30, 15));
+    Frames(1);
+    prop->TakeTireDamage({0, 0, 0});
+    Frames(30);  // 0.5 s: flat after 0.3 s
+    ASSERT_FALSE(prop->isCrushing);
+    const engine::Mesh& dented = *prop->DentedMesh();
+    engine::Mesh expected;
+    expected.SetVertices(dented.Vertices());
+    expected.SetTriangles(dented.Triangles());
+    expected.RecalculateNormals();
+    ASSERT_EQ(dented.Normals().size(), expected.Normals().size());
+    for (std::size_t i = 0; i < expected.Normals().size(); ++i)
+        EXPECT_LT(Vector3::Distance(dented.Normals()[i], expected.Normals()[i]), 1e-5f) << i;
 }
 
 TEST_F(CrushablePropTest, ARevivePutsBackTheMeshThePoseAndTheScaleAndOthersSharingTheMeshStayWhole) {

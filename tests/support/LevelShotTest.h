@@ -23,9 +23,10 @@ protected:
     };
     LevelShotTest(std::string folder, const std::string& tag) : folder_(std::move(folder)), game(tag) {}
 
-    /// Plays `level` with `input` for `frames` fixed-step frames and keeps the picture as `name`.png.
+    /// Plays `level` with `input` for `frames` fixed-step frames and keeps the picture as `name`.png;
+    /// `extra` options go on the game's command line.
     bool Take(const std::string& name, int level, const std::string& input, int frames, Shot& shot, int width = 960,
-              int height = 540) {
+              int height = 540, const std::string& extra = "") {
         namespace fs = std::filesystem;
         std::string why;
         if (!GameProcess::EnsureDisplay(why)) {
@@ -39,7 +40,7 @@ protected:
             game.RunWindowed("--level " + std::to_string(level) + " --input \"" + input + "\" --fixed-step --frames " +
                              std::to_string(frames) + " --width " + std::to_string(width) + " --height " +
                              std::to_string(height) + " --data-dir " + game.Path(name).string() + " --screenshot " +
-                             png.string() + " --report " + report.string());
+                             png.string() + " --report " + report.string() + (extra.empty() ? "" : " " + extra));
         if (game.FoundNoWindow(code, why)) {
             skip = why;
             return false;
