@@ -67,7 +67,9 @@ COURSES = {
     "8": {"course": [F(150, 5), J(2.0, 14, 0, 280, 0, 4), F(100), H(60, 1.8, 0), F(250)], "opponents": RIVALS3},
     "9": {"course": [F(120, 6), K(45, 18, 280, 4), F(100, 4), J(2.5, 16, 18, 280, 4), F(60), K(40, 16, 260, 3),
                      F(150)]},
-    "10": {"course": [F(100, 4), J(2.5, 14, 16, 260, 3), CP, F(80), K(40, 22, 280, 3), CP, F(60), H(60, 2.0, 0), F(150, 3)]},
+    # the hill's coins on the road past it: the catapult throws the car over the hill
+    "10": {"course": [F(100, 4), J(2.5, 14, 16, 260, 3), CP, F(80), K(40, 22, 280, 3), CP, F(60), H(60, 2.0, 0),
+                      F(150, 3)]},
     # a right angle round the dunes
     "11": {"course": [F(120, 5), H(50, 1.5, 2), F(60), B(80, 90, 3), F(100), J(2.2, 14, 0, 280, 0, 4), F(100)]},
     # Industrial
@@ -401,19 +403,20 @@ for _scene in RACES:
 # sooner: the time to beat asks for that shortcut.
 OPENING_LOOPS = ["1", "2", "3", "7", "11", "14", "17", "18", "24", "33", "38", "65", "72", "41", "32", "34", "42"]
 # Kinds of zones, hazards, rides and set pieces placed by the ordinal of a flat piece (their first argument).
-_BY_FLAT = {"mud", "limit", "wind", "boost", "rockfall", "fence", "crates", "squeezer", "wreck", "blast",
-            "tumble", "lift", "spinner", "seesaw", "swing", "catapult", "ring", "banner", "gate"}
+BY_FLAT = {"mud", "limit", "wind", "boost", "rockfall", "fence", "crates", "squeezer", "wreck", "blast",
+           "tumble", "lift", "spinner", "seesaw", "swing", "catapult", "ring", "banner", "gate"}
 # Set pieces placed by metres from the start, and the length the loop adds in front of them.
-_BY_ALONG = {"river", "lightning", "pump", "hammer", "windmill", "scatter", "depth_camera"}
+BY_ALONG = {"river", "lightning", "pump", "hammer", "windmill", "scatter", "depth_camera"}
 
 
-def _open_with_loop(spec):
-    added = sum(_piece_run(p) for p in LOOP)
+def open_with_loop(spec):
+    """Lays the loop in front of a course and moves the marks of what stands on its pieces along."""
+    added = sum(piece_run(p) for p in LOOP)
     spec["course"] = LOOP + spec["course"]
     for table in ("zones", "hazards", "rides", "decor"):
         if table in spec:
-            spec[table] = [(e[0], e[1] + 1) + tuple(e[2:]) if e[0] in _BY_FLAT
-                           else (e[0], e[1] + added) + tuple(e[2:]) if e[0] in _BY_ALONG
+            spec[table] = [(e[0], e[1] + 1) + tuple(e[2:]) if e[0] in BY_FLAT
+                           else (e[0], e[1] + added) + tuple(e[2:]) if e[0] in BY_ALONG
                            else e for e in spec[table]]
     env = spec.get("environment")
     if env:
@@ -428,15 +431,16 @@ def _open_with_loop(spec):
         raise ValueError("an opening loop in front of pursuers or trains moves them off their marks")
 
 
-def _piece_run(piece):
+def piece_run(piece):
     """Metres a piece lays along a straight course."""
     if piece[0] == "flat":
         return piece[1]
     if piece[0] == "loop":
         radius = piece[1]
+        # its pit under the entry gap and the loop, then the climb out (make_levels.Course.loop)
         return 0.866 * radius + 2 + radius + 12 + piece[2].get("out", 60.0) + 10
     return 0.0
 
 
 for _scene in OPENING_LOOPS:
-    _open_with_loop(COURSES[_scene])
+    open_with_loop(COURSES[_scene])
