@@ -91,7 +91,7 @@ COURSES = {
     "19": {"course": LOOP + [F(120, 6), J(3.2, 16, 22, 280, 5), CP, K(35, 26, 300, 5), CP, J(3.0, 16, 20, 280, 5), F(60),
                       H(70, 2.5), F(150)]},
     # Ocean
-    "20": {"course": [F(120, 6), K(40, 24, 280, 4), F(80, 4), J(3.0, 16, 22, 280, 4), F(60), H(60, 2.5), F(150)]},
+    "20": {"course": [F(120, 6), K(40, 24, 280, 4), F(80, 4), J(3.0, 16, 22, 280, 4), F(60), H(60, 1.8), F(150)]},
     # up a helix of three turns round a sea stack, and off a kicker along its top
     "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4), K(40, 16, 380, 0)]},
     # Spanish town, racing
