@@ -401,7 +401,7 @@ for _scene in RACES:
 # alone goes round the loop and lands hard in its pit; a short front flip press on the run-up tips
 # the car's nose down, so it drops into the pit short of the loop and drives on under it seconds
 # sooner: the time to beat asks for that shortcut.
-OPENING_LOOPS = ["1", "2", "3", "7", "11", "14", "17", "18", "24", "33", "38", "65", "72", "41", "32", "34", "42"]
+OPENING_LOOPS = ["1", "3", "7", "11", "14", "17", "18", "24", "33", "38", "65", "72", "41", "32", "34", "42"]
 # Kinds of zones, hazards, rides and set pieces placed by the ordinal of a flat piece (their first argument).
 BY_FLAT = {"mud", "limit", "wind", "boost", "rockfall", "fence", "crates", "squeezer", "wreck", "blast",
            "tumble", "lift", "spinner", "seesaw", "swing", "catapult", "ring", "banner", "gate"}
