@@ -22,14 +22,14 @@ struct Death {
 };
 
 // Braked hard before the squeezer, the car creeps in under the jaws.
-constexpr const char* kSqueezer = "0:gas;6:brake;7.25:none";
+constexpr const char* kSqueezer = "0:gas;13.1:brake;14.6:none";
 // Stopped at the foot of the second kicker, a short push drops the car onto the barrels in its pit.
 constexpr const char* kBarrels = "0:gas;21.4:brake;22.6:gas;23.22:none";
 // Stopped short of the first kicker, a short push tips the car off its lip onto the roller's spikes.
 constexpr const char* kRoller = "0:gas;11:brake;12.5:none;13:gas;13.52:none";
 
 const Death kDeaths[] = {
-    {"the squeezer on the road", 7, kSqueezer, 660, "Squeezed", 209, 219, "crushedBodies", 13},
+    {"the squeezer on the road", 7, kSqueezer, 1100, "Squeezed", 339, 349, "crushedBodies", 19},
     {"the barrels in the pit", 12, kBarrels, 1700, "Crash", 866, 878, "barrelsHit", 29},
     {"the spiked roller in the pit", 24, kRoller, 1300, "Spikes", 254, 262, "rollerBodies", 24},
 };

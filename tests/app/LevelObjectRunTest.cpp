@@ -40,13 +40,13 @@ protected:
 };
 
 TEST_F(LevelObjectRunTest, AKeyOnTheLineIsStoredUnderTheLevelsIndexOnce) {
-    // The second level's key stands over its first long straight.
-    auto j = Play(1, "0:gas", 600);
+    // The second level's key stands over its first long straight, past the loop.
+    auto j = Play(1, "0:gas", 1100);
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["levelState"]["keys"], 1);
     EXPECT_EQ(StoredKeys(), nlohmann::json::parse(R"({"1": [0]})"));
 
-    j = Play(1, "0:gas", 600);
+    j = Play(1, "0:gas", 1100);
     EXPECT_EQ(j["levelState"]["keys"], 0) << "a found key is not found again";
     EXPECT_EQ(StoredKeys(), nlohmann::json::parse(R"({"1": [0]})"));
 }

@@ -162,10 +162,10 @@ TEST(CampaignLoopsAndFlips, GasWithTheBackFlipHeldOverAJumpFlipsAndLandsOnCurved
         const char* scene;
         const char* script;
     } runs[] = {
-        {"3", "0:gas;9:gas+flipb;10:gas"},         {"7", "0:gas;8:gas+flipb;9:gas"},
-        {"11", "0:gas;11.25:gas+flipb;12.25:gas"}, {"14", "0:gas;5.75:gas+flipb;6.75:gas"},
-        {"18", "0:gas;12.5:gas+flipb;13.5:gas"},   {"21", "0:gas;6.5:gas+flipb;7.5:gas"},
-        {"24", "0:gas;9:gas+flipb;10:gas"},        {"2", "0:gas;4.44:gas+flipb;5.84:gas"},
+        {"3", "0:gas;16.6:gas+flipb;17.6:gas"},  {"7", "0:gas;15.2:gas+flipb;16.2:gas"},
+        {"11", "0:gas;19:gas+flipb;20:gas"},     {"14", "0:gas;13.1:gas+flipb;14.1:gas"},
+        {"18", "0:gas;23.1:gas+flipb;24.1:gas"}, {"21", "0:gas;6.5:gas+flipb;7.5:gas"},
+        {"24", "0:gas;16.3:gas+flipb;17.3:gas"}, {"2", "0:gas;4.44:gas+flipb;5.84:gas"},
     };
     for (const auto& r : runs) {
         const int gon = LevelsOfScenes({r.scene}).at(0);

@@ -58,7 +58,7 @@ COURSES = {
     "3": {"course": [F(120, 4)] + S(120, 35, 2) + [F(100), J(1.8, 12, 0, 280, 0, 3), F(100)]},
     # LA, racing
     "4": {"course": [F(150, 5), H(50, 1.5, 0), F(200), J(2.0, 14, 0, 280, 0, 4), F(200)], "opponents": RIVALS3},
-    "5": {"course": [F(100, 4), K(40, 18, 280, 3), F(80, 3), H(50, 1.5), F(60), J(2.2, 14, 14, 280, 3), F(150)]},
+    "5": {"course": [F(100, 4), K(40, 18, 280, 3), F(80, 3), H(50, 1.5, 6), F(60), J(2.2, 14, 14, 280, 3, 0), F(150)]},
     # City
     "6": {"course": LOOP + [F(100, 4), J(2.5, 14, 14, 260, 4), CP, H(50, 1.5), F(150), K(40, 20, 280), CP, F(150)]},
     # a checkpoint short of the squeezer, so that a car crushed in it is revived in front of it
@@ -67,13 +67,15 @@ COURSES = {
     "8": {"course": [F(150, 5), J(2.0, 14, 0, 280, 0, 4), F(100), H(60, 1.8, 0), F(250)], "opponents": RIVALS3},
     "9": {"course": [F(120, 6), K(45, 18, 280, 4), F(100, 4), J(2.5, 16, 18, 280, 4), F(60), K(40, 16, 260, 3),
                      F(150)]},
-    "10": {"course": [F(100, 4), J(2.5, 14, 16, 260, 3), CP, F(80), K(40, 22, 280, 3), CP, F(60), H(60, 2.0), F(150)]},
+    # the hill's coins on the road past it: the catapult throws the car over the hill
+    "10": {"course": [F(100, 4), J(2.5, 14, 16, 260, 3), CP, F(80), K(40, 22, 280, 3), CP, F(60), H(60, 2.0, 0),
+                      F(150, 3)]},
     # a right angle round the dunes
     "11": {"course": [F(120, 5), H(50, 1.5, 2), F(60), B(80, 90, 3), F(100), J(2.2, 14, 0, 280, 0, 4), F(100)]},
     # Industrial
     "25": {"course": LOOP + [F(100, 4), J(2.8, 16, 18, 270, 4), CP, K(40, 22, 280, 3), CP, J(2.5, 14, 16, 270, 3), F(120)]},
     "12": {"course": LOOP + [F(100, 4), K(35, 22, 280, 4), CP, J(3.0, 16, 20, 280, 4), CP, H(60, 2.0), F(150)]},
-    "13": {"course": [F(120, 6), J(3.0, 16, 20, 280, 5), F(60), H(60, 2.2), F(60), K(40, 24, 280, 4), F(60),
+    "13": {"course": [F(120, 6), J(3.0, 16, 20, 280, 5), F(60), H(60, 2.2, 7), F(60), K(40, 24, 280, 0), F(60),
                       H(40, 1.5, 0), F(150)]},
     # Rocky mountains
     # a hairpin round the peak
@@ -89,16 +91,16 @@ COURSES = {
     "19": {"course": LOOP + [F(120, 6), J(3.2, 16, 22, 280, 5), CP, K(35, 26, 300, 5), CP, J(3.0, 16, 20, 280, 5), F(60),
                       H(70, 2.5), F(150)]},
     # Ocean
-    "20": {"course": [F(120, 6), K(40, 24, 280, 4), F(80, 4), J(3.0, 16, 22, 280, 4), F(60), H(60, 2.5), F(150)]},
+    "20": {"course": [F(120, 6), K(40, 24, 280, 4), F(80, 4), J(3.0, 16, 22, 280, 4), F(60), H(60, 1.8), F(150)]},
     # up a helix of three turns round a sea stack, and off a kicker along its top
-    "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4), K(40, 16, 200, 0)]},
+    "21": {"course": [F(60, 4), ("helix", 30, 12, 3, {"width": 6.0, "coins": 8}), F(40, 4), K(40, 16, 380, 0)]},
     # Spanish town, racing
     "22": {"course": [F(150, 5), J(2.8, 16, 0, 280, 0, 4), F(80), K(45, 20, 280, 4), F(60),
                       J(2.0, 14, 0, 260, 0, 3), F(200)], "opponents": RIVALS3},
     # Spanish countryside
     # a checkpoint short of the first jump, whose pit holds the spiked roller
     "23": {"course": LOOP + [F(100, 5), CP, J(3.5, 18, 24, 290, 5, 4, True), CP, K(35, 26, 300, 5), CP,
-                             F(60), H(60, 2.0), J(3.2, 16, 22, 280, 5), F(150)]},
+                             F(60), H(60, 2.0, 6), J(3.2, 16, 22, 280, 5, 0), F(150)]},
     "24": {"course": [F(120, 6)] + S(200, 25, 3) + [F(80), J(3.0, 16, 0, 280, 0, 5), F(80), K(40, 22, 280, 4),
                       F(100)]},
 }
@@ -116,12 +118,12 @@ NEW_LEVELS = {
     "36": (23, 2, 6, "日落大道", [F(120, 5), J(3.0, 16, 20, 270, 4, 4, True), CP, F(60), K(35, 24, 280, 4), F(80),
                               K(40, 18, 260, 3), CP, F(180)]),
     "38": (24, 3, 7, "高架飞驰", [F(140, 6), K(40, 18, 260, 3), F(200, 4, 8), J(2.5, 14, 16, 260, 3), F(260),
-                              H(50, 1.8, 2), F(60), K(35, 16, 240, 2), F(150)]),
-    "40": (25, 4, 7, "荒漠坡道", LOOP + [F(110, 5), K(35, 26, 300, 5), CP, F(80), H(70, 2.5), F(60),
-                                      J(3.5, 18, 24, 290, 5, 4, True), CP, F(170)]),
+                              H(50, 1.8, 4), F(60), K(35, 16, 240, 0), F(150)]),
+    "40": (25, 4, 7, "荒漠坡道", LOOP + [F(110, 5), K(35, 26, 300, 5), CP, F(80), H(70, 2.5, 7), F(60),
+                                      J(3.5, 18, 24, 290, 5, 0, True), CP, F(170)]),
     # three pits in a row
     "65": (26, 5, 7, "海湾跳台", [F(100, 4), J(2.8, 16, 18, 270, 4), F(60), J(2.5, 14, 16, 270, 3), CP, F(60),
-                              J(2.2, 14, 14, 260, 3), F(150)]),
+                              B(200, 25, 2), B(200, -25, 2), F(60), J(2.2, 14, 14, 260, 3), F(150)]),
     "66": (27, 6, 7, "钢铁工厂", LOOP + [F(110, 4), K(40, 20, 280), CP, F(60), K(35, 24, 280, 4), F(60), H(50, 1.5),
                                       F(170)]),
     # two turns up round the mountain, then over its shoulder: a run that lifts off the gas for a
@@ -148,16 +150,16 @@ NEW_LEVELS = {
                               H(50, 1.5, 0), F(150), J(2.8, 16, 18, 270, 4), F(150)]),
     # a hairpin down the valley and a bend back out of it
     # water in both pits, and slow motion over the second
-    "43": (35, 10, 6, "海上跳台", [F(100, 4), J(2.5, 14, 16, 260, 3), F(60), H(40, 1.2, 2), F(60),
-                              J(2.8, 16, 18, 270, 4), F(60), B(120, 30, 2), F(120)], {"bonus": True}),
+    "43": (35, 10, 6, "海上跳台", [F(100, 4), J(2.5, 14, 16, 260, 3), F(60), H(40, 1.2, 5), F(60),
+                              J(2.8, 16, 18, 270, 4, 0), F(60), B(120, 30, 2), F(120)], {"bonus": True}),
     "32": (36, 7, 6, "发夹弯", [F(120, 5), B(70, 170, 4), F(100, 4), J(2.5, 14, 0, 260, 0, 3), F(80), B(90, -60, 2),
                              F(150)]),
     "34": (37, 8, 6, "神殿深渊", [F(100, 5), J(3.2, 16, 22, 280, 5, 4, True), CP, F(60), J(3.0, 16, 20, 280, 4), F(60),
                               J(2.8, 16, 18, 270, 4), CP, F(80), H(60, 2.0), F(170)]),
     "42": (37, 4, 6, "荒野三弯", [F(120, 6), B(160, 30, 2), F(40), B(160, -60, 2), F(40), B(160, 30, 2), F(100, 4),
                               J(2.8, 16, 18, 270, 4), F(60), H(50, 1.5, 2), F(150)], {"bonus": True}),
-    "35": (38, 9, 7, "风暴舰桥", [F(120, 6), K(40, 22, 280, 3), F(60), J(3.0, 16, 20, 280, 4), F(80), H(50, 1.5, 0), CP,
-                              F(60), K(35, 20, 260, 3), F(60), J(2.8, 16, 18, 270, 4), F(150)]),
+    "35": (38, 9, 7, "风暴舰桥", [F(120, 6), K(40, 22, 280, 3), F(60), J(3.0, 16, 20, 280, 4), F(80), H(50, 1.5, 3), CP,
+                              F(60), K(35, 20, 260, 0), F(60), J(2.8, 16, 18, 270, 4), F(150)]),
     "37": (39, 11, 5, "广场赛道", [F(150, 5), K(45, 18, 280, 4), F(100), J(2.5, 14, 0, 280, 0, 3), F(80),
                                H(50, 1.5, 0), F(60), J(2.0, 14, 0, 260, 0, 3), F(200)], {"racing": True}),
     "39": (40, 12, 7, "风车长路", LOOP + [F(120, 5), K(40, 20, 280, 3), CP, F(200, 4, 8), J(3.0, 16, 20, 280, 4), CP,
@@ -394,3 +396,51 @@ CUP_DRIVERS = {"player": "settings/drivers/Player", "Eetu": "settings/drivers/Ee
                "Sanni": "settings/drivers/Sanni", "Kalle": "settings/drivers/Kalle"}
 for _scene in RACES:
     COURSES[_scene]["drivers"] = CUP_DRIVERS
+
+# Levels that open with the loop, their tables above counting pieces as if it were not there. Gas
+# alone goes round the loop and lands hard in its pit; a short front flip press on the run-up tips
+# the car's nose down, so it drops into the pit short of the loop and drives on under it seconds
+# sooner: the time to beat asks for that shortcut.
+OPENING_LOOPS = ["1", "3", "7", "11", "14", "17", "18", "24", "33", "38", "65", "72", "41", "32", "34", "42"]
+# Kinds of zones, hazards, rides and set pieces placed by the ordinal of a flat piece (their first argument).
+BY_FLAT = {"mud", "limit", "wind", "boost", "rockfall", "fence", "crates", "squeezer", "wreck", "blast",
+           "tumble", "lift", "spinner", "seesaw", "swing", "catapult", "ring", "banner", "gate"}
+# Set pieces placed by metres from the start, and the length the loop adds in front of them.
+BY_ALONG = {"river", "lightning", "pump", "hammer", "windmill", "scatter", "depth_camera"}
+
+
+def open_with_loop(spec):
+    """Lays the loop in front of a course and moves the marks of what stands on its pieces along."""
+    added = sum(piece_run(p) for p in LOOP)
+    spec["course"] = LOOP + spec["course"]
+    for table in ("zones", "hazards", "rides", "decor"):
+        if table in spec:
+            spec[table] = [(e[0], e[1] + 1) + tuple(e[2:]) if e[0] in BY_FLAT
+                           else (e[0], e[1] + added) + tuple(e[2:]) if e[0] in BY_ALONG
+                           else e for e in spec[table]]
+    env = spec.get("environment")
+    if env:
+        shifted = dict(env)
+        for key in ("camera_zones", "signs"):
+            if key in env:
+                shifted[key] = [p + len(LOOP) for p in env[key]]
+        if "fog_zones" in env:
+            shifted["fog_zones"] = [(z[0] + len(LOOP),) + tuple(z[1:]) for z in env["fog_zones"]]
+        spec["environment"] = shifted
+    if "pursuers" in spec or "trains" in spec:
+        raise ValueError("an opening loop in front of pursuers or trains moves them off their marks")
+
+
+def piece_run(piece):
+    """Metres a piece lays along a straight course."""
+    if piece[0] == "flat":
+        return piece[1]
+    if piece[0] == "loop":
+        radius = piece[1]
+        # its pit under the entry gap and the loop, then the climb out (make_levels.Course.loop)
+        return 0.866 * radius + 2 + radius + 12 + piece[2].get("out", 60.0) + 10
+    return 0.0
+
+
+for _scene in OPENING_LOOPS:
+    open_with_loop(COURSES[_scene])

@@ -301,8 +301,9 @@ class Course:
                 self.name("PitKillZone"), self.ground_parent, self.point(gap / 2, up=-PIT_KILL_DEPTH - 1.0),
                 (self.width, 2.0, gap), self.heading, "killzone")
         self.advance(gap)
-        # Coins in a row where a good jump comes down, a third of the way along the landing.
-        self.flat(land, coins=coins, spacing=6.0, coin_start=land / 3)
+        # Coins in a row near the landing's end: a car at full speed flies over most of the landing
+        # and has its wheels down again by there.
+        self.flat(land, coins=coins, spacing=6.0, coin_start=max(land / 3, land - 12.0 - 6.0 * max(0, coins - 1)))
 
     def kicker(self, radius, angle, land=50.0, ramp_coins=0):
         """A circle kicker: a quarter-pipe cut short, that throws the car up and forwards."""

@@ -110,5 +110,36 @@ class NearCopyTest(unittest.TestCase):
             self.C.COURSES["5"] = old
 
 
+class OpeningLoopTest(unittest.TestCase):
+    def test_what_stands_on_a_piece_stays_on_it_when_the_level_opens_with_the_loop(self):
+        courses = make_levels.courses
+        spec = {"course": [courses.F(100), courses.J(2.0, 12, 12, 100), courses.F(50)],
+                "hazards": [("fence", 2, 10), ("roller", 1)], "zones": [("mud", 1, 30, 20), ("water", 1)],
+                "decor": [("windmill", 160), ("ring", 2, 20)],
+                "environment": {"signs": [1], "fog_zones": [(2, 200, "#FFFFFF", 6, 90)]}}
+        looped = copy.deepcopy(spec)
+        courses.open_with_loop(looped)
+        shift = len(courses.LOOP)
+
+        def nth(course, kind, ordinal):
+            """The place in the course of its `ordinal`-th piece of the kind."""
+            return [i for i, p in enumerate(course) if p[0] == kind][ordinal - 1]
+
+        for table in ("hazards", "zones", "decor"):
+            for before, after in zip(spec[table], looped[table]):
+                if before[0] in courses.BY_FLAT:
+                    self.assertEqual(nth(looped["course"], "flat", after[1]),
+                                     nth(spec["course"], "flat", before[1]) + shift)
+                elif before[0] not in courses.BY_ALONG:
+                    self.assertEqual(after, before, "jumps keep their ordinals: the loop adds none")
+        for before, after in zip(spec["environment"]["signs"], looped["environment"]["signs"]):
+            self.assertEqual(after, before + shift)
+        self.assertEqual(looped["environment"]["fog_zones"][0][0], 2 + shift)
+        self.assertEqual(looped["course"][shift:], spec["course"])
+        # set pieces by metres from the start move on by the length the loop lays
+        _, c = build(courses.LOOP + [courses.F(50)])
+        self.assertAlmostEqual(looped["decor"][0][1] - 160, c.spans[shift]["start"][0], places=3)
+
+
 if __name__ == "__main__":
     unittest.main()
