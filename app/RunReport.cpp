@@ -264,6 +264,7 @@ std::string RunReport::ToJson() const {
     j["profile"] = profile;
     j["dailyTasks"] = dailyTasks;
     j["cup"] = cup;
+    j["endlessBoard"] = endlessBoard;
     if (event) {
         nlohmann::ordered_json e;
         e["eventId"] = event->eventId;

@@ -253,6 +253,9 @@ struct RunReport {
     /// standings by total, savedPlace) and each round finished in this run
     /// (`finishedRounds`); null outside a cup.
     nlohmann::ordered_json cup;
+    /// "endlessBoard": the endless board as the menu shows it (state, the player's place text,
+    /// the shown rows' rank, name and score texts); null without the board.
+    nlohmann::ordered_json endlessBoard;
     /// Today's daily event, when the event manager runs.
     struct EventState {
         int eventId = -1;
