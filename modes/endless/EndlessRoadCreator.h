@@ -53,6 +53,8 @@ public:
         int PieceIndex = 0;
         RoadObjectType RoadType = RoadObjectType::Fallable;
         engine::Ref<EndlessPlank> plank;
+        /// Its place in the order of lays (the first piece laid is 0).
+        long long lay = 0;
     };
 
     /// How the road has gone, for reports, tests and benchmarks.
@@ -137,6 +139,8 @@ public:
     EndlessRandom& PlankRandom() { return plankRandom_; }
 
     /// Every laid piece goes to its falling list at once; every ring is re-armed and freed (biome change).
+    /// The pieces of the road before the restart go back to the idle pool at once: the car has left
+    /// that road for good, and the restarted road ahead needs them.
     void ResetAllDroppingPieces();
     /// Frees and hides every ring strictly between `startX` and `endX` (a new life).
     void ResetPassedFlamewheelsOnNewLife(float startX, float endX);
@@ -189,6 +193,8 @@ private:
     std::vector<engine::Vector3> restExtents_;
     Stats stats_;
     int laysThisFrame_ = 0;
+    /// Lays before the latest restart of the road (a biome change); -1 before any.
+    long long restartLay_ = -1;
     float standstillX_ = 0;
     float standstillFor_ = 0;
     /// From the point of the piece laid last to its far end, on its top: a
