@@ -173,6 +173,7 @@ RunReport::EndlessState EndlessStateOf(const EndlessRoadCreator& road) {
     e.maxLaysPerFrame = stats.maxLaysPerFrame;
     if (stats.minRoadAhead) e.minRoadAhead = *stats.minRoadAhead;
     e.longestStandstill = stats.longestStandstill;
+    e.longestStandstillAt = {stats.longestStandstillAt.x, stats.longestStandstillAt.y};
     e.roadSeed = road.roadSeed();
     e.traceHash = stats.traceHash;
     if (const EndlessDeathBox* box = EndlessDeathBox::Instance) e.deathBox = box->Once;

@@ -441,7 +441,10 @@ void EndlessRoadCreator::TrackStandstill(const CarController* car) {
         return;
     }
     standstillFor_ += engine::Time::DeltaTime();
-    stats_.longestStandstill = std::max(stats_.longestStandstill, standstillFor_);
+    if (standstillFor_ > stats_.longestStandstill) {
+        stats_.longestStandstill = standstillFor_;
+        stats_.longestStandstillAt = {x, car->transform().Position().y};
+    }
 }
 
 // ---- operations for other parts ------------------------------------------------------------
