@@ -31,8 +31,7 @@ TEST(EndlessBoardRunTest, TheRunsBestIsOnTheLocalServersBoardWhenTheNextStartOpe
     auto run = [&](const std::string& name, const char* clicks, int frames) {
         const fs::path report = game.Path(name + ".json");
         EXPECT_EQ(game.Run("--headless --seed 1 --frames " + std::to_string(frames) + " --server " + server.Url() +
-                           " --data-dir " + data.string() + " --input \"" + clicks + "\" --report " +
-                           report.string()),
+                           " --data-dir " + data.string() + " --input \"" + clicks + "\" --report " + report.string()),
                   0)
             << game.Output();
         EXPECT_EQ(game.Err().find("--input: no"), std::string::npos) << game.Err();
