@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -325,13 +326,19 @@ void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
         long long ordinaryAllocs = 0, ordinaryFrames = 0, eventAllocs = 0, eventFrames = 0;
         long residentWarm = 0;
         double longest = 0, total = 0;
+        // SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation after the warm-up.
+        const bool trace = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
         for (int f = 1; f <= kFrames; ++f) {
             if (f == WarmUpFrames) residentWarm = ResidentKb();
             const long long before = test_support::AllocationCount().load();
             const auto start = std::chrono::steady_clock::now();
+            test_support::TraceAllocations() = trace && f > WarmUpFrames;
             const bool event = game.Step();
+            test_support::TraceAllocations() = false;
             const double took = Since(start);
             const long long allocs = test_support::AllocationCount().load() - before;
+            if (trace && allocs > 0 && f > WarmUpFrames)
+                std::fprintf(stderr, "==== frame %d %s\n", f, event ? "event" : "ordinary");
             if (f <= WarmUpFrames) continue;
             longest = std::max(longest, took);
             total += took;
