@@ -66,6 +66,8 @@
 #include "modes/events/EventLevelInfoUI.h"
 #include "modes/events/EventManager.h"
 #include "modes/events/EventMenuUI.h"
+#include "services/EndlessRankItemUI.h"
+#include "services/EndlessRankManager.h"
 #include "services/EventRankManager.h"
 #include "services/NetChecker.h"
 #include "ui/BasicDialog.h"
@@ -171,6 +173,7 @@ RunReport::EndlessState EndlessStateOf(const EndlessRoadCreator& road) {
     e.maxLaysPerFrame = stats.maxLaysPerFrame;
     if (stats.minRoadAhead) e.minRoadAhead = *stats.minRoadAhead;
     e.longestStandstill = stats.longestStandstill;
+    e.longestStandstillAt = {stats.longestStandstillAt.x, stats.longestStandstillAt.y};
     e.roadSeed = road.roadSeed();
     e.traceHash = stats.traceHash;
     if (const EndlessDeathBox* box = EndlessDeathBox::Instance) e.deathBox = box->Once;
@@ -532,6 +535,20 @@ void RunRecorder::RecordCup() {
     report_.cup = j;
 }
 
+void RunRecorder::RecordEndlessBoard() {
+    const Common::EndlessRankManager* board = Common::EndlessRankManager::Instance;
+    if (!board) return;
+    static constexpr const char* kStates[] = {"unknown", "loading", "loaded", "failed"};
+    const auto text = [](const engine::Ref<engine::Text>& t) { return t ? t->text : std::string(); };
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const Common::EndlessRankItemUI* row : board->ShownRows())
+        if (row)
+            rows.push_back(
+                {{"rank", text(row->m_lbRank)}, {"name", text(row->m_lbName)}, {"score", text(row->m_lbScore)}});
+    report_.endlessBoard = {
+        {"state", kStates[static_cast<int>(board->State()) & 3]}, {"myRank", text(board->m_lbMyRank)}, {"rows", rows}};
+}
+
 void RunRecorder::RecordEvent() {
     const EventManager* events = EventManager::Instance;
     if (!events) return;
@@ -718,6 +735,7 @@ void RunRecorder::Finish(engine::World& world, const engine::GlWindow* window, b
     RecordProgression();
     RecordEvent();
     RecordCup();
+    RecordEndlessBoard();
     if (const Common::DialogMgr* host = Common::DialogMgr::instance) {
         const engine::Transform& t = host->transform();
         for (int i = 0; i < t.ChildCount(); ++i)

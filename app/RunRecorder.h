@@ -42,6 +42,7 @@ public:
     void RecordEvent();
     /// The running cup, into the "cup" section.
     void RecordCup();
+    void RecordEndlessBoard();
     /// The level's computer and police cars, and the racing results panel's rows.
     void RecordComputerCars(engine::World& world, const LevelController& level);
     /// The level's hazards and breakables: how many stand and how many are spent.

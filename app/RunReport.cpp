@@ -49,6 +49,8 @@ nlohmann::ordered_json EndlessJson(const RunReport::EndlessState& e) {
     o["minRoadAhead"] =
         e.minRoadAhead ? nlohmann::ordered_json(std::round(*e.minRoadAhead * 1e3) / 1e3) : nlohmann::ordered_json();
     o["longestStandstill"] = std::round(e.longestStandstill * 1e3) / 1e3;
+    o["longestStandstillAt"] = {std::round(e.longestStandstillAt[0] * 10) / 10,
+                                std::round(e.longestStandstillAt[1] * 10) / 10};
     o["roadSeed"] = e.roadSeed;
     // As hex text: a 64-bit number does not survive every JSON reader.
     char hash[17];
@@ -264,6 +266,7 @@ std::string RunReport::ToJson() const {
     j["profile"] = profile;
     j["dailyTasks"] = dailyTasks;
     j["cup"] = cup;
+    j["endlessBoard"] = endlessBoard;
     if (event) {
         nlohmann::ordered_json e;
         e["eventId"] = event->eventId;

@@ -177,8 +177,9 @@ struct RunReport {
         int falling = 0;
         int stretches = 0;  ///< stretches opened
         int maxLaysPerFrame = 0;
-        std::optional<double> minRoadAhead;  ///< least road laid ahead of the living car, in x
-        double longestStandstill = 0;        ///< longest time the living car made no headway, s
+        std::optional<double> minRoadAhead;           ///< least road laid ahead of the living car, in x
+        double longestStandstill = 0;                 ///< longest time the living car made no headway, s
+        std::array<double, 2> longestStandstillAt{};  ///< where (x, y)
         std::uint32_t roadSeed = 0;
         std::uint64_t traceHash = 0;
         bool deathBox = false;   ///< the death box has fired
@@ -253,6 +254,9 @@ struct RunReport {
     /// standings by total, savedPlace) and each round finished in this run
     /// (`finishedRounds`); null outside a cup.
     nlohmann::ordered_json cup;
+    /// "endlessBoard": the endless board as the menu shows it (state, the player's place text,
+    /// the shown rows' rank, name and score texts); null without the board.
+    nlohmann::ordered_json endlessBoard;
     /// Today's daily event, when the event manager runs.
     struct EventState {
         int eventId = -1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -215,17 +216,24 @@ struct EndlessGame {
         if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
 
-    /// The surface of the road (or of a hand-made piece) under x.
-    static float SurfaceAt(float x, float fallback) {
+    /// The surface of the road (or of a hand-made piece) under x; over a gap, the height of the laid road
+    /// beyond it (a car kept at its own height there would climb into the sky a frame at a time).
+    static float SurfaceAt(float x, float from) {
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast({x, fallback + 60, 0}, engine::Vector3::down(), hit, 200,
-                                     1 << GameLayers::Platform))
+        if (engine::Physics::Raycast({x, from + 60, 0}, engine::Vector3::down(), hit, 200, 1 << GameLayers::Platform))
             return hit.point.y;
-        return fallback;
+        const EndlessRoadCreator* road = EndlessRoadCreator::Instance;
+        if (!road) return from;
+        for (std::size_t i = 0; i < road->roadPieces.Size(); ++i) {
+            const engine::Transform* piece = road->roadPieces[i].Piece.Get();
+            if (piece && piece->Position().x >= x) return piece->Position().y;
+        }
+        return road->Planner().lastRoadPiecePoint.y;
     }
 
     /// One frame: the car on at 40 m/s (unless it is held for its new life or dead), a death every two minutes and
-    /// the revive taken as soon as its dialog is up. Whether the frame belongs to a death and new life.
+    /// the revive taken as soon as its dialog is up (after any death). Whether the frame belongs to a death and new
+    /// life.
     bool Step() {
         ++frame;
         LevelController* level = LevelController::Instance;
@@ -245,7 +253,9 @@ struct EndlessGame {
                 lifeEvent = true;
             }
         }
-        if (dying) {
+        // Whatever killed the car (the two minutes, or a gap it met), the revive offer is taken.
+        if (dying || (car && !car->IsAlive)) {
+            lifeEvent = true;
             std::vector<Common::ReviveDialog2*> dialogs;
             session->World().FindObjectsOfType(dialogs, false);
             if (!dialogs.empty()) {
@@ -316,13 +326,19 @@ void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
         long long ordinaryAllocs = 0, ordinaryFrames = 0, eventAllocs = 0, eventFrames = 0;
         long residentWarm = 0;
         double longest = 0, total = 0;
+        // SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation after the warm-up.
+        const bool trace = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
         for (int f = 1; f <= kFrames; ++f) {
             if (f == WarmUpFrames) residentWarm = ResidentKb();
             const long long before = test_support::AllocationCount().load();
             const auto start = std::chrono::steady_clock::now();
+            test_support::TraceAllocations() = trace && f > WarmUpFrames;
             const bool event = game.Step();
+            test_support::TraceAllocations() = false;
             const double took = Since(start);
             const long long allocs = test_support::AllocationCount().load() - before;
+            if (trace && allocs > 0 && f > WarmUpFrames)
+                std::fprintf(stderr, "==== frame %d %s\n", f, event ? "event" : "ordinary");
             if (f <= WarmUpFrames) continue;
             longest = std::max(longest, took);
             total += took;

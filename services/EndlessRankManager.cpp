@@ -264,6 +264,8 @@ void EndlessRankManager::CB_ScrollViewValueChanged() {
 }
 
 void EndlessRankManager::UploadScore(int score) {
+    // The next opening of the board asks the server again.
+    if (Instance) Instance->ForceReqRankData = true;
     NetChecker* net = NetChecker::Instance;
     if (!net || !net->Online()) return;
     nlohmann::ordered_json body;
@@ -284,7 +286,6 @@ void EndlessRankManager::UploadScore(int score) {
             engine::Log::Error("上传endless得分失败! 2");
         }
     });
-    ForceReqRankData = true;
 }
 
 }  // namespace Common

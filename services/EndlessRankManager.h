@@ -67,7 +67,9 @@ public:
     void ReqRankData();
     void Btn_Retry() { ReqRankData(); }
     void CB_ScrollViewValueChanged();
-    void UploadScore(int score);
+    /// Posts a new personal best. Static: the best of an endless run is uploaded while the menu,
+    /// and with it the board, may not have been made yet; a board held by a manager is asked again.
+    static void UploadScore(int score);
     /// Fills the list from the held board (only while the panel is active).
     void FillList();
     void OnRankReply(bool ok, const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/FailReason.h"
 #include "core/LocalDataManager.h"
@@ -13,10 +15,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "level/LevelController.h"
+#include "modes/endless/EndlessChallengeDataSO.h"
 #include "modes/endless/EndlessChallengeUiHandler.h"
 #include "modes/endless/EndlessPointManager.h"
 #include "modes/endless/EndlessStatsManager.h"
+#include "ui/AnimatedMessage.h"
+#include "ui/DisplayTextUI.h"
 #include "ui/GameUI.h"
 #include "ui/PfRes.h"
 #include "vehicles/CarController.h"
@@ -96,6 +102,7 @@ void EndlessChallengeManager::Start() {
                 hud_ = engine::World::Current().Instantiate(*t, &ui->transform());
         }
     }
+    WarmGlyphs();
     if (LevelController* level = LevelController::Instance) {
         playerCar_ = level->PlayerCar.Get();
         carSet_ = level->OnPlayerCarSet.Add([this] {
@@ -118,6 +125,9 @@ void EndlessChallengeManager::Start() {
     PushMultiplier();
     currChallengesCompleted = 0;
     leniencyTimers.clear();
+    const auto sets = static_cast<std::size_t>(std::max(amountOfChallenges, 0));
+    MissionHandler.activeChallenges.reserve(sets);
+    MissionHandler.spare.reserve(sets);
     for (int i = 0; i < amountOfChallenges; ++i) {
         leniencyTimers.push_back(leniencyTimeForChallenges);
         CreateChallenge();
@@ -147,7 +157,7 @@ void EndlessChallengeManager::CreateChallenge() {
     pool.push_back(type);
     taken += 1;
 
-    challenge& c = activeChallenges().emplace_back();
+    challenge& c = MissionHandler.Add();
     int count = 0;
     float time = 0;
     float dist = 0;
@@ -390,7 +400,7 @@ void EndlessChallengeManager::FlameWheelDone() {
 }
 
 void EndlessChallengeManager::ClearSet() {
-    activeChallenges().clear();
+    MissionHandler.Clear();
     currentChallengeAmountEasy = 0;
     currentChallengeAmountHard = 0;
     // Nothing is open any more: the gates close with the set.
@@ -468,6 +478,33 @@ void EndlessChallengeManager::CompleteAllChallenges() {
 
 void EndlessChallengeManager::PushMultiplier() {
     if (EndlessPointManager* points = EndlessPointManager::Instance) points->ChangePointMultiplier(pointMultiplier);
+}
+
+void EndlessChallengeManager::WarmGlyphs() {
+    // Numbers in every form the HUD writes them, and every text of the settings.
+    std::string all = "0123456789,./:+-Xsm 连击挑战已完成新";
+    if (const EndlessChallengeDataSO* data = endlessChallengeDataSO.Get()) {
+        for (const std::vector<std::string>* list : {&data->ChallengeNames, &data->EndlessBiomeNames})
+            for (const std::string& s : *list) all += s;
+        for (const std::string* s : {&data->endlessChallengePartCompletedString,
+                                     &data->endlessChallengeSetCompletedString, &data->endlessChallengeFailedString,
+                                     &data->endlessMissionResetOnNewLifeString, &data->endlessBiomeGenericName})
+            all += *s;
+        all += "已到达";
+    }
+    std::vector<engine::Text*> texts;
+    if (engine::GameObject* hud = hud_.Get()) hud->GetComponentsInChildren(texts, true);
+    if (const GameUI* ui = GameUI::Instance) {
+        std::vector<engine::Text*> more;
+        for (engine::Component* c :
+             {static_cast<engine::Component*>(ui->animatedMessageInGame.Get()),
+              static_cast<engine::Component*>(ui->gameObject().GetComponentInChildren<DisplayTextUI>(true))}) {
+            if (!c) continue;
+            c->gameObject().GetComponentsInChildren(more, true);
+            texts.insert(texts.end(), more.begin(), more.end());
+        }
+    }
+    for (engine::Text* t : texts) t->WarmGlyphs(all);
 }
 
 void EndlessChallengeManager::ShowMessage(const std::string& text) {

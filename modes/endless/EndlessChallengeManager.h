@@ -118,6 +118,8 @@ private:
     void DistanceChecks(const CarSample& car);
     void RunEnd();
     void PushMultiplier();
+    /// The glyphs the HUD, the text feed and the banner may show during the run, rasterised now.
+    void WarmGlyphs();
     void ShowMessage(const std::string& text);
     void RefreshRow(int index, bool text);
     CarSample Sample() const;

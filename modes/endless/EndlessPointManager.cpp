@@ -171,10 +171,7 @@ void EndlessPointManager::CheckPlayerPoints() {
         }
         if (data.endlessBestScore < s) {
             data.endlessBestScore = s;
-            if (Common::EndlessRankManager* rank = Common::EndlessRankManager::Instance) {
-                rank->UploadScore(s);
-                rank->ForceReqRankData = true;
-            }
+            Common::EndlessRankManager::UploadScore(s);
         }
     }
     if (Common::NetChecker* net = Common::NetChecker::Instance) net->Upload(false);

@@ -226,6 +226,7 @@ void EndlessRoadCreator::SetRoadPiece() {
     t->SetPositionAndRotation(position, rotation);
     plank->SetOnLine(line);
     plank->Show();
+    piece.lay = stats_.lays;
     roadPieces.PushBack(piece);
     ++stats_.lays;
     ++laysThisFrame_;
@@ -317,6 +318,7 @@ Vector3 EndlessRoadCreator::SpawnSpecialRoadPart(const Vector3& at) {
 }
 
 void EndlessRoadCreator::RoadRestartedAt(float x) {
+    restartLay_ = stats_.lays;
     if (EndlessDeathBox* box = deathBox.Get()) box->backToOrigo = true;
     if (InfiniteBackground* background = BackGround.Get()) background->TeleportToStart(x);
 }
@@ -439,7 +441,10 @@ void EndlessRoadCreator::TrackStandstill(const CarController* car) {
         return;
     }
     standstillFor_ += engine::Time::DeltaTime();
-    stats_.longestStandstill = std::max(stats_.longestStandstill, standstillFor_);
+    if (standstillFor_ > stats_.longestStandstill) {
+        stats_.longestStandstill = standstillFor_;
+        stats_.longestStandstillAt = {x, car->transform().Position().y};
+    }
 }
 
 // ---- operations for other parts ------------------------------------------------------------
@@ -459,6 +464,18 @@ void EndlessRoadCreator::ResetAllDroppingPieces() {
     while (!roadPieces.Empty()) {
         DroppingPiece piece = roadPieces.TakeFront();
         droppingRoadPieces[static_cast<std::size_t>(piece.PieceIndex)].push_back(piece);
+    }
+    for (std::vector<DroppingPiece>& falling : droppingRoadPieces) {
+        for (std::size_t i = falling.size(); i-- > 0;) {
+            if (falling[i].lay >= restartLay_) continue;
+            if (EndlessPlank* plank = falling[i].plank.Get()) {
+                plank->DropEnded();
+                plank->fullyDropped = false;
+                plank->Park(transform().Position());
+            }
+            pooledDroppingPieces.PushBack(falling[i]);
+            falling.erase(falling.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
     for (std::size_t i = 0; i < flameWheelPool.Size(); ++i) {
         if (FlameWheel* wheel = flameWheelPool[i].Get()) {

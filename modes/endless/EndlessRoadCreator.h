@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
@@ -53,6 +54,8 @@ public:
         int PieceIndex = 0;
         RoadObjectType RoadType = RoadObjectType::Fallable;
         engine::Ref<EndlessPlank> plank;
+        /// Its place in the order of lays (the first piece laid is 0).
+        long long lay = 0;
     };
 
     /// How the road has gone, for reports, tests and benchmarks.
@@ -68,6 +71,8 @@ public:
         std::optional<float> minRoadAhead;
         /// The longest time the living car, not held, has stood still (under a unit a second), in seconds.
         float longestStandstill = 0;
+        /// Where the car stood for it (x, y).
+        engine::Vector2 longestStandstillAt;
         /// A hash of every piece laid and every stretch closed, in order.
         std::uint64_t traceHash = 14695981039346656037ull;
     };
@@ -137,7 +142,11 @@ public:
     EndlessRandom& PlankRandom() { return plankRandom_; }
 
     /// Every laid piece goes to its falling list at once; every ring is re-armed and freed (biome change).
+    /// The pieces of the road before the restart go back to the idle pool at once: the car has left
+    /// that road for good, and the restarted road ahead needs them.
     void ResetAllDroppingPieces();
+    /// The road restarts at x near the origin, behind a biome-change piece (the planner's hook).
+    void RoadRestartedAt(float x) override;
     /// Frees and hides every ring strictly between `startX` and `endX` (a new life).
     void ResetPassedFlamewheelsOnNewLife(float startX, float endX);
     /// A finished stretch goes back to the pool.
@@ -172,7 +181,6 @@ private:
     bool TimeForCinematic(float x) override;
     engine::Vector3 SpawnCinematicLevelPart(const engine::Vector3& at, bool& changingBiome) override;
     engine::Vector3 SpawnSpecialRoadPart(const engine::Vector3& at) override;
-    void RoadRestartedAt(float x) override;
     void PlaceFlameWheels(const engine::Vector3& start, const engine::Vector3& dir, bool hugeJump) override;
 
     void OnPlayerCarSet();
@@ -189,6 +197,8 @@ private:
     std::vector<engine::Vector3> restExtents_;
     Stats stats_;
     int laysThisFrame_ = 0;
+    /// Lays before the latest restart of the road (a biome change); -1 before any.
+    long long restartLay_ = -1;
     float standstillX_ = 0;
     float standstillFor_ = 0;
     /// From the point of the piece laid last to its far end, on its top: a

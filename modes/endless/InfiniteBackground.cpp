@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/SceneRenderSettings.h"
@@ -15,6 +16,11 @@ using engine::Vector2;
 using engine::Vector3;
 
 InfiniteBackground* InfiniteBackground::Instance = nullptr;
+
+namespace {
+// Where idle tiles wait, far below anything the camera shows.
+const Vector3 Parking{0, -20000, 0};
+}  // namespace
 
 void InfiniteBackground::Describe(engine::Fields<InfiniteBackground>& f) {
     f("BackgroundObjects0", &InfiniteBackground::BackgroundObjects0);
@@ -68,15 +74,25 @@ void InfiniteBackground::Start() {
     started_ = true;
     tiles_.Seed(EndlessRandom::SeedOf(EndlessRandom::Stream::Tiles));
     const float z = transform().Position().z;
+    std::size_t copies = 0;
+    for (auto biome : {EndlessBiome::Desert, EndlessBiome::City})
+        copies += FarCopies * Far(biome).size() + InbetweenCopies * Inbetween(biome).size();
+    made_.reserve(copies);
+    for (auto biome : {EndlessBiome::Desert, EndlessBiome::City}) {
+        for (auto [list, n] : {std::pair{&Far(biome), FarCopies}, std::pair{&Inbetween(biome), InbetweenCopies}})
+            for (const auto& t : *list)
+                for (int i = 0; i < n; ++i)
+                    if (BackgroundPart* tile = Make(t.Get(), Parking)) made_.push_back({t.Get(), tile, false});
+    }
     for (int n = 3; n >= 1; --n) {
         if (BackgroundPart* tile =
-                Make(Pick(Far(currentBiome)), {lastXSpotBackground - BackGroundTileSize * n, -100, z + BackgroundZ}))
+                Take(Pick(Far(currentBiome)), {lastXSpotBackground - BackGroundTileSize * n, -100, z + BackgroundZ}))
             currentBackgrounds.PushBack(tile);
     }
     if (!Inbetween(currentBiome).empty()) {
         for (int n = 1; n >= 0; --n) {
             if (BackgroundPart* tile =
-                    Make(Pick(Inbetween(currentBiome)), {lastXSpotInbetween - BackGroundTileSize * (n + 1), -50, z}))
+                    Take(Pick(Inbetween(currentBiome)), {lastXSpotInbetween - BackGroundTileSize * (n + 1), -50, z}))
                 currentInbetweens.PushBack(tile);
         }
     }
@@ -98,6 +114,28 @@ BackgroundPart* InfiniteBackground::Make(engine::Template* from, const Vector3& 
     engine::GameObject* made =
         engine::World::Current().Instantiate(*from, at, engine::Quaternion::identity(), &transform());
     return made ? made->GetComponent<BackgroundPart>() : nullptr;
+}
+
+BackgroundPart* InfiniteBackground::Take(engine::Template* from, const Vector3& at) {
+    for (Made& m : made_) {
+        BackgroundPart* tile = m.tile.Get();
+        if (m.busy || m.source != from || !tile) continue;
+        m.busy = true;
+        tile->transform().SetPosition(at);
+        // As a new tile: one the car is taken to have been over.
+        tile->canBeMoved = false;
+        tile->entered = true;
+        return tile;
+    }
+    BackgroundPart* tile = Make(from, at);
+    if (tile) made_.push_back({from, tile, true});
+    return tile;
+}
+
+void InfiniteBackground::Retire(BackgroundPart& tile) {
+    tile.transform().SetPosition(Parking);
+    for (Made& m : made_)
+        if (m.tile.Get() == &tile) m.busy = false;
 }
 
 void InfiniteBackground::AddPlank(const Vector3& plankPos) {
@@ -136,7 +174,6 @@ void InfiniteBackground::MoveBackGroundTile(float, float) {
     MoveRow(currentInbetweens, plankPositionsInbetween, lastXSpotInbetween, InbetweenY, minInbetweenRnd,
             maxInbetweenRnd);
     if (!biomeChange) return;
-    engine::World& world = engine::World::Current();
     for (auto* retired : {&deletingBackgrounds, &deletingInbetweens}) {
         if (retired->Empty()) continue;
         BackgroundPart* oldest = retired->Front().Get();
@@ -144,7 +181,7 @@ void InfiniteBackground::MoveBackGroundTile(float, float) {
             retired->PopFront();
         } else if (oldest->canBeMoved) {
             retired->PopFront();
-            world.Destroy(&oldest->gameObject());
+            Retire(*oldest);
         }
     }
     if (deletingBackgrounds.Empty() && deletingInbetweens.Empty()) biomeChange = false;
@@ -171,7 +208,7 @@ void InfiniteBackground::SwitchBiome(EndlessBiome biome) {
     currentBiome = biome;
     const float z = transform().Position().z;
     for (int i = 0; i < 3; ++i) {
-        if (BackgroundPart* tile = Make(Pick(Far(biome)), {-2 * BackGroundTileSize, 0, z + BackgroundZ}))
+        if (BackgroundPart* tile = Take(Pick(Far(biome)), {-2 * BackGroundTileSize, 0, z + BackgroundZ}))
             currentBackgrounds.PushBack(tile);
         if (!currentBackgrounds.Empty()) deletingBackgrounds.PushBack(currentBackgrounds.TakeFront());
     }
@@ -181,7 +218,7 @@ void InfiniteBackground::SwitchBiome(EndlessBiome biome) {
     } else {
         const int before = static_cast<int>(currentInbetweens.Size());
         for (int i = 0; i < 2; ++i) {
-            if (BackgroundPart* tile = Make(Pick(Inbetween(biome)), {-2 * BackGroundTileSize, 0, z}))
+            if (BackgroundPart* tile = Take(Pick(Inbetween(biome)), {-2 * BackGroundTileSize, 0, z}))
                 currentInbetweens.PushBack(tile);
             if (before > 0 && !currentInbetweens.Empty()) deletingInbetweens.PushBack(currentInbetweens.TakeFront());
         }

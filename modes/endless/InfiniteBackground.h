@@ -89,12 +89,26 @@ private:
     /// A template of `list`, never the one picked last.
     engine::Template* Pick(std::vector<engine::AssetRef<engine::Template>>& list);
     BackgroundPart* Make(engine::Template* from, const engine::Vector3& at);
+    /// An idle tile of `from` put at `at` (made only when none waits).
+    BackgroundPart* Take(engine::Template* from, const engine::Vector3& at);
+    /// A retired tile parked out of sight, idle again.
+    void Retire(BackgroundPart& tile);
     /// Takes road points until one lies beyond `beyondX`; its height less 30.
     static bool FindHeight(RingQueue<engine::Vector2>& points, float beyondX, float& y);
     bool MoveRow(RingQueue<engine::Ref<BackgroundPart>>& row, RingQueue<engine::Vector2>& points, float& lastX,
                  float& foundY, float lo, float hi);
     void SwitchBiome(EndlessBiome biome);
 
+    struct Made {
+        engine::Template* source = nullptr;
+        engine::Ref<BackgroundPart> tile;
+        bool busy = false;
+    };
+    /// Copies of each template made at the start: a biome change takes its tiles from
+    /// them and the tiles it retires become idle again, so a run makes and destroys none.
+    static constexpr int FarCopies = 3;
+    static constexpr int InbetweenCopies = 2;
+    std::vector<Made> made_;
     EndlessRandom tiles_;
     bool started_ = false;
 };

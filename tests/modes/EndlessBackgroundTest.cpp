@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/SceneRenderSettings.h"
@@ -129,6 +130,36 @@ TEST_F(EndlessBackgroundTest, ARoadRestartMovesTheRowsToItAndSwitchesToTheCityWi
     for (int i = 0; i < 4; ++i) background->MoveBackGroundTile(0, 0);
     EXPECT_FALSE(background->biomeChange);
     EXPECT_EQ(background->GetNewBiome(), EndlessBiome::Desert) << "after the last biome comes the first";
+}
+
+TEST_F(EndlessBackgroundTest, BiomeChangesThereAndBackReuseTheTilesMadeAtTheStart) {
+    auto tiles = [&] {
+        std::vector<BackgroundPart*> all;
+        world->FindObjectsOfType(all, true);
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<BackgroundPart*> atStart = tiles();
+    for (int change = 0; change < 4; ++change) {
+        SCOPED_TRACE(change);
+        background->TeleportToStart(10);
+        for (std::size_t i = 0; i < background->deletingBackgrounds.Size(); ++i)
+            background->deletingBackgrounds[i]->canBeMoved = true;
+        for (std::size_t i = 0; i < background->deletingInbetweens.Size(); ++i)
+            background->deletingInbetweens[i]->canBeMoved = true;
+        for (int i = 0; i < 4; ++i) background->MoveBackGroundTile(0, 0);
+        Frames(1);
+        EXPECT_FALSE(background->biomeChange);
+        EXPECT_EQ(tiles(), atStart) << "the same tiles, none made or destroyed";
+        EXPECT_EQ(background->currentBackgrounds.Size(), 3u);
+        EXPECT_EQ(background->currentInbetweens.Size(), 2u);
+        const std::string biome = background->currentBiome == EndlessBiome::City ? "City" : "Desert";
+        for (std::size_t i = 0; i < background->currentBackgrounds.Size(); ++i) {
+            const BackgroundPart* tile = background->currentBackgrounds[i].Get();
+            EXPECT_EQ(TemplateOf(tile).rfind(biome + "Far", 0), 0u) << TemplateOf(tile);
+            EXPECT_FALSE(tile->canBeMoved) << "a tile taken again waits for the car like a new one";
+        }
+    }
 }
 
 TEST_F(EndlessBackgroundTest, LeavingTheEndlessLevelGivesTheLookBackToTheSceneBeneath) {

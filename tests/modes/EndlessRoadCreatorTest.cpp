@@ -178,4 +178,25 @@ TEST_F(EndlessRoadCreatorTest, ResettingAllPiecesHandsEveryLaidPieceOverAndFrees
     }
 }
 
+TEST_F(EndlessRoadCreatorTest, AtABiomeChangesTeleportTheRoadBeforeTheRestartGoesIdleAndTheNewRoadStays) {
+    // Ten pieces come free, the road restarts near the origin, and five of them go on the new road.
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(road->RecycleOldest());
+    road->RoadRestartedAt(260);
+    for (int i = 0; i < 5; ++i) road->SetRoadPiece();
+    const int made = road->GetStats().piecesCreated;
+    ASSERT_EQ(road->LaidCount(), made - 5);
+    road->ResetAllDroppingPieces();
+    EXPECT_EQ(road->LaidCount(), 0);
+    EXPECT_EQ(road->FallingCount(), 5) << "the restarted road stays where it is laid, to fall as the car passes";
+    EXPECT_EQ(road->IdleCount(), made - 5) << "the road the car has left for good is free to be laid again";
+    for (const auto& falling : road->droppingRoadPieces)
+        for (const auto& piece : falling) EXPECT_TRUE(piece.plank->IsShown());
+    // Laying on uses those pieces: none is made.
+    for (int i = 0; i < 50; ++i) road->SetRoadPiece();
+    EXPECT_EQ(road->GetStats().piecesCreated, made);
+    // Without a restart since, the next teleport's reset keeps every piece.
+    road->ResetAllDroppingPieces();
+    EXPECT_EQ(road->FallingCount(), 55);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "modes/endless/EndlessRoadGapManager.h"
 #include "modes/endless/EndlessSupportHandler.h"
 #include "modes/endless/InfiniteBackground.h"
+#include "modes/endless/SpecialLevelPartsHandler.h"
 #include "support/CountingAllocator.h"
 
 namespace {
@@ -36,6 +37,9 @@ protected:
         LoadEndlessLevel();
         // A stand-in car burns no fuel: it only shows the road.
         if (EndlessGasManager* gas = EndlessGasManager::Instance) gas->SetEnabled(false);
+        // The generated road alone, on and on in +x: the biome changes' restarts are the endless
+        // bench's twenty-minute soak.
+        if (SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance) parts->placeCinematics = false;
         Frames(1);
         car = StandIn({0, 1, 0});
     }

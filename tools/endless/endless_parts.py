@@ -257,8 +257,5 @@ def handler_fields():
         "TestSpecialRoadPartsList": [t("Special" + k) for k in TEST_LIST],
         "UseTestSpecialList": False,
         "placeOnRoad": True,
-        # The cinematic pieces and their biome changes stay off the shipped road for now: a biome change
-        # still instantiates the new biome's backdrop tiles and destroys the old ones, and the road's pool
-        # grows by some thirty pieces at each restart (the endless bench's twenty-minute soak shows both).
-        "placeCinematics": False,
+        "placeCinematics": True,
     }

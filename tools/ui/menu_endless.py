@@ -38,7 +38,9 @@ def write_hud(m):
             _, amount = m.text(doc, "Amount", row, m.at((1, 1), (220, 44), (-12, -6), (1, 1)), "", 34, m.WHITE,
                                m.RIGHT)
             _, multi = m.text(doc, "Multi", slot, m.at((1, 0), (60, 30), (6, -4), (1, 0)), "", 24, m.GOLD, m.RIGHT)
-            mark, _ = m.image(doc, "Done", slot, m.at((1, 1), (30, 30), (4, 4), (1, 1)), m.GREEN, active=False)
+            # A done trick hides its amount (and a done mission its name): the mark says so where the amount stood.
+            mark, _ = m.image(doc, "Done", row, m.at((1, 1), (150, 44), (-12, -6), (1, 1)), m.GREEN, active=False)
+            m.text(doc, "Text", mark, m.stretch(), "已完成", 30, m.WHITE)
             c = doc.comp(slot, "EndlessChallengeIconSlider", {
                 "icon": icon["id"], "slider": bar_s["id"], "sliderFill": fill["components"][1]["id"],
                 "amountText": amount["id"], "multiplierText": multi["id"], "completionMark": mark["id"]})
@@ -71,8 +73,10 @@ def write_revive(m):
                        m.GREEN, comp, "Btn_FreeRevive")
     gem, _ = m.button(doc, "Btn_GemRevive", c, m.at((0.5, 0), (340, 110), (190, 120), (0.5, 0)), None, "#2F8FD8",
                       comp, "Btn_GemRevive")
-    _, price = m.text(doc, "Price", gem, m.at((0.5, 0.5), (120, 80), (-70, 0)), "5", 48, m.WHITE, m.RIGHT)
-    m.text(doc, "Label", gem, m.at((0.5, 0.5), (200, 80), (50, 0)), "钻石复活", 40, m.WHITE, m.LEFT)
+    # The label, then a gem and the price beside it: side by side, never over each other.
+    m.text(doc, "Label", gem, m.at((0, 0.5), (176, 80), (18, 0), (0, 0.5)), "钻石复活", 40, m.WHITE, m.LEFT)
+    m.image(doc, "Gem", gem, m.at((0, 0.5), (36, 36), (204, 0), (0, 0.5)), m.GEM)
+    _, price = m.text(doc, "Price", gem, m.at((0, 0.5), (84, 80), (248, 0), (0, 0.5)), "5", 48, m.WHITE, m.LEFT)
     m.button(doc, "Btn_GiveUp", c, m.at((0.5, 0), (260, 70), (0, 30), (0.5, 0)), "放弃", m.BLUE, comp, "Btn_GiveUp",
              size=36)
     comp["fields"] = {"m_lbCountDownTime": count["id"], "m_ImgFill": fill["id"], "m_ObjBtnFree": free["id"],
@@ -90,22 +94,24 @@ STATS = [("bestScoreText", "历史最高分"), ("bestScoreTodayText", "今日最
 
 def add_menu_page(m, doc, page):
     """The records and the trick descriptions, on the open endless page (objects added last)."""
-    stats = doc.obj("EndlessStats", page, m.at((0, 0.5), (560, 640), (60, 40), (0, 0.5)))
+    # Both panels hang from the top corners of the page, clear of the start button between them
+    # and of the board's button below the records.
+    stats = doc.obj("EndlessStats", page, m.at((0, 1), (480, 640), (20, -20), (0, 1)))
     m.image(doc, "Back", stats, m.stretch(), m.PANEL)
-    _, title = m.text(doc, "Title", stats, m.at((0.5, 1), (520, 60), (0, -10), (0.5, 1)), "", 40, m.GOLD)
+    _, title = m.text(doc, "Title", stats, m.at((0.5, 1), (440, 60), (0, -10), (0.5, 1)), "", 40, m.GOLD)
     fields = {"titleTexts": [title["id"]]}
     for i, (field, label) in enumerate(STATS):
         y = -74 - 40 * i
-        m.text(doc, "Label", stats, m.at((0, 1), (300, 40), (24, y), (0, 1)), label, 28, m.GREY, m.LEFT)
-        _, value = m.text(doc, field, stats, m.at((1, 1), (220, 40), (-24, y), (1, 1)), "0", 28, m.WHITE, m.RIGHT)
+        m.text(doc, "Label", stats, m.at((0, 1), (240, 40), (24, y), (0, 1)), label, 28, m.GREY, m.LEFT)
+        _, value = m.text(doc, field, stats, m.at((1, 1), (180, 40), (-24, y), (1, 1)), "0", 28, m.WHITE, m.RIGHT)
         fields[field] = value["id"]
-    tricks = doc.obj("EndlessTricks", page, m.at((1, 0.5), (620, 640), (-60, 40), (1, 0.5)))
+    tricks = doc.obj("EndlessTricks", page, m.at((1, 1), (560, 640), (-20, -20), (1, 1)))
     m.image(doc, "Back", tricks, m.stretch(), m.PANEL)
-    m.text(doc, "Title", tricks, m.at((0.5, 1), (560, 60), (0, -10), (0.5, 1)), "任务说明", 40, m.GOLD)
-    parent = doc.obj("Descriptions", tricks, m.at((0, 1), (580, 600), (20, -80), (0, 1)))
-    row = doc.obj("DescriptionRow", tricks, m.at((0, 1), (580, 46), (0, 0), (0, 1)), active=False)
+    m.text(doc, "Title", tricks, m.at((0.5, 1), (520, 60), (0, -10), (0.5, 1)), "任务说明", 40, m.GOLD)
+    parent = doc.obj("Descriptions", tricks, m.at((0, 1), (530, 560), (16, -80), (0, 1)))
+    row = doc.obj("DescriptionRow", tricks, m.at((0, 1), (530, 46), (0, 0), (0, 1)), active=False)
     _, icon = m.image(doc, "Icon", row, m.at((0, 0.5), (36, 36), (0, 0), (0, 0.5)), m.GOLD)
-    _, desc = m.text(doc, "Text", row, m.at((0, 0.5), (530, 44), (48, 0), (0, 0.5)), "", 28, m.WHITE, m.LEFT)
+    _, desc = m.text(doc, "Text", row, m.at((0, 0.5), (486, 44), (44, 0), (0, 0.5)), "", 28, m.WHITE, m.LEFT)
     doc.comp(row, "EndlessChallengeMainMenuDescriptionUI", {"icon": icon["id"], "description": desc["id"]})
     debug, _ = m.button(doc, "BtnDeleteStats", stats, m.at((0.5, 0), (300, 60), (0, 10), (0.5, 0)), "删除记录",
                         m.RED, stats, "DEBUG_DeleteAllEndlessModeStats", active=False, size=30)
