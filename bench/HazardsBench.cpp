@@ -4,12 +4,17 @@
 // whole prop), and the frames after a break, which allocate nothing.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/GameSession.h"
+#include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
+#include "core/GarageCarTypes.h"
+#include "core/LocalDataManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
@@ -22,6 +27,7 @@
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/TestSession.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarVisualsController.h"
 
 namespace {
 
@@ -45,52 +51,189 @@ std::shared_ptr<engine::Mesh> Grid(int side) {
     return mesh;
 }
 
+// The game started headless as a returning player, over a data folder of its own: its car catalogue fits parts.
+struct StartedGame {
+    static std::string FreshDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-dent-XXXXXX").string();
+        return mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    StartedGame() : folder(FreshDataFolder()) {
+        app::GameSession::Options options;
+        options.resourceDir = SIDESTUNT_RESOURCE_DIR;
+        options.dataDir = folder;
+        options.audio = std::nullopt;
+        options.particles = false;
+        session = std::make_unique<app::GameSession>(options);
+        LocalDataManager::Instance->SetIsFirstStart(false);
+        for (int i = 0; i < 20; ++i) session->World().Tick(kFrame);
+    }
+    ~StartedGame() {
+        session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::string folder;
+    std::unique_ptr<app::GameSession> session;
+};
+
+// A car of `type` fitted with `parts` (ids) as the squeezer finds it: its visible body handed to scripts (the car
+// overridden), so that the drift centre carries every mesh of it. Null with `error` set when it cannot be made.
+CarController* SqueezableCar(app::GameSession& session, Car type, const std::vector<int>& parts, std::string& error) {
+    auto t =
+        session.Assets()->Load<engine::Template>("templates/cars/" + CarExtensionMethods::GetEnumName(type), error);
+    if (!t) return nullptr;
+    engine::GameObject* root = session.World().Instantiate(*t, {0, 2, 0}, engine::Quaternion::identity());
+    CarController* car = root->GetComponentInChildren<CarController>();
+    car->InitializeCar(true, type, parts.empty() ? nullptr : &parts);
+    session.World().Tick(kFrame);
+    car->SetOverrided(true);
+    if (!car->DriftCenterPoint.Get()) {
+        error = "no drift centre";
+        return nullptr;
+    }
+    return car;
+}
+
+// Every mesh under the body, hidden ones too: the squeezer dents them all.
+std::vector<engine::MeshFilter*> BodyMeshes(const CarController& car) {
+    std::vector<engine::MeshFilter*> filters;
+    car.DriftCenterPoint.Get()->gameObject().GetComponentsInChildren(filters, true);
+    return filters;
+}
+
+std::size_t VertexCount(const std::vector<engine::MeshFilter*>& filters, bool shownOnly) {
+    std::size_t vertices = 0;
+    for (const engine::MeshFilter* filter : filters)
+        if (const auto& mesh = filter->DrawnMesh())
+            if (!shownOnly || filter->gameObject().ActiveInHierarchy())
+                vertices += static_cast<std::size_t>(mesh->VertexCount());
+    return vertices;
+}
+
+void DestroyCar(app::GameSession& session, CarController& car) {
+    session.World().Destroy(&car.transform().Root().gameObject());
+    session.World().Tick(kFrame);
+}
+
+constexpr CarPart kPartKinds[] = {CarPart::Engine, CarPart::Paintjob,     CarPart::Spoiler,     CarPart::Exhaust,
+                                  CarPart::Tire,   CarPart::HoodOrnament, CarPart::FrontBumper, CarPart::Accessories};
+
+// Per kind the part that shows the most body vertices, as ids: each kind's parts are fitted in turn on one car.
+std::vector<int> HeaviestParts(app::GameSession& session, Car type) {
+    const CarDataManager* data = CarDataManager::Instance;
+    std::string error;
+    CarController* car = data ? SqueezableCar(session, type, {}, error) : nullptr;
+    if (!car) return {};
+    auto* visuals = car->GetComponent<CarVisualsController>();
+    std::vector<int> parts;
+    for (const CarPart kind : kPartKinds) {
+        int best = 0;
+        std::size_t most = 0;
+        for (int index = 0; visuals && index < data->GetNumberOfCarParts(type, kind); ++index) {
+            visuals->SetCarPart(kind, index);
+            const std::size_t shown = VertexCount(BodyMeshes(*car), true);
+            if (shown > most) {
+                most = shown;
+                best = index;
+            }
+        }
+        if (visuals) visuals->SetCarPart(kind, 0);
+        if (best > 0) parts.push_back(data->GetCarPartID(type, kind, best));
+    }
+    DestroyCar(session, *car);
+    return parts;
+}
+
+struct Fitting {
+    Car car = GarageCarTypes.front();
+    std::vector<int> parts;
+};
+
+// The garage car, with its heaviest parts fitted, whose body has the most vertices to dent.
+Fitting HeaviestGarageCar() {
+    StartedGame game;
+    app::GameSession& session = *game.session;
+    Fitting heaviest;
+    std::size_t most = 0;
+    for (const Car type : GarageCarTypes) {
+        Fitting fitting{type, HeaviestParts(session, type)};
+        std::string error;
+        CarController* car = SqueezableCar(session, type, fitting.parts, error);
+        if (!car) continue;
+        const std::size_t vertices = VertexCount(BodyMeshes(*car), false);
+        if (vertices > most) {
+            most = vertices;
+            heaviest = std::move(fitting);
+        }
+        DestroyCar(session, *car);
+    }
+    return heaviest;
+}
+
+constexpr int kHeaviest = -1;
+
 // What the squeezer does to a car's visible body: a dent on every mesh under it at once.
 void BM_DentEveryMeshOfACarBody(benchmark::State& state) {
-    app::GameSession session{test_support::TestSession{.scene = "TestTrack", .physics = true}};
+    const Fitting fitting =
+        state.range(0) == kHeaviest ? HeaviestGarageCar() : Fitting{static_cast<Car>(state.range(0)), {}};
+    // The started game: its car catalogue fits the parts.
+    StartedGame game;
+    app::GameSession& session = *game.session;
     std::string error;
-    auto t = session.Assets()->Load<engine::Template>(
-        "templates/cars/" + CarExtensionMethods::GetEnumName(static_cast<Car>(state.range(0))), error);
-    if (!t) {
+    CarController* car = SqueezableCar(session, fitting.car, fitting.parts, error);
+    if (!car) {
         state.SkipWithError(error.c_str());
         return;
     }
-    engine::GameObject* root = session.World().Instantiate(*t, {0, 2, 0}, engine::Quaternion::identity());
-    CarController* car = root->GetComponentInChildren<CarController>();
-    car->InitializeCar(true, static_cast<Car>(state.range(0)));
-    session.World().Tick(kFrame);
-    engine::Transform* body = car->DriftCenterPoint.Get();
-    if (!body) {
-        state.SkipWithError("no visible body");
+    const std::vector<engine::MeshFilter*> filters = BodyMeshes(*car);
+    if (filters.empty()) {
+        state.SkipWithError("this car's body has no meshes");
         return;
     }
-    std::vector<engine::MeshFilter*> filters;
-    body->gameObject().GetComponentsInChildren(filters, true);
-    if (filters.empty()) {
-        // Bodies are lofted only where they are drawn.
-        state.SkipWithError("this car's body has no meshes headless");
-        return;
+    // range(1) set: each round is the squeezer's crush, which also takes every mesh's copy to dent (fresh
+    // components, made untimed); else the rounds are the dents after it, which allocate nothing.
+    const bool withCopies = state.range(1) != 0;
+    std::vector<DeformMesh*> dents;
+    const auto freshDents = [&] {
+        for (DeformMesh* dent : dents) session.World().DestroyImmediate(dent);
+        dents.clear();
+        for (engine::MeshFilter* filter : filters) {
+            auto* dent = filter->gameObject().AddComponent<DeformMesh>();
+            dent->DamageableMeshFilter = filter;
+            dents.push_back(dent);
+        }
+    };
+    freshDents();
+    if (!withCopies)
+        for (DeformMesh* dent : dents) dent->Crush(0.5f);
+    long long allocations = 0;
+    for (auto _ : state) {
+        if (withCopies) {
+            state.PauseTiming();
+            freshDents();
+            state.ResumeTiming();
+        }
+        const long long before = test_support::AllocationCount().load();
+        for (DeformMesh* dent : dents) dent->Crush(0.5f);
+        allocations += test_support::AllocationCount().load() - before;
     }
     std::size_t vertices = 0;
-    for (engine::MeshFilter* filter : filters) {
-        auto* dent = filter->gameObject().AddComponent<DeformMesh>();
-        dent->DamageableMeshFilter = filter;
-    }
-    for (auto _ : state) {
-        for (engine::MeshFilter* filter : filters) filter->gameObject().GetComponent<DeformMesh>()->Crush(0.5f);
-    }
-    for (engine::MeshFilter* filter : filters) {
-        if (const engine::Mesh* m = filter->gameObject().GetComponent<DeformMesh>()->DentedMesh())
-            vertices += static_cast<std::size_t>(m->VertexCount());
-    }
+    for (const DeformMesh* dent : dents)
+        if (const engine::Mesh* m = dent->DentedMesh()) vertices += static_cast<std::size_t>(m->VertexCount());
+    state.SetLabel(CarExtensionMethods::GetEnumName(fitting.car) + (fitting.parts.empty() ? " stock" : " fitted") +
+                   (withCopies ? ", copies taken" : ""));
     state.counters["meshes"] = static_cast<double>(filters.size());
     state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["allocs_per_crush"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-// A saloon, the lifted monster and the bus.
+// Stock bodies of a saloon, the lifted monster and the bus; the garage's heaviest body with its heaviest parts,
+// and its first crush, copies taken.
 BENCHMARK(BM_DentEveryMeshOfACarBody)
-    ->Arg(static_cast<int>(Car::Camaro))
-    ->Arg(static_cast<int>(Car::Monster))
-    ->Arg(static_cast<int>(Car::Schoolbus))
+    ->Args({static_cast<int>(Car::Camaro), 0})
+    ->Args({static_cast<int>(Car::Monster), 0})
+    ->Args({static_cast<int>(Car::Schoolbus), 0})
+    ->Args({kHeaviest, 0})
+    ->Args({kHeaviest, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_FlatteningFrameOf4000VertexProp(benchmark::State& state) {

@@ -12,14 +12,17 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/runtime/LogCapture.h"
 #include "engine/scene/Mesh.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "level_objects/CarSqueezer.h"
 #include "level_objects/DeathRollerSparks.h"
 #include "level_objects/DeformMesh.h"
 #include "level_objects/FreeObject.h"
 #include "level_objects/TouchingObjectsTracker.h"
+#include "vehicles/CarController.h"
 
 namespace zonetest {
 namespace {
@@ -181,6 +184,37 @@ TEST_F(SqueezerTest, CrushesThePlayerCarBothJawsTouchedEvenInDifferentFrames) {
     EXPECT_FALSE(crushed);
     EXPECT_FALSE(remains);
     EXPECT_FALSE(s.squeezer->isSqueezing || s.squeezer->hasScaled || s.squeezer->touch0 || s.squeezer->touch1);
+}
+
+TEST_F(SqueezerTest, EveryMeshOfARealCarsBodyIsDentedHeadless) {
+    // The heaviest garage body, its meshes made without a window, crushed by jaws as wide as the car.
+    engine::AssetDatabase assets(world, SIDESTUNT_RESOURCE_DIR);
+    std::string error;
+    const auto pickup = assets.Load<engine::Template>("templates/cars/Pickup", error);
+    ASSERT_TRUE(pickup) << error;
+    Squeezer s = MakeSqueezer(0);
+    for (TouchingObjectsTracker* jaw : s.jaw) jaw->GetComponent<engine::BoxCollider>()->size = {8, 4, 8};
+    Frames(1);
+    engine::GameObject* root = world.Instantiate(*pickup, {1.5f, 0, 0}, Quaternion::identity());
+    CarController* car = root->GetComponentInChildren<CarController>();
+    ASSERT_NE(car, nullptr);
+    car->InitializeCar(true, ::Car::Pickup);
+    Frames(3);
+    ASSERT_FALSE(car->IsAlive);
+    EXPECT_EQ(level->failReason, FailReason::Squeezed);
+    engine::Transform* model = s.squeezer->carModel.Get();
+    ASSERT_NE(model, nullptr);
+    std::vector<engine::MeshFilter*> filters;
+    model->gameObject().GetComponentsInChildren(filters, true);
+    ASSERT_GE(filters.size(), 3u) << "at least the body, its glass and the driver";
+    for (engine::MeshFilter* filter : filters) {
+        SCOPED_TRACE(filter->gameObject().Name());
+        const DeformMesh* dent = filter->gameObject().GetComponent<DeformMesh>();
+        ASSERT_NE(dent, nullptr);
+        ASSERT_EQ(dent->DentedMesh(), filter->DrawnMesh().get()) << "the dented copy is the one drawn";
+        ASSERT_GT(dent->DentedMesh()->VertexCount(), 0);
+        EXPECT_NE(dent->DentedMesh()->Vertices(), dent->originalMeshData.meshVerts);
+    }
 }
 
 TEST_F(SqueezerTest, WhoItCrushesAndWhenItOpens) {
