@@ -66,24 +66,41 @@ void DeathRollerSparks::AddCar(Transform* body, Vector3 contactPoint, bool isPla
         s.SetRotation(Quaternion::LookRotation(body->Position() - roller));
         sparks->SetActive(true);
     }
-    if (isPlayer) {
-        SetVirutalCameraEnabled(true);
-        if (CameraController* cameras = CameraController::Instance) cameras->SetNewTarget(&body->gameObject());
-    }
     body->SetLocalPosition(startPos);
     body->SetLocalRotation(startRot);
+    if (isPlayer) {
+        SetVirutalCameraEnabled(true);
+        TakeCameras(*body);
+    }
+}
+
+void DeathRollerSparks::TakeCameras(Transform& body) {
+    CameraController* cameras = CameraController::Instance;
+    if (!cameras) return;
+    // The heading the cameras followed the car with; a body's own, read before it is turned, without a car.
+    const Transform* followed = cameras->target.Get();
+    cameraHeading_ = followed ? followed->Rotation() : Quaternion::Euler(0, body.EulerAngles().y, 0);
+    engine::GameObject* point =
+        engine::World::Current().CreateObject("DeathCameraTarget", body.gameObject().GetScene());
+    point->transform().SetParent(&body, false);
+    point->transform().SetRotation(cameraHeading_);
+    cameraTarget_ = &point->transform();
+    cameras->SetNewTarget(point);
 }
 
 void DeathRollerSparks::Update() {
-    if (!isCarOnSpikes) return;
-    suckingTimer += engine::Time::DeltaTime();
-    const float t = SuckingTime > 0 ? suckingTimer / SuckingTime : 1.0f;
-    if (Transform* body = car.Get()) {
-        const float k = engine::Mathf::Clamp01(t);
-        body->SetLocalPosition(startPos + (endPos - startPos) * k);
-        body->SetLocalRotation(Quaternion::Lerp(startRot, endRot, k));
+    if (isCarOnSpikes) {
+        suckingTimer += engine::Time::DeltaTime();
+        const float t = SuckingTime > 0 ? suckingTimer / SuckingTime : 1.0f;
+        if (Transform* body = car.Get()) {
+            const float k = engine::Mathf::Clamp01(t);
+            body->SetLocalPosition(startPos + (endPos - startPos) * k);
+            body->SetLocalRotation(Quaternion::Lerp(startRot, endRot, k));
+        }
+        if (t >= 1) isCarOnSpikes = false;
     }
-    if (t >= 1) isCarOnSpikes = false;
+    // Rides on the body, turning with it: turned back every frame.
+    if (Transform* point = cameraTarget_.Get()) point->SetRotation(cameraHeading_);
 }
 
 void DeathRollerSparks::SetVirutalCameraEnabled(bool enabled) {
@@ -105,4 +122,5 @@ void DeathRollerSparks::OnCheckpoint() {
     // The revive has made a new car; the captured body is left over.
     if (Transform* body = car.Get()) engine::World::Current().Destroy(&body->gameObject());
     car.Reset();
+    cameraTarget_.Reset();
 }

@@ -51,4 +51,11 @@ protected:
 private:
     /// The roller's first child carries captured bodies and the sparks.
     engine::Transform* Carrier();
+    /// What the car cameras follow of a captured player's body: a point at its origin that keeps the heading
+    /// the cameras had. Following the body's own heading, they would swing through it once the body is turned
+    /// past upright (its yaw then reads half a turn off).
+    void TakeCameras(engine::Transform& body);
+
+    engine::Ref<engine::Transform> cameraTarget_;
+    engine::Quaternion cameraHeading_;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Time.h"
 #include "level/OverridedStartCameraRun.h"
+#include "level_objects/DeathRollerSparks.h"
 
 namespace {
 
@@ -279,6 +281,49 @@ TEST_F(CameraControllerTest, GameEndLetsTheCarDriveOutOfThePicture) {
     Frames(30);
     EXPECT_EQ(forward->transform().Position(), before);
     EXPECT_GT(forward->transform().Forward().x, 0.5f) << "still looking at the car";
+}
+
+TEST_F(CameraControllerTest, TheSpikedRollerKeepsTheCameraOnItsSideOfThePlayersBody) {
+    // Bodies caught heading +x on the roller's top, near and far sides; the last two are drawn past upright.
+    struct Case {
+        const char* name;
+        Vector3 offset;  // the body from the roller's centre
+        float pitch;
+    };
+    const Case cases[] = {
+        {"on top, level", {0, 3, 0}, 0},
+        {"on top, nose down", {-1.5f, 2.5f, 0}, 40},
+        {"on the near side, nose down", {-3, 0.5f, 0}, 60},
+        {"on the far side, nose down", {3, -0.5f, 0}, 80},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarController* car = SpawnCar({x += 200, 0, 0}, 5, GameState::Running);
+        Frames(60);
+        engine::GameObject* body = engine::GameObject::Create("Body");
+        body->transform().SetPositionAndRotation(car->Position(), engine::Quaternion::Euler(c.pitch, 90, 0));
+        const Vector3 centre = car->Position() - c.offset;
+        engine::GameObject* roller = engine::GameObject::Create("Roller");
+        roller->transform().SetPositionAndRotation(centre, engine::Quaternion::Euler(0, 90, 0));
+        engine::GameObject* drum = engine::GameObject::Create("Drum");
+        drum->transform().SetParent(&roller->transform(), false);
+        drum->transform().SetLocalEulerAngles({0, 0, 90});
+        auto* spikes = roller->AddComponent<DeathRollerSparks>();
+        spikes->theSparks = engine::GameObject::Create("Sparks");
+        Frames(1);
+        // The forward camera looks at the car's left side (-z of a car heading +x) from 12 m.
+        const auto side = [&] { return body->transform().Position().z - camera->transform().Position().z; };
+        ASSERT_GT(side(), 10.0f);
+        spikes->AddCar(&body->transform(), centre + c.offset * 0.8f, true);
+        float nearest = side();
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            nearest = std::min(nearest, side());
+        }
+        EXPECT_GT(nearest, 10.0f) << "the camera stays clear of the body, on its side";
+        EXPECT_NEAR(Vector3::Distance(body->transform().Position(), centre), spikes->Radius, 1e-3f) << "drawn in";
+    }
 }
 
 }  // namespace
