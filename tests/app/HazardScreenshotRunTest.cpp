@@ -69,14 +69,14 @@ TEST_F(HazardScreenshotRunTest, TheSqueezersJawsDropOntoACarThatCreepsIntoIt) {
     // onto it; the picture is of the frame before the crush (after it the
     // fail dialog covers the road).
     Shot closing;
-    if (!Take("squeezer-closing", 7, "0:gas;6:brake;7.25:none", 450, closing)) {
+    if (!Take("squeezer-closing", 7, "0:gas;13.1:brake;14.6:none", 976, closing)) {
         if (!skip.empty()) GTEST_SKIP() << skip;
         FAIL();
     }
     EXPECT_EQ(closing.report["levelState"]["state"], "Running");
     const double x = closing.report["car"]["position"][0].get<double>();
-    EXPECT_GT(x, 209.0) << "in the frame";
-    EXPECT_LT(x, 219.0);
+    EXPECT_GT(x, 339.0) << "in the frame";
+    EXPECT_LT(x, 349.0);
     // The jaws' yellow, down at the car's height in the middle of the picture.
     const double jaws = Share(closing.image, [](Color32 c) { return c.r > 170 && c.g > 120 && c.g < 190 && c.b < 60; });
     EXPECT_GT(jaws, 0.01);
@@ -84,7 +84,7 @@ TEST_F(HazardScreenshotRunTest, TheSqueezersJawsDropOntoACarThatCreepsIntoIt) {
 
 TEST_F(HazardScreenshotRunTest, TheSqueezersJawsCrushTheCarTheyClosedOn) {
     Shot crushed;
-    if (!Take("crushed-car", 7, "0:gas;6:brake;7.25:none", 458, crushed, 960, 540, "--screenshot-world")) {
+    if (!Take("crushed-car", 7, "0:gas;13.1:brake;14.6:none", 988, crushed, 960, 540, "--screenshot-world")) {
         if (!skip.empty()) GTEST_SKIP() << skip;
         FAIL();
     }

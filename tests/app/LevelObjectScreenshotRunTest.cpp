@@ -22,7 +22,7 @@ TEST_F(LevelObjectScreenshotRunTest, ACoinRisesAfterThePickupAndAKeyWaitsAhead) 
         FAIL();
     }
     EXPECT_GE(coin.report["levelState"]["coins"].get<int>(), 1);
-    ASSERT_TRUE(Take("key-ahead", 1, "0:gas", 200, key));
+    ASSERT_TRUE(Take("key-ahead", 1, "0:gas", 683, key));
     EXPECT_EQ(key.report["levelState"]["keys"], 0) << "not reached yet";
     // The key is drawn unlit in its own pale blue.
     const double keyShare =

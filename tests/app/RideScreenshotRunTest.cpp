@@ -46,11 +46,11 @@ TEST_F(RideScreenshotRunTest, TheCatapultThrowsTheStoppedCarAndASeesawTipsUnderT
     const auto yellow = [](engine::Color32 c) { return c.r > 170 && c.g > 120 && c.g < 190 && c.b < 60; };
     EXPECT_GT(Share(thrown.image, yellow), 0.005) << "the catapult's arm under the car";
     // Level 38's good run drives over the seesaw's board on its pivot.
-    ASSERT_TRUE(Take("seesaw", 29, "0:gas", 398, seesaw));
+    ASSERT_TRUE(Take("seesaw", 29, "0:gas", 1092, seesaw));
     EXPECT_EQ(seesaw.report["levelState"]["failReason"], nullptr);
     const double sx = seesaw.report["car"]["position"][0].get<double>();
-    EXPECT_GT(sx, 240.0) << "on the board";
-    EXPECT_LT(sx, 258.0);
+    EXPECT_GT(sx, 612.0) << "on the board";
+    EXPECT_LT(sx, 630.0);
     const auto board = [](engine::Color32 c) { return c.r > 120 && c.r < 210 && c.g > 60 && c.g < 130 && c.b < 70; };
     EXPECT_GT(Share(seesaw.image, board), 0.02) << "the board's wood";
 }
