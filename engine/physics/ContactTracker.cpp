@@ -53,8 +53,14 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
             if (s0 < 0 || s1 < 0 || s0 == s1) continue;
             // Bullet's normal points from the second object towards the first.
             const bool swapped = s0 > s1;
+            const std::uint64_t key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
+            // A trigger pair only needs to be seen touching: its further points would be dropped anyway.
+            if (!points_.empty() && points_.back().key == key &&
+                (records_.ColliderAt(s0).isTrigger || records_.ColliderAt(s1).isTrigger)) {
+                continue;
+            }
             Point point;
-            point.key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
+            point.key = key;
             point.order = order++;
             point.position = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
             point.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
@@ -201,16 +207,39 @@ void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
         }
     }
 
+    const bool stay = phase == Phase::Stay;
     for (const ObjectId target : targets) {
         if (target.IsNone()) continue;
+        // Looked up again after each call: a call may destroy or add components, or the other collider.
+        const GameObject* go = records_.Resolve<GameObject>(target);
+        // Most behaviours keep the empty stay messages: a pile of resting pairs then costs no walk.
+        if (stay && go && go->QuietForStay(pair.trigger)) continue;
+        Collider* otherNow = nullptr;
+        bool stale = false;
+        bool quiet = stay;
         for (std::size_t i = 0;; ++i) {
-            // Looked up again at each call: a call may destroy or add components.
-            const GameObject* go = records_.Resolve<GameObject>(target);
-            if (!go || i >= go->Components().size()) break;
+            if (stale) {
+                go = records_.Resolve<GameObject>(target);
+                otherNow = nullptr;
+                stale = false;
+            }
+            if (!go) break;
+            if (i >= go->Components().size()) {
+                // Nothing was called, so nothing changed the list since the walk began.
+                if (quiet) go->SetQuietForStay(pair.trigger);
+                break;
+            }
             auto* behaviour = CachedCast<Behaviour>(go->Components()[i].get());
-            if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
-            auto* otherNow = records_.Resolve<Collider>(otherId);
+            if (!behaviour) continue;
+            if (stay && (pair.trigger ? BehaviourMessages::LacksTriggerStay(*behaviour)
+                                      : BehaviourMessages::LacksCollisionStay(*behaviour))) {
+                continue;
+            }
+            quiet = false;
+            if (!behaviour->IsActiveAndEnabled()) continue;
+            if (!otherNow) otherNow = records_.Resolve<Collider>(otherId);
             if (!otherNow) return;
+            stale = true;
             if (pair.trigger) {
                 switch (phase) {
                     case Phase::Enter:
