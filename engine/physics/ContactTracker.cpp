@@ -45,16 +45,37 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
         const bool solid = first->hasContactResponse() && second->hasContactResponse();
+        // A manifold's points mostly name the same child shapes: look their colliders up once.
+        int index0 = -1, index1 = -1, s0 = -1, s1 = -1;
+        bool looked0 = false, looked1 = false;
+        bool triggerSeen = false;  // a point of the trigger pair that index0 and index1 name is in
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
+            if (triggerSeen && p.m_index0 == index0 && p.m_index1 == index1) continue;
             if (p.getDistance() > (solid ? TouchDistance : btScalar(0))) continue;
-            const int s0 = records_.ColliderSlotOf(*first, p.m_index0);
-            const int s1 = records_.ColliderSlotOf(*second, p.m_index1);
+            if (!looked0 || p.m_index0 != index0) {
+                index0 = p.m_index0;
+                s0 = records_.ColliderSlotOf(*first, index0);
+                looked0 = true;
+            }
+            if (!looked1 || p.m_index1 != index1) {
+                index1 = p.m_index1;
+                s1 = records_.ColliderSlotOf(*second, index1);
+                looked1 = true;
+            }
             if (s0 < 0 || s1 < 0 || s0 == s1) continue;
             // Bullet's normal points from the second object towards the first.
             const bool swapped = s0 > s1;
+            const std::uint64_t key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
+            // A trigger pair only needs to be seen touching: its further points would be dropped anyway.
+            const bool trigger = records_.ColliderAt(s0).isTrigger || records_.ColliderAt(s1).isTrigger;
+            if (trigger && !points_.empty() && points_.back().key == key) {
+                triggerSeen = true;
+                continue;
+            }
+            triggerSeen = trigger;
             Point point;
-            point.key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
+            point.key = key;
             point.order = order++;
             point.position = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
             point.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
@@ -183,10 +204,17 @@ void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
     if (!self || !other) return;
 
     // The collider's object, and its body's object when that is another one.
-    ObjectId targets[2] = {self->gameObject().Id(), {}};
+    const GameObject& own = self->gameObject();
+    const GameObject* bodyObject = nullptr;
     if (const Rigidbody* body = records_.Resolve<Rigidbody>(sideA ? pair.bodyA : pair.bodyB)) {
-        if (&body->gameObject() != &self->gameObject()) targets[1] = body->gameObject().Id();
+        if (&body->gameObject() != &own) bodyObject = &body->gameObject();
     }
+    // Most behaviours keep the empty stay messages: a pile of resting pairs then costs no walk.
+    if (phase == Phase::Stay && own.QuietForStay(pair.trigger) &&
+        (!bodyObject || bodyObject->QuietForStay(pair.trigger))) {
+        return;
+    }
+    const ObjectId targets[2] = {own.Id(), bodyObject ? bodyObject->Id() : ObjectId{}};
 
     Collision collision;
     if (!pair.trigger) {
@@ -201,16 +229,38 @@ void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {
         }
     }
 
+    const bool stay = phase == Phase::Stay;
     for (const ObjectId target : targets) {
         if (target.IsNone()) continue;
+        // Looked up again after each call: a call may destroy or add components, or the other collider.
+        const GameObject* go = records_.Resolve<GameObject>(target);
+        if (stay && go && go->QuietForStay(pair.trigger)) continue;
+        Collider* otherNow = nullptr;
+        bool stale = false;
+        bool quiet = stay;
         for (std::size_t i = 0;; ++i) {
-            // Looked up again at each call: a call may destroy or add components.
-            const GameObject* go = records_.Resolve<GameObject>(target);
-            if (!go || i >= go->Components().size()) break;
+            if (stale) {
+                go = records_.Resolve<GameObject>(target);
+                otherNow = nullptr;
+                stale = false;
+            }
+            if (!go) break;
+            if (i >= go->Components().size()) {
+                // Nothing was called, so nothing changed the list since the walk began.
+                if (quiet) go->SetQuietForStay(pair.trigger);
+                break;
+            }
             auto* behaviour = CachedCast<Behaviour>(go->Components()[i].get());
-            if (!behaviour || !behaviour->IsActiveAndEnabled()) continue;
-            auto* otherNow = records_.Resolve<Collider>(otherId);
+            if (!behaviour) continue;
+            if (stay && (pair.trigger ? BehaviourMessages::LacksTriggerStay(*behaviour)
+                                      : BehaviourMessages::LacksCollisionStay(*behaviour))) {
+                continue;
+            }
+            quiet = false;
+            if (!behaviour->IsActiveAndEnabled()) continue;
+            if (!otherNow) otherNow = records_.Resolve<Collider>(otherId);
             if (!otherNow) return;
+            stale = true;
             if (pair.trigger) {
                 switch (phase) {
                     case Phase::Enter:

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsQueries.h"
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -7,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/physics/BulletConvert.h"
@@ -21,6 +23,10 @@ namespace {
 
 // Rays without an end still need one for the broadphase walk.
 constexpr btScalar FarthestRay = btScalar(1e6);
+// Bodies with more colliders than this have their compound's tree walked for rays.
+constexpr int ChildrenWorthATreeWalk = 8;
+// The tree's boxes fit their shapes exactly; a rounding error must never lose a hit.
+constexpr btScalar TreeSlack = btScalar(0.01);
 
 void SetUpRay(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& to) {
     const btVector3 d = to - from;
@@ -44,6 +50,15 @@ struct RayWalk final : btBroadphaseRayCallback {
         if (!all && best.slot >= 0) m_lambda_max = best.t / length;
         return true;
     }
+};
+
+// A compound's children whose boxes (grown by TreeSlack) the ray passes.
+struct ChildrenOnRay final : btDbvt::ICollide {
+    struct Ray final : btBroadphaseRayCallback {
+        bool process(const btBroadphaseProxy*) override { return true; }
+    } ray;
+    std::vector<int>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override { out->push_back(leaf->dataAsInt); }
 };
 
 struct SphereWalk final : btBroadphaseAabbCallback {
@@ -86,7 +101,9 @@ struct TriangleTouch final : btTriangleCallback {
 }  // namespace
 
 PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btBroadphaseInterface& broadphase)
-    : world_(world), records_(records), broadphase_(broadphase) {}
+    : world_(world), records_(records), broadphase_(broadphase) {
+    children_.reserve(256);
+}
 
 bool PhysicsQueries::Prepare(int layerMask, QueryTriggerInteraction triggers) {
     world_.Flush();
@@ -158,7 +175,7 @@ bool PhysicsQueries::RayCollider(int slot, const btTransform& pose, const btVect
 
 void PhysicsQueries::RayObject(const btCollisionObject& object, const btVector3& from, const btVector3& dir,
                                btScalar maxT, bool all, RayHit& best) {
-    PhysicsRecords::ForEachCollider(object, [&](int slot, const btTransform& pose) {
+    const auto visit = [&](int slot, const btTransform& pose) {
         if (!Accepts(slot)) return;
         const btScalar limit = all || best.slot < 0 ? maxT : std::min(maxT, best.t);
         RayHit hit;
@@ -168,7 +185,33 @@ void PhysicsQueries::RayObject(const btCollisionObject& object, const btVector3&
         } else if (best.slot < 0 || hit.t < best.t) {
             best = hit;
         }
-    });
+    };
+    if (PhysicsRecords::KindOf(object) == PhysicsRecords::Kind::Body) {
+        // None of its colliders is on a layer the ray looks for.
+        if ((PhysicsRecords::LayersOf(object) & static_cast<std::uint32_t>(mask_)) == 0) return;
+        const auto* compound = static_cast<const btCompoundShape*>(object.getCollisionShape());
+        const btDbvt* tree = compound->getDynamicAabbTree();
+        if (tree && tree->m_root && compound->getNumChildShapes() > ChildrenWorthATreeWalk) {
+            const btTransform& pose = object.getWorldTransform();
+            const btVector3 localFrom = pose.invXform(from);
+            const btVector3 localTo = pose.invXform(from + dir * maxT);
+            ChildrenOnRay picked;
+            picked.out = &children_;
+            children_.clear();
+            SetUpRay(picked.ray, localFrom, localTo);
+            const btVector3 slack(TreeSlack, TreeSlack, TreeSlack);
+            tree->rayTestInternal(tree->m_root, localFrom, localTo, picked.ray.m_rayDirectionInverse,
+                                  picked.ray.m_signs, 1, -slack, slack, treeStack_, picked);
+            // In child order, as a walk over all of them would meet them: ties go the same way.
+            std::sort(children_.begin(), children_.end());
+            for (const int i : children_) {
+                visit(PhysicsRecords::ColliderSlotOf(*compound->getChildShape(i)),
+                      pose * compound->getChildTransform(i));
+            }
+            return;
+        }
+    }
+    PhysicsRecords::ForEachCollider(object, visit);
 }
 
 RaycastHit PhysicsQueries::MakeHit(const RayHit& hit, const btVector3& from, const btVector3& dir) const {

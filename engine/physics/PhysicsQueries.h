@@ -1,5 +1,7 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btTransform.h>
 #include <vector>
 
@@ -18,8 +20,10 @@ class Collider;
 
 /// Ray and overlap queries. Bullet's broadphase tree picks the candidate
 /// bodies and colliders; boxes, spheres and capsules are then tested in
-/// closed form, hulls and triangle meshes by Bullet. Layer masks select by
-/// the collider's object layer; triggers take part only when asked.
+/// closed form, hulls and triangle meshes by Bullet. A ray meets only those
+/// parts of a body of many colliders (a ramp build) that its compound's own
+/// tree passes. Layer masks select by the collider's object layer; triggers
+/// take part only when asked.
 class PhysicsQueries {
 public:
     PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btBroadphaseInterface& broadphase);
@@ -61,6 +65,8 @@ private:
     int mask_ = -1;
     bool triggers_ = false;
     std::vector<RayHit> hits_;
+    std::vector<int> children_;                          // a compound's children on the ray, by index
+    btAlignedObjectArray<const btDbvtNode*> treeStack_;  // kept for the compound tree walks
 };
 
 }  // namespace engine

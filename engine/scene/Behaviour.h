@@ -17,8 +17,8 @@ class Collision;
 /// frame (Start, before its first update), fixed step, update, late update,
 /// disabled, destroyed. Deactivating the object disables it and stops its
 /// routines. Overrides must not call the base versions of the per-frame
-/// calls: the defaults tell the world that a class has none, so that it is
-/// not called every frame for nothing.
+/// calls (the stay messages included): the defaults tell the world that a
+/// class has none, so that it is not called every frame or step for nothing.
 class Behaviour : public Component {
 public:
     bool Enabled() const { return enabled_; }
@@ -52,10 +52,10 @@ protected:
     virtual void OnDestroy() {}
 
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&) { noTriggerStay_ = true; }
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) { noCollisionStay_ = true; }
     virtual void OnCollisionExit(const Collision&) {}
 
     virtual void OnApplicationPause(bool) {}
@@ -73,6 +73,8 @@ private:
     bool noFixedUpdate_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool noTriggerStay_ = false;
+    bool noCollisionStay_ = false;
     int dispatchIndex_[3] = {-1, -1, -1};
     std::vector<Subscription> subscriptions_;
 };

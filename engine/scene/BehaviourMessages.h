@@ -14,6 +14,9 @@ public:
     static void CollisionEnter(Behaviour& b, const Collision& c) { b.OnCollisionEnter(c); }
     static void CollisionStay(Behaviour& b, const Collision& c) { b.OnCollisionStay(c); }
     static void CollisionExit(Behaviour& b, const Collision& c) { b.OnCollisionExit(c); }
+    /// Whether the behaviour's class has been seen to keep the default (empty) stay message.
+    static bool LacksTriggerStay(const Behaviour& b) { return b.noTriggerStay_; }
+    static bool LacksCollisionStay(const Behaviour& b) { return b.noCollisionStay_; }
 };
 
 }  // namespace engine

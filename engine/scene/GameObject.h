@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ public:
     void GetComponentsInParent(std::vector<T*>& out, bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Whether no behaviour here answers the trigger (or collision) stay message, as found
+    /// by the last walk that called none; forgotten when a component comes or goes.
+    bool QuietForStay(bool trigger) const { return quietStayAt_[trigger ? 0 : 1] == componentsVersion_; }
+    void SetQuietForStay(bool trigger) const { quietStayAt_[trigger ? 0 : 1] = componentsVersion_; }
     /// Adds a component made elsewhere (the loaders use this); returns it.
     Component* AddComponent(std::unique_ptr<Component> component);
 
@@ -88,6 +93,8 @@ private:
     Scene scene_{};
     Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;  // bumped when a component is added or removed
+    mutable std::uint32_t quietStayAt_[2] = {~0u, ~0u};
 };
 
 template <class T>

@@ -289,6 +289,7 @@ GameObject* World::CreateDormant(std::string name, Scene scene, Transform* paren
     transform->gameObject_ = object;
     Register(*transform);
     object->components_.push_back(std::move(transform));
+    ++object->componentsVersion_;
     if (parent) {
         parent->InsertChild(object->transform_, parent->ChildCount());
     } else if (SceneRecord* record = Record(object->scene_)) {
@@ -302,6 +303,7 @@ Component* World::AddComponent(GameObject& owner, std::unique_ptr<Component> com
     c->gameObject_ = &owner;
     Register(*c);
     owner.components_.push_back(std::move(component));
+    ++owner.componentsVersion_;
     if (owner.activeInHierarchy_) WakeComponent(*c);
     return c;
 }
@@ -846,6 +848,7 @@ void World::DestroyComponent(Component& component) {
     if (it != owner.components_.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         owner.components_.erase(it);
+        ++owner.componentsVersion_;
     }
 }
 
@@ -931,6 +934,7 @@ GameObject* World::CloneOne(const GameObject& source, Scene scene, Transform* pa
         c->gameObject_ = copy;
         Register(*c);
         copy->components_.push_back(std::move(made));
+        ++copy->componentsVersion_;
         void* to = info->fromObject(c);
         void* from = info->fromObject(&original);
         for (const FieldDesc& field : info->fields) field.type->copy(field.access(to), field.access(from));

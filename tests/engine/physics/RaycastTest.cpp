@@ -119,6 +119,58 @@ TEST_F(RaycastTest, ARayFindsTheChildColliderOfAMovingBody) {
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, -0.5f), Vector3::down(), hit));  // it has left
 }
 
+TEST_F(RaycastTest, RaysMeetEachPartOfABuildOfManyCollidersWhereverItStands) {
+    // A ramp build: 16 touching slabs in a row on one kinematic body, turned and
+    // moved away from the origin; slab 7 is on layer 9.
+    constexpr int Parts = 16;
+    GameObject* build = Object("Build", Vector3(5, 1, 3));
+    build->transform().SetRotation(Quaternion::Euler(0, 30, 10));
+    build->AddComponent<Rigidbody>()->isKinematic = true;
+    std::vector<BoxCollider*> parts;
+    for (int i = 0; i < Parts; ++i) {
+        GameObject* part = Object("Part", Vector3::zero(), build);
+        part->transform().SetLocalPosition(Vector3(static_cast<float>(i), 0, 0));
+        part->transform().SetLocalRotation(Quaternion::identity());
+        if (i == 7) part->SetLayer(9);
+        parts.push_back(part->AddComponent<BoxCollider>());
+        parts.back()->size = Vector3(1, 0.4f, 2);
+    }
+    Step(1);
+    for (const Vector3 where : {Vector3(5, 1, 3), Vector3(-40, 2, 7)}) {
+        build->transform().SetPosition(where);
+        Step(1);
+        const Transform& t = build->transform();
+        const Vector3 down = t.TransformDirection(Vector3::down());
+        for (int i = 0; i < Parts; ++i) {
+            // Onto the slab's middle, and just inside its far edge.
+            for (const float dx : {0.0f, 0.49f}) {
+                const Vector3 from = t.TransformPoint(Vector3(static_cast<float>(i) + dx, 5, 0.9f));
+                RaycastHit hit;
+                const bool found = Physics::Raycast(from, down, hit, 100, ~(1 << 9));
+                EXPECT_EQ(found, i != 7) << i;
+                if (!found) continue;
+                EXPECT_EQ(hit.collider.Get(), parts[static_cast<std::size_t>(i)]) << i;
+                EXPECT_NEAR(hit.distance, 4.8f, 1e-4f) << i;
+            }
+        }
+        RaycastHit hit;
+        const Vector3 onSeven = t.TransformPoint(Vector3(7, 5, 0));
+        ASSERT_TRUE(Physics::Raycast(onSeven, down, hit, 100, 1 << 9));
+        EXPECT_EQ(hit.collider.Get(), parts[7]);
+        EXPECT_FALSE(Physics::Raycast(t.TransformPoint(Vector3(6, 5, 0)), down, hit, 100, 1 << 9));
+        EXPECT_FALSE(Physics::Raycast(t.TransformPoint(Vector3(6, 5, 0)), down, hit, 100, 1 << 3));
+
+        // Along the row through every slab: each once, at its near face.
+        const std::vector<RaycastHit> all =
+            Physics::RaycastAll(t.TransformPoint(Vector3(-3, 0, 0.3f)), t.TransformDirection(Vector3::right()), 100);
+        ASSERT_EQ(all.size(), static_cast<std::size_t>(Parts));
+        for (int i = 0; i < Parts; ++i) {
+            EXPECT_EQ(all[static_cast<std::size_t>(i)].collider.Get(), parts[static_cast<std::size_t>(i)]) << i;
+            EXPECT_NEAR(all[static_cast<std::size_t>(i)].distance, 2.5f + static_cast<float>(i), 1e-3f) << i;
+        }
+    }
+}
+
 TEST_F(RaycastTest, RaysMeetTheFrontOfTriangleMeshesAndHulls) {
     // A ramp: one quad rising along z from (0, 0, 0) to (0, 2, 4), 4 m wide, its front up.
     auto mesh = std::make_shared<Mesh>();
