@@ -389,6 +389,8 @@ TEST(LevelCheckGradeTest, TheCampaignsGradesRiseWithTheirMeasuresAndItsTargetsAs
         previous = median;
     }
     EXPECT_EQ(gasStars, summary->GasOnlyStars()) << "the summary counts what the table's targets give";
+    // Holding the gas is not the way to the time star on most levels.
+    EXPECT_LE(4 * gasStars, summary->TimeStarLevels()) << "the gas alone earns it on at most a quarter";
 }
 
 #ifdef SIDESTUNT_LEVELCHECK_EXE

@@ -4,16 +4,19 @@
 
 #include "app/GameOptions.h"
 #include "app/GameRunner.h"
+#include "app/GameSession.h"
 #include "core/GameState.h"
 #include "core/LevelData.h"
 #include "core/LevelDataBaker.h"
 #include "core/SceneController.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UiAutomation.h"
 #include "garage/MainMenuUI.h"
 #include "level/LevelController.h"
 #include "tools/levelcheck/ScriptBook.h"
+#include "ui/TutorialDialog.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 
@@ -23,8 +26,6 @@ enum class Phase { Loading, Racing, Retrying, Leaving, Choosing, Done };
 
 /// Long enough for any screen of the menus to come up, or a level to load.
 constexpr double kPatienceSeconds = 30;
-/// Between two taps of the map, as a player's.
-constexpr double kTapSeconds = 0.5;
 /// A lost level is played again up to this often, as a player would.
 constexpr int kTries = 3;
 
@@ -66,6 +67,8 @@ CampaignRun::Result CampaignRun::Run(const Options& options) {
         double nextTap = 0;
         int tap = 0;
         int tries = 1;
+        long traced = 0;
+        bool reviving = false;
         const DriveScript* script = options.book->Find(table[0].Index);
         auto log = [&](const std::string& line) {
             if (options.log) std::fprintf(options.log, "%8.2f  %s\n", engine::Time::GameTime(), line.c_str());
@@ -90,9 +93,16 @@ CampaignRun::Result CampaignRun::Run(const Options& options) {
                                        level->currentGlobalOrderNumber == gon && level->gameState != GameState::Null &&
                                        level->gameState != GameState::GameOver;
                     if (ready) {
-                        log("level " + std::to_string(gon) + " ready");
+                        log("level " + std::to_string(gon) + " ready, car " +
+                            std::to_string(static_cast<int>(level->PlayerCar->CarType)));
                         phase = Phase::Racing;
+                        // A race running on its first frame starts the script's clock then, as a lone run's does.
                         raceStart = -1;
+                        if (level->gameState == GameState::Running) {
+                            raceStart = now;
+                            log("level " + std::to_string(gon) + " started");
+                        }
+                        traced = 0;
                         since = now;
                     } else if (now - since > kPatienceSeconds) {
                         fail("never became ready");
@@ -104,10 +114,30 @@ CampaignRun::Result CampaignRun::Run(const Options& options) {
                         fail("the level went away");
                         break;
                     }
-                    if (raceStart < 0 && level->gameState == GameState::Running) raceStart = now;
+                    if (reviving) {
+                        // The lost go's end stays on the level until the revived car is placed.
+                        if (level->gameState == GameState::GameOver) {
+                            if (now - since > kPatienceSeconds) fail("the revive never came");
+                            break;
+                        }
+                        reviving = false;
+                    }
+                    if (raceStart < 0 && level->gameState == GameState::Running) {
+                        raceStart = now;
+                        log("level " + std::to_string(gon) + " started");
+                    }
                     const double fresh =
                         gon < static_cast<int>(options.freshStart.size()) ? options.freshStart[gon] : 0;
                     Hold(script->At(static_cast<float>(raceStart < 0 ? 0 : fresh + (now - raceStart))));
+                    // The lone run's trace lines, by the script's clock, to lay beside it.
+                    if (const CarController* car = level->PlayerCar.Get();
+                        options.log && car && raceStart >= 0 && ++traced % 15 == 0) {
+                        const engine::Vector3 p = car->Position();
+                        std::fprintf(options.log,
+                                     "t %6.2f clock %6.2f  x %8.2f y %7.2f z %7.2f  %6.1f km/h  flips %d\n",
+                                     fresh + (now - raceStart), level->GameTime, p.x, p.y, p.z, car->SpeedKMH(),
+                                     car->NumberOfFlips());
+                    }
                     if (level->gameState == GameState::GameOver) {
                         Level played;
                         played.gon = gon;
@@ -135,6 +165,17 @@ CampaignRun::Result CampaignRun::Run(const Options& options) {
                     break;
                 }
                 case Phase::Retrying:
+                    // A player looks at the fail screen a moment before tapping.
+                    if (now - since < options.tapSeconds) break;
+                    // The first crash past a checkpoint on a device spotlights the revive and
+                    // hides the way out: a player taps the spot and drives on from the checkpoint.
+                    if (engine::UiAutomation::Click("Unmask")) {
+                        log("revive tutorial: revived");
+                        phase = Phase::Racing;
+                        reviving = true;
+                        since = now;
+                        break;
+                    }
                     // Past a checkpoint the revive offer comes first.
                     engine::UiAutomation::Click("Btn_GiveUp");
                     if (engine::UiAutomation::Click("Btn_Replay")) {
@@ -158,6 +199,15 @@ CampaignRun::Result CampaignRun::Run(const Options& options) {
                     break;
                 case Phase::Choosing: {
                     if (now < nextTap) break;
+                    // A tutorial's cover takes every tap but its spotlight's and its close button's; the
+                    // scripts drive cars as they are, so its offer (a free upgrade) is closed.
+                    if (runner.Session()->World().FindObjectOfType<Common::TutorialDialog>() &&
+                        engine::UiAutomation::Click("Btn_Close")) {
+                        log("tutorial: closed");
+                        nextTap = now + options.tapSeconds;
+                        since = now;
+                        break;
+                    }
                     if (tap == 0) {
                         // Back in the menu after a win: is the endless mode open now?
                         if (const MainMenuUI* menu = MainMenuUI::Instance;
@@ -188,7 +238,7 @@ CampaignRun::Result CampaignRun::Run(const Options& options) {
                     }
                     if (done) {
                         log(tap == 0 ? "map scrolled" : tap < 3 ? "tapped " + button : "play");
-                        nextTap = now + kTapSeconds;
+                        nextTap = now + options.tapSeconds;
                         since = now;
                         if (++tap == 4) {
                             gon = next;

@@ -22,6 +22,9 @@ public:
         /// Game time at which each level's race starts in a fresh process
         /// (by global order number): the clock its script counts from.
         std::vector<double> freshStart;
+        /// Between two taps of the map, as a player's; another pace starts each
+        /// level at another moment of the physics steps.
+        double tapSeconds = 0.5;
         std::FILE* log = nullptr;  ///< a line per step, when set
     };
     /// One go at a level; a replayed level has a row per go.

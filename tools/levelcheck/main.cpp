@@ -38,7 +38,7 @@ const char* const kUsage =
     "                            [--report FILE] [--trace] [--apart | --compare]\n"
     "       sidestunt_levelcheck --grade [--reuse] [--jobs N] [--summary FILE] [--level GON]...\n"
     "       sidestunt_levelcheck --grade --check [--sample N] [--summary FILE]\n"
-    "       sidestunt_levelcheck --campaign [--levels N] [--trace]\n";
+    "       sidestunt_levelcheck --campaign [--levels N] [--tap SECONDS] [--trace]\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "sidestunt_levelcheck: %s\n%s", why.c_str(), kUsage);
@@ -74,7 +74,8 @@ int Help() {
         "--campaign plays the campaign in one session from a first start as a player would: each level with\n"
         "its good run, the results' menu button, the next level in order tapped on the level map and played.\n"
         "It fails when a level is lost or a screen is not there, and when the endless mode is not open by\n"
-        "the end. --levels N stops after the first N levels.\n",
+        "the end. --levels N stops after the first N levels; --tap SECONDS sets the pause between taps on the\n"
+        "map (default 0.5), which moves each level's start against the physics steps.\n",
         stdout);
     return 0;
 }
@@ -94,13 +95,14 @@ struct GradeArgs {
 /// The --campaign mode: each level alone first, for the clock its script
 /// counts from, then all of them in one session through the menus.
 int Campaign(const std::string& resources, const ScriptBook& book, const std::vector<LevelData>& table, int levels,
-             bool trace, const std::string& stem) {
+             double tapSeconds, bool trace, const std::string& stem) {
     const int count = levels < 0 ? static_cast<int>(table.size()) : std::min(levels, static_cast<int>(table.size()));
     CampaignRun::Options options;
     options.resourceDir = resources;
     options.dataDir = stem + "campaign";
     options.book = &book;
     options.levels = count;
+    options.tapSeconds = tapSeconds;
     options.log = trace ? stdout : nullptr;
     std::vector<LevelCheckReport::Level> alone;
     for (int gon = 0; gon < count; ++gon) {
@@ -345,6 +347,7 @@ int main(int argc, char** argv) {
     bool grade = false;
     bool campaign = false;
     int campaignLevels = -1;
+    double tapSeconds = 0.5;
     GradeArgs gradeArgs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -385,6 +388,13 @@ int main(int argc, char** argv) {
             const long n = v ? std::strtol(v, &end, 10) : -1;
             if (!v || !*v || *end || n < 1 || n > 100000) return Usage("--levels needs a count");
             campaignLevels = static_cast<int>(n);
+        } else if (a == "--tap") {
+            const char* v = value();
+            char* end = nullptr;
+            const double seconds = v ? std::strtod(v, &end) : -1;
+            if (!v || !*v || *end || !(seconds >= 0.05 && seconds <= 10))
+                return Usage("--tap needs 0.05 to 10 seconds");
+            tapSeconds = seconds;
         } else if (a == "--check") {
             gradeArgs.check = true;
         } else if (a == "--reuse") {
@@ -432,7 +442,7 @@ int main(int argc, char** argv) {
     const std::string stem =
         (std::filesystem::temp_directory_path() / ("sidestunt-levelcheck-" + std::to_string(getpid()) + "-")).string();
     if (grade) return Grade(gradeArgs, resources, *book, table, only, stem);
-    if (campaign) return Campaign(resources, *book, table, campaignLevels, trace, stem);
+    if (campaign) return Campaign(resources, *book, table, campaignLevels, tapSeconds, trace, stem);
     auto check = [&](bool eachApart) {
         LevelCheckReport report;
         for (const int gon : gons) {

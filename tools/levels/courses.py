@@ -116,7 +116,7 @@ NEW_LEVELS = {
     "33": (22, 1, 6, "码头长街", [F(100, 4), J(2.2, 14, 14, 260, 3), F(60), B(100, 45, 3), B(100, -45, 3), F(80),
                               H(50, 1.5), F(140)]),
     "36": (23, 2, 6, "日落大道", [F(120, 5), J(3.0, 16, 20, 270, 4, 4, True), CP, F(60), K(35, 24, 280, 4), F(80),
-                              K(40, 18, 260, 3), CP, F(180)]),
+                              J(2.5, 14, 0, 260, 0, 3), CP, F(180)]),
     "38": (24, 3, 7, "高架飞驰", [F(140, 6), K(40, 18, 260, 3), F(200, 4, 8), J(2.5, 14, 16, 260, 3), F(260),
                               H(50, 1.8, 4), F(60), K(35, 16, 240, 0), F(150)]),
     "40": (25, 4, 7, "荒漠坡道", LOOP + [F(110, 5), K(35, 26, 300, 5), CP, F(80), H(70, 2.5, 7), F(60),
@@ -401,7 +401,7 @@ for _scene in RACES:
 # alone goes round the loop and lands hard in its pit; a short front flip press on the run-up tips
 # the car's nose down, so it drops into the pit short of the loop and drives on under it seconds
 # sooner: the time to beat asks for that shortcut.
-OPENING_LOOPS = ["1", "3", "7", "11", "14", "17", "18", "24", "33", "38", "65", "72", "41", "32", "34", "42"]
+OPENING_LOOPS = ["1", "3", "7", "11", "14", "17", "18", "24", "33", "38", "65", "72", "41", "32", "34", "42", "36"]
 # Kinds of zones, hazards, rides and set pieces placed by the ordinal of a flat piece (their first argument).
 BY_FLAT = {"mud", "limit", "wind", "boost", "rockfall", "fence", "crates", "squeezer", "wreck", "blast",
            "tumble", "lift", "spinner", "seesaw", "swing", "catapult", "ring", "banner", "gate"}
