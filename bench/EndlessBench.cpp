@@ -182,8 +182,8 @@ long ResidentKb() {
 struct EndlessGame {
     static constexpr int NewLifeEvery = 7200;
 
-    /// `biomes`: the cinematic pieces and their biome changes come on the road too (the shipped level leaves
-    /// them off).
+    /// `biomes`: the cinematic pieces and their biome changes come on the road too, as the level ships;
+    /// without them the generated road alone.
     explicit EndlessGame(bool biomes = false) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-endless-XXXXXX").string();
@@ -270,11 +270,16 @@ struct EndlessGame {
                 newLives += 1;
             }
         }
+        session->World().Tick(Frame);
+        // The teleport of a biome change happens within the frame: that frame is the change's.
         const int biomeChanges =
             SpecialLevelPartsHandler::Instance ? SpecialLevelPartsHandler::Instance->biomeChanges : 0;
         const bool biomeEvent = biomeChanges != lastBiomeChanges;
         lastBiomeChanges = biomeChanges;
-        session->World().Tick(Frame);
+        // A death within the frame (a gap met, the death box) opens the revive offer in it: that frame
+        // belongs to the death too.
+        const CarController* after = LevelController::Instance ? LevelController::Instance->PlayerCar.Get() : nullptr;
+        if (after != car || (after && !after->IsAlive)) lifeEvent = true;
         return lifeEvent || biomeEvent || (body && body->isKinematic);
     }
 
@@ -314,7 +319,8 @@ BENCHMARK(BM_EndlessGameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->
 // Twenty minutes of the endless run (72,000 frames), the first minute a
 // warm-up: the allocations of ordinary frames and of the frames of a new life
 // or a biome change apart, the longest frame and the resident growth. Arg 0:
-// the shipped road; arg 1: with the cinematic pieces and biome changes.
+// the generated road alone; arg 1: with the cinematic pieces and biome
+// changes, as the level ships.
 void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
     for (auto _ : state) {
         EndlessGame game(state.range(0) != 0);

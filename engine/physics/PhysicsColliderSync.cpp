@@ -110,6 +110,8 @@ void PhysicsColliderSync::Home(int slot) {
 void PhysicsColliderSync::Detach(int slot) {
     ColliderRecord& r = records_.ColliderAt(slot);
     if (!r.attached) return;
+    // Its contacts go with it: whatever sleeps on it must feel that.
+    if (r.object && r.body < 0 && !r.isTrigger) WakeTouching(r.object.get());
     if (r.object) {
         dynamics_.removeCollisionObject(r.object.get());
         r.object.reset();
@@ -169,6 +171,7 @@ void PhysicsColliderSync::Sync() {
         if (layer != r.layer) {
             r.layer = layer;
             r.changedStep = records.StepNumber();
+            if (r.object && r.body < 0) fixedChanged_ = true;
             if (r.geometry) PhysicsRecords::SetLayer(*r.geometry->Shape(), layer);
             if (r.object) PhysicsRecords::SetLayers(*r.object, static_cast<int>(1u << layer));
             if (r.body >= 0 && !r.isTrigger) {
@@ -210,9 +213,38 @@ void PhysicsColliderSync::Sync() {
                 r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
                 dynamics_.updateSingleAabb(r.object.get());
                 r.changedStep = records.StepNumber();
+                fixedChanged_ = true;
             }
         }
         if (rehome) records.QueueHome(static_cast<int>(i));
+    }
+    if (fixedChanged_) {
+        fixedChanged_ = false;
+        WakeTouching(nullptr);
+    }
+}
+
+void PhysicsColliderSync::WakeTouching(const btCollisionObject* object) {
+    btDispatcher* dispatcher = dynamics_.getDispatcher();
+    const std::uint64_t step = records_.StepNumber();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0) continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* fixed = side == 0 ? a : b;
+            const btCollisionObject* other = side == 0 ? b : a;
+            if (other->isActive() || other->isStaticOrKinematicObject()) continue;
+            bool changed = fixed == object;
+            if (!object && fixed->isStaticObject() &&
+                PhysicsRecords::KindOf(*fixed) == PhysicsRecords::Kind::Collider) {
+                const int slot = PhysicsRecords::SlotOf(*fixed);
+                changed = records_.HasCollider(slot) && records_.ColliderAt(slot).changedStep == step;
+            }
+            if (changed) const_cast<btCollisionObject*>(other)->activate(true);
+        }
     }
 }
 

@@ -36,7 +36,8 @@ public:
     void ReleaseFrom(int bodySlot);
     /// The colliders at and below `root` look for their body again at the next flush.
     void RehomeSubtree(const Transform& root);
-    /// Follows what code changed since the last step.
+    /// Follows what code changed since the last step. A body asleep on a fixed collider that
+    /// moved, changed its layer or went away is woken: it would hang in the air.
     void Sync();
     /// Triggers on bodies move with them.
     void FollowBodies();
@@ -49,10 +50,14 @@ private:
     void Read(ColliderRecord& r, const Collider& c, const Transform& t);
     static void ReadMaterial(ColliderRecord& r, const PhysicMaterial* material);
     std::unique_ptr<btCollisionObject> MakeObject(int slot, bool trigger, bool followsBody);
+    /// Wakes the sleeping bodies in contact with `object`, or with any fixed collider changed in
+    /// this step when `object` is null.
+    void WakeTouching(const btCollisionObject* object);
 
     PhysicsRecords& records_;
     btDiscreteDynamicsWorld& dynamics_;
     std::vector<int> releasing_;  ///< ReleaseFrom's copy of a body's colliders
+    bool fixedChanged_ = false;   ///< a fixed collider moved or changed its layer in this sync
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "engine/runtime/RoutineFramePool.h"
 
 namespace engine {
 
@@ -17,6 +20,10 @@ public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
+
+        // Frames come from a pool: starting a routine again reuses an ended one's storage.
+        static void* operator new(std::size_t bytes) { return RoutineFramePool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFramePool::Free(frame, bytes); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

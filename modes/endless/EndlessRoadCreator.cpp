@@ -483,6 +483,7 @@ void EndlessRoadCreator::ResetAllDroppingPieces() {
             wheel->canBeMoved = true;
         }
     }
+    if (EndlessSupportHandler* supports = SupportHandler.Get()) supports->ReleaseOldRoad();
 }
 
 void EndlessRoadCreator::ResetPassedFlamewheelsOnNewLife(float startX, float endX) {

@@ -59,18 +59,22 @@ void EndlessSupportHandler::SpawnSupport(float playerCarX, const engine::Transfo
     // Make the starting pool first when the road lays before this handler has run.
     if (!poolMade_) Start();
     const Vector3 plank = currPlank.Position();
-    // The road restarted behind (a biome change): the supports start again with it.
-    if (plank.x < prevPlankPos.x) prevSupportPos = {-25, 0, 0};
+    // The road restarted behind (a biome change): the supports start again with it, and
+    // every one placed so far belongs to the road the car is about to leave.
+    if (plank.x < prevPlankPos.x) {
+        prevSupportPos = {-25, 0, 0};
+        oldRoad_ = spawnedSupports.Size();
+    }
     if (!(plank.x > prevSupportPos.x + distBetweenSupports)) return;
     EndlessSupportPiece* support = nullptr;
     EndlessSupportPiece* oldest = spawnedSupports.Empty() ? nullptr : spawnedSupports.Front().Get();
     if (playerCarX > 0 && oldest && oldest->canBeMoved) {
-        spawnedSupports.PopFront();
+        PopOldest();
         support = oldest;
         support->transform().SetPositionAndRotation(plank + spawnOffset, engine::Quaternion::identity());
         support->resetSupportPiece();
     } else {
-        if (!spawnedSupports.Empty() && !oldest) spawnedSupports.PopFront();  // destroyed behind our back
+        if (!spawnedSupports.Empty() && !oldest) PopOldest();  // destroyed behind our back
         support = CreateSupport(plank + spawnOffset);
         if (!support) return;
     }
@@ -80,8 +84,19 @@ void EndlessSupportHandler::SpawnSupport(float playerCarX, const engine::Transfo
     prevPlankPos = plank;
 }
 
+void EndlessSupportHandler::PopOldest() {
+    spawnedSupports.PopFront();
+    if (oldRoad_ > 0) --oldRoad_;
+}
+
+void EndlessSupportHandler::ReleaseOldRoad() {
+    for (std::size_t i = 0; i < oldRoad_ && i < spawnedSupports.Size(); ++i)
+        if (EndlessSupportPiece* support = spawnedSupports[i].Get()) support->canBeMoved = true;
+}
+
 void EndlessSupportHandler::SetNewLifeValues(float start, float end) {
-    for (std::size_t i = 0; i < spawnedSupports.Size(); ++i) {
+    // The walk is in x order only along the current road: the old road's supports lie elsewhere.
+    for (std::size_t i = oldRoad_; i < spawnedSupports.Size(); ++i) {
         EndlessSupportPiece* support = spawnedSupports[i].Get();
         if (!support) continue;
         const float x = support->transform().Position().x;

@@ -19,7 +19,10 @@ class Transform;
 /// Pillars under the endless road: one under a plank at least every 20
 /// units in x. The oldest pillar is reused once the car has left it
 /// behind; otherwise a new one is made, so the pool grows only while the
-/// car is slower than the road.
+/// car is slower than the road. Pillars of the road before a biome
+/// change's restart stand at the front of the queue, out of x order with
+/// the rest; once the car has been moved back to the new road they are
+/// out of its reach and free.
 class EndlessSupportHandler : public engine::Behaviour {
 public:
     /// The ranges data may give its numbers (checked when a file is read).
@@ -45,8 +48,12 @@ public:
 
     /// A support for `currPlank` when it lies far enough beyond the last one.
     void SpawnSupport(float playerCarX, const engine::Transform& currPlank);
-    /// Frees the supports with start < x <= end (a new life skips them).
+    /// Frees the supports of the current road with start < x <= end (a new life skips them).
     void SetNewLifeValues(float start, float end);
+    /// The car has left the road before the latest restart for good: its supports are free.
+    void ReleaseOldRoad();
+    /// Supports at the front of the queue that stand under the road before the latest restart.
+    std::size_t OldRoadCount() const { return oldRoad_; }
     int CreatedCount() const { return created_; }
 
 protected:
@@ -56,7 +63,9 @@ protected:
 private:
     EndlessSupportPiece* CreateSupport(const engine::Vector3& at);
     int PickTemplate();
+    void PopOldest();
 
     int created_ = 0;
     bool poolMade_ = false;
+    std::size_t oldRoad_ = 0;
 };

@@ -25,6 +25,9 @@ void FlameWheel::Awake() {
     renderers_.reserve(found.size());
     for (engine::MeshRenderer* r : found) renderers_.emplace_back(r);
     if (const engine::Collider* c = trigger.Get()) shownLayer_ = c->gameObject().Layer();
+    // A ring of a hand-made piece first runs when the piece is first placed, perhaps long into
+    // the run: it follows the car from its making, so that its first placement subscribes nothing.
+    FollowPlayerCar();
     // Both effects get their particles now, with the ring, not at its first use on the road.
     for (engine::ParticleSystem* effect : {activeWheelEffect.Get(), explosionWheelEffect.Get()}) {
         if (!effect) continue;
@@ -34,8 +37,12 @@ void FlameWheel::Awake() {
     }
 }
 
-void FlameWheel::Start() {
+void FlameWheel::Start() { FollowPlayerCar(); }
+
+void FlameWheel::FollowPlayerCar() {
+    if (following_) return;
     if (LevelController* level = LevelController::Instance) {
+        following_ = true;
         playerCar = level->PlayerCar;
         Listen(level->OnPlayerCarSet, [this] { OnPlayerCarSet(); });
     }

@@ -54,12 +54,14 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    void FollowPlayerCar();
     void OnPlayerCarSet();
     void Show();
 
     std::vector<engine::Ref<engine::MeshRenderer>> renderers_;
     int shownLayer_ = 0;
     bool shown_ = true;
+    bool following_ = false;
     /// Seconds until a passed ring hides; below 0 when none is due.
     float hideIn_ = -1;
 };

@@ -76,6 +76,27 @@ TEST_F(EndlessRunTest, AGasHeldCarKeepsMovingWhileItLives) {
     }
 }
 
+// Seed 5 with the revive taken: about 21 s in, the new life lands hard on two
+// standing planks, belly down with its wheels' rays starting inside them, and
+// the car comes to rest there and falls asleep. The planks go 5 s later; the
+// sleeping car must fall with them to its next death, not hang in the air until
+// the tank is empty a minute and a half on.
+TEST_F(EndlessRunTest, ACarAsleepOnPlanksThatGoFallsWithThem) {
+    std::string clicks = "0:gas";
+    for (int half = 2; half <= 80; ++half)
+        clicks += ";" + std::to_string(half / 2) + (half % 2 ? ".5" : "") + ":click=Btn_FreeRevive";
+    const auto report = game.Path("asleep.json");
+    ASSERT_EQ(game.Run("--headless --level EndlessLevel --fixed-step --frames 2400 --seed 5 --input \"" + clicks +
+                       "\" --data-dir " + game.Path("data-asleep").string() + " --report " + report.string()),
+              0)
+        << game.Output();
+    const nlohmann::json j = GameProcess::ReadJson(report);
+    ASSERT_TRUE(j.contains("endless")) << j.dump();
+    const nlohmann::json& e = j["endless"];
+    EXPECT_LT(e["longestStandstill"].get<double>(), 6.0) << e.dump();
+    EXPECT_GE(j["car"]["deaths"].get<int>(), 2) << "it fell with the planks";
+}
+
 TEST_F(EndlessRunTest, OtherLevelsReportNoEndlessRoad) {
     const auto report = game.Path("level0.json");
     ASSERT_EQ(game.Run("--headless --level 0 --frames 30 --data-dir " + game.Path("d").string() + " --report " +

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/GameLayers.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "modes/EndlessFixture.h"
 #include "modes/endless/EndlessGasManager.h"
 #include "modes/endless/EndlessRoadGapManager.h"
@@ -33,13 +36,13 @@ class EndlessSoakTest : public EndlessFixture {
 protected:
     explicit EndlessSoakTest(bool physics = true)
         : EndlessFixture(test_support::TestSession{.physics = physics, .seed = 2024}) {}
-    void Begin() {
+    /// `cinematics`: the hand-made pieces and the biome changes' restarts come too, as the level ships;
+    /// without them the generated road alone goes on and on in +x.
+    void Begin(bool cinematics = false) {
         LoadEndlessLevel();
         // A stand-in car burns no fuel: it only shows the road.
         if (EndlessGasManager* gas = EndlessGasManager::Instance) gas->SetEnabled(false);
-        // The generated road alone, on and on in +x: the biome changes' restarts are the endless
-        // bench's twenty-minute soak.
-        if (SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance) parts->placeCinematics = false;
+        if (SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance) parts->placeCinematics = cinematics;
         Frames(1);
         car = StandIn({0, 1, 0});
     }
@@ -50,6 +53,15 @@ protected:
             if (piece && piece->Position().x >= x) return piece->Position().y;
         }
         return road->Planner().lastRoadPiecePoint.y;
+    }
+    /// The height for a car at `from` moving on to x: the surface under it (a plank or a hand-made
+    /// piece), or its own height over a gap. The laid queue does not serve here: a hand-made piece
+    /// is not in it, nor are the planks beyond a biome change once the car has been moved back.
+    static float SurfaceAt(float x, float from) {
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast({x, from + 100, 0}, Vector3::down(), hit, 160, 1 << GameLayers::Platform))
+            return hit.point.y;
+        return from - 1;
     }
     void CheckPools() {
         EXPECT_EQ(road->IdleCount() + road->LaidCount() + road->FallingCount(), road->GetStats().piecesCreated);
@@ -135,6 +147,44 @@ TEST_F(EndlessSoakTest, TwentyMinutesAt40MetresASecondNeedNoAllocationAfterTheFi
     EXPECT_EQ(Growths(), 0);
     EXPECT_EQ(road->GetStats().stretchManagersCreated, EndlessRoadCreator::StretchPoolSize);
     EXPECT_LE(road->GetStats().maxLaysPerFrame, 60);
+}
+
+// The same drive through the cinematic pieces: every biome change moves the car back
+// near the origin, and the supports, planks and rings left on the old road come back
+// to their pools instead of new ones being made.
+TEST_F(EndlessSoakTest, TwentyMinutesWithBiomeChangesNeedNoAllocationAfterTheFirstMinute) {
+    Begin(true);
+    const SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance;
+    ASSERT_NE(parts, nullptr);
+    constexpr int kFrames = 72000;
+    constexpr int kWarm = 3600;
+    long long allocationsWhenWarm = 0;
+    long residentWhenWarm = 0;
+    int supportsWhenWarm = 0;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        const Vector3 at = car->transform().Position();
+        const float x = at.x + 40.0f / 60.0f;
+        car->transform().SetPosition({x, SurfaceAt(x, at.y) + 1, 0});
+        Frames(1);
+        if (frame == kWarm) {
+            residentWhenWarm = ResidentKb();
+            allocationsWhenWarm = test_support::AllocationCount().load();
+            supportsWhenWarm = road->SupportHandler->CreatedCount();
+        }
+    }
+    const long long allocations = test_support::AllocationCount().load() - allocationsWhenWarm;
+    EXPECT_GE(parts->biomeChanges, 4) << "the road went through several biome changes";
+    EXPECT_EQ(allocations, 0) << "frames after the first minute allocate nothing";
+    EXPECT_EQ(road->SupportHandler->CreatedCount(), supportsWhenWarm) << "no support made once warm";
+    EXPECT_EQ(road->SupportHandler->spawnedSupports.Growths(), 0);
+    const long residentGrowthKb = ResidentKb() - residentWhenWarm;
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(residentGrowthKb, 2048) << "resident memory stays flat";
+#else
+    (void)residentGrowthKb;
+#endif
+    CheckPools();
+    EXPECT_EQ(Growths(), 0);
 }
 
 }  // namespace

@@ -231,4 +231,39 @@ TEST_F(EndlessStretchTest, ASupportStandsUnderAPlankOnlyMoreThan20UnitsBeyondThe
     EXPECT_NEAR(handler->spawnedSupports.Back()->transform().Position().x, 40, 1e-4f);
 }
 
+// After a biome change the queue holds the old road's supports (far out in x) ahead
+// of the restarted road's. A new life on the restarted road still frees the ones it
+// skips, and once the car has been moved back the old road's are reused, not added to.
+TEST_F(EndlessStretchTest, AfterARestartANewLifeFreesWhatItSkipsAndTheOldRoadsSupportsAreReused) {
+    std::string error;
+    auto beam = session.Assets()->Load<engine::Template>("templates/endless/SupportBeam", error);
+    ASSERT_TRUE(beam) << error;
+    auto* handler = engine::GameObject::Create("Supports")->AddComponent<EndlessSupportHandler>();
+    handler->Supports.emplace_back(beam);
+    handler->startingPoolSize = 0;
+    Frames(1);
+    for (float x : {5000.0f, 5021.0f, 5042.0f, 100.0f, 121.0f, 142.0f, 163.0f})
+        handler->SpawnSupport(0, Plank({x, 0, 0})->transform());
+    ASSERT_EQ(handler->spawnedSupports.Size(), 7u);
+    EXPECT_EQ(handler->OldRoadCount(), 3u);
+    auto freed = [&] {
+        std::vector<float> out;
+        for (std::size_t i = 0; i < handler->spawnedSupports.Size(); ++i)
+            if (handler->spawnedSupports[i]->canBeMoved)
+                out.push_back(handler->spawnedSupports[i]->transform().Position().x);
+        return out;
+    };
+    // Died at 110, on again at 150: the two supports in between were never reached.
+    handler->SetNewLifeValues(110, 150);
+    EXPECT_EQ(freed(), (std::vector<float>{121, 142}));
+    // The car reaches the restarted road: the old road is gone with everything under it.
+    handler->ReleaseOldRoad();
+    EXPECT_EQ(freed(), (std::vector<float>{5000, 5021, 5042, 121, 142}));
+    const int made = handler->CreatedCount();
+    for (float x : {184.0f, 205.0f, 226.0f}) handler->SpawnSupport(150, Plank({x, 0, 0})->transform());
+    EXPECT_EQ(handler->CreatedCount(), made) << "the old road's supports stand under the new planks";
+    EXPECT_EQ(handler->OldRoadCount(), 0u);
+    EXPECT_NEAR(handler->spawnedSupports.Back()->transform().Position().x, 226, 1e-4f);
+}
+
 }  // namespace

@@ -167,6 +167,43 @@ TEST_F(CollisionTest, ARestingBodyFallsAsleepAndWakesWhenPushed) {
     EXPECT_FALSE(body->IsSleeping());
 }
 
+// A body asleep on a fixed box falls when the box goes from under it, however it
+// goes: moved away, switched to a layer the body's ignores, switched off, destroyed.
+// Asleep it takes no gravity: nothing but the change can wake it.
+TEST_F(CollisionTest, ABodyAsleepOnAFixedBoxFallsWhenTheBoxGoes) {
+    enum class Gone { Moved, IgnoredLayer, Disabled, Destroyed };
+    physics.IgnoreLayerCollision(9, 0, true);
+    for (Gone gone : {Gone::Moved, Gone::IgnoredLayer, Gone::Disabled, Gone::Destroyed}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        BoxCollider* ground = Ground();
+        GameObject* go = Object("Crate", Vector3(0, 0.5f, 0));
+        go->AddComponent<BoxCollider>();
+        auto* body = go->AddComponent<Rigidbody>();
+        Step(200);
+        ASSERT_TRUE(body->IsSleeping());
+        switch (gone) {
+            case Gone::Moved:
+                ground->transform().SetPosition(Vector3(0, -10000, 0));
+                break;
+            case Gone::IgnoredLayer:
+                ground->gameObject().SetLayer(9);
+                break;
+            case Gone::Disabled:
+                ground->enabled = false;
+                break;
+            case Gone::Destroyed:
+                world.DestroyImmediate(&ground->gameObject());
+                break;
+        }
+        Step(25);
+        EXPECT_FALSE(body->IsSleeping());
+        EXPECT_LT(body->Position().y, -0.5f) << "it fell for the half second";
+        world.DestroyImmediate(go);
+        if (gone != Gone::Destroyed) world.DestroyImmediate(&ground->gameObject());
+        Step();
+    }
+}
+
 TEST_F(CollisionTest, TwoWorldsSteppedInTurnEachKeepTheirOwnLayerMatrix) {
     // A crate with a keel below it, on a layer that only the first world
     // ignores against the ground's: there the keel sinks in and the crate

@@ -73,5 +73,33 @@ TEST_F(FrameAllocationTest, SwitchingTreesOnAndOffAllocatesNothingOnceWarm) {
     EXPECT_TRUE(root->transform().GetChild(49)->gameObject().ActiveInHierarchy());
 }
 
+// A short routine started anew now and then (a blend that ends, a timed hide),
+// sometimes two at once, each stopped or let run out.
+struct Restarter final : Behaviour {
+    RoutineHandle last;
+    int frame = 0;
+    int hidden = 0;
+    void Update() override {
+        ++frame;
+        if (frame % 7 == 0) last.Stop();
+        if (frame % 3 == 0) last = StartRoutine(Hide(0.05f));
+        if (frame % 5 == 0) StartRoutine(Hide(0.02f));
+    }
+    Routine Hide(float after) {
+        co_await WaitForSeconds{after};
+        ++hidden;
+    }
+};
+
+TEST_F(FrameAllocationTest, RoutinesStartedOverAndOverAllocateOnlyTheirFirstFrames) {
+    Restarter* restarter = GameObject::Create("Restarter")->AddComponent<Restarter>();
+    Frames(60);
+    const long long before = test_support::AllocationCount();
+    Frames(600);
+    EXPECT_EQ(test_support::AllocationCount() - before, 0) << "an ended routine's frame is used again";
+    EXPECT_GT(restarter->hidden, 100) << "the routines ran";
+    EXPECT_GT(RoutineFramePool::IdleCount(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::test
