@@ -75,6 +75,16 @@ void EndlessNewLife::RemoveManager() {
     self->pending_.PopFront();
 }
 
+void EndlessNewLife::RoadRestartedAt(const SpecialLevelCinematic* changePiece) {
+    EndlessNewLife* self = Instance;
+    if (!self || !changePiece) return;
+    std::size_t old = 0;
+    while (old < self->pending_.Size() && self->pending_[old].cinematic.Get() != changePiece) ++old;
+    // Without the piece's own checkpoint the queue cannot be split by road.
+    if (old == self->pending_.Size()) return;
+    for (; old > 0; --old) self->pending_.PopFront();
+}
+
 Quaternion EndlessNewLife::SpawnRotation(const Quaternion& plankRotation) {
     // The car keeps its road yaw; of the plank it takes the pitch only, and
     // none from a plank steeper than 50 degrees.

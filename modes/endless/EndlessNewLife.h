@@ -61,6 +61,10 @@ public:
     static void AddManager(engine::Transform* trans, EndlessRoadGapManager* gapM, SpecialLevelCinematic* cinematic);
     /// The head checkpoint has been passed.
     static void RemoveManager();
+    /// The biome-change piece moved the car back near the origin: the
+    /// checkpoints queued before it lie on the old road, far ahead of where
+    /// the car now dies, and are dropped (the piece's own is kept).
+    static void RoadRestartedAt(const SpecialLevelCinematic* changePiece);
     /// The respawn point; passed stretches at the head start collapsing.
     engine::Vector3 GetLatestGapLocation();
     /// Starts a new life (the revive dialogs call it).

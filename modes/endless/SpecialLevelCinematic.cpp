@@ -137,6 +137,7 @@ void SpecialLevelCinematic::Teleport() {
     const Vector3 s = StartPoint ? StartPoint->Position() : Vector3::zero();
     transform().SetPosition(transform().Position() - Vector3{s.x, s.y, 0});
     teleports += 1;
+    EndlessNewLife::RoadRestartedAt(this);
     if (!car) return;
     const Vector3 before = car->transform().Position();
     const Vector3 after{before.x - s.x, before.y - s.y, before.z};

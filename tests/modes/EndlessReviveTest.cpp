@@ -196,6 +196,38 @@ TEST_F(EndlessNewLifeTest, InsideACinematicPieceANewLifeStartsAtItsSpawnMarkerEl
     }
 }
 
+TEST_F(EndlessNewLifeTest, AfterTheBiomeChangeANewLifeStartsOnTheNewRoadNotTheOld) {
+    engine::GameObject* life = engine::GameObject::Create("NewLife");
+    EndlessNewLife* newLife = life->AddComponent<EndlessNewLife>();
+    auto marker = [](const char* name, engine::Vector3 at, engine::Transform* parent) {
+        engine::GameObject* c = engine::GameObject::Create(name);
+        if (parent) c->transform().SetParent(parent, false);
+        c->transform().SetPosition(at);
+        return &c->transform();
+    };
+    engine::GameObject* o = engine::GameObject::Create("ChangePiece");
+    auto* piece = o->AddComponent<SpecialLevelCinematic>();
+    piece->changeBiomeCinematic = true;
+    piece->StartPoint = marker("Start", {5000, 0, 0}, &o->transform());
+    piece->EndPoint = marker("End", {5200, 0, 0}, &o->transform());
+    piece->newLifeSpawn = marker("Spawn", {5020, 3, 0}, &o->transform());
+    piece->changeLocation = marker("Change", {5100, 0, 0}, &o->transform());
+    // Stretches of the old road the car drove over without dying, the piece, then the road laid after the restart.
+    EndlessNewLife::AddManager(marker("OldStretch", {4800, 0, 0}, nullptr), nullptr, nullptr);
+    EndlessNewLife::AddManager(marker("OldStretch", {4900, 0, 0}, nullptr), nullptr, nullptr);
+    EndlessNewLife::AddManager(piece->newLifeSpawn.Get(), nullptr, piece);
+    EndlessNewLife::AddManager(marker("NewStretch", {400, 0, 0}, nullptr), nullptr, nullptr);
+
+    piece->CheckAt(5050);  // in the piece
+    piece->CheckAt(5101);  // past the change: the piece goes back near the origin
+    ASSERT_TRUE(piece->teleported());
+    EXPECT_EQ(newLife->PendingManagers(), 2) << "the old road's checkpoint is dropped";
+    piece->inCinematic = false;
+    newLife->startX = 341;  // died on the new road, past the piece
+    const engine::Vector3 p = newLife->GetLatestGapLocation();
+    EXPECT_NEAR(p.x, 395, 1e-3f) << "before the new road's first stretch ahead";
+}
+
 TEST_F(EndlessNewLifeTest, TheHeldCarIsThrownOnAlongTheRoadWhenTheCountdownEnds) {
     engine::GameObject* life = engine::GameObject::Create("NewLife");
     EndlessNewLife* newLife = life->AddComponent<EndlessNewLife>();
