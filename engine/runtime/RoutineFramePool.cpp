@@ -25,7 +25,9 @@ Pool& ThePool() {
     return *pool;
 }
 
-std::size_t ListOf(std::size_t bytes) { return (bytes + RoutineFramePool::Granule - 1) / RoutineFramePool::Granule - 1; }
+std::size_t ListOf(std::size_t bytes) {
+    return (bytes + RoutineFramePool::Granule - 1) / RoutineFramePool::Granule - 1;
+}
 
 }  // namespace
 
