@@ -49,6 +49,7 @@
 #include "garage/TestDrive.h"
 #include "garage/TestDriveSpotLightHandler.h"
 #include "level/CameraController.h"
+#include "level/IEndlessLives.h"
 #include "level/IEndlessRun.h"
 #include "level/LevelController.h"
 #include "level/LevelPath.h"
@@ -195,6 +196,7 @@ std::vector<std::pair<const char*, const void*>> SessionStatics::SingleInstances
         {"EndlessChallengeUiHandler", EndlessChallengeUiHandler::Instance},
         {"EndlessPointManager", EndlessPointManager::Instance},
         {"IEndlessRun", IEndlessRun::Instance},
+        {"IEndlessLives", IEndlessLives::Instance},
         {"EndlessStatsManager", EndlessStatsManager::Instance},
         {"EndlessAnalyticsManager", EndlessAnalyticsManager::Instance},
         {"PlayerDataManager", PlayerDataManager::Instance},

@@ -25,6 +25,7 @@
 #include "level/CameraController.h"
 #include "level/Checkpoint.h"
 #include "level/CustomDistanceToGround.h"
+#include "level/IEndlessLives.h"
 #include "level/IEndlessRun.h"
 #include "level/LevelMetaData.h"
 #include "level/LevelPath.h"
@@ -651,9 +652,12 @@ void LevelController::SetPlayerDead(FailReason reason) {
     if (IsRacingLevel() && IInGameScreen::Instance) IInGameScreen::Instance->OnCarDied(ProfilePlayerName(), true);
     if (!IsEndless()) {
         SetGameFinished(GameResult::Defeat);
-    } else if (IInGameScreen::Instance) {
-        IInGameScreen::Instance->OnEndlessModeDeath();
+        return;
     }
+    // Every death, not only the road's kill zone: a new life starts from the road ahead of this place.
+    if (const CarController* player = PlayerCar.Get(); player && IEndlessLives::Instance)
+        IEndlessLives::Instance->SetDeathX(player->transform().Position().x);
+    if (IInGameScreen::Instance) IInGameScreen::Instance->OnEndlessModeDeath();
 }
 
 void LevelController::SetNonPlayerCarDead(CarController* car) {

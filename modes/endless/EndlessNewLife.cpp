@@ -31,6 +31,7 @@ void EndlessNewLife::Describe(engine::Fields<EndlessNewLife>& f) {
 
 void EndlessNewLife::Awake() {
     if (!Instance) Instance = this;
+    if (!IEndlessLives::Instance) IEndlessLives::Instance = this;
 }
 
 void EndlessNewLife::Start() {
@@ -49,6 +50,7 @@ void EndlessNewLife::Start() {
 
 void EndlessNewLife::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (IEndlessLives::Instance == this) IEndlessLives::Instance = nullptr;
 }
 
 void EndlessNewLife::NewLife() {

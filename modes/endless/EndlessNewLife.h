@@ -5,6 +5,7 @@
 #include "engine/runtime/Subscription.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "level/IEndlessLives.h"
 #include "modes/endless/RingQueue.h"
 
 class CarController;
@@ -22,7 +23,7 @@ class Transform;
 /// road ahead of the place of death, resets the missions, counts down two
 /// seconds and throws the car forward. Every call works without the
 /// component: the death still kills.
-class EndlessNewLife : public engine::Behaviour {
+class EndlessNewLife : public engine::Behaviour, public IEndlessLives {
 public:
     static void Describe(engine::Fields<EndlessNewLife>& f);
     static EndlessNewLife* Instance;
@@ -55,6 +56,7 @@ public:
     /// New lives given in this run.
     int newLives = 0;
 
+    void SetDeathX(float x) override { startX = x; }
     /// Ends the player car's life: it dies KillZoned.
     static void NewLife();
     /// A checkpoint ahead: a stretch set up, a cinematic piece or a special part placed.

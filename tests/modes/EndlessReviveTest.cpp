@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/CarPartStorageSO.h"
+#include "core/FailReason.h"
+#include "core/GameManager.h"
 #include "core/GameResult.h"
 #include "core/LocalDataManager.h"
 #include "core/PlayfabDataManager.h"
@@ -226,6 +228,24 @@ TEST_F(EndlessNewLifeTest, AfterTheBiomeChangeANewLifeStartsOnTheNewRoadNotTheOl
     newLife->startX = 341;  // died on the new road, past the piece
     const engine::Vector3 p = newLife->GetLatestGapLocation();
     EXPECT_NEAR(p.x, 395, 1e-3f) << "before the new road's first stretch ahead";
+}
+
+TEST_F(EndlessNewLifeTest, EveryDeathTellsTheNewLifeWhereTheCarDied) {
+    // Not only the road's kill zone: a crash, an empty tank or a hazard too. A new life
+    // counted from an older death left the car in the air where no road was.
+    GameManager* game = GameManager::Instance;
+    if (!game) game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    game->ForceToEndlessMode();
+    LoadEndlessLevel();
+    car = StandInWithBody({0, 1, 0});
+    Frames(2);
+    life = EndlessNewLife::Instance;
+    ASSERT_NE(life, nullptr);
+    life->startX = 5188;  // a death long before, on the road before the biome change
+    MoveCar(car, {341, 1, 0});
+    Frames(1);
+    level->SetPlayerDead(FailReason::Crash);
+    EXPECT_NEAR(life->startX, 341, 0.5f);
 }
 
 TEST_F(EndlessNewLifeTest, TheHeldCarIsThrownOnAlongTheRoadWhenTheCountdownEnds) {
