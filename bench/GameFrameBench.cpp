@@ -35,6 +35,19 @@ bool Playable() {
     return level && level->PlayerCar && level->gameState == GameState::NotStarted;
 }
 
+/// A windowed session whose level is playable; otherwise the benchmark is skipped, saying why.
+bool ReadyToDraw(benchmark::State& state, const app::GameSession& session) {
+    if (session.Failed() == app::GameSession::Failure::NoWindow) {
+        state.SkipWithError(session.Error().c_str());
+        return false;
+    }
+    if (!Playable()) {
+        state.SkipWithError("the level never became playable");
+        return false;
+    }
+    return true;
+}
+
 /// A first start goes straight into the first level.
 std::unique_ptr<app::GameSession> StartToFirstLevel(const std::string& folder, int& frames,
                                                     app::GameSession::Display display, int width = 1280,
@@ -94,14 +107,7 @@ BENCHMARK(BM_StartToFirstPlayableFrame)->Unit(benchmark::kMillisecond)->Iteratio
 void RenderedFrames(benchmark::State& state, int level, int quality = -1, int width = 1280, int height = 720) {
     const std::string folder = FreshDataFolder();
     auto session = StartAtLevel(folder, level, app::GameSession::Display::Window, width, height);
-    if (session->Failed() == app::GameSession::Failure::NoWindow) {
-        state.SkipWithError(session->Error().c_str());
-        return;
-    }
-    if (!Playable()) {
-        state.SkipWithError("the level never became playable");
-        return;
-    }
+    if (!ReadyToDraw(state, *session)) return;
     // The quality level of the settings screen: 2 draws shadows, 0 goes without.
     if (quality >= 0) engine::QualitySettings::SetQualityLevel(quality);
     engine::World& world = session->World();
@@ -201,14 +207,7 @@ void BM_RenderedFrameCpuFullHd(benchmark::State& state) {
     std::unique_ptr<app::GameSession> session =
         level < 0 ? StartAtEndlessRoad(folder, 1920, 1080)
                   : StartAtLevel(folder, level, app::GameSession::Display::Window, 1920, 1080);
-    if (session->Failed() == app::GameSession::Failure::NoWindow) {
-        state.SkipWithError(session->Error().c_str());
-        return;
-    }
-    if (!Playable()) {
-        state.SkipWithError("the level never became playable");
-        return;
-    }
+    if (!ReadyToDraw(state, *session)) return;
     InputController::SetHeldByScript(true);
     InputController::SetGasInput(true);
     engine::World& world = session->World();

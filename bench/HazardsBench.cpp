@@ -249,16 +249,23 @@ void BM_FlatteningFrameOf4000VertexProp(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatteningFrameOf4000VertexProp)->Unit(benchmark::kMicrosecond);
 
-void BM_Break20PieceProp(benchmark::State& state) {
-    engine::World world;
+/// A prop of 20 crates in a 5 x 4 wall, with boxes of their own when they are to fly.
+FreeObject* CratePile(bool withBoxes) {
     engine::GameObject* root = engine::GameObject::Create("Crates");
     auto* prop = root->AddComponent<FreeObject>();
     for (int i = 0; i < 20; ++i) {
         engine::GameObject* piece = engine::GameObject::Create("Crate");
         piece->transform().SetParent(&root->transform(), false);
         piece->transform().SetLocalPosition({static_cast<float>(i % 5), static_cast<float>(i / 5), 0});
+        if (withBoxes) piece->AddComponent<engine::BoxCollider>()->size = {0.9f, 0.9f, 0.9f};
         prop->objectsToFree.emplace_back(piece);
     }
+    return prop;
+}
+
+void BM_Break20PieceProp(benchmark::State& state) {
+    engine::World world;
+    FreeObject* prop = CratePile(false);
     world.Tick(kFrame);
     engine::GameObject* car = engine::GameObject::Create("Car");
     car->SetTag("car");
@@ -276,15 +283,7 @@ BENCHMARK(BM_Break20PieceProp)->Unit(benchmark::kMicrosecond);
 void BM_FramesAfterABreak(benchmark::State& state) {
     app::GameSession session{test_support::TestSession{.physics = true, .assets = false}};
     engine::World& world = session.World();
-    engine::GameObject* root = engine::GameObject::Create("Crates");
-    auto* prop = root->AddComponent<FreeObject>();
-    for (int i = 0; i < 20; ++i) {
-        engine::GameObject* piece = engine::GameObject::Create("Crate");
-        piece->transform().SetParent(&root->transform(), false);
-        piece->transform().SetLocalPosition({static_cast<float>(i % 5), static_cast<float>(i / 5), 0});
-        piece->AddComponent<engine::BoxCollider>()->size = {0.9f, 0.9f, 0.9f};
-        prop->objectsToFree.emplace_back(piece);
-    }
+    FreeObject* prop = CratePile(true);
     world.Tick(kFrame);
     engine::GameObject* car = engine::GameObject::Create("Car");
     car->SetTag("car");
