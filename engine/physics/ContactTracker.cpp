@@ -27,6 +27,9 @@ std::uint64_t PairKey(int a, int b) { return (static_cast<std::uint64_t>(a) << 3
 ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     // A level's usual contacts fit from the start: a new pile-up mid-run grows nothing.
     points_.reserve(1024);
+    runs_.reserve(1024);
+    sorted_.reserve(1024);
+    sortedKeys_.reserve(1024);
     current_.reserve(512);
     next_.reserve(512);
     contacts_.reserve(1024);
@@ -36,7 +39,7 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
 
 void ContactTracker::Record(btDispatcher& dispatcher) {
     points_.clear();
-    int order = 0;
+    runs_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -69,14 +72,16 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
             const std::uint64_t key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
             // A trigger pair only needs to be seen touching: its further points would be dropped anyway.
             const bool trigger = records_.ColliderAt(s0).isTrigger || records_.ColliderAt(s1).isTrigger;
-            if (trigger && !points_.empty() && points_.back().key == key) {
+            if (trigger && !runs_.empty() && runs_.back().key == key) {
                 triggerSeen = true;
                 continue;
             }
             triggerSeen = trigger;
+            if (runs_.empty() || runs_.back().key != key) {
+                runs_.push_back({key, static_cast<int>(points_.size()), 0});
+            }
+            ++runs_.back().count;
             Point point;
-            point.key = key;
-            point.order = order++;
             point.position = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
             point.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
             point.separation = p.getDistance();
@@ -90,16 +95,37 @@ bool ContactTracker::SamePair(const Pair& x, const Pair& y) {
     return x.colliderA == y.colliderA && x.colliderB == y.colliderB && x.trigger == y.trigger;
 }
 
+void ContactTracker::SortRuns() {
+    // The manifolds come in the same order step after step: so do the runs, and their sorting stands.
+    bool same = sortedKeys_.size() == runs_.size();
+    for (std::size_t i = 0; same && i < runs_.size(); ++i) same = sortedKeys_[i] == runs_[i].key;
+    if (same) return;
+    sortedKeys_.clear();
+    sorted_.clear();
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        sortedKeys_.push_back(runs_[i].key);
+        sorted_.push_back(static_cast<int>(i));
+    }
+    std::sort(sorted_.begin(), sorted_.end(), [this](int x, int y) {
+        const std::uint64_t kx = runs_[static_cast<std::size_t>(x)].key;
+        const std::uint64_t ky = runs_[static_cast<std::size_t>(y)].key;
+        return kx != ky ? kx < ky : x < y;
+    });
+}
+
 void ContactTracker::Dispatch() {
-    std::sort(points_.begin(), points_.end(),
-              [](const Point& x, const Point& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    // Pairs in key order, each with its points in recording order.
+    SortRuns();
     next_.clear();
     contacts_.clear();
-    for (std::size_t i = 0; i < points_.size();) {
+    const auto run = [this](std::size_t k) -> const Run& { return runs_[static_cast<std::size_t>(sorted_[k])]; };
+    for (std::size_t i = 0; i < sorted_.size();) {
+        const std::uint64_t key = run(i).key;
         std::size_t end = i;
-        while (end < points_.size() && points_[end].key == points_[i].key) ++end;
+        int count = 0;
+        while (end < sorted_.size() && run(end).key == key) count += run(end++).count;
         Pair pair;
-        pair.key = points_[i].key;
+        pair.key = key;
         pair.a = static_cast<int>(pair.key >> 32);
         pair.b = static_cast<int>(pair.key & 0xFFFFFFFFu);
         const auto& ra = records_.ColliderAt(pair.a);
@@ -111,18 +137,21 @@ void ContactTracker::Dispatch() {
         pair.trigger = ra.isTrigger || rb.isTrigger;
         if (!pair.trigger) {
             pair.first = static_cast<int>(contacts_.size());
-            pair.count = static_cast<int>(end - i);
+            pair.count = count;
             btVector3 impulse(0, 0, 0);
             for (int side = 0; side < 2; ++side) {
-                for (std::size_t k = i; k < end; ++k) {
-                    const Point& p = points_[k];
-                    ContactPoint& c = contacts_.emplace_back();
-                    c.point = BulletConvert::ToVector3(p.position);
-                    c.normal = BulletConvert::ToVector3(side == 0 ? p.normal : -p.normal);
-                    c.thisCollider.SetId(side == 0 ? ra.id : rb.id);
-                    c.otherCollider.SetId(side == 0 ? rb.id : ra.id);
-                    c.separation = p.separation;
-                    if (side == 0) impulse += p.normal * p.impulse;
+                for (std::size_t r = i; r < end; ++r) {
+                    const Run& points = run(r);
+                    for (int k = points.first; k < points.first + points.count; ++k) {
+                        const Point& p = points_[static_cast<std::size_t>(k)];
+                        ContactPoint& c = contacts_.emplace_back();
+                        c.point = BulletConvert::ToVector3(p.position);
+                        c.normal = BulletConvert::ToVector3(side == 0 ? p.normal : -p.normal);
+                        c.thisCollider.SetId(side == 0 ? ra.id : rb.id);
+                        c.otherCollider.SetId(side == 0 ? rb.id : ra.id);
+                        c.separation = p.separation;
+                        if (side == 0) impulse += p.normal * p.impulse;
+                    }
                 }
             }
             pair.impulse = BulletConvert::ToVector3(impulse);
@@ -185,6 +214,7 @@ void ContactTracker::Forget(int slot, ObjectId id) {
 
 void ContactTracker::Clear() {
     points_.clear();
+    runs_.clear();
     current_.clear();
     next_.clear();
     contacts_.clear();

@@ -37,12 +37,16 @@ private:
     enum class Phase { Enter, Stay, Exit };
 
     struct Point {
-        std::uint64_t key;
-        int order;
         btVector3 position;
         btVector3 normal;  // towards the lower-numbered collider of the pair
         btScalar separation;
         btScalar impulse;
+    };
+    /// Consecutive points of one pair, in recording order.
+    struct Run {
+        std::uint64_t key;
+        int first;
+        int count;
     };
     struct Pair {
         std::uint64_t key = 0;
@@ -62,11 +66,16 @@ private:
     };
 
     static bool SamePair(const Pair& x, const Pair& y);
+    /// Orders the runs by pair; ties keep their recording order.
+    void SortRuns();
     void Deliver(const Event& event);
     void DeliverSide(Phase phase, const Pair& pair, bool sideA);
 
     PhysicsRecords& records_;
     std::vector<Point> points_;
+    std::vector<Run> runs_;
+    std::vector<int> sorted_;                ///< runs_ by key, then by recording order
+    std::vector<std::uint64_t> sortedKeys_;  ///< the run keys sorted_ was made for, in recording order
     std::vector<Pair> current_;
     std::vector<Pair> next_;
     std::vector<ContactPoint> contacts_;
