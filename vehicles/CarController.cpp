@@ -1,6 +1,9 @@
 #include "vehicles/CarController.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 
 #include "core/CarDataManager.h"
 #include "core/CarExtensionMethods.h"
@@ -733,13 +736,20 @@ bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float
     const int rays = IsPlayer && !isGarageCar ? NumberOfRaycasts : 1;
     if (rays == 1) return engine::Physics::Raycast(position, dir, hit, distance, carLayerMask_);
     const float spread = IsMonster(CarType, isItMonsterCar) ? MonsterFanAngle : FanAngle;
-    bool found = false;
-    engine::RaycastHit candidate;
+    std::array<Vector3, NumberOfRaycasts> directions;
     for (int k = 0; k < rays; ++k) {
         const float angle = Mathf::Lerp(-spread, spread, static_cast<float>(k) / static_cast<float>(rays - 1));
-        const Vector3 d = Quaternion::AngleAxis(angle, Vector3::forward()) * dir;
-        if (!engine::Physics::Raycast(position, d, candidate, distance, carLayerMask_)) continue;
-        if (!found || candidate.distance < hit.distance) hit = candidate;
+        directions[static_cast<std::size_t>(k)] = Quaternion::AngleAxis(angle, Vector3::forward()) * dir;
+    }
+    std::array<engine::RaycastHit, NumberOfRaycasts> hits;
+    const std::uint32_t hitRays = engine::Physics::RaycastFan(
+        position, std::span<const Vector3>(directions.data(), static_cast<std::size_t>(rays)), hits, distance,
+        carLayerMask_);
+    // The nearest; the first of equals.
+    bool found = false;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(rays); ++k) {
+        if (!((hitRays >> k) & 1u)) continue;
+        if (!found || hits[k].distance < hit.distance) hit = hits[k];
         found = true;
     }
     return found;

@@ -43,6 +43,13 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     return physics && physics->Queries().Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
 
+std::uint32_t Physics::RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                                  std::span<RaycastHit> hits, float maxDistance, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    return physics ? physics->Queries().RaycastFan(origin, directions, hits, maxDistance, layerMask, triggers) : 0;
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;

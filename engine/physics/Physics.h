@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -37,6 +39,11 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// One Raycast per direction from one origin, cheaper than one by one: each ray finds what
+    /// Raycast finds, written to hits[i]; bit i of the result is set when ray i hit. At most 32.
+    static std::uint32_t RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                                    std::span<RaycastHit> hits, float maxDistance, int layerMask = DefaultRaycastLayers,
+                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsQueries.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -7,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -27,6 +29,8 @@ constexpr btScalar FarthestRay = btScalar(1e6);
 constexpr int ChildrenWorthATreeWalk = 8;
 // The tree's boxes fit their shapes exactly; a rounding error must never lose a hit.
 constexpr btScalar TreeSlack = btScalar(0.01);
+// A fan's box is grown by this: a leaf a ray passes by a rounding error still overlaps it.
+constexpr btScalar FanSlack = btScalar(0.01);
 
 void SetUpRay(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& to) {
     const btVector3 d = to - from;
@@ -100,9 +104,12 @@ struct TriangleTouch final : btTriangleCallback {
 
 }  // namespace
 
-PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btBroadphaseInterface& broadphase)
+PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btDbvtBroadphase& broadphase)
     : world_(world), records_(records), broadphase_(broadphase) {
     children_.reserve(256);
+    fanLeaves_[0].reserve(256);
+    fanLeaves_[1].reserve(256);
+    fanStack_.reserve(128);
 }
 
 bool PhysicsQueries::Prepare(int layerMask, QueryTriggerInteraction triggers) {
@@ -242,6 +249,74 @@ bool PhysicsQueries::Raycast(const Vector3& origin, const Vector3& direction, Ra
     if (walk.best.slot < 0) return false;
     if (hit) *hit = MakeHit(walk.best, walk.from, walk.dir);
     return true;
+}
+
+void PhysicsQueries::CollectLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
+    out.clear();
+    if (!tree.m_root) return;
+    fanStack_.clear();
+    fanStack_.push_back(tree.m_root);
+    // Depth first, the second child first: the order of the broadphase's ray walk.
+    while (!fanStack_.empty()) {
+        const btDbvtNode* node = fanStack_.back();
+        fanStack_.pop_back();
+        if (!Intersect(node->volume, box)) continue;
+        if (node->isinternal()) {
+            fanStack_.push_back(node->childs[0]);
+            fanStack_.push_back(node->childs[1]);
+        } else {
+            out.push_back(node);
+        }
+    }
+}
+
+std::uint32_t PhysicsQueries::RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
+                                         std::span<RaycastHit> hits, float maxDistance, int layerMask,
+                                         QueryTriggerInteraction triggers) {
+    assert(directions.size() <= 32 && hits.size() >= directions.size());
+    if (!(maxDistance > 0) || directions.empty()) return 0;
+    Prepare(layerMask, triggers);
+    const btVector3 from = BulletConvert::ToBt(origin);
+    const btScalar length = std::min(static_cast<btScalar>(maxDistance), FarthestRay);
+    btVector3 lo = from, hi = from;
+    for (const Vector3& direction : directions) {
+        const btVector3 d = BulletConvert::ToBt(direction);
+        if (d.length2() < btScalar(1e-12)) continue;
+        const btVector3 to = from + d.normalized() * length;
+        lo.setMin(to);
+        hi.setMax(to);
+    }
+    const btVector3 slack(FanSlack, FanSlack, FanSlack);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
+    for (int set = 0; set < 2; ++set) CollectLeaves(broadphase_.m_sets[set], box, fanLeaves_[set]);
+
+    std::uint32_t found = 0;
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        const btVector3 d = BulletConvert::ToBt(directions[i]);
+        if (d.length2() < btScalar(1e-12)) continue;
+        RayWalk walk;
+        walk.queries = this;
+        walk.from = from;
+        walk.dir = d.normalized();
+        walk.length = length;
+        SetUpRay(walk, walk.from, walk.from + walk.dir * walk.length);
+        // As the broadphase's ray walk: the dynamic tree, then the fixed one, each pruned by the
+        // reach the ray had when its walk began.
+        for (int set = 0; set < 2; ++set) {
+            const btScalar reach = walk.m_lambda_max;
+            for (const btDbvtNode* leaf : fanLeaves_[set]) {
+                const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+                btScalar tmin = 1;
+                if (btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0, reach)) {
+                    walk.process(static_cast<const btDbvtProxy*>(leaf->data));
+                }
+            }
+        }
+        if (walk.best.slot < 0) continue;
+        hits[i] = MakeHit(walk.best, walk.from, walk.dir);
+        found |= 1u << i;
+    }
+    return found;
 }
 
 int PhysicsQueries::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out,

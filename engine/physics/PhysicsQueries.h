@@ -3,13 +3,15 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btTransform.h>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
-class btBroadphaseInterface;
+class btDbvtBroadphase;
 class btCollisionObject;
 
 namespace engine {
@@ -23,14 +25,20 @@ class Collider;
 /// closed form, hulls and triangle meshes by Bullet. A ray meets only those
 /// parts of a body of many colliders (a ramp build) that its compound's own
 /// tree passes. Layer masks select by the collider's object layer; triggers
-/// take part only when asked.
+/// take part only when asked. A fan of rays from one point walks the
+/// broadphase once, then each ray meets that walk's leaves in the order its
+/// own walk would have met them.
 class PhysicsQueries {
 public:
-    PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btBroadphaseInterface& broadphase);
+    PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btDbvtBroadphase& broadphase);
 
     /// The nearest hit within maxDistance, written to `hit` when not null.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers);
+    /// One Raycast per direction from `origin`, each finding what Raycast finds, written to
+    /// hits[i]; bit i of the result is set when ray i hit. At most 32 directions.
+    std::uint32_t RaycastFan(const Vector3& origin, std::span<const Vector3> directions, std::span<RaycastHit> hits,
+                             float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     /// Every hit, nearest first; returns their count.
     int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out, float maxDistance,
                    int layerMask, QueryTriggerInteraction triggers);
@@ -58,15 +66,19 @@ private:
     bool SphereTouches(int slot, const btTransform& pose, const btVector3& center, btScalar radius) const;
     RaycastHit MakeHit(const RayHit& hit, const btVector3& from, const btVector3& dir) const;
     bool Prepare(int layerMask, QueryTriggerInteraction triggers);
+    /// The leaves of `tree` whose boxes overlap `box`, in the order a ray walk visits them.
+    void CollectLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out);
 
     PhysicsWorld& world_;
     PhysicsRecords& records_;
-    btBroadphaseInterface& broadphase_;
+    btDbvtBroadphase& broadphase_;
     int mask_ = -1;
     bool triggers_ = false;
     std::vector<RayHit> hits_;
     std::vector<int> children_;                          // a compound's children on the ray, by index
     btAlignedObjectArray<const btDbvtNode*> treeStack_;  // kept for the compound tree walks
+    std::vector<const btDbvtNode*> fanLeaves_[2];        // a fan's leaves, per broadphase tree
+    std::vector<const btDbvtNode*> fanStack_;
 };
 
 }  // namespace engine

@@ -171,6 +171,85 @@ TEST_F(RaycastTest, RaysMeetEachPartOfABuildOfManyCollidersWhereverItStands) {
     }
 }
 
+TEST_F(RaycastTest, AFanOfRaysFindsWhatEachRayFindsAlone) {
+    // Ground of boxes whose tops meet where they overlap (around x = 0 two fixed ones, around
+    // x = 1.75 a fixed one and a kinematic one), a ramp build of 12 slabs overlapping likewise, a
+    // trigger, a box on layer 9 and a moving crate. Where tops overlap a ray meets two at once.
+    auto box = [&](const char* name, const Vector3& at, const Vector3& size) {
+        auto* b = Object(name, at)->AddComponent<BoxCollider>();
+        b->size = size;
+        return b;
+    };
+    box("Left", Vector3(-0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
+    box("Right", Vector3(0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
+    box("Lift", Vector3(3, -0.5f, 0), Vector3(3, 1, 4))->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    box("Zone", Vector3(-1, 0.5f, 0), Vector3(2, 0.5f, 4))->isTrigger = true;
+    box("Marked", Vector3(1, 0.25f, 0), Vector3(0.5f, 0.5f, 0.5f))->gameObject().SetLayer(9);
+    GameObject* build = Object("Build", Vector3(6, 0, 0));
+    build->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* part = Object("Slab", Vector3::zero(), build);
+        part->transform().SetLocalPosition(Vector3(static_cast<float>(i), 0, 0));
+        part->AddComponent<BoxCollider>()->size = Vector3(1.2f, 0.4f, 2);
+    }
+    Rigidbody* crate = FloatingBox("Crate", Vector3(-4, 1, 0));
+    crate->SetVelocity(Vector3(0, 0, 0.5f));
+    Step(5);  // the fixed boxes have gone over to the broadphase's fixed tree; the crate moves
+
+    // A wheel's fan: 7 rays turned about z within 20 degrees of straight down (the middle one),
+    // then one without a direction and one pointing up.
+    std::vector<Vector3> fan;
+    for (int k = 0; k < 7; ++k) {
+        fan.push_back(Quaternion::AngleAxis(-20.0f + 40.0f * static_cast<float>(k) / 6.0f, Vector3::forward()) *
+                      Vector3::down());
+    }
+    fan.push_back(Vector3::zero());
+    fan.push_back(Vector3::up());
+    struct FanCase {
+        const char* what;
+        Vector3 origin;
+        float maxDistance;
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* below;  // what the middle ray meets: a name, "*" for either of two at once, "" for nothing
+    };
+    const int notNine = ~(1 << 9);
+    const auto use = QueryTriggerInteraction::UseGlobal;
+    const FanCase cases[] = {
+        {"two fixed boxes at once", {0, 1.5f, 0}, 5, notNine, use, "*"},
+        {"a fixed and a kinematic box at once", {1.75f, 1.5f, 0}, 5, notNine, use, "*"},
+        {"two slabs of the build at once", {6.5f, 1.5f, 0}, 5, notNine, use, "*"},
+        {"onto a slab of the build", {9, 1.5f, 0.9f}, 5, notNine, use, "Slab"},
+        {"through the trigger", {-1, 1.5f, 0}, 5, notNine, use, "Left"},
+        {"onto the trigger", {-1, 1.5f, 0}, 5, notNine, QueryTriggerInteraction::Collide, "Zone"},
+        {"onto layer 9", {1, 1.5f, 0}, 5, Physics::DefaultRaycastLayers, use, "Marked"},
+        {"past layer 9", {1, 1.5f, 0}, 5, notNine, use, "Right"},
+        {"only layer 9", {1, 1.5f, 0}, 5, 1 << 9, use, "Marked"},
+        {"onto the moving crate", {-4, 3, 0.1f}, 5, notNine, use, "Crate"},
+        {"too short", {0, 1.5f, 0}, 1, notNine, use, ""},
+        {"no reach", {0, 1.5f, 0}, 0, notNine, use, ""},
+    };
+    for (const FanCase& c : cases) {
+        std::vector<RaycastHit> hits(fan.size());
+        const std::uint32_t found = Physics::RaycastFan(c.origin, fan, hits, c.maxDistance, c.mask, c.triggers);
+        for (std::size_t k = 0; k < fan.size(); ++k) {
+            RaycastHit alone;
+            const bool hitAlone = Physics::Raycast(c.origin, fan[k], alone, c.maxDistance, c.mask, c.triggers);
+            ASSERT_EQ(((found >> k) & 1u) != 0, hitAlone) << c.what << ", ray " << k;
+            if (!hitAlone) continue;
+            EXPECT_EQ(hits[k].collider.Get(), alone.collider.Get()) << c.what << ", ray " << k;
+            EXPECT_EQ(hits[k].rigidbody.Get(), alone.rigidbody.Get()) << c.what << ", ray " << k;
+            EXPECT_EQ(hits[k].distance, alone.distance) << c.what << ", ray " << k;
+            EXPECT_TRUE(hits[k].point.Equals(alone.point) && hits[k].normal.Equals(alone.normal))
+                << c.what << ", ray " << k;
+        }
+        const std::string below = c.below;
+        EXPECT_EQ(((found >> 3) & 1u) != 0, !below.empty()) << c.what;
+        if (below.empty() || below == "*") continue;
+        EXPECT_EQ(hits[3].collider->gameObject().Name(), below) << c.what;
+    }
+}
+
 TEST_F(RaycastTest, RaysMeetTheFrontOfTriangleMeshesAndHulls) {
     // A ramp: one quad rising along z from (0, 0, 0) to (0, 2, 4), 4 m wide, its front up.
     auto mesh = std::make_shared<Mesh>();
