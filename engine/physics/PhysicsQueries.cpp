@@ -110,6 +110,8 @@ PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btD
     fanLeaves_[0].reserve(256);
     fanLeaves_[1].reserve(256);
     fanStack_.reserve(128);
+    fanBodies_.reserve(16);
+    fanChildren_.reserve(256);
 }
 
 bool PhysicsQueries::Prepare(int layerMask, QueryTriggerInteraction triggers) {
@@ -207,8 +209,22 @@ void PhysicsQueries::RayObject(const btCollisionObject& object, const btVector3&
             children_.clear();
             SetUpRay(picked.ray, localFrom, localTo);
             const btVector3 slack(TreeSlack, TreeSlack, TreeSlack);
-            tree->rayTestInternal(tree->m_root, localFrom, localTo, picked.ray.m_rayDirectionInverse,
-                                  picked.ray.m_signs, 1, -slack, slack, treeStack_, picked);
+            if (inFan_) {
+                // The children near the fan, tested as the tree walk tests its leaves.
+                const FanBody& near = FanBodyOf(object, *tree);
+                for (int k = near.first; k < near.first + near.count; ++k) {
+                    const btDbvtNode* leaf = fanChildren_[static_cast<std::size_t>(k)];
+                    const btVector3 bounds[2] = {leaf->volume.Mins() - slack, leaf->volume.Maxs() - (-slack)};
+                    btScalar tmin = 1;
+                    if (btRayAabb2(localFrom, picked.ray.m_rayDirectionInverse, picked.ray.m_signs, bounds, tmin, 0,
+                                   1)) {
+                        children_.push_back(leaf->dataAsInt);
+                    }
+                }
+            } else {
+                tree->rayTestInternal(tree->m_root, localFrom, localTo, picked.ray.m_rayDirectionInverse,
+                                      picked.ray.m_signs, 1, -slack, slack, treeStack_, picked);
+            }
             // In child order, as a walk over all of them would meet them: ties go the same way.
             std::sort(children_.begin(), children_.end());
             for (const int i : children_) {
@@ -251,8 +267,36 @@ bool PhysicsQueries::Raycast(const Vector3& origin, const Vector3& direction, Ra
     return true;
 }
 
-void PhysicsQueries::CollectLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out) {
-    out.clear();
+const PhysicsQueries::FanBody& PhysicsQueries::FanBodyOf(const btCollisionObject& object, const btDbvt& tree) {
+    for (const FanBody& b : fanBodies_) {
+        if (b.object == &object) return b;
+    }
+    // The fan's box in the body's frame: the box around its corners there, grown as the tree walk
+    // grows the children's boxes.
+    const btTransform& pose = object.getWorldTransform();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 hi = -lo;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 p((corner & 1) ? fanHi_.x() : fanLo_.x(), (corner & 2) ? fanHi_.y() : fanLo_.y(),
+                          (corner & 4) ? fanHi_.z() : fanLo_.z());
+        const btVector3 local = pose.invXform(p);
+        lo.setMin(local);
+        hi.setMax(local);
+    }
+    const btScalar grow = TreeSlack + FanSlack;
+    const btVector3 reach(grow, grow, grow);
+    FanBody body;
+    body.object = &object;
+    body.first = static_cast<int>(fanChildren_.size());
+    CollectLeaves(tree, btDbvtVolume::FromMM(lo - reach, hi + reach), fanChildren_, false);
+    body.count = static_cast<int>(fanChildren_.size()) - body.first;
+    fanBodies_.push_back(body);
+    return fanBodies_.back();
+}
+
+void PhysicsQueries::CollectLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out,
+                                   bool fresh) {
+    if (fresh) out.clear();
     if (!tree.m_root) return;
     fanStack_.clear();
     fanStack_.push_back(tree.m_root);
@@ -288,7 +332,13 @@ std::uint32_t PhysicsQueries::RaycastFan(const Vector3& origin, std::span<const 
     }
     const btVector3 slack(FanSlack, FanSlack, FanSlack);
     const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
-    for (int set = 0; set < 2; ++set) CollectLeaves(broadphase_.m_sets[set], box, fanLeaves_[set]);
+    for (int set = 0; set < 2; ++set) CollectLeaves(broadphase_.m_sets[set], box, fanLeaves_[set], true);
+    // Bodies of many colliders have their children near the fan picked once too.
+    fanLo_ = lo - slack;
+    fanHi_ = hi + slack;
+    fanBodies_.clear();
+    fanChildren_.clear();
+    inFan_ = true;
 
     std::uint32_t found = 0;
     for (std::size_t i = 0; i < directions.size(); ++i) {
@@ -316,6 +366,7 @@ std::uint32_t PhysicsQueries::RaycastFan(const Vector3& origin, std::span<const 
         hits[i] = MakeHit(walk.best, walk.from, walk.dir);
         found |= 1u << i;
     }
+    inFan_ = false;
     return found;
 }
 

@@ -66,8 +66,16 @@ private:
     bool SphereTouches(int slot, const btTransform& pose, const btVector3& center, btScalar radius) const;
     RaycastHit MakeHit(const RayHit& hit, const btVector3& from, const btVector3& dir) const;
     bool Prepare(int layerMask, QueryTriggerInteraction triggers);
-    /// The leaves of `tree` whose boxes overlap `box`, in the order a ray walk visits them.
-    void CollectLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out);
+    /// The leaves of `tree` whose boxes overlap `box`, in the order a ray walk visits them;
+    /// added to `out`, emptied first when `fresh`.
+    void CollectLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out, bool fresh);
+    /// A body of many colliders that the fan running meets: its children near the fan.
+    struct FanBody {
+        const btCollisionObject* object = nullptr;
+        int first = 0;  // in fanChildren_
+        int count = 0;
+    };
+    const FanBody& FanBodyOf(const btCollisionObject& object, const btDbvt& tree);
 
     PhysicsWorld& world_;
     PhysicsRecords& records_;
@@ -79,6 +87,10 @@ private:
     btAlignedObjectArray<const btDbvtNode*> treeStack_;  // kept for the compound tree walks
     std::vector<const btDbvtNode*> fanLeaves_[2];        // a fan's leaves, per broadphase tree
     std::vector<const btDbvtNode*> fanStack_;
+    bool inFan_ = false;                         // a fan runs: its bodies' children are picked once
+    btVector3 fanLo_{0, 0, 0}, fanHi_{0, 0, 0};  // its box, slack included
+    std::vector<FanBody> fanBodies_;
+    std::vector<const btDbvtNode*> fanChildren_;
 };
 
 }  // namespace engine

@@ -185,13 +185,20 @@ TEST_F(RaycastTest, AFanOfRaysFindsWhatEachRayFindsAlone) {
     box("Lift", Vector3(3, -0.5f, 0), Vector3(3, 1, 4))->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
     box("Zone", Vector3(-1, 0.5f, 0), Vector3(2, 0.5f, 4))->isTrigger = true;
     box("Marked", Vector3(1, 0.25f, 0), Vector3(0.5f, 0.5f, 0.5f))->gameObject().SetLayer(9);
-    GameObject* build = Object("Build", Vector3(6, 0, 0));
-    build->AddComponent<Rigidbody>()->isKinematic = true;
-    for (int i = 0; i < 12; ++i) {
-        GameObject* part = Object("Slab", Vector3::zero(), build);
-        part->transform().SetLocalPosition(Vector3(static_cast<float>(i), 0, 0));
-        part->AddComponent<BoxCollider>()->size = Vector3(1.2f, 0.4f, 2);
-    }
+    auto rampBuild = [&](const Vector3& at, const Quaternion& turn) {
+        GameObject* build = Object("Build", at);
+        build->transform().SetRotation(turn);
+        build->AddComponent<Rigidbody>()->isKinematic = true;
+        for (int i = 0; i < 12; ++i) {
+            GameObject* part = Object("Slab", Vector3::zero(), build);
+            part->transform().SetLocalPosition(Vector3(static_cast<float>(i), 0, 0));
+            part->transform().SetLocalRotation(Quaternion::identity());
+            part->AddComponent<BoxCollider>()->size = Vector3(1.2f, 0.4f, 2);
+        }
+        return build;
+    };
+    rampBuild(Vector3(6, 0, 0), Quaternion::identity());
+    const Transform& turned = rampBuild(Vector3(30, 0, 0), Quaternion::Euler(0, 30, 10))->transform();
     Rigidbody* crate = FloatingBox("Crate", Vector3(-4, 1, 0));
     crate->SetVelocity(Vector3(0, 0, 0.5f));
     Step(5);  // the fixed boxes have gone over to the broadphase's fixed tree; the crate moves
@@ -220,6 +227,8 @@ TEST_F(RaycastTest, AFanOfRaysFindsWhatEachRayFindsAlone) {
         {"a fixed and a kinematic box at once", {1.75f, 1.5f, 0}, 5, notNine, use, "*"},
         {"two slabs of the build at once", {6.5f, 1.5f, 0}, 5, notNine, use, "*"},
         {"onto a slab of the build", {9, 1.5f, 0.9f}, 5, notNine, use, "Slab"},
+        {"two slabs of a turned build at once", turned.TransformPoint(Vector3(3.5f, 1.5f, 0)), 5, notNine, use, "*"},
+        {"onto a slab of a turned build", turned.TransformPoint(Vector3(8, 1.5f, 0.5f)), 5, notNine, use, "Slab"},
         {"through the trigger", {-1, 1.5f, 0}, 5, notNine, use, "Left"},
         {"onto the trigger", {-1, 1.5f, 0}, 5, notNine, QueryTriggerInteraction::Collide, "Zone"},
         {"onto layer 9", {1, 1.5f, 0}, 5, Physics::DefaultRaycastLayers, use, "Marked"},
