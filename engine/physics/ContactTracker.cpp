@@ -187,11 +187,27 @@ void ContactTracker::Dispatch() {
     dispatching_ = true;
     // By index and by copy: a call may end more pairs, which adds events.
     for (std::size_t k = 0; k < events_.size(); ++k) {
+        // Most pairs of a step are resting ones between objects that keep no stay messages.
+        if (events_[k].phase == Phase::Stay && QuietStay(events_[k].pair)) continue;
         const Event event = events_[k];
         Deliver(event);
     }
     events_.clear();
     dispatching_ = false;
+}
+
+bool ContactTracker::QuietStay(const Pair& pair) const {
+    const Collider* a = records_.Resolve<Collider>(pair.colliderA);
+    const Collider* b = records_.Resolve<Collider>(pair.colliderB);
+    // Without both colliders neither side hears of the pair.
+    if (!a || !b) return true;
+    const auto quiet = [&](const Collider& self, ObjectId bodyId) {
+        const GameObject& own = self.gameObject();
+        if (!own.QuietForStay(pair.trigger)) return false;
+        const Rigidbody* body = records_.Resolve<Rigidbody>(bodyId);
+        return !body || &body->gameObject() == &own || body->gameObject().QuietForStay(pair.trigger);
+    };
+    return quiet(*a, pair.bodyA) && quiet(*b, pair.bodyB);
 }
 
 void ContactTracker::Forget(int slot, ObjectId id) {

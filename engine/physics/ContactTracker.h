@@ -68,6 +68,8 @@ private:
     static bool SamePair(const Pair& x, const Pair& y);
     /// Orders the runs by pair; ties keep their recording order.
     void SortRuns();
+    /// Whether a stay of the pair would call nothing now: both sides' objects keep no stay messages.
+    bool QuietStay(const Pair& pair) const;
     void Deliver(const Event& event);
     void DeliverSide(Phase phase, const Pair& pair, bool sideA);
 
