@@ -10,6 +10,10 @@
 //   LevelSuiteBench [--level GON]... [--scripts FILE] [--benchmark_... flags]
 //
 // Without --level every level of the level table is played.
+//
+// Under callgrind (valgrind --tool=callgrind --collect-atstart=no), only the
+// frames after a counted one are collected; their count is printed per level,
+// so the instructions per running frame are the total over that count.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -31,6 +35,15 @@
 #include "tests/support/CountingAllocator.h"
 #include "tools/levelcheck/LevelDrive.h"
 #include "tools/levelcheck/ScriptBook.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define LEVELBENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#define LEVELBENCH_UNDER_VALGRIND() (RUNNING_ON_VALGRIND != 0)
+#else
+#define LEVELBENCH_TOGGLE_COLLECT() ((void)0)
+#define LEVELBENCH_UNDER_VALGRIND() false
+#endif
 
 namespace {
 
@@ -63,6 +76,7 @@ struct LevelFigures {
     double physics = 0, behaviours = 0, ui = 0, systems = 0;
     long long allocations = 0;
     long allocatingFrames = 0;
+    long collectedFrames = 0;  // under callgrind
     double rssMiB = 0;
     double Factor() const { return wall > 0 ? static_cast<double>(frames) / 60.0 / wall : 0; }
     double CpuFactor() const { return cpu > 0 ? static_cast<double>(frames) / 60.0 / cpu : 0; }
@@ -86,7 +100,14 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
     long long allocationsBefore = 0;
     int runningFrames = 0;
     bool attached = false;
+    bool counted = false;  // the last frame was counted: collect this one under callgrind
+    bool collecting = false;
     options.beforeFrame = [&] {
+        if (counted) {
+            LEVELBENCH_TOGGLE_COLLECT();
+            collecting = true;
+            ++fig.collectedFrames;
+        }
         if (firstFrame < 0) firstFrame = Now();
         profile.Clear();
         allocationsBefore = test_support::AllocationCount().load();
@@ -97,6 +118,11 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
         const double wall = Now() - frameWall;
         const double cpu = ThreadCpu() - frameCpu;
         const long long allocations = test_support::AllocationCount().load() - allocationsBefore;
+        if (collecting) {
+            LEVELBENCH_TOGGLE_COLLECT();
+            collecting = false;
+        }
+        counted = false;
         if (!attached) {
             // The first ready frame: the level is loaded and its car in.
             fig.loadMs = (Now() - firstFrame) * 1e3;
@@ -108,6 +134,7 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
         const LevelController* level = LevelController::Instance;
         if (!level || level->gameState != GameState::Running) return;
         if (++runningFrames <= kWarmUpFrames) return;
+        counted = true;
         ++fig.frames;
         fig.wall += wall;
         fig.cpu += cpu;
@@ -123,6 +150,7 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
         fig.systems += systems;
     };
     const LevelCheckReport::Level report = LevelDrive::Run(gon, script, options);
+    if (collecting) LEVELBENCH_TOGGLE_COLLECT();
     fig.result = report.result;
     return fig;
 }
@@ -170,6 +198,10 @@ void PrintTable() {
     if (slowest)
         std::printf("slowest level: GON %d at %.0fx real time of our CPU (%.0fx of wall time)\n", slowest->gon,
                     slowest->CpuFactor(), slowest->Factor());
+    if (LEVELBENCH_UNDER_VALGRIND()) {
+        for (const LevelFigures& f : gFigures)
+            std::printf("callgrind: GON %d, %ld frames collected\n", f.gon, f.collectedFrames);
+    }
 }
 
 int Usage(const std::string& why) {
