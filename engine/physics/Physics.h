@@ -39,8 +39,9 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    /// One Raycast per direction from one origin, cheaper than one by one: each ray finds what
-    /// Raycast finds, written to hits[i]; bit i of the result is set when ray i hit. At most 32.
+    /// One Raycast per direction from one origin, cheaper than one by one for short rays (a wheel's
+    /// fan): each ray finds what Raycast finds, written to hits[i]; bit i of the result is set when
+    /// ray i hit. At most 32.
     static std::uint32_t RaycastFan(const Vector3& origin, std::span<const Vector3> directions,
                                     std::span<RaycastHit> hits, float maxDistance, int layerMask = DefaultRaycastLayers,
                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -29,8 +29,17 @@ constexpr btScalar FarthestRay = btScalar(1e6);
 constexpr int ChildrenWorthATreeWalk = 8;
 // The tree's boxes fit their shapes exactly; a rounding error must never lose a hit.
 constexpr btScalar TreeSlack = btScalar(0.01);
-// A fan's box is grown by this: a leaf a ray passes by a rounding error still overlaps it.
+// A fan's box is grown by this, and by a share of its distance from the origin (float steps grow
+// with it): a leaf a ray passes by a rounding error still overlaps it.
 constexpr btScalar FanSlack = btScalar(0.01);
+constexpr btScalar FanSlackPerMetre = btScalar(1e-5);
+
+btScalar FanSlackAround(const btVector3& lo, const btVector3& hi) {
+    const btVector3 a = lo.absolute();
+    const btVector3 b = hi.absolute();
+    const btScalar far = std::max({a.x(), a.y(), a.z(), b.x(), b.y(), b.z()});
+    return FanSlack + far * FanSlackPerMetre;
+}
 
 void SetUpRay(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& to) {
     const btVector3 d = to - from;
@@ -283,7 +292,7 @@ const PhysicsQueries::FanBody& PhysicsQueries::FanBodyOf(const btCollisionObject
         lo.setMin(local);
         hi.setMax(local);
     }
-    const btScalar grow = TreeSlack + FanSlack;
+    const btScalar grow = TreeSlack + FanSlackAround(lo, hi);
     const btVector3 reach(grow, grow, grow);
     FanBody body;
     body.object = &object;
@@ -330,7 +339,8 @@ std::uint32_t PhysicsQueries::RaycastFan(const Vector3& origin, std::span<const 
         lo.setMin(to);
         hi.setMax(to);
     }
-    const btVector3 slack(FanSlack, FanSlack, FanSlack);
+    const btScalar grow = FanSlackAround(lo, hi);
+    const btVector3 slack(grow, grow, grow);
     const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
     for (int set = 0; set < 2; ++set) CollectLeaves(broadphase_.m_sets[set], box, fanLeaves_[set], true);
     // Bodies of many colliders have their children near the fan picked once too.

@@ -235,6 +235,7 @@ TEST_F(RaycastTest, AFanOfRaysFindsWhatEachRayFindsAlone) {
         {"past layer 9", {1, 1.5f, 0}, 5, notNine, use, "Right"},
         {"only layer 9", {1, 1.5f, 0}, 5, 1 << 9, use, "Marked"},
         {"onto the moving crate", {-4, 3, 0.1f}, 5, notNine, use, "Crate"},
+        {"without an end", {0, 1.5f, 0}, Physics::Infinity, notNine, use, "*"},
         {"too short", {0, 1.5f, 0}, 1, notNine, use, ""},
         {"no reach", {0, 1.5f, 0}, 0, notNine, use, ""},
     };
