@@ -10,6 +10,9 @@
 //   LevelSuiteBench [--level GON]... [--scripts FILE] [--benchmark_... flags]
 //
 // Without --level every level of the level table is played.
+// SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in the
+// counted frames, then the level and frame it fell in (resolve the addresses
+// with addr2line).
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -86,17 +89,24 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
     long long allocationsBefore = 0;
     int runningFrames = 0;
     bool attached = false;
+    bool counting = false;  // the frame now run is a counted one
+    const bool trace = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
     options.beforeFrame = [&] {
         if (firstFrame < 0) firstFrame = Now();
         profile.Clear();
         allocationsBefore = test_support::AllocationCount().load();
         frameCpu = ThreadCpu();
         frameWall = Now();
+        test_support::TraceAllocations() = trace && counting;
     };
     options.onFrame = [&](engine::World& world) {
         const double wall = Now() - frameWall;
         const double cpu = ThreadCpu() - frameCpu;
         const long long allocations = test_support::AllocationCount().load() - allocationsBefore;
+        test_support::TraceAllocations() = false;
+        if (trace && counting && allocations > 0)
+            std::fprintf(stderr, "==== GON %d frame %ld: %lld allocations\n", gon, fig.frames, allocations);
+        counting = false;
         if (!attached) {
             // The first ready frame: the level is loaded and its car in.
             fig.loadMs = (Now() - firstFrame) * 1e3;
@@ -107,7 +117,8 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
         }
         const LevelController* level = LevelController::Instance;
         if (!level || level->gameState != GameState::Running) return;
-        if (++runningFrames <= kWarmUpFrames) return;
+        counting = ++runningFrames >= kWarmUpFrames;  // the next frame is counted if it still runs
+        if (runningFrames <= kWarmUpFrames) return;
         ++fig.frames;
         fig.wall += wall;
         fig.cpu += cpu;
