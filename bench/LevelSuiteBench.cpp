@@ -14,6 +14,9 @@
 // Under callgrind (valgrind --tool=callgrind --collect-atstart=no), only the
 // frames after a counted one are collected; their count is printed per level,
 // so the instructions per running frame are the total over that count.
+// SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in the
+// counted frames, then the level and frame it fell in (resolve the addresses
+// with addr2line).
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -102,6 +105,8 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
     bool attached = false;
     bool counted = false;  // the last frame was counted: collect this one under callgrind
     bool collecting = false;
+    bool counting = false;  // the frame now run is a counted one
+    const bool trace = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
     options.beforeFrame = [&] {
         if (counted) {
             LEVELBENCH_TOGGLE_COLLECT();
@@ -113,6 +118,7 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
         allocationsBefore = test_support::AllocationCount().load();
         frameCpu = ThreadCpu();
         frameWall = Now();
+        test_support::TraceAllocations() = trace && counting;
     };
     options.onFrame = [&](engine::World& world) {
         const double wall = Now() - frameWall;
@@ -123,6 +129,10 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
             collecting = false;
         }
         counted = false;
+        test_support::TraceAllocations() = false;
+        if (trace && counting && allocations > 0)
+            std::fprintf(stderr, "==== GON %d frame %ld: %lld allocations\n", gon, fig.frames, allocations);
+        counting = false;
         if (!attached) {
             // The first ready frame: the level is loaded and its car in.
             fig.loadMs = (Now() - firstFrame) * 1e3;
@@ -133,7 +143,8 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
         }
         const LevelController* level = LevelController::Instance;
         if (!level || level->gameState != GameState::Running) return;
-        if (++runningFrames <= kWarmUpFrames) return;
+        counting = ++runningFrames >= kWarmUpFrames;  // the next frame is counted if it still runs
+        if (runningFrames <= kWarmUpFrames) return;
         counted = true;
         ++fig.frames;
         fig.wall += wall;

@@ -139,6 +139,8 @@ engine::Routine MusicController::ShufflePlayRoutine(int song) {
         song = std::clamp(song, 0, count - 1);
         isFirstStart = false;
         clip = TrackClip(song);
+        // The other tracks are read with this one (a few small files), not when it ends in a running level.
+        for (int other = 0; other < count; ++other) TrackClip(other);
     }
     if (!clip || clip->length() <= 0.0f) {
         player->Stop();  // no game music authored: silence rather than the menu track in a level

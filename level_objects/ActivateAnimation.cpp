@@ -19,7 +19,10 @@ bool ActivateAnimation::AnimatorIsPlaying(const engine::Animator& animator) {
 
 void ActivateAnimation::Start() {
     animator_ = gameObject().GetComponent<engine::Animator>();
-    if (engine::Animator* a = animator_.Get()) a->SetEnabled(false);
+    if (engine::Animator* a = animator_.Get()) {
+        a->SetEnabled(false);
+        a->Bind();
+    }
     if (LevelController* level = LevelController::Instance)
         Listen(level->OnCheckpointActivated, [this] { OnCheckpoint(); });
 }

@@ -21,7 +21,10 @@ void ActivateObject::Start() {
     position_ = o->transform().Position();
     rotation_ = o->transform().Rotation();
     animator_ = gameObject().GetComponent<engine::Animator>();
-    if (engine::Animator* a = animator_.Get()) a->SetEnabled(false);
+    if (engine::Animator* a = animator_.Get()) {
+        a->SetEnabled(false);
+        a->Bind();
+    }
     LevelController* level = LevelController::Instance;
     if (level && !ignoreCheckpoint) Listen(level->OnCheckpointActivated, [this] { OnCheckpoint(); });
 }

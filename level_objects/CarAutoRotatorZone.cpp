@@ -1,7 +1,5 @@
 #include "level_objects/CarAutoRotatorZone.h"
 
-#include <string>
-
 #include "core/Helpers.h"
 #include "core/MyLog.h"
 #include "engine/math/Vector3.h"
@@ -14,11 +12,6 @@
 #include "vehicles/CarController.h"
 
 namespace {
-std::string Text(const engine::Vector3& v) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-    return text;
-}
 bool Touching(const CarController& c) { return c.IsAnyWheelOnGround() || c.IsTouchingSomething(); }
 bool FlipHeld(const CarController& c) { return c.IsFlipBackwardDown() || c.IsFlipForwardDown(); }
 }  // namespace
@@ -67,8 +60,9 @@ void CarAutoRotatorZone::FixedUpdate() {
         const engine::Vector3 axis = -c->Right();
         midRotation = engine::Quaternion::AngleAxis(turn * 0.5f, axis) * startRotation;
         targetRotation = engine::Quaternion::AngleAxis(turn, axis) * startRotation;
-        MyLog::Info("startRotation: " + Text(startRotation.EulerAngles()));
-        MyLog::Info("targetRotation: " + Text(targetRotation.EulerAngles()));
+        // The tagged form: the markers build no text in a running level.
+        MyLog::Info("startRotation", startRotation.EulerAngles());
+        MyLog::Info("targetRotation", targetRotation.EulerAngles());
     }
     if (timer > LandingGrace && Touching(*c)) {
         Finish();

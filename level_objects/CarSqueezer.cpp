@@ -36,7 +36,10 @@ bool CarSqueezer::HasJaws() const { return Squeezers.size() >= 2 && Squeezers[0]
 
 void CarSqueezer::Start() {
     theAnimator = GetComponent<engine::Animator>();
-    if (engine::Animator* a = theAnimator.Get()) a->SetEnabled(false);
+    if (engine::Animator* a = theAnimator.Get()) {
+        a->SetEnabled(false);
+        a->Bind();
+    }
     if (!HasJaws()) LevelObjectCars::Refuse(gameObject(), "CarSqueezer", "two jaws in Squeezers");
     if (LevelController* level = LevelController::Instance)
         Listen(level->OnCheckpointActivated, [this] { OnCheckpoint(); });

@@ -12,6 +12,11 @@ void ChangeRendererAlpha::Describe(engine::Fields<ChangeRendererAlpha>& f) {
     f("image", &ChangeRendererAlpha::image)("alphaCurve", &ChangeRendererAlpha::alphaCurve);
 }
 
+// The picture's own material is made with the level, not when the car first enters (the copy allocates).
+void ChangeRendererAlpha::Start() {
+    if (!material_) material_ = OwnMaterial::Of(image.Get());
+}
+
 void ChangeRendererAlpha::OnTriggerEnter(engine::Collider& other) {
     if (started_ || !Helpers::IsPlayerCar(other)) return;
     started_ = true;

@@ -28,6 +28,7 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:

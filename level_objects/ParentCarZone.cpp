@@ -16,6 +16,7 @@ void ParentCarZone::Start() {
     _colliders.clear();
     gameObject().GetComponents(_colliders);
     overlaps_.reserve(64);
+    thisTransform->ReserveChildren(4);  // the cars it carries at once
     lastPos = thisTransform->Position();
 }
 

@@ -17,6 +17,7 @@ void ThrowingPlatform::Describe(engine::Fields<ThrowingPlatform>& f) {
 
 void ThrowingPlatform::Start() {
     animator = GetComponent<engine::Animator>();
+    if (engine::Transform* platform = Platform.Get()) platform->ReserveChildren(1);  // the launched car
     if (LevelController* level = LevelController::Instance)
         Listen(level->OnCheckpointActivated, [this] { OnCheckPoint(); });
 }

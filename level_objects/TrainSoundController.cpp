@@ -24,6 +24,9 @@ void TrainSoundController::Initialise() {
     if (!source) return;
     source->maxDistance = HornMaxDistance;
     horn_ = source;
+    std::vector<engine::AudioSource*> found;
+    gameObject().GetComponentsInChildren<engine::AudioSource>(found, true);
+    ownSources_.assign(found.begin(), found.end());
     initialised_ = true;
     PlayHorn();
     StartRoutine(HornRoutine());
@@ -44,22 +47,20 @@ void TrainSoundController::PlayHorn() {
 }
 
 void TrainSoundController::SetTrainSoundEnabled(bool enabled) {
-    std::vector<engine::AudioSource*> sources;
-    gameObject().GetComponentsInChildren<engine::AudioSource>(sources, true);
-    for (engine::AudioSource* s : sources) {
+    std::vector<engine::AudioSource*> found;
+    if (!initialised_) gameObject().GetComponentsInChildren<engine::AudioSource>(found, true);
+    const auto each = [&](engine::AudioSource* s) {
         if (enabled) {
             s->Play();
         } else {
             s->Stop();
         }
+    };
+    for (engine::AudioSource* s : found) each(s);
+    for (const auto& ref : ownSources_) {
+        if (engine::AudioSource* s = ref.Get()) each(s);
     }
     for (const auto& ref : TrainSources) {
-        engine::AudioSource* s = ref.Get();
-        if (!s) continue;
-        if (enabled) {
-            s->Play();
-        } else {
-            s->Stop();
-        }
+        if (engine::AudioSource* s = ref.Get()) each(s);
     }
 }

@@ -45,6 +45,8 @@ private:
     engine::Routine HornRoutine();
 
     engine::Ref<engine::AudioSource> horn_;
+    /// The sources on the train's object and below it, found once the horn is made (finding them allocates).
+    std::vector<engine::Ref<engine::AudioSource>> ownSources_;
     bool initialised_ = false;
     int hornsPlayed_ = 0;
 };

@@ -12,6 +12,14 @@ engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void ZerkRamp::Start() {
+    // Room for the player and a few computer cars flying at once: a car entering allocates nothing.
+    constexpr std::size_t kCars = 4;
+    cars.reserve(kCars);
+    carTransform.reserve(kCars);
+    carModelTransform.reserve(kCars);
+    originalPostion.reserve(kCars);
+    pathLength.reserve(kCars);
+    t01.reserve(kCars);
     if (LevelController* level = LevelController::Instance)
         Listen(level->OnCheckpointActivated, [this] { OnCheckpoint(); });
 }

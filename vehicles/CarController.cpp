@@ -150,6 +150,7 @@ void CarController::Start() {
     checkpointRotation = t.Rotation();
     if (Rigidbody* rb = RB.Get()) defaulconstraints = rb->constraints;
     parent = t.Parent() ? t.Parent()->Parent() : nullptr;
+    if (Transform* centre = DriftCenterPoint.Get()) centre->ReserveChildren(1);  // the body a burnout steals
     lastPosition = t.Position();
     flips_ = GetComponent<CarFlips>();
     started_ = true;

@@ -33,6 +33,10 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> value);
     const AnimatorController* Controller() const;
 
+    /// Binds the controller's clips to the object now, as the first step or play would: an animator kept
+    /// disabled until a trigger plays it is bound with its level, and that play allocates nothing.
+    void Bind() { EnsureBound(); }
+
     /// Jumps to a state, `normalizedTime` passes into it (0 is its start).
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0);
     void SetTrigger(std::string_view name);

@@ -45,9 +45,27 @@ bool ColliderGeometry::RescaleBox(const ColliderShape& shape, const Vector3& sca
     return true;
 }
 
-std::unique_ptr<ColliderGeometry> ColliderGeometry::Build(const ColliderShape& shape, const Vector3& scale,
-                                                          bool asHull) {
-    std::unique_ptr<ColliderGeometry> g(new ColliderGeometry());
+std::unique_ptr<ColliderGeometry> ColliderGeometry::Build(const ColliderShape& shape, const Vector3& scale, bool asHull,
+                                                          std::unique_ptr<ColliderGeometry> reuse) {
+    if (shape.kind == ColliderShape::Kind::None) return nullptr;
+    std::unique_ptr<ColliderGeometry> g = std::move(reuse);
+    if (g) {
+        // A box's or sphere's own shape is assigned over; any other shape is made anew.
+        const bool keepShape = (g->form_ == Form::Box && shape.kind == ColliderShape::Kind::Box) ||
+                               (g->form_ == Form::Sphere && shape.kind == ColliderShape::Kind::Sphere);
+        if (!keepShape) g->shape_.reset();
+        g->offset_ = btTransform::getIdentity();
+        g->halfExtents_ = btVector3(0, 0, 0);
+        g->radius_ = 0;
+        g->halfLength_ = 0;
+        g->axis_ = 1;
+        g->volume_ = 0;
+        g->vertices_.clear();
+        g->indices_.clear();
+        g->meshInterface_.reset();
+    } else {
+        g.reset(new ColliderGeometry());
+    }
     const btVector3 s(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));
     g->offset_.setOrigin(BulletConvert::ToBt(Vector3::Scale(shape.center, scale)));
 
@@ -62,16 +80,24 @@ std::unique_ptr<ColliderGeometry> ColliderGeometry::Build(const ColliderShape& s
             const btVector3 half(std::max(g->halfExtents_.x(), MinHalfExtent),
                                  std::max(g->halfExtents_.y(), MinHalfExtent),
                                  std::max(g->halfExtents_.z(), MinHalfExtent));
-            auto box = std::make_unique<btBoxShape>(half);
-            box->setMargin(std::min(BoxMargin, half[half.minAxis()] * btScalar(0.5)));
-            g->shape_ = std::move(box);
+            btBoxShape box(half);
+            box.setMargin(std::min(BoxMargin, half[half.minAxis()] * btScalar(0.5)));
+            if (g->shape_) {
+                *static_cast<btBoxShape*>(g->shape_.get()) = box;
+            } else {
+                g->shape_ = std::make_unique<btBoxShape>(box);
+            }
             g->volume_ = half.x() * half.y() * half.z() * 8;
             break;
         }
         case ColliderShape::Kind::Sphere: {
             g->form_ = Form::Sphere;
             g->radius_ = std::max(std::abs(shape.radius) * std::max({s.x(), s.y(), s.z()}), MinHalfExtent);
-            g->shape_ = std::make_unique<btSphereShape>(g->radius_);
+            if (g->shape_) {
+                *static_cast<btSphereShape*>(g->shape_.get()) = btSphereShape(g->radius_);
+            } else {
+                g->shape_ = std::make_unique<btSphereShape>(g->radius_);
+            }
             g->volume_ = Pi * g->radius_ * g->radius_ * g->radius_ * 4 / 3;
             break;
         }

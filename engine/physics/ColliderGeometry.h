@@ -20,7 +20,9 @@ public:
 
     /// Null when the shape has nothing to collide with. `asHull` makes a
     /// triangle mesh act as its hull (bodies that move by forces cannot use triangles).
-    static std::unique_ptr<ColliderGeometry> Build(const ColliderShape& shape, const Vector3& scale, bool asHull);
+    /// `reuse`, a geometry no longer in Bullet, is built again in place (a box or sphere into its own shape).
+    static std::unique_ptr<ColliderGeometry> Build(const ColliderShape& shape, const Vector3& scale, bool asHull,
+                                                   std::unique_ptr<ColliderGeometry> reuse = nullptr);
     /// A box built again for a new scale in its own shape, exactly as Build would make it (the shape's tags are
     /// the caller's to set again); false for any other form. A box squashed frame by frame allocates nothing.
     bool RescaleBox(const ColliderShape& shape, const Vector3& scale);

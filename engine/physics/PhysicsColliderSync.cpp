@@ -15,6 +15,22 @@ namespace engine {
 PhysicsColliderSync::PhysicsColliderSync(PhysicsRecords& records, btDiscreteDynamicsWorld& dynamics)
     : records_(records), dynamics_(dynamics) {
     releasing_.reserve(16);
+    spareGeometry_.reserve(MaxSpareGeometries);
+}
+
+std::unique_ptr<ColliderGeometry> PhysicsColliderSync::TakeSpare(ColliderShape::Kind kind) {
+    if (spareGeometry_.empty()) return nullptr;
+    // One of the same form keeps its Bullet shape too.
+    const ColliderGeometry::Form form =
+        kind == ColliderShape::Kind::Sphere ? ColliderGeometry::Form::Sphere : ColliderGeometry::Form::Box;
+    std::size_t pick = spareGeometry_.size() - 1;
+    for (std::size_t i = 0; i < spareGeometry_.size(); ++i) {
+        if (spareGeometry_[i]->GetForm() == form) pick = i;
+    }
+    std::unique_ptr<ColliderGeometry> spare = std::move(spareGeometry_[pick]);
+    spareGeometry_[pick] = std::move(spareGeometry_.back());
+    spareGeometry_.pop_back();
+    return spare;
 }
 
 void PhysicsColliderSync::Add(Collider& collider) {
@@ -81,7 +97,7 @@ void PhysicsColliderSync::Home(int slot) {
     const Rigidbody* rb = c->AttachedRigidbody();
     const int body = records_.SlotOf(rb);
     const bool asHull = body >= 0 && !records_.BodyAt(body).kinematic;
-    r.geometry = ColliderGeometry::Build(r.shape, r.scale, asHull);
+    r.geometry = ColliderGeometry::Build(r.shape, r.scale, asHull, TakeSpare(r.shape.kind));
     if (!r.geometry) return;
     records_.TagShape(*r.geometry->Shape(), slot, r.layer);
 
@@ -127,6 +143,8 @@ void PhysicsColliderSync::Detach(int slot) {
             records_.QueueRebuild(r.body);
         }
     }
+    // Out of Bullet now: kept to be built again.
+    if (r.geometry && spareGeometry_.size() < MaxSpareGeometries) spareGeometry_.push_back(std::move(r.geometry));
     r.geometry.reset();
     r.attached = false;
     r.body = -1;

@@ -57,7 +57,12 @@ private:
     PhysicsRecords& records_;
     btDiscreteDynamicsWorld& dynamics_;
     std::vector<int> releasing_;  ///< ReleaseFrom's copy of a body's colliders
-    bool fixedChanged_ = false;   ///< a fixed collider moved or changed its layer in this sync
+    /// Geometries of detached colliders (a few), built again in place by the next homes: a collider re-homed
+    /// in a running level (re-enabled, scaled) allocates no new one.
+    static constexpr std::size_t MaxSpareGeometries = 16;
+    std::vector<std::unique_ptr<ColliderGeometry>> spareGeometry_;
+    std::unique_ptr<ColliderGeometry> TakeSpare(ColliderShape::Kind kind);
+    bool fixedChanged_ = false;  ///< a fixed collider moved or changed its layer in this sync
 };
 
 }  // namespace engine

@@ -44,6 +44,9 @@ PendingCalls& Pending() {
     return pending;
 }
 
+// Made with the program, not at the first list a level invokes (its room is a hundred or so strings).
+[[maybe_unused]] PendingCalls& gPendingAtStart = Pending();
+
 }  // namespace
 
 void CallbackList::Invoke() const {

@@ -64,6 +64,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
     int ChildCount() const { return static_cast<int>(children_.size()); }
+    /// Room for `extra` children beyond those it has: a transform that takes a child in a running level (a car
+    /// parented to a platform) allocates nothing then.
+    void ReserveChildren(int extra) { children_.reserve(children_.size() + static_cast<std::size_t>(extra)); }
     Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -66,6 +66,7 @@ World* World::Find(ObjectId id) {
 
 World::World() : loop_(*this), scenes_(*this), serial_(NextWorldSerial()) {
     LiveWorlds().push_back({serial_, this});
+    sceneWalk_.reserve(256);
     ClassRegistry::Register<GameObject>("GameObject");
     ClassRegistry::Register<Transform>("Transform");
     MakeCurrent();
@@ -311,8 +312,11 @@ Component* World::AddComponent(GameObject& owner, std::unique_ptr<Component> com
 void World::SetSceneRecursive(GameObject& object, Scene scene) {
     object.scene_ = scene;
     if (object.transform().ChildCount() == 0) return;  // the common case allocates nothing
-    // A loop, not recursion: a hierarchy may be tens of thousands deep.
-    std::vector<GameObject*> stack{&object};
+    // A loop, not recursion: a hierarchy may be tens of thousands deep. Nothing in the walk calls out, so one
+    // kept stack serves.
+    std::vector<GameObject*>& stack = sceneWalk_;
+    stack.clear();
+    stack.push_back(&object);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();

@@ -266,6 +266,7 @@ private:
     std::vector<Subscription> appSubscriptions_;
     std::vector<std::unique_ptr<TreeScratch>> treeScratch_;
     std::size_t treeDepth_ = 0;
+    std::vector<GameObject*> sceneWalk_;  // SetSceneRecursive's stack, kept: a reparent in a level allocates nothing
 };
 
 template <class F>

@@ -41,6 +41,13 @@ bool Has(const std::vector<challengeType>& list, challengeType t) {
 
 EndlessChallengeUiHandler* Hud() { return EndlessChallengeUiHandler::Instance; }
 
+/// The message without its data: a named empty string, so that picking between it and the data's text copies
+/// neither.
+const std::string& NoMessage() {
+    static const std::string none;
+    return none;
+}
+
 }  // namespace
 
 void EndlessChallengeManager::Describe(engine::Fields<EndlessChallengeManager>& f) {
@@ -416,7 +423,7 @@ void EndlessChallengeManager::SetCompleted() {
     PushMultiplier();
     if (EndlessChallengeUiHandler* hud = Hud()) hud->ChallengesDoneAnimation();
     const EndlessChallengeDataSO* data = endlessChallengeDataSO.Get();
-    ShowMessage(data ? data->endlessChallengeSetCompletedString : std::string());
+    ShowMessage(data ? data->endlessChallengeSetCompletedString : NoMessage());
 }
 
 void EndlessChallengeManager::SetFailed() {
@@ -428,7 +435,7 @@ void EndlessChallengeManager::SetFailed() {
     PushMultiplier();
     if (EndlessChallengeUiHandler* hud = Hud()) hud->ChallengesDoneAnimation();
     const EndlessChallengeDataSO* data = endlessChallengeDataSO.Get();
-    ShowMessage(data ? data->endlessChallengeFailedString : std::string());
+    ShowMessage(data ? data->endlessChallengeFailedString : NoMessage());
     if (challengeDeathSystem)
         if (CarController* car = playerCar_.Get()) car->SetDead(FailReason::KillZoned);
 }
@@ -440,7 +447,7 @@ void EndlessChallengeManager::ResetMissionOnNewLife() {
     pointMultiplier = 1;
     PushMultiplier();
     const EndlessChallengeDataSO* data = endlessChallengeDataSO.Get();
-    ShowMessage(data ? data->endlessMissionResetOnNewLifeString : std::string());
+    ShowMessage(data ? data->endlessMissionResetOnNewLifeString : NoMessage());
     if (EndlessChallengeUiHandler* hud = Hud()) hud->ChallengesDoneAnimation();
     // A set already being drawn is dropped: the new life's set comes a full second later.
     nextSetIn_ = -1;

@@ -271,6 +271,8 @@ TEST_F(MusicControllerTest, AuthoredRigPlaysTheMenuTrackAndDecodesGameTracksWhen
     ASSERT_TRUE(mc->Tracks[0]);
     EXPECT_EQ(mc->source->MainPlayback().clip, mc->Tracks[0].Shared());
     EXPECT_FALSE(mc->source->loop);
+    // The next tracks are read with the first: a track ending in a running level reads no file.
+    EXPECT_TRUE(mc->Tracks[1] && mc->Tracks[2]);
 }
 
 }  // namespace

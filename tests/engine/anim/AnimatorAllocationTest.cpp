@@ -34,5 +34,28 @@ TEST_F(AnimTest, RunningAnimatorsAllocateNothingPerFrame) {
     EXPECT_GT(listeners.front()->counted, 10) << "the animators did run";
 }
 
+// A level object keeps its animator disabled until the car sets it off: bound at the object's start, the play
+// and the frames after it allocate nothing, and the played state runs to its end with its event.
+TEST_F(AnimTest, ADisabledAnimatorBoundAtStartPlaysWithoutAllocating) {
+    auto c = std::make_shared<AnimatorController>();
+    AnimationClip close = SlideClip("close", 0.3f, false, 0, 2);
+    close.events = {{0.1f, "Count", "", 0, 0}};
+    c->states = {State("Open", SlideClip("open", 0.5f, true, 0, 0)), State("Close", close)};
+    GameObject* go = GameObject::Create("Jaws");
+    auto* listener = go->AddComponent<EventListener>();
+    auto* animator = go->AddComponent<Animator>();
+    animator->controller.Set(c);
+    animator->SetEnabled(false);
+    animator->Bind();
+    Frames(5, 1.0 / 60);
+    const long long before = test_support::AllocationCount();
+    animator->SetEnabled(true);
+    animator->Play("Close", -1, 0);
+    Frames(30, 1.0 / 60);
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+    EXPECT_EQ(listener->counted, 1);
+    EXPECT_NEAR(go->transform().LocalPosition().x, 2.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine::test

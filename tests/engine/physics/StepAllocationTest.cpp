@@ -88,5 +88,31 @@ TEST_F(StepAllocationTest, SteadyStepsAllocateNothing) {
     EXPECT_GT(zoneTally->calls, 0);
 }
 
+// A fixed collider switched off and on again (a piece of road laid again, a gate shown) is built again in its
+// old geometry: this layer allocates nothing for it once warm, and the box is back at its size and place.
+// Bullet's own object and broadphase proxy for the re-added collider are not counted here.
+TEST_F(StepAllocationTest, AColliderSwitchedOffAndOnAgainAllocatesNoGeometry) {
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    Ground();
+    GameObject* ledge = Object("Ledge", Vector3(6, 2, 0));
+    auto* box = ledge->AddComponent<BoxCollider>();
+    box->size = Vector3(4, 0.5f, 4);
+    auto* gate = Object("Gate", Vector3(-6, 1, 0))->AddComponent<SphereCollider>();
+    gate->isTrigger = true;
+    const auto roundTrip = [&] {
+        for (Collider* c : {static_cast<Collider*>(box), static_cast<Collider*>(gate)}) c->enabled = false;
+        for (int i = 0; i < 5; ++i) world.Tick(FrameLoop::HeadlessFrameSeconds);
+        for (Collider* c : {static_cast<Collider*>(box), static_cast<Collider*>(gate)}) c->enabled = true;
+        for (int i = 0; i < 5; ++i) world.Tick(FrameLoop::HeadlessFrameSeconds);
+    };
+    for (int i = 0; i < 3; ++i) roundTrip();
+    const long long before = test_support::AllocationCount();
+    for (int i = 0; i < 20; ++i) roundTrip();
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(6, 5, 0), Vector3::down(), hit, 10.0f));
+    EXPECT_NEAR(hit.point.y, 2.25f, 1e-3f) << "the box is back at its size and place";
+}
+
 }  // namespace
 }  // namespace engine::test
