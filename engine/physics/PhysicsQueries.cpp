@@ -115,12 +115,14 @@ struct TriangleTouch final : btTriangleCallback {
 
 PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btDbvtBroadphase& broadphase)
     : world_(world), records_(records), broadphase_(broadphase) {
+    // A fan under a train or a ramp build can meet several hundred leaves; room for
+    // many more than that keeps the wheels' rays from growing these in a running level.
     children_.reserve(256);
-    fanLeaves_[0].reserve(256);
-    fanLeaves_[1].reserve(256);
-    fanStack_.reserve(128);
+    fanLeaves_[0].reserve(2048);
+    fanLeaves_[1].reserve(2048);
+    fanStack_.reserve(1024);
     fanBodies_.reserve(16);
-    fanChildren_.reserve(256);
+    fanChildren_.reserve(2048);
 }
 
 bool PhysicsQueries::Prepare(int layerMask, QueryTriggerInteraction triggers) {
