@@ -6,7 +6,8 @@
 // the level. A table of all levels and the slowest level's factor follow the
 // benchmark's own output, beside each level's start and load figures of an
 // older build read from a baseline file (bench/LevelSuiteBench-baseline.json
-// unless --baseline names another; see bench/LevelSuiteBench.md).
+// unless --baseline names another; see bench/LevelSuiteBench.md, and run it
+// with TMPDIR=/dev/shm as the baseline was: the saves sync to disk).
 //
 //   LevelSuiteBench [--level GON]... [--scripts FILE] [--baseline FILE] [--benchmark_... flags]
 //
