@@ -15,12 +15,13 @@ using nlohmann::json;
 /// Equal values of equal kinds all the way down: nlohmann's == calls 1, 1u and 1.0 equal.
 ::testing::AssertionResult Same(const json& a, const json& b, const std::string& at = "$") {
     if (a.type() != b.type())
-        return ::testing::AssertionFailure() << at << ": " << a.type_name() << " " << a.dump() << " against "
-                                             << b.type_name() << " " << b.dump();
+        return ::testing::AssertionFailure()
+               << at << ": " << a.type_name() << " " << a.dump() << " against " << b.type_name() << " " << b.dump();
     if (a.is_object()) {
         if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": member counts differ";
         for (auto i = a.begin(), k = b.begin(); i != a.end(); ++i, ++k) {
-            if (i.key() != k.key()) return ::testing::AssertionFailure() << at << ": key " << i.key() << " / " << k.key();
+            if (i.key() != k.key())
+                return ::testing::AssertionFailure() << at << ": key " << i.key() << " / " << k.key();
             if (auto r = Same(*i, *k, at + "." + i.key()); !r) return r;
         }
         return ::testing::AssertionSuccess();
@@ -56,12 +57,36 @@ TEST(JsonFastReaderTest, ReadsWhatNlohmannReadsWithTheSameKindsOfNumbers) {
 
 TEST(JsonFastReaderTest, LeavesAnythingElseToNlohmann) {
     const char* cases[] = {
-        "",           "  ",          "{",           "[1,]",           R"({"a": 1,})",    "{'a': 1}",
-        "01",         "1.",          ".5",          "+1",             "-",               "1e",
-        "1e400",      "tru",         "nul",         "[1] 2",          "NaN",             "[1] // note",
-        "\"tab\there\"", R"("\x")", R"({"a" 1})", R"({1: 2})", "[1 2]",
+        "",
+        "  ",
+        "{",
+        "[1,]",
+        R"({"a": 1,})",
+        "{'a': 1}",
+        "01",
+        "1.",
+        ".5",
+        "+1",
+        "-",
+        "1e",
+        "1e400",
+        "tru",
+        "nul",
+        "[1] 2",
+        "NaN",
+        "[1] // note",
+        "\"tab\there\"",
+        R"("\x")",
+        R"({"a" 1})",
+        R"({1: 2})",
+        "[1 2]",
         // Not UTF-8: a lone continuation, an overlong form, a surrogate, past U+10FFFF, a cut sequence.
-        "\"\x80\"", "\"\xc0\xaf\"", "\"\xe0\x80\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xe9\x81\"",
+        "\"\x80\"",
+        "\"\xc0\xaf\"",
+        "\"\xe0\x80\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xe9\x81\"",
     };
     for (const char* text : cases) {
         // nlohmann refuses these too, so nothing it reads is read differently.
