@@ -104,6 +104,57 @@ void BM_StartToFirstPlayableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPlayableFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// The same in a window: the window opened, the frames run as the game runs them before it shows the level
+/// (their UI's geometry built), and the first playable frame drawn, its textures uploaded.
+void BM_StartToFirstPlayableFrameInWindow(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        const std::string folder = FreshDataFolder();
+        auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Window);
+        if (!ReadyToDraw(state, *session)) break;
+        session->Draw();
+        session->Window()->Swap();
+        glFinish();
+        state.PauseTiming();
+        session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StartToFirstPlayableFrameInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// A level loaded in a window from a playing one (the first level to the busiest), up to its first playable
+/// frame drawn.
+void BM_LevelLoadInWindow(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = FreshDataFolder();
+        auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Window);
+        if (!ReadyToDraw(state, *session)) break;
+        session->Draw();
+        session->Window()->Swap();
+        glFinish();
+        state.ResumeTiming();
+        GameManager::Instance->LoadLevel(kBusiestLevel);
+        for (frames = 0; frames < 600 && !Playable(); ++frames)
+            session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
+        if (!ReadyToDraw(state, *session)) break;
+        session->Draw();
+        session->Window()->Swap();
+        glFinish();
+        state.PauseTiming();
+        session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_LevelLoadInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void RenderedFrames(benchmark::State& state, int level, int quality = -1, int width = 1280, int height = 720) {
     const std::string folder = FreshDataFolder();
     auto session = StartAtLevel(folder, level, app::GameSession::Display::Window, width, height);

@@ -4,10 +4,12 @@
 // system, the allocations per running frame; and the start to the level's
 // first playable frame (session start and level load), the resident memory in
 // the level. A table of all levels and the slowest level's factor follow the
-// benchmark's own output. The figures before the frame-cost work are in
-// bench/LevelSuiteBench.md.
+// benchmark's own output, beside each level's start and load figures of an
+// older build read from a baseline file (bench/LevelSuiteBench-baseline.json
+// unless --baseline names another; see bench/LevelSuiteBench.md, and run it
+// with TMPDIR=/dev/shm as the baseline was: the saves sync to disk).
 //
-//   LevelSuiteBench [--level GON]... [--scripts FILE] [--benchmark_... flags]
+//   LevelSuiteBench [--level GON]... [--scripts FILE] [--baseline FILE] [--benchmark_... flags]
 //
 // Without --level every level of the level table is played.
 //
@@ -25,11 +27,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "core/LevelDataBaker.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/FrameProfile.h"
@@ -72,9 +77,10 @@ double ResidentMiB() {
 struct LevelFigures {
     int gon = 0;
     std::string result;
-    double bootMs = 0;  // session start to its first frame
-    double loadMs = 0;  // first frame to the level ready
-    long frames = 0;    // counted running frames
+    double bootMs = 0;                    // session start to its first frame
+    double loadMs = 0;                    // first frame to the level ready
+    double bootCpuMs = 0, loadCpuMs = 0;  // the same spans in our thread's CPU
+    long frames = 0;                      // counted running frames
     double wall = 0, cpu = 0;
     double physics = 0, behaviours = 0, ui = 0, systems = 0;
     long long allocations = 0;
@@ -88,6 +94,38 @@ struct LevelFigures {
 std::string gResources = SIDESTUNT_RESOURCE_DIR;
 std::vector<LevelFigures> gFigures;
 
+/// An older build's start and load figures of one level.
+struct BaseFigures {
+    double bootMs = 0, loadMs = 0, bootCpuMs = 0, loadCpuMs = 0;
+};
+
+struct Baseline {
+    std::string commit;
+    std::map<int, BaseFigures> levels;
+};
+Baseline gBaseline;
+
+/// {"commit": ..., "levels": [{"gon": 0, "boot_ms": ..., "load_ms": ..., "boot_cpu_ms": ..., "load_cpu_ms": ...}]}
+bool ReadBaseline(const std::string& path, Baseline& out, std::string& error) {
+    const std::optional<nlohmann::json> doc = engine::JsonFile::Load(path, error);
+    if (!doc) return false;
+    if (!doc->is_object() || !doc->contains("levels") || !(*doc)["levels"].is_array()) {
+        error = path + ": expected {\"commit\": ..., \"levels\": [...]}";
+        return false;
+    }
+    out.commit = doc->value("commit", std::string("?"));
+    for (const nlohmann::json& level : (*doc)["levels"]) {
+        if (!level.is_object() || !level.contains("gon") || !level["gon"].is_number_integer()) continue;
+        BaseFigures f;
+        f.bootMs = level.value("boot_ms", 0.0);
+        f.loadMs = level.value("load_ms", 0.0);
+        f.bootCpuMs = level.value("boot_cpu_ms", 0.0);
+        f.loadCpuMs = level.value("load_cpu_ms", 0.0);
+        out.levels[level["gon"].get<int>()] = f;
+    }
+    return true;
+}
+
 LevelFigures PlayLevel(int gon, const std::string* script) {
     LevelFigures fig;
     fig.gon = gon;
@@ -98,7 +136,8 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
                           .string();
     engine::FrameProfile profile;
     const double started = Now();
-    double firstFrame = -1;
+    const double startedCpu = ThreadCpu();
+    double firstFrame = -1, firstFrameCpu = -1;
     double frameWall = 0, frameCpu = 0;
     long long allocationsBefore = 0;
     int runningFrames = 0;
@@ -113,7 +152,10 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
             collecting = true;
             ++fig.collectedFrames;
         }
-        if (firstFrame < 0) firstFrame = Now();
+        if (firstFrame < 0) {
+            firstFrame = Now();
+            firstFrameCpu = ThreadCpu();
+        }
         profile.Clear();
         allocationsBefore = test_support::AllocationCount().load();
         frameCpu = ThreadCpu();
@@ -137,6 +179,8 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
             // The first ready frame: the level is loaded and its car in.
             fig.loadMs = (Now() - firstFrame) * 1e3;
             fig.bootMs = (firstFrame - started) * 1e3;
+            fig.loadCpuMs = (ThreadCpu() - firstFrameCpu) * 1e3;
+            fig.bootCpuMs = (firstFrameCpu - startedCpu) * 1e3;
             world.AttachSystem(profile);
             attached = true;
             return;
@@ -189,6 +233,8 @@ void BM_Level(benchmark::State& state, int gon, std::string script) {
     state.counters["allocating_frames"] = static_cast<double>(fig.allocatingFrames);
     state.counters["boot_ms"] = fig.bootMs;
     state.counters["load_ms"] = fig.loadMs;
+    state.counters["boot_cpu_ms"] = fig.bootCpuMs;
+    state.counters["load_cpu_ms"] = fig.loadCpuMs;
     state.counters["rss_mib"] = fig.rssMiB;
     gFigures.push_back(fig);
 }
@@ -215,9 +261,48 @@ void PrintTable() {
     }
 }
 
+/// Start to the first playable frame beside the baseline's: wall time (what a player waits) and our thread's
+/// CPU (steadier on a busy machine). A ratio is today's over the baseline's, below 1 when faster.
+void PrintStartTable() {
+    if (gFigures.empty()) return;
+    std::printf("\nstart to the first playable frame, today beside %s\n",
+                gBaseline.commit.empty() ? "no baseline" : ("baseline " + gBaseline.commit).c_str());
+    std::printf("%4s %8s %8s %9s %9s %6s  %8s %8s %9s %9s %6s\n", "GON", "boot_ms", "load_ms", "base_boot", "base_load",
+                "ratio", "boot_cpu", "load_cpu", "base_bcpu", "base_lcpu", "ratio");
+    double today = 0, base = 0, todayCpu = 0, baseCpu = 0;
+    for (const LevelFigures& f : gFigures) {
+        std::printf("%4d %8.1f %8.1f", f.gon, f.bootMs, f.loadMs);
+        const auto it = gBaseline.levels.find(f.gon);
+        const BaseFigures* b = it == gBaseline.levels.end() ? nullptr : &it->second;
+        auto ratio = [](double now, double then) { return then > 0 ? now / then : 0.0; };
+        if (b) {
+            std::printf(" %9.1f %9.1f %6.2f", b->bootMs, b->loadMs, ratio(f.bootMs + f.loadMs, b->bootMs + b->loadMs));
+        } else {
+            std::printf(" %9s %9s %6s", "-", "-", "-");
+        }
+        std::printf("  %8.1f %8.1f", f.bootCpuMs, f.loadCpuMs);
+        if (b && b->bootCpuMs + b->loadCpuMs > 0) {
+            std::printf(" %9.1f %9.1f %6.2f\n", b->bootCpuMs, b->loadCpuMs,
+                        ratio(f.bootCpuMs + f.loadCpuMs, b->bootCpuMs + b->loadCpuMs));
+        } else {
+            std::printf(" %9s %9s %6s\n", "-", "-", "-");
+        }
+        if (b) {
+            today += f.bootMs + f.loadMs;
+            base += b->bootMs + b->loadMs;
+            todayCpu += f.bootCpuMs + f.loadCpuMs;
+            baseCpu += b->bootCpuMs + b->loadCpuMs;
+        }
+    }
+    if (base > 0)
+        std::printf("all levels with a baseline: %.0f ms today, %.0f ms then (%.2f); CPU %.0f ms, %.0f ms (%.2f)\n",
+                    today, base, today / base, todayCpu, baseCpu, baseCpu > 0 ? todayCpu / baseCpu : 0.0);
+}
+
 int Usage(const std::string& why) {
     std::fprintf(stderr,
-                 "LevelSuiteBench: %s\nusage: LevelSuiteBench [--level GON]... [--scripts FILE] [--benchmark_...]\n",
+                 "LevelSuiteBench: %s\nusage: LevelSuiteBench [--level GON]... [--scripts FILE] [--baseline FILE] "
+                 "[--benchmark_...]\n",
                  why.c_str());
     return 2;
 }
@@ -227,13 +312,18 @@ int Usage(const std::string& why) {
 int main(int argc, char** argv) {
     std::vector<int> only;
     std::string scriptsPath;
+    std::string baselinePath = LEVELSUITE_BASELINE;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--level" || a == "--scripts") && i + 1 < argc) {
+        if ((a == "--level" || a == "--scripts" || a == "--baseline") && i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--scripts") {
                 scriptsPath = v;
+                continue;
+            }
+            if (a == "--baseline") {
+                baselinePath = v;
                 continue;
             }
             char* end = nullptr;
@@ -248,6 +338,11 @@ int main(int argc, char** argv) {
     std::string error;
     const auto book = ScriptBook::Load(scriptsPath, error);
     if (!book) return Usage(error);
+    // A missing baseline leaves its columns empty; a damaged one is an error, not a silent blank.
+    std::error_code ec;
+    if (!baselinePath.empty() && std::filesystem::exists(baselinePath, ec) &&
+        !ReadBaseline(baselinePath, gBaseline, error))
+        return Usage(error);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Resources::SetRoot(gResources);
     const std::vector<LevelData> table = LevelDataBaker::GetLevelDataFromJson();
@@ -270,5 +365,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintTable();
+    PrintStartTable();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/data/Resources.h"
 #include "engine/graphics/PngReader.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/World.h"
 
@@ -44,7 +45,7 @@ int PictureListSO::IndexOf(std::string_view name) const {
 }
 
 std::shared_ptr<engine::Sprite> PictureListSO::LoadShared(const std::filesystem::path& root, const std::string& file,
-                                                          std::string& error) {
+                                                          std::string& error, bool decodeNow) {
     if (!engine::Resources::IsResourcePath(file)) {
         error = "\"" + file + "\" is not a path inside the resource folder";
         return nullptr;
@@ -52,10 +53,18 @@ std::shared_ptr<engine::Sprite> PictureListSO::LoadShared(const std::filesystem:
     std::map<std::string, std::weak_ptr<engine::Sprite>>& cache = DecodedPictures();
     const std::string key = (root / file).lexically_normal().string();
     if (auto it = cache.find(key); it != cache.end()) {
-        if (auto sprite = it->second.lock()) return sprite;
+        if (auto sprite = it->second.lock()) {
+            if (!decodeNow) return sprite;
+            const engine::Texture2D* texture = sprite->texture.Get();
+            return !texture || texture->DecodePending(error) ? sprite : nullptr;
+        }
     }
     auto texture = std::make_shared<engine::Texture2D>();
-    if (!engine::PngReader::Read((root / file).string(), *texture, error, kMaxSide)) return nullptr;
+    // Without a window nothing draws: the pixels wait until something reads them.
+    const bool later = !decodeNow && engine::Application::IsHeadless();
+    if (!(later ? engine::PngReader::ReadLater : engine::PngReader::Read)((root / file).string(), *texture, error,
+                                                                          kMaxSide))
+        return nullptr;
     texture->wrapRepeat = false;
     texture->SetPath(file);
     auto sprite = std::make_shared<engine::Sprite>();
@@ -91,9 +100,14 @@ std::vector<std::string> PictureListSO::LoadAll() {
     if (loaded_.size() != pictures.size()) OnLoaded();
     std::vector<std::string> errors;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (loaded_[i]) continue;
         std::string error;
-        loaded_[i] = LoadShared(root_, pictures[i].file, error);
+        // One taken earlier may still wait for its pixels: they are decoded now too.
+        if (const engine::Texture2D* texture = loaded_[i] ? loaded_[i]->texture.Get() : nullptr) {
+            if (!texture->DecodePending(error)) errors.push_back(pictures[i].name + ": " + error);
+            continue;
+        }
+        if (loaded_[i]) continue;
+        loaded_[i] = LoadShared(root_, pictures[i].file, error, true);
         if (!loaded_[i]) errors.push_back(pictures[i].name + ": " + error);
     }
     return errors;

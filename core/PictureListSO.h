@@ -16,8 +16,9 @@ class Fields;
 }
 
 /// A named list of pictures (PNG files under the resource folder) that
-/// images show as sprites. Pictures are decoded at first request and
-/// shared: one decoded copy per file while anyone holds it.
+/// images show as sprites. Pictures are read at first request (headless,
+/// decoded at the first read of their pixels) and shared: one copy per file
+/// while anyone holds it.
 class PictureListSO : public engine::SettingsAsset {
 public:
     /// The largest width or height of a picture.
@@ -43,12 +44,13 @@ public:
     std::shared_ptr<engine::Sprite> Get(std::string_view name);
     /// The picture at a position; null (logged) outside the list or when it does not load.
     std::shared_ptr<engine::Sprite> GetAt(std::size_t index);
-    /// Decodes every listed file; the errors, each naming its file, otherwise.
+    /// Reads and decodes every listed file now; the errors, each naming its file, otherwise.
     std::vector<std::string> LoadAll();
 
-    /// A file under `root`, through the shared cache of decoded pictures.
+    /// A file under `root`, through the shared cache of pictures. Headless its pixels are decoded when first
+    /// read (nothing draws them); `decodeNow` decodes them at once, so that a fault in them is an error here.
     static std::shared_ptr<engine::Sprite> LoadShared(const std::filesystem::path& root, const std::string& file,
-                                                      std::string& error);
+                                                      std::string& error, bool decodeNow = false);
     /// Forgets the cache of decoded pictures; holders keep theirs.
     static void ResetStatics();
 

@@ -1,5 +1,6 @@
 #include "engine/data/JsonFile.h"
 
+#include "engine/data/JsonFastReader.h"
 #include "engine/data/Resources.h"
 
 namespace engine {
@@ -36,6 +37,10 @@ bool NestingWithin(const std::string& text, int limit, std::size_t& offset) {
 }  // namespace
 
 std::optional<nlohmann::json> JsonFile::Parse(const std::string& text, std::string& error) {
+    // Our own files take the quick reader, which reads no deeper than MaxDepth; the rest, and every fault,
+    // nlohmann's parser.
+    static_assert(JsonFastReader::MaxDepth == MaxDepth);
+    if (std::optional<nlohmann::json> quick = JsonFastReader::Read(text)) return quick;
     std::size_t offset = 0;
     if (!NestingWithin(text, MaxDepth, offset)) {
         error = "nested deeper than " + std::to_string(MaxDepth) + " levels at byte " + std::to_string(offset);

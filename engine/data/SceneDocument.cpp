@@ -47,7 +47,10 @@ bool ReadRotation(const json& v, Quaternion& out, LoadContext& context) {
     return JsonValues::Read(TypeOf<Quaternion>(), v, &out, context);
 }
 
-bool ParseComponent(const json& v, std::size_t index, SceneDocument::ComponentEntry& out, LoadContext& context) {
+// `movable` is `v` itself when the caller's document may give its values away (a file read for this
+// parse), else null: moving the fields out saves copying every component's values of a large template.
+bool ParseComponent(const json& v, json* movable, std::size_t index, SceneDocument::ComponentEntry& out,
+                    LoadContext& context) {
     if (!v.is_object()) {
         LoadContext::Entry entry(context, "component #" + std::to_string(index));
         context.Error("expected an object");
@@ -91,6 +94,8 @@ bool ParseComponent(const json& v, std::size_t index, SceneDocument::ComponentEn
         } else if (name == "fields") {
             if (!member.is_object()) {
                 fail("\"fields\" must be an object");
+            } else if (movable) {
+                out.fields = std::move(movable->at("fields"));
             } else {
                 out.fields = member;
             }
@@ -108,7 +113,8 @@ constexpr FieldLimit kObjectLimits[] = {
     {"scale", -1e4, 1e4},
 };
 
-bool ParseObject(const json& v, std::size_t index, SceneDocument::ObjectEntry& out, LoadContext& context) {
+bool ParseObject(const json& v, json* movable, std::size_t index, SceneDocument::ObjectEntry& out,
+                 LoadContext& context) {
     if (!v.is_object()) {
         LoadContext::Entry entry(context, "object #" + std::to_string(index));
         context.Error("expected an object");
@@ -142,8 +148,11 @@ bool ParseObject(const json& v, std::size_t index, SceneDocument::ObjectEntry& o
                 continue;
             }
             out.components.resize(member.size());
+            json* movableComponents = movable ? &movable->at("components") : nullptr;
             for (std::size_t i = 0; i < member.size(); ++i) {
-                ok = ParseComponent(member[i], i, out.components[i], context) && ok;
+                ok = ParseComponent(member[i], movableComponents ? &(*movableComponents)[i] : nullptr, i,
+                                    out.components[i], context) &&
+                     ok;
             }
             continue;
         }
@@ -190,15 +199,23 @@ bool ParseObject(const json& v, std::size_t index, SceneDocument::ObjectEntry& o
 
 std::shared_ptr<const SceneDocument> SceneDocument::Load(const std::filesystem::path& file, LoadContext& context) {
     std::string error;
-    const std::optional<json> root = JsonFile::Load(file, error);
+    std::optional<json> root = JsonFile::Load(file, error);
     if (!root) {
         context.Error(error);
         return nullptr;
     }
-    return Parse(*root, context);
+    return Parse(std::move(*root), context);
 }
 
 std::shared_ptr<const SceneDocument> SceneDocument::Parse(const json& root, LoadContext& context) {
+    return ParseFrom(root, nullptr, context);
+}
+
+std::shared_ptr<const SceneDocument> SceneDocument::Parse(json&& root, LoadContext& context) {
+    return ParseFrom(root, &root, context);
+}
+
+std::shared_ptr<const SceneDocument> SceneDocument::ParseFrom(const json& root, json* movable, LoadContext& context) {
     const std::size_t errorsBefore = context.Errors().size();
     auto doc = std::make_shared<SceneDocument>();
     doc->fileName_ = context.FileName();
@@ -216,7 +233,9 @@ std::shared_ptr<const SceneDocument> SceneDocument::Parse(const json& root, Load
             return nullptr;
         }
         doc->objects_.resize(objects->size());
-        for (std::size_t i = 0; i < objects->size(); ++i) ParseObject((*objects)[i], i, doc->objects_[i], context);
+        json* movableObjects = movable ? &movable->at("objects") : nullptr;
+        for (std::size_t i = 0; i < objects->size(); ++i)
+            ParseObject((*objects)[i], movableObjects ? &(*movableObjects)[i] : nullptr, i, doc->objects_[i], context);
         if (context.Errors().size() != errorsBefore) return nullptr;
 
         // Ids are unique across objects and components.

@@ -52,6 +52,8 @@ public:
     /// Checks structure, member types, component classes, ids and parents;
     /// null with every error in `context` (whose file name labels them).
     static std::shared_ptr<const SceneDocument> Parse(const nlohmann::json& root, LoadContext& context);
+    /// The same, taking the components' fields out of `root` instead of copying them.
+    static std::shared_ptr<const SceneDocument> Parse(nlohmann::json&& root, LoadContext& context);
     /// Reads (bounded) and parses `file`, then Parse.
     static std::shared_ptr<const SceneDocument> Load(const std::filesystem::path& file, LoadContext& context);
 
@@ -66,6 +68,10 @@ public:
     bool Build(World& world, Scene scene, LoadContext& context, std::vector<GameObject*>& roots) const;
 
 private:
+    /// `movable` is `root` when its values may be moved out, else null.
+    static std::shared_ptr<const SceneDocument> ParseFrom(const nlohmann::json& root, nlohmann::json* movable,
+                                                          LoadContext& context);
+
     std::string fileName_;
     std::vector<ObjectEntry> objects_;
     std::vector<std::size_t> roots_;                  // object indices in file order

@@ -17,6 +17,9 @@ public:
 
     /// False, with the reason, when the file is missing, not a PNG or over a limit; the texture is then untouched.
     static bool Read(const std::string& path, Texture2D& image, std::string& error, int maxSide = kMaxSide);
+    /// The same checks now, with the pixels decoded when the texture's are first read (Texture2D::SetPixelsLater);
+    /// the file's bytes are kept until then.
+    static bool ReadLater(const std::string& path, Texture2D& image, std::string& error, int maxSide = kMaxSide);
 };
 
 }  // namespace engine

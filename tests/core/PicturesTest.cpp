@@ -10,6 +10,7 @@
 #include "core/PictureListSO.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/runtime/Application.h"
 #include "support/StartedGame.h"
 
 namespace {
@@ -29,6 +30,24 @@ TEST_F(Pictures, EveryListedPictureLoads) {
         const engine::Sprite& first = *pictures->GetAt(0);
         EXPECT_GT(first.texture->Width(), 0);
     }
+}
+
+TEST_F(Pictures, HeadlessAPictureWaitsForItsPixelsUntilTheyAreReadOrEveryPictureIsLoaded) {
+    ASSERT_TRUE(engine::Application::IsHeadless());
+    std::string error;
+    auto icons = assets->Load<PictureListSO>("settings/cars/CarIconPictures", error);
+    ASSERT_TRUE(icons) << error;
+    ASSERT_GT(icons->Count(), 1u);
+    const auto first = icons->GetAt(0), second = icons->GetAt(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(first->texture->Width(), 0);
+    EXPECT_TRUE(first->texture->PixelsPending());
+    EXPECT_EQ(first->texture->Pixels().size(),
+              static_cast<std::size_t>(first->texture->Width() * first->texture->Height()));
+    EXPECT_FALSE(first->texture->PixelsPending());
+    EXPECT_TRUE(second->texture->PixelsPending());
+    EXPECT_TRUE(icons->LoadAll().empty());
+    EXPECT_FALSE(second->texture->PixelsPending());
 }
 
 TEST_F(Pictures, FlagsAreFoundByTheirLowerCaseCodeAndTheFallbackOtherwise) {

@@ -1,5 +1,7 @@
 // Pictures come from PNG files: read whole and turned bottom up as textures
-// keep them, or refused, leaving the texture as it was.
+// keep them, or refused, leaving the texture as it was; or checked now and
+// decoded when their pixels are first read.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,12 +64,63 @@ TEST(PngReaderTest, RefusesMissingForeignAndOversizedFilesAndKeepsTheTexture) {
                           {(folder.Path() / "empty.png").string(), 100},
                           {big, 4}};
     for (const Case& c : cases) {
-        Texture2D texture(1, 1);
-        std::string error;
-        EXPECT_FALSE(PngReader::Read(c.file, texture, error, c.maxSide)) << c.file;
-        EXPECT_FALSE(error.empty()) << c.file;
-        EXPECT_EQ(texture.Width(), 1) << c.file;
+        for (auto read : {PngReader::Read, PngReader::ReadLater}) {
+            Texture2D texture(1, 1);
+            std::string error;
+            EXPECT_FALSE(read(c.file, texture, error, c.maxSide)) << c.file;
+            EXPECT_FALSE(error.empty()) << c.file;
+            EXPECT_EQ(texture.Width(), 1) << c.file;
+            EXPECT_FALSE(texture.PixelsPending());
+        }
     }
+}
+
+TEST(PngReaderTest, ALaterReadKnowsTheSizeNowAndDecodesTheSamePixelsOnTheirFirstRead) {
+    test::TempDataFolder folder;
+    const std::string file = WritePng(folder.Path() / "flag.png", 3, 2);
+    Texture2D now, later;
+    std::string error;
+    ASSERT_TRUE(PngReader::Read(file, now, error)) << error;
+    ASSERT_TRUE(PngReader::ReadLater(file, later, error)) << error;
+    EXPECT_EQ(later.Width(), 3);
+    EXPECT_EQ(later.Height(), 2);
+    EXPECT_TRUE(later.PixelsPending());
+    // The bytes were kept: the file going away changes nothing.
+    std::filesystem::remove(file);
+    const std::uint64_t version = later.Version();
+    ASSERT_EQ(later.Pixels().size(), now.Pixels().size());
+    for (std::size_t i = 0; i < now.Pixels().size(); ++i) {
+        EXPECT_EQ(later.Pixels()[i].r, now.Pixels()[i].r) << i;
+        EXPECT_EQ(later.Pixels()[i].b, now.Pixels()[i].b) << i;
+        EXPECT_EQ(later.Pixels()[i].a, now.Pixels()[i].a) << i;
+    }
+    EXPECT_FALSE(later.PixelsPending());
+    EXPECT_EQ(later.Version(), version) << "decoding is no change a renderer must upload again";
+}
+
+TEST(PngReaderTest, ALaterReadOfDamagedPixelsFailsOnceAndLeavesThePictureTransparent) {
+    test::TempDataFolder folder;
+    const std::string whole = WritePng(folder.Path() / "whole.png", 16, 16);
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The header stays whole; the picture data is cut short.
+    const std::filesystem::path cut = folder.Path() / "cut.png";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 60);
+    Texture2D texture;
+    std::string error;
+    EXPECT_FALSE(PngReader::Read(cut.string(), texture, error));
+    error.clear();
+    ASSERT_TRUE(PngReader::ReadLater(cut.string(), texture, error)) << error;
+    EXPECT_EQ(texture.Width(), 16);
+    EXPECT_FALSE(texture.DecodePending(error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(texture.Pixels().size(), 256u);
+    EXPECT_EQ(texture.GetPixel(3, 3).a, 0);
+    std::string again;
+    EXPECT_TRUE(texture.DecodePending(again)) << "nothing is left to decode";
 }
 
 }  // namespace
