@@ -108,8 +108,11 @@ void EndlessNewLife::HeadPose(float carX, Vector3& point, Quaternion& rotation) 
     const SpecialLevelCinematic* piece = head.cinematic.Get();
     if (!piece) {
         const Vector3 p = t ? t->Position() : Vector3::zero();
-        point = {p.x - 5, p.y + spawnHeight, p.z};
         const EndlessRoadGapManager* gap = head.gapManager.Get();
+        // Above the road where the car is put, not its middle: a stretch that starts going down
+        // would otherwise have the car thrown in under its first plank.
+        const float road = gap ? gap->RoadHeightBefore(SpawnBack, p.y) : p.y;
+        point = {p.x - SpawnBack, road + spawnHeight, p.z};
         rotation = SpawnRotation(gap ? gap->GetFirstPlankRotation() : (t ? t->Rotation() : Quaternion::identity()));
         return;
     }

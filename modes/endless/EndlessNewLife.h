@@ -39,6 +39,8 @@ public:
     /// The most checkpoints kept.
     static constexpr int MaxManagers = 64;
     static constexpr float TeleportDelay = 0.1f;
+    /// How far before a stretch's start a new life puts the car.
+    static constexpr float SpawnBack = 5;
     static constexpr float CountdownLength = 2;
     static constexpr float LastPlankDelay = 0.2f;
     /// How much later the stretch a new life starts on begins to collapse: the
