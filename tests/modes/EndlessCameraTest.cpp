@@ -10,6 +10,7 @@
 #include "level/VirtualCameraType.h"
 #include "modes/EndlessFixture.h"
 #include "modes/endless/EndlessCamera.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -132,6 +133,32 @@ TEST_F(EndlessCameraTest, AtTheRunsEndTheCamerasLetGoOfTheCarForGood) {
     car->transform().SetPosition({0, 30, 0});
     Frames(3);
     EXPECT_FALSE(cameras->downEnabled) << "nothing changes after the end";
+}
+
+TEST_F(EndlessCameraTest, SwitchingTheExtraCamerasOnAndOffAllocatesNothingOnceWarm) {
+    // As in the level: the director shows the cameras (and reads their list every frame).
+    controller->directorBrain = controller->gameObject().AddComponent<engine::CameraDirector>();
+    cameras->UseCustomExitBlendTime = true;
+    Plank({0, 0, 0}, 0);
+    Plank({100, 0, 0}, -41);
+    CarController* car = StandIn({0, 2, 0});
+    Frames(4);
+    // Down high over the road, back; up a steep plank, and off it again.
+    int switches = 0;
+    auto cycle = [&] {
+        for (const Vector3& at : {Vector3{0, 25, 0}, Vector3{0, 2, 0}, Vector3{100, 2, 0}, Vector3{0, 2, 0}}) {
+            car->transform().SetPosition(at);
+            Frames(120);  // past the blends and the disabling routines
+            switches += cameras->downEnabled + cameras->upEnabled;
+        }
+    };
+    for (int i = 0; i < 3; ++i) cycle();
+    ASSERT_FALSE(cameras->downEnabled);
+    ASSERT_FALSE(cameras->upEnabled);
+    const long long before = test_support::AllocationCount().load();
+    for (int i = 0; i < 10; ++i) cycle();
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_EQ(switches, 2 * 13) << "each camera came on once a cycle";
 }
 
 // The biome change moves the car back near the origin in one frame: the live camera, a blend
