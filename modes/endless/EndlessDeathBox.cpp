@@ -55,6 +55,12 @@ void EndlessDeathBox::AddToQueue(float x, float y, bool cinematic) {
 void EndlessDeathBox::UpdatePlanksAndDeathBox(float x) {
     while (!positions.Empty() && x > positions.Front().Position.x && !(backToOrigo && positions.Front().restarted))
         positions.PopFront();
+    // The car comes back there: its floor is the road's at the respawn point, not the one where it died.
+    if (positions.Empty() || (backToOrigo && positions.Front().restarted)) return;
+    const deathBoxPosition& head = positions.Front();
+    yPosition = head.Position.y - FloorDepth;
+    xPosition = head.Position.x;
+    cinematicFloor_ = head.cinematic;
 }
 
 void EndlessDeathBox::SetArmed(bool armed) {
@@ -107,6 +113,11 @@ void EndlessDeathBox::Update() {
         if (!awaitingMoveBack && (head.Position.x <= boxX || boxX > xPosition + 20) &&
             carPosition.y > head.Position.y - FloorDepth)
             TakeHead();
+        // Entries left behind a car put further on, lower down (a new life), can never be taken:
+        // dropped, not taken, so the floor does not rise over it, they no longer hold up the queue.
+        while (!awaitingMoveBack && !positions.Empty() && positions.Front().Position.x + 20 < boxX &&
+               carPosition.y <= positions.Front().Position.y - FloorDepth)
+            positions.PopFront();
     }
     t.SetPosition({carPosition.x, yPosition, carPosition.z});
     // A cinematic piece has no floor of its own, but a car that deep below it has left it for good.

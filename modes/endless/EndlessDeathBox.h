@@ -56,9 +56,10 @@ public:
     /// Follows `c` when no car is followed yet.
     void SetCarController(CarController* c);
     void AddToQueue(float x, float y, bool cinematic);
-    /// Drops the entries at the head that lie behind `x` (a respawn point).
-    /// Before the car has been moved back to a restarted road, the respawn
-    /// lies on the old one: the restarted road's entries stay.
+    /// Drops the entries at the head that lie behind `x` (a respawn point) and
+    /// takes the floor from the next. Before the car has been moved back to a
+    /// restarted road, the respawn lies on the old one: the restarted road's
+    /// entries stay.
     void UpdatePlanksAndDeathBox(float x);
     void TeleportToStart() { backToOrigo = true; }
     /// The box can fire (its collider takes part).

@@ -170,6 +170,30 @@ TEST_F(EndlessHazardsTest, ACarFarBelowACinematicPieceIsLostWhetherItsEntryIsNex
     EXPECT_FLOAT_EQ(box->yPosition, -2062) << "the deep floor was taken on the way";
 }
 
+// A new life may put the car further on than the box's next entries, and lower (the road
+// goes down): those entries can never be taken, and must not hold up the ones under the car.
+TEST_F(EndlessHazardsTest, EntriesLeftBehindACarPutFurtherOnAndLowerAreDroppedNotTaken) {
+    auto* box = Make("templates/endless/DeathBox", {0, -5, 0})->GetComponent<EndlessDeathBox>();
+    CarController* car = StandInWithBody({0, 0, 0});
+    Frames(1);
+    // A road going down at 45 degrees from x 0 to 400.
+    for (float x = 0; x <= 400; x += 4) box->AddToQueue(x, -x, false);
+    Frames(2);
+    const float floorBefore = box->yPosition;
+    MoveCar(car, {250, -249, 0});
+    Frames(2);  // the box comes along in the first
+    EXPECT_GE(box->positions.Front().Position.x, 196) << "the entries the car is 50 below are gone at once";
+    EXPECT_LE(box->yPosition, floorBefore) << "the floor never rose over the car";
+    Frames(30);
+    EXPECT_NEAR(box->yPosition, -250 - 50, 4) << "the floor is the road's under the car";
+    // Falling off there ends the life.
+    for (int frame = 0; frame < 240 && car->IsAlive; ++frame) {
+        MoveCar(car, {250, -249 - 0.5f * 9.81f * (frame / 60.0f) * (frame / 60.0f), 0});
+        Frames(1);
+    }
+    EXPECT_FALSE(car->IsAlive);
+}
+
 TEST_F(EndlessHazardsTest, TheFloorQueueNeverGrowsPastItsReservation) {
     auto* box = Make("templates/endless/DeathBox", {0, -5, 0})->GetComponent<EndlessDeathBox>();
     StandIn({0, 0, 0});
