@@ -94,6 +94,12 @@ private:
     void HeadPose(float carX, engine::Vector3& point, engine::Quaternion& rotation) const;
 
     RingQueue<NewLifeManager> pending_{MaxManagers};
+    /// Where the last respawn point put the new car.
+    struct Respawn {
+        engine::Vector3 point;
+        engine::Quaternion rotation;
+        bool set = false;
+    } respawn_;
     engine::Ref<CarController> playerCar_;
     float teleportIn_ = -1;
     bool awaitingCar_ = false;

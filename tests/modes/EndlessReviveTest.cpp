@@ -186,6 +186,15 @@ TEST_F(EndlessNewLifeTest, ANewLifeStartsBeforeTheFirstStretchNotYetEnteredAndTh
     EXPECT_GT(point.x, 160 - 40) << "ahead of the place of death, or just behind it";
 }
 
+TEST_F(EndlessNewLifeTest, TheTeleportKeepsTheCarAtItsRespawnPointThoughItsCheckpointWasPassedMeanwhile) {
+    ASSERT_NO_FATAL_FAILURE(DieAfter160Metres());
+    // The new car, set there, counts as entering the stretch before the teleport runs.
+    EndlessNewLife::RemoveManager();
+    life->NewLifeWithoutCancel(0);
+    Frames(2);
+    EXPECT_NEAR((car->transform().Position() - point).Magnitude(), 0, 1e-3f) << "not moved on to the next checkpoint";
+}
+
 TEST_F(EndlessNewLifeTest, InsideACinematicPieceANewLifeStartsAtItsSpawnMarkerElseAtItsStart) {
     engine::GameObject* life = engine::GameObject::Create("NewLife");
     EndlessNewLife* newLife = life->AddComponent<EndlessNewLife>();
