@@ -174,6 +174,12 @@ RunReport::EndlessState EndlessStateOf(const EndlessRoadCreator& road) {
     if (stats.minRoadAhead) e.minRoadAhead = *stats.minRoadAhead;
     e.longestStandstill = stats.longestStandstill;
     e.longestStandstillAt = {stats.longestStandstillAt.x, stats.longestStandstillAt.y};
+    e.longestFall = stats.longestFall;
+    e.longestFallAt = {stats.longestFallAt.x, stats.longestFallAt.y};
+    e.longestFallDrop = stats.longestFallDrop;
+    for (std::size_t reason = 0; reason <= static_cast<std::size_t>(FailReason::CircleSaw); ++reason)
+        if (const int count = stats.deaths[reason]; count > 0)
+            e.deaths.emplace_back(FailReasonName(static_cast<FailReason>(reason)), count);
     e.roadSeed = road.roadSeed();
     e.traceHash = stats.traceHash;
     if (const EndlessDeathBox* box = EndlessDeathBox::Instance) e.deathBox = box->Once;

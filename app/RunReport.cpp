@@ -51,6 +51,11 @@ nlohmann::ordered_json EndlessJson(const RunReport::EndlessState& e) {
     o["longestStandstill"] = std::round(e.longestStandstill * 1e3) / 1e3;
     o["longestStandstillAt"] = {std::round(e.longestStandstillAt[0] * 10) / 10,
                                 std::round(e.longestStandstillAt[1] * 10) / 10};
+    o["longestFall"] = std::round(e.longestFall * 1e3) / 1e3;
+    o["longestFallAt"] = {std::round(e.longestFallAt[0] * 10) / 10, std::round(e.longestFallAt[1] * 10) / 10};
+    o["longestFallDrop"] = std::round(e.longestFallDrop * 10) / 10;
+    o["deaths"] = nlohmann::ordered_json::object();
+    for (const auto& [reason, count] : e.deaths) o["deaths"][reason] = count;
     o["roadSeed"] = e.roadSeed;
     // As hex text: a 64-bit number does not survive every JSON reader.
     char hash[17];

@@ -177,9 +177,13 @@ struct RunReport {
         int falling = 0;
         int stretches = 0;  ///< stretches opened
         int maxLaysPerFrame = 0;
-        std::optional<double> minRoadAhead;           ///< least road laid ahead of the living car, in x
-        double longestStandstill = 0;                 ///< longest time the living car made no headway, s
-        std::array<double, 2> longestStandstillAt{};  ///< where (x, y)
+        std::optional<double> minRoadAhead;               ///< least road laid ahead of the living car, in x
+        double longestStandstill = 0;                     ///< longest time the living car made no headway, s
+        std::array<double, 2> longestStandstillAt{};      ///< where (x, y)
+        double longestFall = 0;                           ///< longest time the living car kept falling, s
+        std::array<double, 2> longestFallAt{};            ///< where that fall stood at its longest (x, y)
+        double longestFallDrop = 0;                       ///< the height it lost
+        std::vector<std::pair<std::string, int>> deaths;  ///< deaths of the run by cause
         std::uint32_t roadSeed = 0;
         std::uint64_t traceHash = 0;
         bool deathBox = false;   ///< the death box has fired

@@ -89,6 +89,13 @@ void CameraDirector::ManualUpdate(float deltaTime) {
     if (next != previous) OnCameraActivated.Invoke(next, previous);
 }
 
+void CameraDirector::OnTargetsWarped(const Vector3& delta) {
+    for (VirtualCamera* c : VirtualCamera::AllEnabled(World::Of(*this)))
+        if (c && c->follow) c->OnTargetWarped(delta);
+    from_.position += delta;
+    output_.position += delta;
+}
+
 void CameraDirector::Apply() {
     transform().SetPositionAndRotation(output_.position, output_.rotation);
     if (Camera* camera = GetComponent<Camera>()) {

@@ -4,6 +4,7 @@
 
 #include "engine/camera/CameraBlendStyle.h"
 #include "engine/camera/CameraState.h"
+#include "engine/math/Vector3.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -39,6 +40,10 @@ public:
     float BlendProgress() const;
     /// What the real camera was given last.
     const CameraState& Output() const { return output_; }
+
+    /// The cameras' targets have been moved by `delta` at once: every enabled camera that
+    /// follows something, and the view a running blend starts from, move with them.
+    void OnTargetsWarped(const Vector3& delta);
 
     /// The frame's camera pass; the world runs it after the late updates.
     void ManualUpdate(float deltaTime);

@@ -56,6 +56,12 @@ void VirtualCamera::OnEnable() {
 
 void VirtualCamera::OnDisable() { RegistryOf(*this).cameras.Remove(*this, enabledPlace_); }
 
+void VirtualCamera::OnTargetWarped(const Vector3& delta) {
+    transform().SetPosition(transform().Position() + delta);
+    state_.position += delta;
+    lastTargetPosition_ += delta;
+}
+
 CameraNoise* VirtualCamera::Noise() const { return GetComponent<CameraNoise>(); }
 
 void VirtualCamera::UpdateCameraState(float deltaTime) {

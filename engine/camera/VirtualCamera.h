@@ -43,6 +43,9 @@ public:
     /// The next update goes straight to where the targets want the camera,
     /// without damping (after a teleport of the target).
     void Snap() { snap_ = true; }
+    /// The followed target has been moved by `delta` at once (a teleport): the camera
+    /// moves with it and keeps its lag and lead, so it neither chases nor cuts.
+    void OnTargetWarped(const Vector3& delta);
     /// The lead along the followed target's travel in force (see CameraFollowStage).
     const Vector3& LookAhead() const { return lookAhead_; }
     /// The shake stage on the same object, if any.

@@ -13,6 +13,12 @@ class VirtualCamera;
 /// world, made on first use.
 class VirtualCameraRegistry {
 public:
+    /// Cameras go on and off during play (the endless level's extra cameras, zones):
+    /// their list has room for a few more than a level uses at once from the start.
+    VirtualCameraRegistry() { cameras.Reserve(ReservedCameras); }
+
+    static constexpr int ReservedCameras = 32;
+
     ComponentList<VirtualCamera> cameras;
 
     std::uint64_t NextEnableOrder() { return ++enables_; }

@@ -26,6 +26,12 @@ public:
         places_.push_back(&place);
     }
 
+    /// Room for `count` members (and holes) before the lists grow.
+    void Reserve(std::size_t count) {
+        members_.reserve(count);
+        places_.reserve(count);
+    }
+
     void Remove(T& member, int& place) {
         if (place < 0) return;
         SIDESTUNT_ASSERT(Holds(member, place), "a component leaves a list at a place that is not its own");

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/camera/CameraDirector.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -166,11 +167,27 @@ void EndlessCamera::LateUpdate() {
     const CarController* car = playerCar.Get();
     const LevelController* level = LevelController::Instance;
     if (!car || noFollow || !level || !level->PlayerCar) return;
-    const Vector3 p = car->transform().Position();
+    PlaceTargets(car->transform().Position());
+}
+
+void EndlessCamera::PlaceTargets(const Vector3& p) {
     if (engine::Transform* t = followDown_.Get()) t->SetPosition(p + Vector3::up() * offsetYdown);
     if (engine::Transform* t = aimDown_.Get()) t->SetPosition(p + aimOffsetDownward);
     if (engine::Transform* t = followUp_.Get()) t->SetPosition(p + Vector3::up() * offsetYup);
     if (engine::Transform* t = aimUp_.Get()) t->SetPosition(p + aimOffsetUpward);
+}
+
+void EndlessCamera::CarTeleported(const Vector3& jump) {
+    // Damped cameras would otherwise chase the car across the jump for seconds, and a
+    // blend would sweep from the old place: all of it moves with the car instead.
+    CameraController* controller = CameraController::Instance;
+    if (const CarController* car = playerCar.Get()) {
+        const Vector3 p = car->transform().Position();
+        if (!noFollow) PlaceTargets(p);
+        if (engine::Transform* t = controller ? controller->target.Get() : nullptr) t->SetPosition(p);
+    }
+    if (engine::CameraDirector* director = controller ? controller->directorBrain.Get() : nullptr)
+        director->OnTargetsWarped(jump);
 }
 
 void EndlessCamera::OnGameFinished() {

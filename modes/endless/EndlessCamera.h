@@ -56,6 +56,9 @@ public:
 
     /// The cameras follow their targets (true) or nothing (false).
     void SetFollowTarget(bool state);
+    /// The car has been moved by `jump` at once (the biome change): the cameras,
+    /// their targets and any blend between them move with it.
+    void CarTeleported(const engine::Vector3& jump);
     /// The upward camera's linger is running.
     bool UpwardTimerRunning() const { return upTimer_ >= 0; }
 
@@ -72,6 +75,7 @@ private:
     void Enable(engine::VirtualCamera* camera);
     void Disable(engine::VirtualCamera* camera);
     engine::Transform* MakeTarget(const char* name);
+    void PlaceTargets(const engine::Vector3& car);
 
     engine::Ref<engine::Transform> aimDown_;
     engine::Ref<engine::Transform> followDown_;

@@ -47,10 +47,20 @@ void EndlessDeathBox::SetCarController(CarController* c) {
     car = &c->transform();
 }
 
-void EndlessDeathBox::AddToQueue(float x, float y, bool cinematic) { positions.PushBack({{x, y}, cinematic}); }
+void EndlessDeathBox::AddToQueue(float x, float y, bool cinematic) {
+    if (positions.Size() >= static_cast<std::size_t>(ReservedPositions)) positions.PopFront();
+    positions.PushBack({{x, y}, cinematic, backToOrigo});
+}
 
 void EndlessDeathBox::UpdatePlanksAndDeathBox(float x) {
-    while (!positions.Empty() && x > positions.Front().Position.x) positions.PopFront();
+    while (!positions.Empty() && x > positions.Front().Position.x && !(backToOrigo && positions.Front().restarted))
+        positions.PopFront();
+    // The car comes back there: its floor is the road's at the respawn point, not the one where it died.
+    if (positions.Empty() || (backToOrigo && positions.Front().restarted)) return;
+    const deathBoxPosition& head = positions.Front();
+    yPosition = head.Position.y - FloorDepth;
+    xPosition = head.Position.x;
+    cinematicFloor_ = head.cinematic;
 }
 
 void EndlessDeathBox::SetArmed(bool armed) {
@@ -61,28 +71,64 @@ void EndlessDeathBox::SetArmed(bool armed) {
         box->gameObject().SetLayer(armed ? armedLayer_ : EndlessPlank::IdleLayer);
 }
 
+void EndlessDeathBox::TakeHead() {
+    const deathBoxPosition& head = positions.Front();
+    yPosition = head.Position.y - FloorDepth;
+    xPosition = head.Position.x;
+    cinematicFloor_ = head.cinematic;
+    positions.PopFront();
+}
+
+void EndlessDeathBox::MovedToRestartedRoad() {
+    backToOrigo = false;
+    while (!positions.Empty() && !positions.Front().restarted) positions.PopFront();
+    // Until now the floor was the old road's, far from where the car is.
+    if (!positions.Empty()) TakeHead();
+}
+
+bool EndlessDeathBox::CinematicMarker(float& y) const {
+    if (!positions.Empty() && positions.Front().cinematic) {
+        y = positions.Front().Position.y + CinematicDepth;
+        return true;
+    }
+    if (cinematicFloor_) {
+        y = yPosition + FloorDepth + CinematicDepth;
+        return true;
+    }
+    return false;
+}
+
 void EndlessDeathBox::Update() {
     const engine::Transform* followed = car.Get();
     if (!followed || positions.Empty()) return;
-    const deathBoxPosition& head = positions.Front();
-    SetArmed(!head.cinematic);
     engine::Transform& t = transform();
     const engine::Vector3 carPosition = followed->Position();
-    if (head.Position.x < 2000 && backToOrigo) {
-        if (t.Position().x < 2000) {
-            backToOrigo = false;
-        } else {
-            t.SetPosition({carPosition.x, yPosition, carPosition.z});
-            return;
-        }
-    }
     const float boxX = t.Position().x;
-    if ((head.Position.x <= boxX || boxX > xPosition + 20) && carPosition.y > head.Position.y - 50) {
-        yPosition = head.Position.y - 50;
-        xPosition = head.Position.x;
-        positions.PopFront();
+    if (backToOrigo && carPosition.x < OrigoReach) MovedToRestartedRoad();
+    if (!positions.Empty()) {
+        const deathBoxPosition& head = positions.Front();
+        SetArmed(!head.cinematic);
+        // The restarted road's entries wait until the car has been moved there.
+        const bool awaitingMoveBack = backToOrigo && head.Position.x < OrigoReach;
+        if (!awaitingMoveBack && (head.Position.x <= boxX || boxX > xPosition + 20) &&
+            carPosition.y > head.Position.y - FloorDepth)
+            TakeHead();
+        // Entries left behind a car put further on, lower down (a new life), can never be taken:
+        // dropped, not taken, so the floor does not rise over it, they no longer hold up the queue.
+        while (!awaitingMoveBack && !positions.Empty() && positions.Front().Position.x + 20 < boxX &&
+               carPosition.y <= positions.Front().Position.y - FloorDepth)
+            positions.PopFront();
     }
     t.SetPosition({carPosition.x, yPosition, carPosition.z});
+    // A cinematic piece has no floor of its own, but a car that deep below it has left it for good.
+    if (float marker = 0; CinematicMarker(marker) && carPosition.y < marker - FloorDepth) Fire();
+}
+
+void EndlessDeathBox::Fire() {
+    const CarController* player = playerCar.Get();
+    if (!player || Once || !player->IsAlive) return;
+    Once = true;
+    EndlessNewLife::NewLife();
 }
 
 void EndlessDeathBox::OnTriggerEnter(engine::Collider& other) {

@@ -18,7 +18,8 @@ class Collider;
 /// entries the road gives it for every laid piece, at most one a frame and
 /// only while the car is above the entry's height less 50, so that it never
 /// rises over a car that is already falling. A cinematic piece's entries
-/// disarm it while they are next.
+/// disarm it while they are next and leave it deep below the piece once
+/// taken; a car that falls well below such a piece is lost all the same.
 class EndlessDeathBox : public engine::Behaviour {
 public:
     static void Describe(engine::Fields<EndlessDeathBox>& f);
@@ -28,10 +29,18 @@ public:
     struct deathBoxPosition {
         engine::Vector2 Position;
         bool cinematic = false;
+        /// Queued after the road restarted near the origin, before the car was moved there.
+        bool restarted = false;
     };
 
-    /// Entries held without growing the queue.
+    /// Entries held; when full, the oldest (far behind the car) makes room.
     static constexpr int ReservedPositions = 1024;
+    /// How far below its marker a cinematic piece's entry is queued.
+    static constexpr float CinematicDepth = 2000;
+    /// The box's depth under a floor entry.
+    static constexpr float FloorDepth = 50;
+    /// The restarted road lies below this x; the old road beyond it.
+    static constexpr float OrigoReach = 2000;
 
     engine::Ref<engine::BoxCollider> boxCollider;
     engine::Ref<CarController> playerCar;
@@ -47,7 +56,10 @@ public:
     /// Follows `c` when no car is followed yet.
     void SetCarController(CarController* c);
     void AddToQueue(float x, float y, bool cinematic);
-    /// Drops the entries at the head that lie behind `x`.
+    /// Drops the entries at the head that lie behind `x` (a respawn point) and
+    /// takes the floor from the next. Before the car has been moved back to a
+    /// restarted road, the respawn lies on the old one: the restarted road's
+    /// entries stay.
     void UpdatePlanksAndDeathBox(float x);
     void TeleportToStart() { backToOrigo = true; }
     /// The box can fire (its collider takes part).
@@ -63,7 +75,16 @@ protected:
 private:
     void FollowLevelCar();
     void SetArmed(bool armed);
+    /// The car has been moved back to the restarted road: what is left of the
+    /// old road is dropped and the restarted road's first entry is the floor.
+    void MovedToRestartedRoad();
+    void TakeHead();
+    /// The height of the cinematic piece's marker the car is over, if it is over one.
+    bool CinematicMarker(float& y) const;
+    void Fire();
 
     int armedLayer_ = 0;
     bool armed_ = true;
+    /// The floor taken last is a cinematic piece's.
+    bool cinematicFloor_ = false;
 };

@@ -1,5 +1,6 @@
 #include "modes/endless/EndlessNewLife.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FailReason.h"
@@ -108,8 +109,11 @@ void EndlessNewLife::HeadPose(float carX, Vector3& point, Quaternion& rotation) 
     const SpecialLevelCinematic* piece = head.cinematic.Get();
     if (!piece) {
         const Vector3 p = t ? t->Position() : Vector3::zero();
-        point = {p.x - 5, p.y + spawnHeight, p.z};
         const EndlessRoadGapManager* gap = head.gapManager.Get();
+        // Above the road where the car is put, not its middle: a stretch that starts going down
+        // would otherwise have the car thrown in under its first plank.
+        const float road = gap ? gap->RoadHeightBefore(SpawnBack, p.y) : p.y;
+        point = {p.x - SpawnBack, road + spawnHeight, p.z};
         rotation = SpawnRotation(gap ? gap->GetFirstPlankRotation() : (t ? t->Rotation() : Quaternion::identity()));
         return;
     }
@@ -149,12 +153,14 @@ Vector3 EndlessNewLife::GetLatestGapLocation() {
     if (pending_.Empty()) return {startX, spawnHeight, 0};
     const NewLifeManager& head = pending_.Front();
     const float headX = head.trans.Get()->Position().x;
-    if (EndlessDeathBox* box = EndlessDeathBox::Instance) box->UpdatePlanksAndDeathBox(headX);
     Vector3 point;
     Quaternion rotation;
     HeadPose(startX, point, rotation);
+    // Up to where the car comes back: a cinematic piece's start lies before its floor entry.
+    if (EndlessDeathBox* box = EndlessDeathBox::Instance) box->UpdatePlanksAndDeathBox(std::min(headX, point.x));
     const SpecialLevelCinematic* piece = head.cinematic.Get();
     FreeFlameWheelsUpTo(piece ? point.x : headX - 5);
+    respawn_ = {point, rotation, true};
     return point;
 }
 
@@ -199,6 +205,13 @@ void EndlessNewLife::Teleport() {
     Vector3 point;
     Quaternion rotation;
     HeadPose(startX, point, rotation);
+    // The new car, set at the respawn point, may already have passed the head checkpoint:
+    // it stays where it was put, not at the next checkpoint on.
+    if (respawn_.set) {
+        point = respawn_.point;
+        rotation = respawn_.rotation;
+        respawn_.set = false;
+    }
     if (EndlessRoadGapManager* head = pending_.Front().gapManager.Get(); head && !head->started())
         head->holdForNewLife = StretchHold;
     if (EndlessCamera* camera = EndlessCamera::Instance) camera->SetFollowTarget(true);

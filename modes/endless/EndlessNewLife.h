@@ -39,6 +39,8 @@ public:
     /// The most checkpoints kept.
     static constexpr int MaxManagers = 64;
     static constexpr float TeleportDelay = 0.1f;
+    /// How far before a stretch's start a new life puts the car.
+    static constexpr float SpawnBack = 5;
     static constexpr float CountdownLength = 2;
     static constexpr float LastPlankDelay = 0.2f;
     /// How much later the stretch a new life starts on begins to collapse: the
@@ -92,6 +94,12 @@ private:
     void HeadPose(float carX, engine::Vector3& point, engine::Quaternion& rotation) const;
 
     RingQueue<NewLifeManager> pending_{MaxManagers};
+    /// Where the last respawn point put the new car.
+    struct Respawn {
+        engine::Vector3 point;
+        engine::Quaternion rotation;
+        bool set = false;
+    } respawn_;
     engine::Ref<CarController> playerCar_;
     float teleportIn_ = -1;
     bool awaitingCar_ = false;

@@ -393,6 +393,8 @@ void EndlessRoadCreator::Update() {
     laysThisFrame_ = 0;
     CarController* car = FollowedCar();
     TrackStandstill(car);
+    TrackFall(car);
+    TrackDeath(car);
     // The road waits while the car it was built for is dead.
     if (car && !car->IsAlive) return;
     if (car && !roadPieces.Empty()) {
@@ -444,6 +446,34 @@ void EndlessRoadCreator::TrackStandstill(const CarController* car) {
     if (standstillFor_ > stats_.longestStandstill) {
         stats_.longestStandstill = standstillFor_;
         stats_.longestStandstillAt = {x, car->transform().Position().y};
+    }
+}
+
+void EndlessRoadCreator::TrackFall(const CarController* car) {
+    const engine::Rigidbody* body = car ? car->RB.Get() : nullptr;
+    if (!car || !car->IsAlive || !body || body->isKinematic || body->Velocity().y > -FallSpeed ||
+        car->IsAnyWheelOnGround()) {
+        fallFor_ = 0;
+        return;
+    }
+    const engine::Vector3 p = car->transform().Position();
+    if (fallFor_ == 0) fallStartY_ = p.y;
+    fallFor_ += engine::Time::DeltaTime();
+    if (fallFor_ > stats_.longestFall) {
+        stats_.longestFall = fallFor_;
+        stats_.longestFallAt = {p.x, p.y};
+        stats_.longestFallDrop = fallStartY_ - p.y;
+    }
+}
+
+void EndlessRoadCreator::TrackDeath(const CarController* car) {
+    const bool died = car && !car->IsAlive && (car != deathSeen_ || seenAlive_);
+    deathSeen_ = car;
+    seenAlive_ = car && car->IsAlive;
+    if (!died) return;
+    if (const LevelController* level = LevelController::Instance) {
+        const auto reason = static_cast<std::size_t>(level->failReason);
+        if (reason < stats_.deaths.size()) ++stats_.deaths[reason];
     }
 }
 

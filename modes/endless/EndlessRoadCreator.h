@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -73,6 +74,13 @@ public:
         float longestStandstill = 0;
         /// Where the car stood for it (x, y).
         engine::Vector2 longestStandstillAt;
+        /// The longest time the living car, not held, kept going down with no wheel on the ground, in seconds.
+        float longestFall = 0;
+        /// Where that fall ended or stands (x, y), and the height it lost.
+        engine::Vector2 longestFallAt;
+        float longestFallDrop = 0;
+        /// Deaths of the run by cause (indexed by FailReason).
+        std::array<int, 16> deaths{};
         /// A hash of every piece laid and every stretch closed, in order.
         std::uint64_t traceHash = 14695981039346656037ull;
     };
@@ -173,6 +181,10 @@ protected:
 
 private:
     void TrackStandstill(const CarController* car);
+    /// A car going down faster than this (units a second) with no wheel on the ground is falling.
+    static constexpr float FallSpeed = 1;
+    void TrackFall(const CarController* car);
+    void TrackDeath(const CarController* car);
     // EndlessRoadPlanner::Hooks
     int OpenStretchPlanks() const override;
     void AddTimeToOpenStretch(float seconds) override;
@@ -201,6 +213,10 @@ private:
     long long restartLay_ = -1;
     float standstillX_ = 0;
     float standstillFor_ = 0;
+    float fallFor_ = 0;
+    float fallStartY_ = 0;
+    const CarController* deathSeen_ = nullptr;
+    bool seenAlive_ = false;
     /// From the point of the piece laid last to its far end, on its top: a
     /// hand-made piece starts there (past the gap) rather than under it.
     engine::Vector3 lastPieceEnd_;

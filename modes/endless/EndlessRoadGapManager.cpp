@@ -1,5 +1,10 @@
 #include "modes/endless/EndlessRoadGapManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "level/LevelController.h"
@@ -60,7 +65,24 @@ engine::Quaternion EndlessRoadGapManager::GetFirstPlankRotation() const {
     const EndlessPlank* first = planks.empty() ? nullptr : planks.front().plank.Get();
     if (!first) return engine::Quaternion::identity();
     const engine::Quaternion rotation = first->transform().Rotation();
-    return rotation.EulerAngles().x > 50 ? engine::Quaternion::identity() : rotation;
+    return rotation.EulerAngles().x > SteepPitch ? engine::Quaternion::identity() : rotation;
+}
+
+float EndlessRoadGapManager::RoadHeightBefore(float back, float fallback) const {
+    const EndlessPlank* first = planks.empty() ? nullptr : planks.front().plank.Get();
+    if (!first) return fallback;
+    const float middle = first->transform().Position().y;
+    float pitch = first->transform().EulerAngles().x;
+    if (pitch > 180) pitch -= 360;
+    if (std::fabs(pitch) > SteepPitch) {
+        // Too steep to drive onto from a standstill, up or down: the car goes over its top.
+        float top = middle;
+        for (const engine::BoxCollider* box : {first->box.Get(), first->lineBox.Get()})
+            if (box && box->enabled) top = std::max(top, box->bounds().max().y);
+        return top;
+    }
+    // Going down, the road before the plank lies higher than its middle.
+    return pitch > 0 ? middle + back * std::tan(pitch * engine::Mathf::Deg2Rad) : middle;
 }
 
 void EndlessRoadGapManager::SetLastPlankForNewLife(bool state) {

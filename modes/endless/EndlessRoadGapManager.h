@@ -31,6 +31,8 @@ public:
         bool addTime = false;
     };
 
+    /// A first plank pitched more than this (degrees) gives a new life no pitch.
+    static constexpr float SteepPitch = 50;
     /// The most planks a stretch holds without growing its list.
     static constexpr int ReservedPlanks = 256;
     static constexpr float DropAllWait = 0.2f;
@@ -69,6 +71,10 @@ public:
     int GetPlankAmount() const { return static_cast<int>(planks.size()); }
     /// The first plank's rotation, or none when it is pitched more than 50 degrees.
     engine::Quaternion GetFirstPlankRotation() const;
+    /// The height of the road `back` units before the first plank's middle, as a car
+    /// coming onto the stretch finds it: a descending plank's line carried back, or the
+    /// top of a plank too steep to drive on; `fallback` without a plank.
+    float RoadHeightBefore(float back, float fallback) const;
     void SetLastPlankForNewLife(bool state);
     /// The drop-all sequence with no wait.
     void StartDropping();

@@ -9,6 +9,7 @@
 #include "level_objects/FreeObject.h"
 #include "modes/endless/BulbArrowEndless.h"
 #include "modes/endless/EndlessAnalyticsManager.h"
+#include "modes/endless/EndlessCamera.h"
 #include "modes/endless/EndlessChallengeManager.h"
 #include "modes/endless/EndlessNewLife.h"
 #include "modes/endless/EndlessPointManager.h"
@@ -142,6 +143,7 @@ void SpecialLevelCinematic::Teleport() {
     const Vector3 before = car->transform().Position();
     const Vector3 after{before.x - s.x, before.y - s.y, before.z};
     level->SetPlayerCarPosition(after);
+    if (EndlessCamera* cameras = EndlessCamera::Instance) cameras->CarTeleported(after - before);
     if (::EndlessRoadCreator* road = ::EndlessRoadCreator::Instance) {
         road->ResetAllDroppingPieces();
         // The road's difficulty goes on growing: its start moves with the car.

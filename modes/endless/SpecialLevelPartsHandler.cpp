@@ -234,7 +234,7 @@ Vector3 SpecialLevelPartsHandler::SpawnCinematicLevelPart(const Vector3& locatio
     piece->PlaceStartAt(location);
     if (engine::Transform* box = piece->DeathBoxHeight.Get()) {
         if (EndlessDeathBox* deathBox = EndlessDeathBox::Instance)
-            deathBox->AddToQueue(box->Position().x, box->Position().y - 2000, true);
+            deathBox->AddToQueue(box->Position().x, box->Position().y - EndlessDeathBox::CinematicDepth, true);
         if (InfiniteBackground* background = infBackground.Get()) background->AddPlank(box->Position());
     }
     EndlessNewLife::AddManager(piece->newLifeSpawn.Get(), nullptr, piece);

@@ -3,11 +3,14 @@
 // car lands again, and the downward one while the car is high above the road.
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraDirector.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "level/CameraController.h"
+#include "level/VirtualCameraType.h"
 #include "modes/EndlessFixture.h"
 #include "modes/endless/EndlessCamera.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -130,6 +133,64 @@ TEST_F(EndlessCameraTest, AtTheRunsEndTheCamerasLetGoOfTheCarForGood) {
     car->transform().SetPosition({0, 30, 0});
     Frames(3);
     EXPECT_FALSE(cameras->downEnabled) << "nothing changes after the end";
+}
+
+TEST_F(EndlessCameraTest, SwitchingTheExtraCamerasOnAndOffAllocatesNothingOnceWarm) {
+    // As in the level: the director shows the cameras (and reads their list every frame).
+    controller->directorBrain = controller->gameObject().AddComponent<engine::CameraDirector>();
+    cameras->UseCustomExitBlendTime = true;
+    Plank({0, 0, 0}, 0);
+    Plank({100, 0, 0}, -41);
+    CarController* car = StandIn({0, 2, 0});
+    Frames(4);
+    // Down high over the road, back; up a steep plank, and off it again.
+    int switches = 0;
+    auto cycle = [&] {
+        for (const Vector3& at : {Vector3{0, 25, 0}, Vector3{0, 2, 0}, Vector3{100, 2, 0}, Vector3{0, 2, 0}}) {
+            car->transform().SetPosition(at);
+            Frames(120);  // past the blends and the disabling routines
+            switches += cameras->downEnabled + cameras->upEnabled;
+        }
+    };
+    for (int i = 0; i < 3; ++i) cycle();
+    ASSERT_FALSE(cameras->downEnabled);
+    ASSERT_FALSE(cameras->upEnabled);
+    const long long before = test_support::AllocationCount().load();
+    for (int i = 0; i < 10; ++i) cycle();
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_EQ(switches, 2 * 13) << "each camera came on once a cycle";
+}
+
+// The biome change moves the car back near the origin in one frame: the live camera, a blend
+// running between two cameras and the damped follow all come along instead of sweeping over.
+TEST_F(EndlessCameraTest, WhenTheCarIsMovedBackTheCameraStaysOnItFromTheNextFrame) {
+    auto* director = controller->gameObject().AddComponent<engine::CameraDirector>();
+    controller->directorBrain = director;
+    const Vector3 from{5000, 2, 0};
+    Plank({5000, 0, 0}, 0);
+    CarController* car = StandIn(from);
+    // A stand-in never starts, so the controller's follow point stays put: the camera follows the car itself.
+    cameras->normalCam->follow = &car->transform();
+    cameras->normalCam->lookAt = &car->transform();
+    Frames(4);
+    controller->SetVirtualCamera(cameras->normalCam.Get(), VirtualCameraType::CameraZone);
+    Frames(120);
+    const float settled = (director->transform().Position() - car->transform().Position()).Magnitude();
+    ASSERT_LT(settled, 30) << "the normal camera frames the car";
+    // A blend to the downward camera is half way when the car goes.
+    controller->SetVirtualCamera(cameras->DownwardCam.Get(), VirtualCameraType::CameraZone);
+    Frames(30);
+    ASSERT_TRUE(director->IsBlending());
+    const Vector3 jump{-4870, -1500, 0};
+    Plank(from + jump + Vector3{0, -2, 0}, 0);
+    const Vector3 before = director->transform().Position() - car->transform().Position();
+    level->SetPlayerCarPosition(from + jump);
+    cameras->CarTeleported(jump);
+    for (int frame = 1; frame <= 90; ++frame) {
+        Frames(1);
+        const Vector3 offset = director->transform().Position() - car->transform().Position();
+        ASSERT_LT((offset - before).Magnitude(), 5) << "frame " << frame << " after the jump";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FailReason.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Template.h"
@@ -103,6 +104,106 @@ TEST_F(EndlessHazardsTest, TouchingTheBoxEndsTheCarsLifeOnceWithKillZoned) {
     EXPECT_TRUE(box->Once);
     EXPECT_FALSE(car->IsAlive);
     EXPECT_EQ(level->failReason, FailReason::KillZoned);
+}
+
+// The road restarts near the origin behind a biome change: the entries queued after that
+// lie there, far "behind" the car still on the old road.
+TEST_F(EndlessHazardsTest, AfterARoadRestartTheBoxKeepsTheNewRoadsFloorForTheCarMovedThere) {
+    auto* box = Make("templates/endless/DeathBox", {0, -5, 0})->GetComponent<EndlessDeathBox>();
+    CarController* car = StandInWithBody({5000, 0, 0});
+    Frames(1);
+    box->AddToQueue(4990, 0, false);
+    box->AddToQueue(5100, -12 - EndlessDeathBox::CinematicDepth, true);  // the biome-change piece
+    box->backToOrigo = true;
+    for (float x = 260; x < 400; x += 4) box->AddToQueue(x, 0, false);
+    Frames(2);
+    ASSERT_FLOAT_EQ(box->yPosition, -50);
+    // A revive on the change piece, still on the old road: only the old road's entries go.
+    box->UpdatePlanksAndDeathBox(5030);
+    ASSERT_FALSE(box->positions.Empty());
+    EXPECT_FLOAT_EQ(box->positions.Front().Position.x, 5100);
+    EXPECT_EQ(box->positions.Size(), 36u) << "the restarted road's entries stay";
+    // Past the piece's marker, then moved back with the piece near the origin.
+    MoveCar(car, {5110, 0, 0});
+    Frames(2);
+    EXPECT_FLOAT_EQ(box->yPosition, -2062);
+    MoveCar(car, {130, 0, 0});
+    Frames(2);
+    EXPECT_FALSE(box->backToOrigo);
+    EXPECT_FLOAT_EQ(box->yPosition, -50) << "the restarted road's floor, not the piece's deep one";
+    // Falling off there ends the life within a few seconds, not some 2000 units down.
+    for (int frame = 0; frame < 240 && car->IsAlive; ++frame) {
+        MoveCar(car, {130, -0.5f * 9.81f * (frame / 60.0f) * (frame / 60.0f), 0});
+        Frames(1);
+    }
+    EXPECT_FALSE(car->IsAlive);
+    EXPECT_EQ(level->failReason, FailReason::KillZoned);
+    EXPECT_GT(car->transform().Position().y, -60);
+}
+
+// Over a cinematic piece, or the gap before it, the box is off or deep below; a car that
+// is 50 below the piece's marker has left it for good all the same.
+TEST_F(EndlessHazardsTest, ACarFarBelowACinematicPieceIsLostWhetherItsEntryIsNextOrTaken) {
+    auto* box = Make("templates/endless/DeathBox", {0, -5, 0})->GetComponent<EndlessDeathBox>();
+    CarController* car = StandIn({0, 0, 0});
+    Frames(1);
+    box->AddToQueue(-10, 0, false);
+    box->AddToQueue(100, -12 - EndlessDeathBox::CinematicDepth, true);
+    box->AddToQueue(300, 0, false);
+    Frames(2);
+    ASSERT_FALSE(box->IsArmed()) << "the piece's entry is next";
+    struct Case {
+        float x;  ///< before the marker (in the gap), or past it (the deep floor taken)
+        const char* what;
+    };
+    for (const Case c : {Case{5, "in the gap before the piece"}, Case{150, "past the piece's marker"}}) {
+        car->IsAlive = true;
+        box->Once = false;
+        MoveCar(car, {c.x, -61, 0});
+        Frames(3);
+        EXPECT_TRUE(car->IsAlive) << c.what << ": still within reach of the piece";
+        MoveCar(car, {c.x, -63, 0});
+        Frames(1);
+        EXPECT_FALSE(car->IsAlive) << c.what;
+        EXPECT_TRUE(box->Once) << c.what;
+    }
+    EXPECT_FLOAT_EQ(box->yPosition, -2062) << "the deep floor was taken on the way";
+}
+
+// A new life may put the car further on than the box's next entries, and lower (the road
+// goes down): those entries can never be taken, and must not hold up the ones under the car.
+TEST_F(EndlessHazardsTest, EntriesLeftBehindACarPutFurtherOnAndLowerAreDroppedNotTaken) {
+    auto* box = Make("templates/endless/DeathBox", {0, -5, 0})->GetComponent<EndlessDeathBox>();
+    CarController* car = StandInWithBody({0, 0, 0});
+    Frames(1);
+    // A road going down at 45 degrees from x 0 to 400.
+    for (float x = 0; x <= 400; x += 4) box->AddToQueue(x, -x, false);
+    Frames(2);
+    const float floorBefore = box->yPosition;
+    MoveCar(car, {250, -249, 0});
+    Frames(2);  // the box comes along in the first
+    EXPECT_GE(box->positions.Front().Position.x, 196) << "the entries the car is 50 below are gone at once";
+    EXPECT_LE(box->yPosition, floorBefore) << "the floor never rose over the car";
+    Frames(30);
+    EXPECT_NEAR(box->yPosition, -250 - 50, 4) << "the floor is the road's under the car";
+    // Falling off there ends the life.
+    for (int frame = 0; frame < 240 && car->IsAlive; ++frame) {
+        MoveCar(car, {250, -249 - 0.5f * 9.81f * (frame / 60.0f) * (frame / 60.0f), 0});
+        Frames(1);
+    }
+    EXPECT_FALSE(car->IsAlive);
+}
+
+TEST_F(EndlessHazardsTest, TheFloorQueueNeverGrowsPastItsReservation) {
+    auto* box = Make("templates/endless/DeathBox", {0, -5, 0})->GetComponent<EndlessDeathBox>();
+    StandIn({0, 0, 0});
+    Frames(1);
+    // A car that takes no entries (far below them) while the road goes on being laid.
+    const int n = 3 * EndlessDeathBox::ReservedPositions;
+    for (int i = 0; i < n; ++i) box->AddToQueue(100.0f + i, 1000, false);
+    EXPECT_EQ(box->positions.Growths(), 0);
+    EXPECT_EQ(box->positions.Size(), static_cast<std::size_t>(EndlessDeathBox::ReservedPositions));
+    EXPECT_FLOAT_EQ(box->positions.Back().Position.x, 100.0f + n - 1) << "the newest kept";
 }
 
 TEST_F(EndlessHazardsTest, ARingFiresOnceAndHidesItself0Point3SecondsAfterThePass) {

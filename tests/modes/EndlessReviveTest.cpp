@@ -1,5 +1,6 @@
 // The endless revive offer (its prices, adverts, store and countdown) and
 // where a new life puts the car.
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -168,8 +169,30 @@ TEST_F(EndlessNewLifeTest, ANewLifeStartsBeforeTheFirstStretchNotYetEnteredAndTh
     ASSERT_NE(next, nullptr);
     const engine::Vector3 start = next->transform().Position();
     EXPECT_NEAR(point.x, start.x - 5, 1e-3f);
-    EXPECT_NEAR(point.y, start.y + 3, 1e-3f);
+    // 3 above the road there. A stretch that starts going down is higher 5 before its first
+    // plank's middle, by that plank's slope; a plank too steep to drive on is gone over.
+    const EndlessPlank* first = next->planks.front().plank.Get();
+    float pitch = first->transform().EulerAngles().x;
+    if (pitch > 180) pitch -= 360;
+    float road = start.y;
+    if (std::fabs(pitch) > 50) {
+        for (const engine::BoxCollider* b : {first->box.Get(), first->lineBox.Get()})
+            if (b->enabled) road = std::max(road, b->bounds().max().y);
+    } else if (pitch > 0) {
+        road += 5 * std::tan(pitch * 3.14159265f / 180);
+    }
+    EXPECT_NEAR(point.y, road + 3, 1e-3f) << "pitch " << pitch;
+    EXPECT_GE(point.y, start.y + 3 - 1e-3f) << "never lower than 3 above the stretch's start";
     EXPECT_GT(point.x, 160 - 40) << "ahead of the place of death, or just behind it";
+}
+
+TEST_F(EndlessNewLifeTest, TheTeleportKeepsTheCarAtItsRespawnPointThoughItsCheckpointWasPassedMeanwhile) {
+    ASSERT_NO_FATAL_FAILURE(DieAfter160Metres());
+    // The new car, set there, counts as entering the stretch before the teleport runs.
+    EndlessNewLife::RemoveManager();
+    life->NewLifeWithoutCancel(0);
+    Frames(2);
+    EXPECT_NEAR((car->transform().Position() - point).Magnitude(), 0, 1e-3f) << "not moved on to the next checkpoint";
 }
 
 TEST_F(EndlessNewLifeTest, InsideACinematicPieceANewLifeStartsAtItsSpawnMarkerElseAtItsStart) {

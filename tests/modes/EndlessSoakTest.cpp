@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "modes/EndlessFixture.h"
+#include "modes/endless/EndlessDeathBox.h"
 #include "modes/endless/EndlessGasManager.h"
 #include "modes/endless/EndlessRoadGapManager.h"
 #include "modes/endless/EndlessSupportHandler.h"
@@ -185,6 +186,8 @@ TEST_F(EndlessSoakTest, TwentyMinutesWithBiomeChangesNeedNoAllocationAfterTheFir
 #endif
     CheckPools();
     EXPECT_EQ(Growths(), 0);
+    ASSERT_NE(EndlessDeathBox::Instance, nullptr);
+    EXPECT_EQ(EndlessDeathBox::Instance->positions.Growths(), 0) << "the death box's floor queue kept its storage";
 }
 
 }  // namespace

@@ -95,7 +95,9 @@ def change_piece(Doc, layer, name, material):
     d.look("Beam", gate, "Steel", position=(0, 10.2, 0), scale=(0.8, 0.6, 11))
     change = d.add("ChangeLocation", root, position=(130, 0, 0))
     # The death box's marker lies before the change, so the box is set for the piece before the jump.
-    fields = markers(d, root, length, 0.0, spawn_x=30, box=100)
+    # The new-life spawn lies past it: a car lost on the piece before the change comes back to the
+    # piece's start, still on the old road, and not to the restarted road's first stretch.
+    fields = markers(d, root, length, 0.0, spawn_x=140, box=100)
     fields.update({"Name": name, "changeBiomeCinematic": True, "changeLocation": change["id"]})
     root["components"] = [{"id": d.new_id(), "type": "SpecialLevelCinematic", "fields": fields}]
     return d.objects
