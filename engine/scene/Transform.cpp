@@ -1,6 +1,9 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -27,6 +30,27 @@ std::vector<const Transform*>& UpdateChain() {
 std::uint64_t NextStamp() {
     static std::uint64_t stamp = 1;
     return ++stamp;
+}
+
+// The inverse of a world matrix, kept for the next point taken into the same
+// unmoved frame: physics writes each body's pose up to three times a frame, each
+// through its parent's inverse. Keyed on the matrix's bits, so a hit gives the
+// same inverse as working it out again.
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "compared as raw bits");
+const Matrix4x4& InverseOf(const Transform& owner, const Matrix4x4& m) {
+    struct Entry {
+        Matrix4x4 of;
+        Matrix4x4 inverse;
+        bool used = false;
+    };
+    static std::array<Entry, 32> entries;
+    Entry& e = entries[(reinterpret_cast<std::uintptr_t>(&owner) / alignof(Transform)) % entries.size()];
+    if (!e.used || std::memcmp(&e.of, &m, sizeof(Matrix4x4)) != 0) {
+        e.of = m;
+        e.inverse = m.Inverse();
+        e.used = true;
+    }
+    return e.inverse;
 }
 
 }  // namespace
@@ -157,7 +181,7 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
 Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p);
+    return InverseOf(*this, LocalToWorldMatrix()).MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }

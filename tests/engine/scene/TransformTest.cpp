@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "SceneTestSupport.h"
 #include "engine/math/Mathf.h"
@@ -132,6 +133,30 @@ TEST_F(TransformTest, VersionsAndPosesFollowMovesWhateverWasReadBetween) {
             EXPECT_EQ(chain[i]->Version(), now) << "level " << i;
         }
         ExpectNear(chain[2]->Position(), local[0] + local[1] + local[2]);
+    }
+}
+
+// Points taken into frames that move between the queries, several frames in
+// turn: each answer is the one the frame's inverse matrix gives now.
+TEST_F(TransformTest, InverseTransformPointFollowsMovesOfEachFrame) {
+    std::vector<Transform*> frames;
+    for (int i = 0; i < 40; ++i) frames.push_back(&GameObject::Create("F")->transform());
+    const Vector3 point{3, -2, 5};
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            Transform& f = *frames[i];
+            if ((i + static_cast<std::size_t>(round)) % 2 == 0) {
+                f.SetPositionAndRotation(
+                    {static_cast<float>(i), static_cast<float>(round), 1},
+                    Quaternion::Euler(10.0f * static_cast<float>(round), static_cast<float>(i), 0));
+            }
+            const Vector3 got = f.InverseTransformPoint(point);
+            const Vector3 want = f.LocalToWorldMatrix().Inverse().MultiplyPoint3x4(point);
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.z, want.z);
+            ExpectNear(f.TransformPoint(got), point);
+        }
     }
 }
 
