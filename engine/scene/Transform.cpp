@@ -1,6 +1,9 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -22,22 +25,54 @@ std::vector<const Transform*>& UpdateChain() {
     return chain;
 }
 
+// Each change takes a new stamp from one counter, so the newest stamp on the way
+// to the root tells whether this transform or a parent moved since it was read.
+std::uint64_t NextStamp() {
+    static std::uint64_t stamp = 1;
+    return ++stamp;
+}
+
+// The inverse of a world matrix, kept for the next point taken into the same
+// unmoved frame: physics writes each body's pose up to three times a frame, each
+// through its parent's inverse. Keyed on the matrix's bits, so a hit gives the
+// same inverse as working it out again.
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "compared as raw bits");
+const Matrix4x4& InverseOf(const Transform& owner, const Matrix4x4& m) {
+    struct Entry {
+        Matrix4x4 of;
+        Matrix4x4 inverse;
+        bool used = false;
+    };
+    static std::array<Entry, 32> entries;
+    Entry& e = entries[(reinterpret_cast<std::uintptr_t>(&owner) / alignof(Transform)) % entries.size()];
+    if (!e.used || std::memcmp(&e.of, &m, sizeof(Matrix4x4)) != 0) {
+        e.of = m;
+        e.inverse = m.Inverse();
+        e.used = true;
+    }
+    return e.inverse;
+}
+
 }  // namespace
 
 void Transform::MarkDirty() {
     // Descendants cache world values computed from ours. A loop, not recursion:
-    // a hierarchy may be tens of thousands deep.
+    // a hierarchy may be tens of thousands deep. A dirty transform's descendants
+    // are all dirty already (one is only brought up to date after its parents),
+    // so the walk stops there: a car moved three times a frame walks its
+    // subtree once. Their versions follow from the stamp taken here.
     dirty_ = true;
-    ++version_;
-    if (children_.empty()) return;
+    version_ = NextStamp();
     std::vector<Transform*>& stack = DirtyStack();
-    stack.assign(children_.begin(), children_.end());
+    stack.clear();
+    for (Transform* child : children_)
+        if (!child->dirty_) stack.push_back(child);
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
         t->dirty_ = true;
-        ++t->version_;
-        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+        for (Transform* child : t->children_)
+            if (!child->dirty_) stack.push_back(child);
     }
 }
 
@@ -61,6 +96,9 @@ void Transform::UpdateOwn() const {
         worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
         localToWorld_ = parent_->localToWorld_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        // Up to date, it keeps the newest stamp of its parents for Version.
+        // Transforms are only made by the world, never const objects.
+        const_cast<std::uint64_t&>(version_) = std::max(version_, parent_->version_);
     } else {
         worldRotation_ = localRotation_;
         worldPosition_ = localPosition_;
@@ -70,7 +108,16 @@ void Transform::UpdateOwn() const {
     dirty_ = false;
 }
 
-std::uint64_t Transform::Version() const { return version_; }
+std::uint64_t Transform::Version() const {
+    // An up to date transform holds its parents' newest stamp; a dirty one takes
+    // it from the dirty parents above it and the first up to date one.
+    std::uint64_t version = version_;
+    for (const Transform* t = this; t->dirty_ && t->parent_;) {
+        t = t->parent_;
+        version = std::max(version, t->version_);
+    }
+    return version;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
@@ -134,7 +181,7 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
 Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p);
+    return InverseOf(*this, LocalToWorldMatrix()).MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "SceneTestSupport.h"
 #include "engine/math/Mathf.h"
@@ -77,6 +80,84 @@ TEST_F(TransformTest, VersionChangesWhenAnAncestorMoves) {
     const auto before = child.Version();
     parent.Translate({1, 0, 0});
     EXPECT_NE(child.Version(), before);
+}
+
+// Moves of a three-level chain, some parts read (brought up to date) in between:
+// a version changes exactly when the transform or a parent moved, and reading
+// changes none; the world poses follow every move however often a subtree that
+// nobody read was moved.
+TEST_F(TransformTest, VersionsAndPosesFollowMovesWhateverWasReadBetween) {
+    struct Case {
+        const char* name;
+        bool readBefore[3];  // grandparent, parent, child read before the moves
+        int moved[2];        // which of them move (-1: none), in this order
+    };
+    const Case cases[] = {
+        {"nothing moves", {true, true, true}, {-1, -1}},
+        {"top moves, all read", {true, true, true}, {0, -1}},
+        {"top moves twice, none read", {false, false, false}, {0, 0}},
+        {"middle then top, only the child read", {false, false, true}, {1, 0}},
+        {"child then middle, only the top read", {true, false, false}, {2, 1}},
+        {"child moves, all read", {true, true, true}, {2, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* chain[3] = {&GameObject::Create("G")->transform(), &GameObject::Create("P")->transform(),
+                               &GameObject::Create("C")->transform()};
+        chain[1]->SetParent(chain[0], false);
+        chain[2]->SetParent(chain[1], false);
+        chain[1]->SetLocalPosition({0, 1, 0});
+        chain[2]->SetLocalPosition({0, 0, 1});
+        chain[0]->SetPosition({0, 0, 0});  // all three dirty again until read below
+        std::uint64_t before[3];
+        for (int i = 0; i < 3; ++i) before[i] = chain[i]->Version();
+        for (int i = 0; i < 3; ++i)
+            if (c.readBefore[i]) chain[i]->Position();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(chain[i]->Version(), before[i]) << "read changed level " << i;
+        Vector3 local[3] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (const int m : c.moved) {
+            if (m < 0) continue;
+            local[m] = local[m] + Vector3{1, 0, 0};
+            chain[m]->SetLocalPosition(local[m]);
+        }
+        int firstMoved = 3;
+        for (const int m : c.moved)
+            if (m >= 0) firstMoved = std::min(firstMoved, m);
+        for (int i = 0; i < 3; ++i) {
+            const std::uint64_t now = chain[i]->Version();
+            if (i >= firstMoved)
+                EXPECT_NE(now, before[i]) << "level " << i;
+            else
+                EXPECT_EQ(now, before[i]) << "level " << i;
+            chain[i]->Position();
+            EXPECT_EQ(chain[i]->Version(), now) << "level " << i;
+        }
+        ExpectNear(chain[2]->Position(), local[0] + local[1] + local[2]);
+    }
+}
+
+// Points taken into frames that move between the queries, several frames in
+// turn: each answer is the one the frame's inverse matrix gives now.
+TEST_F(TransformTest, InverseTransformPointFollowsMovesOfEachFrame) {
+    std::vector<Transform*> frames;
+    for (int i = 0; i < 40; ++i) frames.push_back(&GameObject::Create("F")->transform());
+    const Vector3 point{3, -2, 5};
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            Transform& f = *frames[i];
+            if ((i + static_cast<std::size_t>(round)) % 2 == 0) {
+                f.SetPositionAndRotation(
+                    {static_cast<float>(i), static_cast<float>(round), 1},
+                    Quaternion::Euler(10.0f * static_cast<float>(round), static_cast<float>(i), 0));
+            }
+            const Vector3 got = f.InverseTransformPoint(point);
+            const Vector3 want = f.LocalToWorldMatrix().Inverse().MultiplyPoint3x4(point);
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.z, want.z);
+            ExpectNear(f.TransformPoint(got), point);
+        }
+    }
 }
 
 }  // namespace
