@@ -64,41 +64,77 @@ int DailyTaskSO::AmountFor(DailyTaskDifficulty difficulty) const {
     return AmountsNeededForCompletion.empty() ? 0 : AmountsNeededForCompletion[0];
 }
 
-std::string DailyTaskSO::GetTaskDescription(int CurrentAmount, DailyTaskDifficulty, const std::string& SpecificLevelId,
-                                            int overrideAmount, bool, bool getAmount, bool isShort) const {
-    const DailySettingsSO* settings = dailySettingsSO ? dailySettingsSO.Get() : owner;
-    const std::string level =
-        "<color=" + Hex(settings ? settings->seasonTaskHighlightColor_Level : engine::Color()) + ">";
-    const std::string amount =
-        "<color=" + Hex(settings ? settings->seasonTaskHighlightColor_Amount : engine::Color()) + ">";
-    auto levelText = [&](int gon) {
-        const std::string code = LevelDataManager::Instance ? LevelDataManager::Instance->GetLevelCode(gon) : "";
-        return level + " 关卡 " + code + "</color>";
-    };
-    auto amountText = [&](int value) { return amount + std::to_string(value) + "</color>"; };
-    std::string text = isShort ? ShortDescription : Description;
-    const int id = ParseId(SpecificLevelId);
-    switch (OwnTaskType) {
-        case DailyTaskType::PlayWithSpecificCar:
-            ReplaceAll(text, "!!!", amount + CarExtensionMethods::GetName(static_cast<Car>(id)) + "</color>");
-            break;
-        case DailyTaskType::DieSpecificWay:
-            ReplaceAll(text, "!!!", GetDeathText(static_cast<FailReason>(id)));
-            break;
-        case DailyTaskType::PlayGameMode:
-            ReplaceAll(text, "!!!", level + ModeName(id) + "</color>");
-            break;
-        default:
-            if (OwnTaskType == DailyTaskType::SpeedRunSpecificLevel || SpecificLevelId != "-1") {
-                ReplaceAll(text, "!!!", levelText(id));
-                if (overrideAmount != -1) ReplaceAll(text, ";;;", amountText(overrideAmount));
-            } else {
-                ReplaceAll(text, "!!!", amountText(overrideAmount));
-            }
-            break;
-    }
+std::string DailyTaskSO::GetTaskDescription(int CurrentAmount, DailyTaskDifficulty difficulty,
+                                            const std::string& SpecificLevelId, int overrideAmount, bool isCompleted,
+                                            bool getAmount, bool isShort) const {
+    std::string text;
+    WriteTaskDescription(text, difficulty, SpecificLevelId, overrideAmount, isCompleted, isShort);
     if (getAmount) text += " " + GetAmountText(CurrentAmount, overrideAmount, false);
     return text;
+}
+
+void DailyTaskSO::WriteTaskDescription(std::string& out, DailyTaskDifficulty, const std::string& SpecificLevelId,
+                                       int overrideAmount, bool, bool isShort) const {
+    const DailySettingsSO* settings = dailySettingsSO ? dailySettingsSO.Get() : owner;
+    const std::string level = Hex(settings ? settings->seasonTaskHighlightColor_Level : engine::Color());
+    const std::string amount = Hex(settings ? settings->seasonTaskHighlightColor_Amount : engine::Color());
+    // Pieces are appended straight into `out`, so a caller's buffer with room takes the text without allocating.
+    auto open = [&](const std::string& color) { out.append("<color=").append(color).append(">"); };
+    auto levelText = [&](int gon) {
+        open(level);
+        out.append(" 关卡 ");
+        if (LevelDataManager::Instance) out.append(LevelDataManager::Instance->GetLevelCode(gon));
+        out.append("</color>");
+    };
+    auto amountText = [&](int value) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", value);
+        open(amount);
+        out.append(digits).append("</color>");
+    };
+    const int id = ParseId(SpecificLevelId);
+    auto piece = [&](std::string_view mark) {
+        switch (OwnTaskType) {
+            case DailyTaskType::PlayWithSpecificCar:
+                if (mark != "!!!") return false;
+                open(amount);
+                out.append(CarExtensionMethods::GetName(static_cast<Car>(id))).append("</color>");
+                return true;
+            case DailyTaskType::DieSpecificWay:
+                if (mark != "!!!") return false;
+                out.append(GetDeathText(static_cast<FailReason>(id)));
+                return true;
+            case DailyTaskType::PlayGameMode:
+                if (mark != "!!!") return false;
+                open(level);
+                out.append(ModeName(id)).append("</color>");
+                return true;
+            default:
+                if (OwnTaskType == DailyTaskType::SpeedRunSpecificLevel || SpecificLevelId != "-1") {
+                    if (mark == "!!!")
+                        levelText(id);
+                    else if (overrideAmount != -1)
+                        amountText(overrideAmount);
+                    else
+                        return false;
+                } else {
+                    if (mark != "!!!") return false;
+                    amountText(overrideAmount);
+                }
+                return true;
+        }
+    };
+    out.clear();
+    const std::string_view pattern = isShort ? ShortDescription : Description;
+    for (std::size_t at = 0; at < pattern.size();) {
+        const std::string_view mark = pattern.substr(at, 3);
+        if ((mark == "!!!" || mark == ";;;") && piece(mark)) {
+            at += 3;
+        } else {
+            out.push_back(pattern[at]);
+            ++at;
+        }
+    }
 }
 
 std::string DailyTaskSO::GetTitle(int amount) const {

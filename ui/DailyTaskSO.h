@@ -40,6 +40,9 @@ public:
     std::string GetTaskDescription(int CurrentAmount, DailyTaskDifficulty difficulty,
                                    const std::string& SpecificLevelId, int overrideAmount, bool isCompleted,
                                    bool getAmount, bool isShort) const;
+    /// The description (without the amount) written over `out`.
+    void WriteTaskDescription(std::string& out, DailyTaskDifficulty difficulty, const std::string& SpecificLevelId,
+                              int overrideAmount, bool isCompleted, bool isShort) const;
     /// "" for a car task, else the title with the amount in place of "!!!".
     std::string GetTitle(int amount) const;
     /// "current/needed" with current capped at needed; a speed run "1/1" when complete, else "0/1".

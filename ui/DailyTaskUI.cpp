@@ -107,6 +107,7 @@ void DailyTaskUI::Awake() {
     MyLog::Info("======>[DailyTaskUI] Awake");
     Instance = this;
     IDailyTasks::Instance = this;
+    noteText_.reserve(512);
 }
 
 void DailyTaskUI::Start() { Refresh(); }
@@ -404,9 +405,11 @@ DailyTaskData DailyTaskUI::OnTaskCompleted(DailyTaskData task) {
     task.IsCompleted = true;
     task.Claimed = false;
     if (GameUI::Instance && Settings()) {
-        GameUI::Instance->NotifyOnTaskCompleted(
-            Settings()->GetDescriptionForATask(task.TaskType, task.Difficulty, task.CurrentAmount, task.SpecificLevelId,
-                                               task.AmountNeededForCompletion, true, false));
+        noteText_.clear();
+        if (const DailyTaskSO* kind = Settings()->Find(task.TaskType, task.Difficulty))
+            kind->WriteTaskDescription(noteText_, task.Difficulty, task.SpecificLevelId, task.AmountNeededForCompletion,
+                                       true, false);
+        GameUI::Instance->NotifyOnTaskCompleted(noteText_);
     }
     return task;
 }

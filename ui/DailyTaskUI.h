@@ -137,6 +137,8 @@ private:
 
     bool areTasksNew_ = false;
     bool checked_ = false;
+    /// The completed task's note, written in place: a task completed in a run allocates nothing.
+    std::string noteText_;
     engine::RoutineHandle dailyTaskNumerator_;
     engine::RoutineHandle dailyTaskReRollIEnumerator_;
     engine::RoutineHandle fontFitting_;

@@ -45,6 +45,7 @@
 #include "ui/PedalHandlerUi.h"
 #include "ui/PfRes.h"
 #include "ui/SuccessAdBonus.h"
+#include "ui/TaskCompletedNotification.h"
 #include "vehicles/CarController.h"
 #include "vehicles/InputController.h"
 
@@ -174,6 +175,7 @@ void GameUI::Start() {
         feed->WarmGlyphs("发现隐藏钥匙!火车竞速复活点后空翻前空翻通过圆环 +X0123456789");
     SetCoinsAndKeys();
     SetStatus(GameUIStatus::Empty);
+    PrepareNotification();
     if (LevelController* level = LevelController::Instance) {
         Listen(level->OnPlayerCarSet, [this] { OnPlayerCarSet(); });
         Listen(level->OnGameStarted, [this] { OnGameStarted(); });
@@ -722,11 +724,39 @@ void GameUI::NotifyFromQueue() {
     ShowNotification(text);
 }
 
-void GameUI::ShowNotification(const std::string& text) {
+void GameUI::PrepareNotification() {
     const engine::Template* t = TaskCompletedNotification.Get();
-    if (!t || !t->Root()) return;
+    if (!t || !t->Root() || preparedNotification) return;
     engine::GameObject* parent = TaskNotificationParent.Get();
-    engine::GameObject* copy = engine::World::Current().Instantiate(*t, parent ? &parent->transform() : &transform());
+    // Made and bound now, while loading, so that a task completed in the run only shows it.
+    engine::GameObject* note = engine::World::Current().Instantiate(*t, parent ? &parent->transform() : &transform());
+    if (!note) return;
+    if (::TaskCompletedNotification* script = note->GetComponent<::TaskCompletedNotification>()) script->Restart();
+    if (engine::Text* label = note->GetComponentInChildren<engine::Text>(true)) label->text.reserve(512);
+    note->SetActive(false);
+    preparedNotification = note;
+    preparedNotificationFrom = t;
+}
+
+bool GameUI::TakeBackNotification(engine::GameObject& note) {
+    if (currentNotificationTask.Get() == &note) currentNotificationTask = nullptr;
+    if (preparedNotification.Get() != &note) return false;
+    note.SetActive(false);
+    return true;
+}
+
+void GameUI::ShowNotification(const std::string& text) {
+    engine::GameObject* copy = preparedNotification.Get();
+    // The kept one serves while it is free and still made from the notification asked for.
+    if (copy && !copy->ActiveSelf() && preparedNotificationFrom == TaskCompletedNotification.Get()) {
+        copy->SetActive(true);
+        if (::TaskCompletedNotification* script = copy->GetComponent<::TaskCompletedNotification>()) script->Restart();
+    } else {
+        const engine::Template* t = TaskCompletedNotification.Get();
+        if (!t || !t->Root()) return;
+        engine::GameObject* parent = TaskNotificationParent.Get();
+        copy = engine::World::Current().Instantiate(*t, parent ? &parent->transform() : &transform());
+    }
     currentNotificationTask = copy;
     if (engine::Text* label = copy ? copy->GetComponentInChildren<engine::Text>(true) : nullptr) label->text = text;
 }

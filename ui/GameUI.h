@@ -93,6 +93,9 @@ public:
     Common::DataForEveryLevel m_DataForEveryLevel;
     std::deque<std::string> queueNotificationStrings;
     engine::Ref<engine::GameObject> currentNotificationTask;
+    /// The notification made hidden at level start, shown again for each completed task while it is free.
+    engine::Ref<engine::GameObject> preparedNotification;
+    const engine::Template* preparedNotificationFrom = nullptr;
 
     Common::DataForEveryLevel& DataForEveryLevel() { return m_DataForEveryLevel; }
     bool IsCheckointRewardedAdAvailable() const { return true; }
@@ -152,6 +155,8 @@ public:
     void EventLevelFinished();
     void NotifyOnTaskCompleted(const std::string& text);
     void NotifyFromQueue();
+    /// A notification that finished showing: the prepared one hides for the next (true), any other is destroyed.
+    bool TakeBackNotification(engine::GameObject& note);
     void SetStatus(GameUIStatus status);
 
     // Rarely used.
@@ -178,6 +183,7 @@ private:
     void UpdateClock();
     void SetClockText(float seconds);
     void ShowNotification(const std::string& text);
+    void PrepareNotification();
     void SetSuccessBonusButton(bool shown);
     void ShowResults();
     std::string CurrentLevelCode() const;

@@ -31,8 +31,17 @@ void TaskCompletedNotification::DisappearNotification() {
 }
 
 void TaskCompletedNotification::DestroySelf() {
-    if (GameUI::Instance) GameUI::Instance->NotifyFromQueue();
-    engine::World::Current().Destroy(&gameObject());
+    GameUI* ui = GameUI::Instance;
+    const bool kept = ui && ui->TakeBackNotification(gameObject());
+    if (ui) ui->NotifyFromQueue();
+    if (!kept) engine::World::Current().Destroy(&gameObject());
+}
+
+void TaskCompletedNotification::Restart() {
+    disappearing = false;
+    countingPoints = false;
+    shownPoints = 0;
+    if (Anim) Anim->Play("Show");
 }
 
 void TaskCompletedNotification::StartCountingPoints() {

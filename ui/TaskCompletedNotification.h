@@ -13,7 +13,8 @@ class Text;
 }  // namespace engine
 
 /// The in-game note of a completed daily task; its animation disappears it
-/// and ends in DestroySelf, which lets the in-game screen show the next one.
+/// and ends in DestroySelf, which lets the in-game screen show the next one
+/// (and hides the notification it keeps for reuse, destroying any other).
 class TaskCompletedNotification : public engine::Behaviour {
 public:
     static void Describe(engine::Fields<TaskCompletedNotification>& f);
@@ -30,6 +31,8 @@ public:
     void SetTextField(const std::string& t);
     void DisappearNotification();
     void DestroySelf();
+    /// Shows again from the start (the in-game screen keeps one notification and reuses it).
+    void Restart();
     void StartCountingPoints();
 
 protected:

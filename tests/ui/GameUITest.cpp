@@ -488,6 +488,39 @@ TEST_F(GameUITest, TaskNotificationsShowOneAtATimeInArrivalOrder) {
     EXPECT_EQ(ui->currentNotificationTask.Get(), nullptr);
 }
 
+/// The level's own notification is made at level start and shown again for each task, queued ones included: each
+/// plays through its animation, and a task done after the last went away reuses it once more.
+TEST_F(GameUITest, TaskNotificationsReuseTheOneMadeAtLevelStart) {
+    ASSERT_NE(ui, nullptr);
+    GameObject* kept = ui->preparedNotification.Get();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->ActiveSelf()) << "hidden until a task is done";
+    auto playOut = [&](const std::string& expected) {
+        SCOPED_TRACE(expected);
+        ASSERT_EQ(ui->currentNotificationTask.Get(), kept);
+        EXPECT_TRUE(kept->ActiveSelf());
+        const std::string& text = kept->GetComponentInChildren<engine::Text>(true)->text;
+        EXPECT_EQ(text, expected);
+        int frames = 0;
+        while (frames < 600 && kept->ActiveSelf() && text == expected) {
+            Frames(1);
+            ++frames;
+        }
+        EXPECT_GT(frames, 120) << "its animation played from the start";
+        EXPECT_LT(frames, 600) << "and ended";
+    };
+    ui->NotifyOnTaskCompleted("first");
+    ui->NotifyOnTaskCompleted("queued");
+    playOut("first");
+    playOut("queued");
+    EXPECT_FALSE(kept->ActiveSelf());
+    EXPECT_EQ(ui->currentNotificationTask.Get(), nullptr);
+    ui->NotifyOnTaskCompleted("later");
+    playOut("later");
+    EXPECT_EQ(ui->preparedNotification.Get(), kept) << "never destroyed";
+    EXPECT_FALSE(kept->ActiveSelf());
+}
+
 /// The screen fits landscape phones and desktop windows, controls up.
 TEST_F(GameUITest, LayoutFitsPhonesAndDesktopWindows) {
     ASSERT_NE(ui, nullptr);
