@@ -75,6 +75,7 @@ private:
 
 struct Shared {
     std::unique_ptr<PreferencesStore> store;
+    std::string folder;  // the data folder the store was opened for, compared without building a path
     Subscription quit;
     Subscription pause;
 };
@@ -92,12 +93,15 @@ void SaveCurrent() {
 
 PreferencesStore& PreferencesStore::Current() {
     Shared& shared = SharedState();
-    const std::filesystem::path folder = Application::PersistentDataPath();
-    if (!shared.store || shared.store->folder_ != folder) {
+    // Asked from running frames (the level map's columns, the ad gates): the folder is compared as
+    // the string it is, so the question allocates nothing.
+    const std::string& folder = Application::PersistentDataPath();
+    if (!shared.store || shared.folder != folder) {
         // Only tests change the data folder; a folder they have already removed gets nothing written.
         std::error_code ec;
         if (shared.store && std::filesystem::is_directory(shared.store->folder_, ec)) shared.store->Save();
         shared.store = std::make_unique<PreferencesStore>(folder);
+        shared.folder = folder;
     }
     if (!shared.quit.Active()) {
         shared.quit = Application::OnQuitting().Add([] { SaveCurrent(); });

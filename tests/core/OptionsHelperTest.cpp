@@ -5,6 +5,7 @@
 #include "engine/io/PreferencesStore.h"
 #include "engine/io/TempDataFolder.h"
 #include "engine/runtime/Application.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -135,6 +136,18 @@ TEST_F(OptionsHelperTest, SettersDoNotWriteButQuittingDoes) {
     EXPECT_TRUE(folder.Files().empty());
     engine::Application::ReportQuitting();
     EXPECT_EQ(PreferencesStore(folder.Path()).GetInt("currentGlobalOrderNumber"), 21);
+}
+
+// Running levels ask for preferences (the open columns, the ad gates) every so often: once the
+// store is open, asking allocates nothing, even with a data folder path too long to keep inline.
+TEST_F(OptionsHelperTest, AskingTheOpenStoreAllocatesNothing) {
+    OptionsHelper::SetColumnsUnlocked(2);
+    ASSERT_GT(engine::Application::PersistentDataPath().size(), 15u);
+    const long long before = test_support::AllocationCount().load();
+    int sum = 0;
+    for (int i = 0; i < 10; ++i) sum += OptionsHelper::ColumnsUnlocked();
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_EQ(sum, 20);
 }
 
 }  // namespace
