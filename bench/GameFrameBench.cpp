@@ -88,17 +88,22 @@ std::unique_ptr<app::GameSession> StartAtLevel(const std::string& folder, int le
     return session;
 }
 
+/// Closes a round's session and removes its data folder, outside the timed part.
+void EndOutsideTiming(benchmark::State& state, std::unique_ptr<app::GameSession>& session, const std::string& folder) {
+    state.PauseTiming();
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    state.ResumeTiming();
+}
+
 void BM_StartToFirstPlayableFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         const std::string folder = FreshDataFolder();
         auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Headless);
         if (!Playable()) state.SkipWithError("the first level never became playable");
-        state.PauseTiming();
-        session.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        state.ResumeTiming();
+        EndOutsideTiming(state, session, folder);
     }
     state.counters["frames"] = frames;
 }
@@ -115,11 +120,7 @@ void BM_StartToFirstPlayableFrameInWindow(benchmark::State& state) {
         session->Draw();
         session->Window()->Swap();
         glFinish();
-        state.PauseTiming();
-        session.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        state.ResumeTiming();
+        EndOutsideTiming(state, session, folder);
     }
     state.counters["frames"] = frames;
 }
@@ -145,11 +146,7 @@ void BM_LevelLoadInWindow(benchmark::State& state) {
         session->Draw();
         session->Window()->Swap();
         glFinish();
-        state.PauseTiming();
-        session.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        state.ResumeTiming();
+        EndOutsideTiming(state, session, folder);
     }
     state.counters["frames"] = frames;
 }

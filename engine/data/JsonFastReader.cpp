@@ -88,16 +88,9 @@ private:
             json& slot = members[key];
             slot = json();
             if (!Value(slot, depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                SkipSpace();
-                continue;
-            }
-            if (*p_ != '}') return false;
-            ++p_;
-            return true;
+            bool more = false;
+            if (!AfterItem('}', more)) return false;
+            if (!more) return true;
         }
     }
 
@@ -114,17 +107,22 @@ private:
         for (;;) {
             items.emplace_back();
             if (!Value(items.back(), depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                SkipSpace();
-                continue;
-            }
-            if (*p_ != ']') return false;
-            ++p_;
-            return true;
+            bool more = false;
+            if (!AfterItem(']', more)) return false;
+            if (!more) return true;
         }
+    }
+
+    /// After a member or an item: a comma (`more`, the next one's start reached) or the closing mark
+    /// (consumed); false when neither follows.
+    bool AfterItem(char close, bool& more) {
+        SkipSpace();
+        if (p_ == end_) return false;
+        more = *p_ == ',';
+        if (!more && *p_ != close) return false;
+        ++p_;
+        if (more) SkipSpace();
+        return true;
     }
 
     /// The length of the well-formed UTF-8 sequence at p_ (its first byte above 127), 0 when it is not one:
