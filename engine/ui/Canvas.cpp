@@ -34,10 +34,30 @@ Canvas* CanvasOn(const GameObject& object) {
 }  // namespace
 
 bool Canvas::IsRootCanvas() const {
-    for (Transform* p = transform().Parent(); p; p = p->Parent()) {
-        if (CanvasOn(p->gameObject())) return false;
+    // Kept: the objects walked, up to the root, or up to the first one with a canvas.
+    if (ancestorCount_ >= 0 && rootKnownAt_ == madeOrGone_) {
+        int n = 0;
+        const Transform* p = transform().Parent();
+        while (p && n < ancestorCount_ && ancestors_[n] == p) {
+            p = p->Parent();
+            ++n;
+        }
+        if (n == ancestorCount_ && (!root_ || !p)) return root_;
     }
-    return true;
+    bool root = true;
+    int n = 0;
+    for (Transform* p = transform().Parent(); p; p = p->Parent()) {
+        if (n < kKeptAncestors) ancestors_[n] = p;
+        ++n;
+        if (CanvasOn(p->gameObject())) {
+            root = false;
+            break;
+        }
+    }
+    ancestorCount_ = n <= kKeptAncestors ? n : -1;
+    rootKnownAt_ = madeOrGone_;
+    root_ = root;
+    return root;
 }
 
 Canvas* Canvas::RootCanvas() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Matrix4x4.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -21,6 +23,9 @@ class Canvas final : public Behaviour {
 public:
     static void Describe(Fields<Canvas>& f);
 
+    Canvas() { ++madeOrGone_; }
+    ~Canvas() override { ++madeOrGone_; }
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     /// The camera of a world canvas; the main camera when none.
@@ -39,6 +44,15 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+
+    // IsRootCanvas is asked every frame; its answer stands while the objects above are the
+    // same ones and no canvas was made or destroyed anywhere (one may be above).
+    static constexpr int kKeptAncestors = 8;
+    static inline std::uint64_t madeOrGone_ = 0;
+    mutable const void* ancestors_[kKeptAncestors] = {};
+    mutable int ancestorCount_ = -1;
+    mutable std::uint64_t rootKnownAt_ = 0;
+    mutable bool root_ = true;
 };
 
 }  // namespace engine

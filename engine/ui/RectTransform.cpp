@@ -29,12 +29,17 @@ void RectTransform::Describe(Fields<RectTransform>& f) {
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = transform().Parent();
     if (!parent) return nullptr;
-    if (parent == parentTransform_ && !parentRect_.IsNone()) {
-        if (auto* cached = static_cast<RectTransform*>(detail::ResolveObject(parentRect_))) return cached;
+    if (parent == parentTransform_) {
+        if (parentRect_.IsNone()) {
+            if (noneSince_ == made_) return nullptr;
+        } else if (auto* cached = static_cast<RectTransform*>(detail::ResolveObject(parentRect_))) {
+            return cached;
+        }
     }
     auto* found = Of(parent->gameObject());
     parentTransform_ = parent;
     parentRect_ = found ? found->Id() : ObjectId{};
+    noneSince_ = made_;
     return found;
 }
 

@@ -34,6 +34,8 @@ class RectTransform final : public Component {
 public:
     static void Describe(Fields<RectTransform>& f);
 
+    RectTransform() { ++made_; }
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 anchoredPosition;
@@ -105,9 +107,12 @@ public:
 private:
     void Refresh();
 
-    // The parent's rectangle, found once per parent (lookups by type are slow).
+    // The parent's rectangle, found once per parent (lookups by type are slow). A parent
+    // without one is remembered too, until some rectangle is made (it may be the parent's).
     mutable const void* parentTransform_ = nullptr;
     mutable ObjectId parentRect_{};
+    mutable std::uint64_t noneSince_ = 0;
+    static inline std::uint64_t made_ = 0;
 
     std::size_t cachedCount_ = static_cast<std::size_t>(-1);
     ObjectId cachedLast_{};

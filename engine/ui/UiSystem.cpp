@@ -241,10 +241,14 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
     if (!go.ActiveInHierarchy()) return;
     const RectTransform::Siblings& s = rt.UiSiblings();
     if (s.canvas && !s.canvas->Enabled()) return;
+    // A canvas's root: ApplyPosition, with the canvas already found among the siblings.
+    RectTransform* above = parentRect ? nullptr : rt.ParentRect();
     if (parentRect)
         rt.ApplyPositionIn(*parentRect);
-    else
-        rt.ApplyPosition();
+    else if (above)
+        rt.ApplyPositionIn(above->rect());
+    else if (s.canvas)
+        s.canvas->ApplyScreen(rt);
     for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
     // After the controllers, which may size this rectangle: the children hang from it as it ends up.
     const Rect own = parentRect ? rt.RectIn(*parentRect) : rt.rect();

@@ -1,5 +1,6 @@
 // Anchored layout on a scaled screen canvas, at two resolutions, and the
 // offset and conversion helpers.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -174,6 +175,64 @@ TEST_F(UiTest, ARootCanvasUnderAPlainObjectFitsTheScreenAsOneAtTheRoot) {
     EXPECT_NEAR(got.y, 1005, 0.01f);
     EXPECT_NEAR(got.width, 120, 0.01f);
     EXPECT_NEAR(got.height, 60, 0.01f);
+}
+
+TEST_F(UiTest, ARectangleGivenToAParentFoundWithoutOneIsItsParentFromThen) {
+    // A name label over a car: the car has no rectangle, and the label asks for one every frame.
+    GameObject* car = GameObject::Create("Car");
+    GameObject* label = GameObject::Create("Label");
+    auto* rt = label->AddComponent<RectTransform>();
+    label->transform().SetParent(&car->transform(), false);
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {-20, 0};
+    EXPECT_EQ(rt->ParentRect(), nullptr);
+    Frame();
+    GameObject::Create("Elsewhere")->AddComponent<RectTransform>();
+    EXPECT_EQ(rt->ParentRect(), nullptr) << "a rectangle made elsewhere";
+    EXPECT_FLOAT_EQ(rt->rect().width, -20);
+
+    auto* given = car->AddComponent<RectTransform>();
+    given->sizeDelta = {340, 72};
+    EXPECT_EQ(rt->ParentRect(), given);
+    EXPECT_FLOAT_EQ(rt->rect().width, 320);
+    EXPECT_FLOAT_EQ(rt->rect().height, 72);
+
+    label->transform().SetParent(&GameObject::Create("Other")->transform(), false);
+    EXPECT_EQ(rt->ParentRect(), nullptr) << "moved under another plain object";
+}
+
+TEST_F(UiTest, ACanvasIsARootUntilACanvasComesAboveIt) {
+    // A world canvas two plain objects down (a label on a car's body), asked every frame.
+    GameObject* car = GameObject::Create("Car");
+    GameObject* body = GameObject::Create("Body");
+    body->transform().SetParent(&car->transform(), false);
+    Canvas& label = MakeCanvas("Label");
+    label.renderMode = RenderMode::WorldSpace;
+    label.transform().SetParent(&body->transform(), false);
+    Canvas& screen = MakeCanvas("Screen");
+    Canvas* onCar = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool root;
+    };
+    const Step steps[] = {
+        {"under plain objects", [] {}, true},
+        {"a canvas added to the car", [&] { onCar = car->AddComponent<Canvas>(); }, false},
+        {"that canvas destroyed", [&] { world.DestroyImmediate(onCar); }, true},
+        {"moved under the screen canvas", [&] { label.transform().SetParent(&screen.transform(), false); }, false},
+        {"moved back onto the body", [&] { label.transform().SetParent(&body->transform(), false); }, true},
+        {"the body moved under the screen canvas", [&] { body->transform().SetParent(&screen.transform(), false); },
+         false},
+        {"the body moved to the top", [&] { body->transform().SetParent(nullptr, false); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(label.IsRootCanvas(), step.root) << step.what;
+        Frame();
+        EXPECT_EQ(label.IsRootCanvas(), step.root) << step.what << ", a frame later";
+    }
 }
 
 }  // namespace
