@@ -56,7 +56,9 @@ void PositionSlider::Update() {
     }
     if (hasCar && level->IsRacingLevel()) {
         ShowMarkers(true);
-        const int count = level->GetEnemyPositionsOnPath(opponents_);
+        // Only the opponents with a marker: the path is not walked for the others.
+        const std::size_t shown = std::min(opponents_.size(), OpponentSliders.size());
+        const int count = level->GetEnemyPositionsOnPath(std::span<float>(opponents_.data(), shown));
         for (int i = 0; i < count; ++i) SetMarker(static_cast<std::size_t>(i), opponents_[static_cast<std::size_t>(i)]);
         return;
     }
