@@ -219,7 +219,8 @@ const RectTransform::Siblings& RectTransform::UiSiblings() {
     const auto& comps = gameObject().Components();
     if (comps.size() != cachedCount_ || (comps.empty() ? ObjectId{} : comps.back()->Id()) != cachedLast_) Refresh();
     auto live = [](const Slot& slot) { return slot.ptr && detail::ResolveObject(slot.id) ? slot.ptr : nullptr; };
-    Siblings s;
+    // Filled in place, not built aside and copied: this runs for every rectangle every frame.
+    Siblings& s = siblings_;
     s.canvas = static_cast<Canvas*>(live(canvas_));
     s.group = static_cast<CanvasGroup*>(live(group_));
     s.graphic = static_cast<Graphic*>(live(graphic_));
@@ -227,15 +228,16 @@ const RectTransform::Siblings& RectTransform::UiSiblings() {
     s.scroll = static_cast<ScrollRect*>(live(scroll_));
     s.element = static_cast<LayoutElement*>(live(element_));
     s.layoutGroup = static_cast<LayoutGroup*>(live(layoutGroup_));
+    s.controllerCount = 0;
     for (int i = 0; i < controllerCount_; ++i) {
         if (void* p = live(controllers_[i])) s.controllers[s.controllerCount++] = static_cast<LayoutController*>(p);
     }
+    s.effectCount = 0;
     for (int i = 0; i < effectCount_; ++i) {
         if (void* p = live(effects_[i])) s.effects[s.effectCount++] = static_cast<Shadow*>(p);
     }
     siblingsPass_ = pass;
-    siblings_ = s;
-    return siblings_;
+    return s;
 }
 
 RectTransform* RectTransform::Of(const GameObject& object) {
