@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "core/GameManager.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
+#include "level/CarSpot.h"
 #include "level/LevelController.h"
 #include "level/LevelPath.h"
 #include "level_objects/SecretCollectibleManager.h"
@@ -110,19 +112,14 @@ void BM_LevelRunWithGasHeld(benchmark::State& state) {
 // Level 0 is the measure; a curved level (GON 3) shows the path following.
 BENCHMARK(BM_LevelRunWithGasHeld)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The campaign level with the most zones (a boost pad, a steady push on the car, a drifter in the
-// sky and three keys) run with the gas held: its speed, and the running frames that allocated,
-// all of them and those without a coin taken in them (level 0, without zones, is the measure).
-void BM_ZoneLevelRun(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    // SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in a running frame.
-    const bool trace = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
-    BootedGame game;
-    LevelController& level = *LevelController::Instance;
+/// Running frames of one run with the gas held, from 30 frames past the start to its end: how many,
+/// how many allocated, and how many of those had no coin taken in them.
+struct CountedRun {
     long long frames = 0, allocating = 0, otherAllocating = 0;
-    for (auto _ : state) {
+
+    /// Called with the timing running; only the counted frames are timed.
+    void Run(benchmark::State& state, BootedGame& game, LevelController& level, bool trace) {
         state.PauseTiming();
-        game.Load(static_cast<int>(state.range(0)));
         InputController::SetHeldByScript(true);
         InputController::SetGasInput(true);
         game.Frames(30);  // past the start, when every object has had its first frame
@@ -150,12 +147,37 @@ void BM_ZoneLevelRun(benchmark::State& state) {
         InputController::ResetInput();
         state.ResumeTiming();
     }
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
-    state.counters["allocating_frames"] = static_cast<double>(allocating) / static_cast<double>(state.iterations());
-    // frames that allocated without a coin taken in them
-    state.counters["other_allocating_frames"] =
-        static_cast<double>(otherAllocating) / static_cast<double>(state.iterations());
+
+    void Report(benchmark::State& state) const {
+        const auto per = [&](long long v) { return static_cast<double>(v) / static_cast<double>(state.iterations()); };
+        state.counters["frames"] = per(frames);
+        state.counters["x_realtime"] =
+            benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+        state.counters["allocating_frames"] = per(allocating);
+        // frames that allocated without a coin taken in them
+        state.counters["other_allocating_frames"] = per(otherAllocating);
+    }
+};
+
+// SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in a running frame.
+bool TracesAllocations() { return std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr; }
+
+// The campaign level with the most zones (a boost pad, a steady push on the car, a drifter in the
+// sky and three keys) run with the gas held: its speed, and the running frames that allocated,
+// all of them and those without a coin taken in them (level 0, without zones, is the measure).
+void BM_ZoneLevelRun(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    const bool trace = TracesAllocations();
+    BootedGame game;
+    LevelController& level = *LevelController::Instance;
+    CountedRun run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        run.Run(state, game, level, trace);
+    }
+    run.Report(state);
     state.counters["keys_found"] = SecretCollectibleManager::Instance
                                        ? static_cast<double>(SecretCollectibleManager::Instance->KeysFoundThisRun())
                                        : 0;
@@ -171,6 +193,78 @@ void BM_LevelLoad(benchmark::State& state) {
     state.counters["frames_to_car"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LevelLoad)->Arg(0)->Arg(4)->Arg(11)->Unit(benchmark::kMillisecond);
+
+/// Copies the level's opponent spots until it has `count`: the copies take the free one of the
+/// opponents' four lanes (3.5 and 7 m either side of the player's, as the level spaces them; the road
+/// ends past 7 m), then rows of four 12 m further on, so that their cars are made as the level's are.
+/// False when the level has no opponent spot.
+bool FillOpponentSpots(engine::World& world, int count) {
+    std::vector<CarSpot*> spots;
+    world.FindObjectsOfType(spots);
+    const CarSpot* player = nullptr;
+    std::vector<CarSpot*> opponents;
+    for (CarSpot* spot : spots) {
+        if (spot->IsPlayerCar)
+            player = spot;
+        else
+            opponents.push_back(spot);
+    }
+    if (!player || opponents.empty()) return false;
+    const engine::Vector3 start = player->transform().Position();
+    constexpr float kLanes[] = {3.5f, -3.5f, 7.0f, -7.0f};
+    constexpr float kRow = 12.0f;
+    const auto taken = [&](const engine::Vector3& at) {
+        for (const CarSpot* spot : opponents)
+            if ((spot->transform().Position() - at).Magnitude() < 1.0f) return true;
+        return false;
+    };
+    int made = static_cast<int>(opponents.size());
+    const std::size_t sources = opponents.size();
+    for (int slot = 0; made < count && slot < 64; ++slot) {
+        const engine::Vector3 at = start + engine::Vector3(kRow * static_cast<float>(slot / 4), 0, kLanes[slot % 4]);
+        if (taken(at)) continue;
+        const CarSpot& source = *opponents[static_cast<std::size_t>(made) % sources];
+        world.Instantiate(source.gameObject(), at, source.transform().Rotation(), source.transform().Parent());
+        ++made;
+    }
+    return true;
+}
+
+// A race of eight computer cars (GON 16's three opponents and five copies) with the gas held,
+// counted as the zone levels are: what each computer car costs, beside BM_ComputerCarLevelRun.
+void BM_EightComputerCarsRun(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    constexpr int kCars = 8;
+    BootedGame game;
+    LevelController& level = *LevelController::Instance;
+    CountedRun run;
+    int cars = 0, alive = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(static_cast<int>(state.range(0)));
+        if (!FillOpponentSpots(*game.world, kCars)) {
+            state.SkipWithError("the level has no opponents");
+            return;
+        }
+        // The copies make their cars on their first frames.
+        for (int n = 0; n < 600 && static_cast<int>(level.EnemyCars().size()) < kCars; ++n) game.Frames(1);
+        state.ResumeTiming();
+        run.Run(state, game, level, TracesAllocations());
+        state.PauseTiming();
+        cars = 0, alive = 0;
+        for (const auto& ref : level.EnemyCars()) {
+            const CarController* car = ref.Get();
+            if (!car) continue;
+            ++cars;
+            alive += car->IsAlive ? 1 : 0;
+        }
+        state.ResumeTiming();
+    }
+    run.Report(state);
+    state.counters["computer_cars"] = cars;
+    state.counters["computer_cars_alive"] = alive;
+}
+BENCHMARK(BM_EightComputerCarsRun)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
