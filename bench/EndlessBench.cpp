@@ -387,6 +387,9 @@ void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
         state.counters["specials_placed"] = parts ? parts->specialsPlaced : 0;
         state.counters["pieces_made"] = parts ? parts->PiecesMade() : 0;
         state.counters["road_pieces"] = road ? road->GetStats().piecesCreated : 0;
+        // Pieces laid at once for a car near the end of the road: from the idle pool (after a biome change
+        // it holds the old road's), or made when it is empty, as it is once the road is laid.
+        state.counters["catch_ups"] = road ? road->GetStats().catchUps : 0;
         state.counters["points"] = EndlessPointManager::Instance ? EndlessPointManager::Instance->points : 0;
         state.counters["mission_sets"] =
             EndlessChallengeManager::Instance ? EndlessChallengeManager::Instance->completedChallengesSets : 0;
