@@ -216,12 +216,25 @@ struct EndlessGame {
         if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
 
-    /// The surface of the road (or of a hand-made piece) under x; over a gap, the height of the laid road
-    /// beyond it (a car kept at its own height there would climb into the sky a frame at a time).
+    /// The surface the car is over at x: the road's, a hand-made piece's or a special part's, whichever
+    /// collider of the Platform layer is first below it. Over a gap (between two stretches, or in a
+    /// hand-made piece) the first surface beyond it: a car kept at its own height there would climb into the
+    /// sky a frame at a time, and one taken to the next laid road piece's height would drop far below a
+    /// hand-made piece, or below the restarted road after a biome change (the laid list no longer holds
+    /// it), and meet the death box.
     static float SurfaceAt(float x, float from) {
+        constexpr int kPlatform = 1 << GameLayers::Platform;
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast({x, from + 60, 0}, engine::Vector3::down(), hit, 200, 1 << GameLayers::Platform))
+        if (engine::Physics::Raycast({x, from + 60, 0}, engine::Vector3::down(), hit, 200, kPlatform))
             return hit.point.y;
+        // Just after a biome change the piece under the car has been moved back near the origin since the
+        // last physics step: the physics is told first.
+        engine::Physics::SyncTransforms();
+        if (engine::Physics::Raycast({x, from + 60, 0}, engine::Vector3::down(), hit, 200, kPlatform))
+            return hit.point.y;
+        for (float ahead = GapProbeStep; ahead <= GapProbeReach; ahead += GapProbeStep)
+            if (engine::Physics::Raycast({x + ahead, from + 100, 0}, engine::Vector3::down(), hit, 300, kPlatform))
+                return hit.point.y;
         const EndlessRoadCreator* road = EndlessRoadCreator::Instance;
         if (!road) return from;
         for (std::size_t i = 0; i < road->roadPieces.Size(); ++i) {
@@ -230,6 +243,9 @@ struct EndlessGame {
         }
         return road->Planner().lastRoadPiecePoint.y;
     }
+    /// How far ahead, and in which steps, a car over a gap looks for the surface beyond it.
+    static constexpr float GapProbeStep = 2;
+    static constexpr float GapProbeReach = 120;
 
     /// One frame: the car on at 40 m/s (unless it is held for its new life or dead), a death every two minutes and
     /// the revive taken as soon as its dialog is up (after any death). Whether the frame belongs to a death and new
@@ -371,6 +387,9 @@ void BM_EndlessSoakTwentyMinutes(benchmark::State& state) {
         state.counters["specials_placed"] = parts ? parts->specialsPlaced : 0;
         state.counters["pieces_made"] = parts ? parts->PiecesMade() : 0;
         state.counters["road_pieces"] = road ? road->GetStats().piecesCreated : 0;
+        // Pieces laid at once for a car near the end of the road: from the idle pool (after a biome change
+        // it holds the old road's), or made when it is empty, as it is once the road is laid.
+        state.counters["catch_ups"] = road ? road->GetStats().catchUps : 0;
         state.counters["points"] = EndlessPointManager::Instance ? EndlessPointManager::Instance->points : 0;
         state.counters["mission_sets"] =
             EndlessChallengeManager::Instance ? EndlessChallengeManager::Instance->completedChallengesSets : 0;

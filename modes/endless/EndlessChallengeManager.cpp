@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FailReason.h"
@@ -512,6 +513,21 @@ void EndlessChallengeManager::WarmGlyphs() {
         }
     }
     for (engine::Text* t : texts) t->WarmGlyphs(all);
+    // The banner's texts get room for the longest message at once: showing one later copies into it.
+    if (const GameUI* ui = GameUI::Instance; ui && ui->animatedMessageInGame.Get()) {
+        std::size_t longest = 0;
+        if (const EndlessChallengeDataSO* data = endlessChallengeDataSO.Get()) {
+            for (const std::string& s : data->EndlessBiomeNames) longest = std::max(longest, s.size());
+            for (const std::string* s :
+                 {&data->endlessChallengePartCompletedString, &data->endlessChallengeSetCompletedString,
+                  &data->endlessChallengeFailedString, &data->endlessMissionResetOnNewLifeString})
+                longest = std::max(longest, s->size());
+            longest = std::max(longest, data->endlessBiomeGenericName.size() + std::string_view("新  已到达:").size());
+        }
+        std::vector<engine::Text*> banner;
+        ui->animatedMessageInGame->gameObject().GetComponentsInChildren(banner, true);
+        for (engine::Text* t : banner) t->text.reserve(longest);
+    }
 }
 
 void EndlessChallengeManager::ShowMessage(const std::string& text) {

@@ -30,6 +30,14 @@ const EndlessChallengeDataSO* Data() {
 void EndlessChallengeUI::Start() {
     if (SpecialLevelPartsHandler* parts = SpecialLevelPartsHandler::Instance)
         biome_ = parts->OnBiomeChange.Add([this] { OnBiomeChange(); });
+    BiomeTitle();
+}
+
+const std::string& EndlessChallengeUI::BiomeTitle() {
+    if (biomeTitle_.empty())
+        if (const EndlessChallengeDataSO* data = Data())
+            biomeTitle_ = "新 " + data->endlessBiomeGenericName + " 已到达:";
+    return biomeTitle_;
 }
 
 void EndlessChallengeUI::OnBiomeChange() {
@@ -38,8 +46,8 @@ void EndlessChallengeUI::OnBiomeChange() {
     GameUI* ui = GameUI::Instance;
     if (!data || !parts || !ui) return;
     const auto b = static_cast<std::size_t>(parts->currBiomeInt);
-    ui->ShowInGameAnimatedMessage("新 " + data->endlessBiomeGenericName + " 已到达:",
-                                  b < data->EndlessBiomeNames.size() ? data->EndlessBiomeNames[b] : std::string());
+    static const std::string none;
+    ui->ShowInGameAnimatedMessage(BiomeTitle(), b < data->EndlessBiomeNames.size() ? data->EndlessBiomeNames[b] : none);
 }
 
 void EndlessChallengeUI::SetUpNewChallenge(const challenge& c) {

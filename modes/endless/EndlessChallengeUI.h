@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/runtime/Subscription.h"
@@ -37,5 +38,9 @@ protected:
     void Start() override;
 
 private:
+    /// The banner's title for a new biome, made once: a biome change builds no text.
+    const std::string& BiomeTitle();
+
     engine::Subscription biome_;
+    std::string biomeTitle_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/FailReason.h"
 #include "engine/physics/Rigidbody.h"
@@ -150,7 +151,15 @@ Vector3 EndlessNewLife::GetLatestGapLocation() {
         if (gap) gap->StartDropping();
         pending_.PopFront();
     }
-    if (pending_.Empty()) return {startX, spawnHeight, 0};
+    if (pending_.Empty()) {
+        // No checkpoint ahead: the car comes back where it died, above the road laid there.
+        const EndlessRoadCreator* road = EndlessRoadCreator::Instance;
+        const std::optional<float> laid = road ? road->LaidHeightAt(startX) : std::nullopt;
+        const Vector3 point{startX, laid.value_or(0) + spawnHeight, 0};
+        if (EndlessDeathBox* box = EndlessDeathBox::Instance) box->UpdatePlanksAndDeathBox(startX);
+        respawn_ = {point, SpawnRotation(Quaternion::identity()), true};
+        return point;
+    }
     const NewLifeManager& head = pending_.Front();
     const float headX = head.trans.Get()->Position().x;
     Vector3 point;
@@ -197,14 +206,16 @@ void EndlessNewLife::Update() {
 void EndlessNewLife::Teleport() {
     IsNewLife = false;
     teleportIn_ = -1;
-    if (pending_.Empty() || !pending_.Front().trans.Get()) return;
+    const bool checkpoint = !pending_.Empty() && pending_.Front().trans.Get();
+    // Without a checkpoint the car is held where the respawn put it, if it did.
+    if (!checkpoint && !respawn_.set) return;
     if (EndlessRoadGapManager* gap = lastGapManager.Get()) {
         gap->StartDropping();
         gap->SetLastPlankForNewLife(false);
     }
     Vector3 point;
     Quaternion rotation;
-    HeadPose(startX, point, rotation);
+    if (checkpoint) HeadPose(startX, point, rotation);
     // The new car, set at the respawn point, may already have passed the head checkpoint:
     // it stays where it was put, not at the next checkpoint on.
     if (respawn_.set) {
@@ -212,7 +223,8 @@ void EndlessNewLife::Teleport() {
         rotation = respawn_.rotation;
         respawn_.set = false;
     }
-    if (EndlessRoadGapManager* head = pending_.Front().gapManager.Get(); head && !head->started())
+    if (EndlessRoadGapManager* head = checkpoint ? pending_.Front().gapManager.Get() : nullptr;
+        head && !head->started())
         head->holdForNewLife = StretchHold;
     if (EndlessCamera* camera = EndlessCamera::Instance) camera->SetFollowTarget(true);
     if (LevelController* level = LevelController::Instance) {

@@ -177,7 +177,7 @@ void EndlessRoadCreator::CreatePiece(int kind) {
     if (!plank) plank = piece->AddComponent<EndlessPlank>();
     plank->SetKindScale({object.TemplateScalesX, object.TemplateScalesY, object.TemplateScalesZ});
     plank->Park(transform().Position());
-    pooledDroppingPieces.PushBack({&t, kind, RoadObjectType::Fallable, plank});
+    pooledDroppingPieces.PushBack({&t, kind, RoadObjectType::Fallable, plank, 0, t.Position()});
     ++stats_.piecesCreated;
 }
 
@@ -227,6 +227,7 @@ void EndlessRoadCreator::SetRoadPiece() {
     plank->SetOnLine(line);
     plank->Show();
     piece.lay = stats_.lays;
+    piece.laidAt = position;
     roadPieces.PushBack(piece);
     ++stats_.lays;
     ++laysThisFrame_;
@@ -383,6 +384,18 @@ std::optional<float> EndlessRoadCreator::CurrentDistance() const {
     const CarController* car = playerCar.Get();
     if (!isPlayerCarSet || !car) return std::nullopt;
     return car->transform().Position().x - playerStartX;
+}
+
+std::optional<float> EndlessRoadCreator::LaidHeightAt(float x) const {
+    const DroppingPiece* nearest = nullptr;
+    auto consider = [&](const DroppingPiece& piece) {
+        if (!nearest || std::fabs(piece.laidAt.x - x) < std::fabs(nearest->laidAt.x - x)) nearest = &piece;
+    };
+    for (std::size_t i = 0; i < roadPieces.Size(); ++i) consider(roadPieces[i]);
+    for (const auto& falling : droppingRoadPieces)
+        for (const DroppingPiece& piece : falling) consider(piece);
+    if (!nearest) return std::nullopt;
+    return nearest->laidAt.y;
 }
 
 CarController* EndlessRoadCreator::FollowedCar() const { return isPlayerCarSet ? playerCar.Get() : nullptr; }

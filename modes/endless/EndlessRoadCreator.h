@@ -57,6 +57,8 @@ public:
         engine::Ref<EndlessPlank> plank;
         /// Its place in the order of lays (the first piece laid is 0).
         long long lay = 0;
+        /// Where it was laid last: a collapsing plank leaves that place.
+        engine::Vector3 laidAt;
     };
 
     /// How the road has gone, for reports, tests and benchmarks.
@@ -143,6 +145,9 @@ public:
     engine::Vector3 RestExtents(int kind) const;
     /// The difficulty distance now: the car's x past where it was set (none without a car).
     std::optional<float> CurrentDistance() const;
+    /// The height (its middle, as laid) of the piece of road laid nearest to x, falling ones included;
+    /// none while no piece is laid.
+    std::optional<float> LaidHeightAt(float x) const;
 
     /// The seed of the run's road stream.
     std::uint32_t roadSeed() const { return roadRandom_.SeedValue(); }

@@ -6,6 +6,20 @@ EndlessStatsManager* EndlessStatsManager::Instance = nullptr;
 
 void EndlessStatsManager::Awake() { Instance = this; }
 
+void EndlessStatsManager::Start() {
+    // Each counter a run may raise is written at its present value now: the first flip or mission of a
+    // save then adds no entry to the store in the middle of a run.
+    LocalDataManager* s = LocalDataManager::Instance;
+    if (!s) return;
+    s->SetEndlessFlipsAlltime(s->EndlessFlipsAlltime());
+    s->SetEndlessFrontFlipsAlltime(s->EndlessFrontFlipsAlltime());
+    s->SetEndlessBackFlipsAlltime(s->EndlessBackFlipsAlltime());
+    s->SetEndlessDoubleFlipsAlltime(s->EndlessDoubleFlipsAlltime());
+    s->SetEndlessTripleFlipsAlltime(s->EndlessTripleFlipsAlltime());
+    s->SetEndlessChallengesCompletedAlltime(s->EndlessChallengesCompletedAlltime());
+    s->SetEndlessChallengesFailedAlltime(s->EndlessChallengesFailedAlltime());
+}
+
 void EndlessStatsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

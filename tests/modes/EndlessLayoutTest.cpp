@@ -1,8 +1,8 @@
 // The endless screens as the game ships them, laid out on a phone and a
 // desktop window: the menu page's panels leave its start button and the
 // board's button clear, the revive offer shows its price beside the gem
-// button's label, and a mission row says something whether its trick is
-// running or done.
+// button's label, a mission row says something whether its trick is
+// running or done, and a new biome is announced on the banner by its name.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -23,8 +23,10 @@
 #include "modes/endless/EndlessChallengeUI.h"
 #include "modes/endless/EndlessChallengeUiHandler.h"
 #include "modes/endless/ReviveDialog2.h"
+#include "modes/endless/SpecialLevelPartsHandler.h"
 #include "modes/endless/challenge.h"
 #include "support/TestSession.h"
+#include "ui/AnimatedMessage.h"
 #include "ui/DialogMgr.h"
 #include "ui/GameUI.h"
 #include "ui/PfRes.h"
@@ -177,6 +179,44 @@ TEST_F(EndlessLayoutTest, EveryMissionRowSaysSomethingWhileItsTrickRunsAndOnceIt
         } else {
             EXPECT_EQ(shown, std::vector<std::string>{"已完成"}) << "a done mission shows the mark, not a blank row";
         }
+    }
+}
+
+TEST_F(EndlessLayoutTest, ANewBiomeIsAnnouncedOnTheBannerWithItsName) {
+    std::string error;
+    auto data = session.Assets()->Load<EndlessChallengeDataSO>("settings/endless/EndlessChallengeData", error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_GE(data->EndlessBiomeNames.size(), 2u);
+    GameUI* ui = GameObject::Create("GameUI")->AddComponent<GameUI>();
+    GameObject* bannerObject = GameObject::Create("Banner");
+    auto* banner = bannerObject->AddComponent<AnimatedMessage>();
+    auto line = [&](const char* name) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().SetParent(&bannerObject->transform());
+        o->AddComponent<RectTransform>();
+        return o->AddComponent<engine::Text>();
+    };
+    banner->titleText = line("Title");
+    banner->messageText = line("Message");
+    ui->animatedMessageInGame = banner;
+    auto* parts = GameObject::Create("Parts")->AddComponent<SpecialLevelPartsHandler>();
+    GameObject::Create("Missions")->AddComponent<EndlessChallengeManager>()->endlessChallengeDataSO.Set(data);
+    ASSERT_NE(Instantiate("templates/dialogs/EndlessChallengeUiHandler"), nullptr);
+    ASSERT_NE(EndlessChallengeUiHandler::Instance, nullptr);
+    Frames(1);
+    // The rows wait hidden until a set of missions is up.
+    std::vector<challenge> set(3);
+    for (challenge& c : set) c.SetupNewTrick(challengeType::frontFlip, 5, 0, 0, 180);
+    EndlessChallengeUiHandler::Instance->SetUpForNewChallenges(set);
+    Frames(1);
+    for (int biome : {1, 0}) {
+        SCOPED_TRACE(biome);
+        parts->currBiomeInt = biome;
+        parts->ChangeGoalLocation();
+        EXPECT_EQ(banner->titleText->text, "新 " + data->endlessBiomeGenericName + " 已到达:");
+        EXPECT_EQ(banner->messageText->text, data->EndlessBiomeNames[static_cast<std::size_t>(biome)]);
+        Frames(600);  // every row's announcement shown in turn
+        EXPECT_EQ(banner->QueuedCount(), 0u);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/CarPartStorageSO.h"
 #include "core/FailReason.h"
+#include "core/GameLayers.h"
 #include "core/GameManager.h"
 #include "core/GameResult.h"
 #include "core/LocalDataManager.h"
@@ -15,6 +16,8 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/io/TempDataFolder.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -25,6 +28,7 @@
 #include "modes/EndlessFixture.h"
 #include "modes/endless/EndlessNewLife.h"
 #include "modes/endless/EndlessPlank.h"
+#include "modes/endless/EndlessRoadCreator.h"
 #include "modes/endless/EndlessRoadGapManager.h"
 #include "modes/endless/ReviveDialog2.h"
 #include "modes/endless/SpecialLevelCinematic.h"
@@ -314,6 +318,31 @@ TEST_F(EndlessNewLifeTest, TheStretchANewLifeStartsOnCollapsesLaterThanAStretchD
     // about 40 units a second, faster than a car thrown on at 10.
     EXPECT_NEAR(first->dropTime, head->time * head->timeMultplierIfCarHighUp + EndlessNewLife::StretchHold, 1e-4f);
     EXPECT_GE(first->dropTime, 1.5f);
+}
+
+TEST_F(EndlessNewLifeTest, WithNoCheckpointLeftANewLifeStartsAboveTheRoadWhereTheCarDied) {
+    ASSERT_NO_FATAL_FAILURE(DieAfter160Metres());
+    while (life->PendingManagers() > 0) EndlessNewLife::RemoveManager();
+    // A death where the road lies well off the origin's height: the car used to come back at 3 there.
+    const EndlessRoadCreator* road = EndlessRoadCreator::Instance;
+    ASSERT_NE(road, nullptr);
+    float deathX = 0;
+    for (std::size_t i = 0; i < road->roadPieces.Size() && deathX == 0; ++i)
+        if (const engine::Transform* piece = road->roadPieces[i].Piece.Get();
+            piece && piece->Position().x > 170 && std::fabs(piece->Position().y) > 5)
+            deathX = piece->Position().x;
+    ASSERT_NE(deathX, 0) << "no laid road off the origin's height";
+    engine::RaycastHit hit;
+    ASSERT_TRUE(
+        engine::Physics::Raycast({deathX, 500, 0}, engine::Vector3::down(), hit, 2000, 1 << GameLayers::Platform));
+    life->startX = deathX;
+    point = life->GetLatestGapLocation();
+    EXPECT_NEAR(point.x, deathX, 1e-3f);
+    EXPECT_NEAR(point.y, hit.point.y + 3, 0.5f) << "3 above the road there";
+    // Held there through the countdown, as at a checkpoint.
+    life->NewLifeWithoutCancel(0);
+    Frames(2);
+    EXPECT_NEAR((car->transform().Position() - point).Magnitude(), 0, 1e-3f) << "put at the respawn point";
 }
 
 TEST(EndlessNewLifeRotation, ARespawnedCarKeepsItsRoadYawAndTakesOnlyAModestPitch) {
