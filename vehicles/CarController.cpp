@@ -239,6 +239,8 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::UpdateDailyTaskCounters() {
+    // The tasks are the player's: a computer car's metres would complete them for nobody.
+    if (!IsPlayer) return;
     // Each counter restarts once it passes its mark; the daily tasks take the
     // whole metres and seconds of a normal pass, and a pass of more than twice
     // the mark (a teleport, a respawn) is dropped.

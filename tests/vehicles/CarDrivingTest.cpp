@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CarTestWorld.h"
+#include "core/IDailyTasks.h"
 #include "core/Theme.h"
 #include "level/LevelMetaData.h"
 
@@ -195,6 +196,44 @@ TEST(CarDrivingTest, AtTheEndOfTheLevelThePedalsAreDeadAndTheCarStops) {
     w.Seconds(1);
     EXPECT_LT(car->RB->Velocity().Magnitude(), 0.01f);
     EXPECT_GT(car->Up().y, 0.99f) << "no flip torque once the level is over";
+}
+
+// Records what the cars report to the daily tasks.
+struct RecordedTasks : IDailyTasks {
+    RecordedTasks() { Instance = this; }
+    ~RecordedTasks() { Instance = nullptr; }
+    void CompleteDailyTask(DailyTaskType type, int amount, int) override {
+        (type == DailyTaskType::DistanceDriven ? metres : airSeconds) += amount;
+    }
+    void SaveProgress() override {}
+    int metres = 0;
+    int airSeconds = 0;
+};
+
+TEST(CarDrivingTest, OnlyThePlayersCarCountsTowardsTheDailyTasks) {
+    struct Case {
+        bool isPlayer;
+        bool counts;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.isPlayer ? "the player's car" : "a computer car");
+        CarWorld w;
+        w.MakeLevel(GameState::NotStarted);
+        CarController* car = w.Spawn(Car::Camaro, c.isPlayer);
+        ASSERT_NE(car, nullptr);
+        w.SettleAndStart(*car);
+        RecordedTasks tasks;
+        car->aiGas = true;
+        w.Hold({.gas = true});
+        DriveTo(w, *car, 120);
+        // The metres of a drive up to speed, then six seconds in the air.
+        EXPECT_EQ(tasks.metres >= 20, c.counts) << tasks.metres;
+        car->RB->SetVelocity(Vector3(0, 0, 0));
+        car->RB->useGravity = false;
+        car->RB->SetPosition(car->Position() + Vector3(0, 20, 0));
+        w.Seconds(6);
+        EXPECT_EQ(tasks.airSeconds >= 5, c.counts) << tasks.airSeconds;
+    }
 }
 
 TEST(CarDrivingTest, OnTheOceanThemeACarKeepsFloatingAtItsSpotUntilTheStart) {
