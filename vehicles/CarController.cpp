@@ -758,6 +758,19 @@ bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float
     return found;
 }
 
+void CarController::PrepareWheelRays() {
+    std::array<Vector3, 2 * MaxPreparedWheels> points;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < wheelData.size() && i < Wheels.size() && i < MaxPreparedWheels; ++i) {
+        const Transform* node = Wheels[i].Get();
+        if (!node) continue;
+        const Vector3 origin = node->Position();
+        points[count++] = origin;
+        points[count++] = origin - node->Up() * (EffectiveRadius(static_cast<int>(i)) + SuspensionTravel);
+    }
+    engine::Physics::PrepareRays(std::span<const Vector3>(points.data(), count));
+}
+
 void CarController::RaycastWheels() {
     Rigidbody* rb = RB.Get();
     const float dt = engine::Time::FixedDeltaTime();
@@ -770,6 +783,8 @@ void CarController::RaycastWheels() {
     bool materialDecided = false;
     const float verticalSpeed = rb ? rb->Velocity().y : 0.0f;
     const float dampingFactor = Mathf::Abs(verticalSpeed) > 5.0f ? 2.0f : 1.0f;
+    // One ray a wheel (not a fan): the car's rays walk the physics' tree once between them.
+    if (!(IsPlayer && !isGarageCar)) PrepareWheelRays();
 
     for (std::size_t i = 0; i < wheelData.size(); ++i) {
         WheelData& w = wheelData[i];

@@ -290,6 +290,9 @@ public:
 
     // Wheels.
     void RaycastWheels();
+    /// The wheels' single rays, for one walk of the physics' tree between them.
+    void PrepareWheelRays();
+    static constexpr std::size_t MaxPreparedWheels = 8;
     /// The nearest hit of the wheel's ray fan.
     bool DoRaycast(const engine::Vector3& position, const engine::Vector3& dir, float distance,
                    engine::RaycastHit& hit);

@@ -18,4 +18,12 @@ ColliderShape BoxCollider::Shape() const {
     return s;
 }
 
+bool BoxCollider::HasShape(const ColliderShape& shape) const {
+    // Shape() == shape field by field: the other fields keep their defaults in a box's shape.
+    const ColliderShape none;
+    return shape.kind == ColliderShape::Kind::Box && shape.center == center && shape.size == size &&
+           shape.radius == none.radius && shape.height == none.height && shape.direction == none.direction &&
+           shape.mesh == none.mesh && shape.meshRevision == none.meshRevision;
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
     };
     static void Describe(Fields<BoxCollider>& f);
     ColliderShape Shape() const override;
+    bool HasShape(const ColliderShape& shape) const override;
 
     Vector3 center = Vector3::zero();
     Vector3 size = Vector3::one();

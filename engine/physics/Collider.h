@@ -34,6 +34,8 @@ public:
 
     /// The shape in local units; none for a plain collider.
     virtual ColliderShape Shape() const { return {}; }
+    /// Shape() == shape, without making the shape: the physics asks it of every collider each step.
+    virtual bool HasShape(const ColliderShape& shape) const { return Shape() == shape; }
 
     bool isTrigger = false;
     bool enabled = true;

@@ -35,6 +35,7 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     contacts_.reserve(1024);
     // Every pair of a step is an event (stay), and a changed pair two (exit, enter).
     events_.reserve(1024);
+    forgotten_.reserve(64);
 }
 
 void ContactTracker::Record(btDispatcher& dispatcher) {
@@ -163,20 +164,25 @@ void ContactTracker::Dispatch() {
         i = end;
     }
 
+    // The events name their pairs: the last step's list (current_ now, next_ after the swap) and this one's.
     events_.clear();
+    forgotten_.clear();
     std::size_t i = 0;
     std::size_t j = 0;
+    const auto event = [](Phase phase, From from, std::size_t index) {
+        return Event{phase, from, static_cast<int>(index)};
+    };
     while (i < current_.size() || j < next_.size()) {
         if (j >= next_.size() || (i < current_.size() && current_[i].key < next_[j].key)) {
-            events_.push_back({Phase::Exit, current_[i++]});
+            events_.push_back(event(Phase::Exit, From::Ended, i++));
         } else if (i >= current_.size() || next_[j].key < current_[i].key) {
-            events_.push_back({Phase::Enter, next_[j++]});
+            events_.push_back(event(Phase::Enter, From::Now, j++));
         } else {
             if (SamePair(current_[i], next_[j])) {
-                events_.push_back({Phase::Stay, next_[j]});
+                events_.push_back(event(Phase::Stay, From::Now, j));
             } else {
-                events_.push_back({Phase::Exit, current_[i]});
-                events_.push_back({Phase::Enter, next_[j]});
+                events_.push_back(event(Phase::Exit, From::Ended, i));
+                events_.push_back(event(Phase::Enter, From::Now, j));
             }
             ++i;
             ++j;
@@ -185,15 +191,39 @@ void ContactTracker::Dispatch() {
     current_.swap(next_);
 
     dispatching_ = true;
-    // By index and by copy: a call may end more pairs, which adds events.
-    for (std::size_t k = 0; k < events_.size(); ++k) {
-        // Most pairs of a step are resting ones between objects that keep no stay messages.
-        if (events_[k].phase == Phase::Stay && QuietStay(events_[k].pair)) continue;
-        const Event event = events_[k];
-        Deliver(event);
-    }
+    DeliverFrom(0);
+    // Pairs that Forget ended during the calls leave only now: the events named them by place.
+    DropForgotten();
     events_.clear();
+    forgotten_.clear();
     dispatching_ = false;
+}
+
+void ContactTracker::DropForgotten() {
+    if (!forgotten_.empty()) std::erase_if(current_, [](const Pair& p) { return p.forgotten; });
+}
+
+std::size_t ContactTracker::PairCount() const {
+    if (!dispatching_) return current_.size();
+    return static_cast<std::size_t>(
+        std::count_if(current_.begin(), current_.end(), [](const Pair& p) { return !p.forgotten; }));
+}
+
+const ContactTracker::Pair& ContactTracker::PairOf(const Event& event) const {
+    const std::vector<Pair>& list = event.from == From::Now ? current_ : event.from == From::Ended ? next_ : forgotten_;
+    return list[static_cast<std::size_t>(event.index)];
+}
+
+void ContactTracker::DeliverFrom(std::size_t first) {
+    // By index: a call may end more pairs, which adds events.
+    for (std::size_t k = first; k < events_.size(); ++k) {
+        const Event event = events_[k];
+        // Most pairs of a step are resting ones between objects that keep no stay messages.
+        if (event.phase == Phase::Stay && QuietStay(PairOf(event))) continue;
+        // A copy: a call may add forgotten pairs.
+        const Pair pair = PairOf(event);
+        Deliver(event.phase, pair);
+    }
 }
 
 bool ContactTracker::QuietStay(const Pair& pair) const {
@@ -212,19 +242,23 @@ bool ContactTracker::QuietStay(const Pair& pair) const {
 
 void ContactTracker::Forget(int slot, ObjectId id) {
     const auto gone = [&](const Pair& p) {
-        return (p.a == slot && p.colliderA == id) || (p.b == slot && p.colliderB == id);
+        return !p.forgotten && ((p.a == slot && p.colliderA == id) || (p.b == slot && p.colliderB == id));
     };
-    for (const Pair& p : current_) {
-        if (gone(p)) events_.push_back({Phase::Exit, p});
+    const std::size_t first = events_.size();
+    for (Pair& p : current_) {
+        if (!gone(p)) continue;
+        events_.push_back({Phase::Exit, From::Forgotten, static_cast<int>(forgotten_.size())});
+        forgotten_.push_back(p);
+        // While the calls run, their events name this step's pairs by place: it leaves after them.
+        if (dispatching_) p.forgotten = true;
     }
-    std::erase_if(current_, gone);
     if (dispatching_) return;  // the running dispatch delivers them
+    std::erase_if(current_, gone);
     dispatching_ = true;
-    for (std::size_t k = 0; k < events_.size(); ++k) {
-        const Event event = events_[k];
-        Deliver(event);
-    }
+    DeliverFrom(first);
+    DropForgotten();
     events_.clear();
+    forgotten_.clear();
     dispatching_ = false;
 }
 
@@ -235,11 +269,12 @@ void ContactTracker::Clear() {
     next_.clear();
     contacts_.clear();
     events_.clear();
+    forgotten_.clear();
 }
 
-void ContactTracker::Deliver(const Event& event) {
-    DeliverSide(event.phase, event.pair, true);
-    DeliverSide(event.phase, event.pair, false);
+void ContactTracker::Deliver(Phase phase, const Pair& pair) {
+    DeliverSide(phase, pair, true);
+    DeliverSide(phase, pair, false);
 }
 
 void ContactTracker::DeliverSide(Phase phase, const Pair& pair, bool sideA) {

@@ -31,7 +31,7 @@ public:
     /// Drops every pair without calls.
     void Clear();
 
-    std::size_t PairCount() const { return current_.size(); }
+    std::size_t PairCount() const;
 
 private:
     enum class Phase { Enter, Stay, Exit };
@@ -59,18 +59,27 @@ private:
         int count = 0;
         Vector3 relativeVelocity;  // b's velocity minus a's
         Vector3 impulse;           // on a
+        bool forgotten = false;    // its collider left while this step's calls ran: dropped after them
     };
+    /// Where an event's pair is kept: the last step's pairs, this step's, or those a collider took
+    /// with it while the calls ran.
+    enum class From : std::uint8_t { Ended, Now, Forgotten };
     struct Event {
         Phase phase;
-        Pair pair;
+        From from;
+        int index;
     };
-
     static bool SamePair(const Pair& x, const Pair& y);
     /// Orders the runs by pair; ties keep their recording order.
     void SortRuns();
     /// Whether a stay of the pair would call nothing now: both sides' objects keep no stay messages.
     bool QuietStay(const Pair& pair) const;
-    void Deliver(const Event& event);
+    const Pair& PairOf(const Event& event) const;
+    /// Takes out the pairs that Forget ended while calls ran.
+    void DropForgotten();
+    /// Calls the events from `first` on; a call may add more.
+    void DeliverFrom(std::size_t first);
+    void Deliver(Phase phase, const Pair& pair);
     void DeliverSide(Phase phase, const Pair& pair, bool sideA);
 
     PhysicsRecords& records_;
@@ -82,6 +91,7 @@ private:
     std::vector<Pair> next_;
     std::vector<ContactPoint> contacts_;
     std::vector<Event> events_;
+    std::vector<Pair> forgotten_;  ///< pairs ended by Forget, for their exit events
     bool dispatching_ = false;
 };
 

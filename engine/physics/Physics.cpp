@@ -50,6 +50,10 @@ std::uint32_t Physics::RaycastFan(const Vector3& origin, std::span<const Vector3
     return physics ? physics->Queries().RaycastFan(origin, directions, hits, maxDistance, layerMask, triggers) : 0;
 }
 
+void Physics::PrepareRays(std::span<const Vector3> points) {
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->Queries().PrepareRays(points);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;

@@ -184,7 +184,7 @@ void PhysicsColliderSync::Sync() {
         if (!r.used || r.needsHome) continue;
         const Collider* c = records.ComponentOf(r);
         if (!c) continue;
-        bool rehome = c->enabled != r.enabled || c->isTrigger != r.isTrigger || (r.enabled && !(c->Shape() == r.shape));
+        bool rehome = c->enabled != r.enabled || c->isTrigger != r.isTrigger || (r.enabled && !c->HasShape(r.shape));
         const int layer = std::clamp(c->gameObject().Layer(), 0, 31);
         if (layer != r.layer) {
             r.layer = layer;
@@ -243,6 +243,15 @@ void PhysicsColliderSync::Sync() {
 }
 
 void PhysicsColliderSync::WakeTouching(const btCollisionObject* object) {
+    // Only a sleeping body is woken: with none asleep (the usual step) the manifolds need no walk.
+    bool anyAsleep = false;
+    for (const BodyRecord& b : records_.Bodies()) {
+        if (b.used && b.body && !b.body->isActive() && !b.body->isStaticOrKinematicObject()) {
+            anyAsleep = true;
+            break;
+        }
+    }
+    if (!anyAsleep) return;
     btDispatcher* dispatcher = dynamics_.getDispatcher();
     const std::uint64_t step = records_.StepNumber();
     const int manifolds = dispatcher->getNumManifolds();

@@ -15,6 +15,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CountedBroadphase.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeQueries.h"
@@ -33,6 +34,8 @@ constexpr btScalar TreeSlack = btScalar(0.01);
 // with it): a leaf a ray passes by a rounding error still overlaps it.
 constexpr btScalar FanSlack = btScalar(0.01);
 constexpr btScalar FanSlackPerMetre = btScalar(1e-5);
+// Prepared rays' box is grown by this before rays are checked against it.
+constexpr btScalar PreparedRoom = btScalar(0.05);
 
 btScalar FanSlackAround(const btVector3& lo, const btVector3& hi) {
     const btVector3 a = lo.absolute();
@@ -64,6 +67,22 @@ struct RayWalk final : btBroadphaseRayCallback {
         return true;
     }
 };
+
+// A ray meets leaves collected for it as the broadphase's ray walk would: the dynamic tree, then the
+// fixed one, each pruned by the reach the ray had when its walk began. A leaf the ray passes lies
+// in every box above it, so the walk would have reached it; the leaves keep the walk's order.
+void WalkLeaves(RayWalk& walk, const std::vector<const btDbvtNode*> (&leaves)[2]) {
+    for (int set = 0; set < 2; ++set) {
+        const btScalar reach = walk.m_lambda_max;
+        for (const btDbvtNode* leaf : leaves[set]) {
+            const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+            btScalar tmin = 1;
+            if (btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0, reach)) {
+                walk.process(static_cast<const btDbvtProxy*>(leaf->data));
+            }
+        }
+    }
+}
 
 // A compound's children whose boxes (grown by TreeSlack) the ray passes.
 struct ChildrenOnRay final : btDbvt::ICollide {
@@ -113,7 +132,7 @@ struct TriangleTouch final : btTriangleCallback {
 
 }  // namespace
 
-PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btDbvtBroadphase& broadphase)
+PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, CountedBroadphase& broadphase)
     : world_(world), records_(records), broadphase_(broadphase) {
     // A fan under a train or a ramp build can meet several hundred leaves; room for
     // many more than that keeps the wheels' rays from growing these in a running level.
@@ -123,6 +142,8 @@ PhysicsQueries::PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btD
     fanStack_.reserve(1024);
     fanBodies_.reserve(16);
     fanChildren_.reserve(2048);
+    preparedLeaves_[0].reserve(512);
+    preparedLeaves_[1].reserve(512);
 }
 
 bool PhysicsQueries::Prepare(int layerMask, QueryTriggerInteraction triggers) {
@@ -272,7 +293,13 @@ bool PhysicsQueries::Raycast(const Vector3& origin, const Vector3& direction, Ra
     walk.length = std::min(static_cast<btScalar>(maxDistance), FarthestRay);
     const btVector3 to = walk.from + walk.dir * walk.length;
     SetUpRay(walk, walk.from, to);
-    broadphase_.rayTest(walk.from, to, walk);
+    // Inside the prepared rays' box, with the broadphase as it was then: their walk serves.
+    if (prepared_ && broadphase_.Changes() == preparedAt_ && InPrepared(walk.from) && InPrepared(to)) {
+        WalkLeaves(walk, preparedLeaves_);
+        ++preparedServed_;
+    } else {
+        broadphase_.rayTest(walk.from, to, walk);
+    }
     if (walk.best.slot < 0) return false;
     if (hit) *hit = MakeHit(walk.best, walk.from, walk.dir);
     return true;
@@ -362,24 +389,40 @@ std::uint32_t PhysicsQueries::RaycastFan(const Vector3& origin, std::span<const 
         walk.dir = d.normalized();
         walk.length = length;
         SetUpRay(walk, walk.from, walk.from + walk.dir * walk.length);
-        // As the broadphase's ray walk: the dynamic tree, then the fixed one, each pruned by the
-        // reach the ray had when its walk began.
-        for (int set = 0; set < 2; ++set) {
-            const btScalar reach = walk.m_lambda_max;
-            for (const btDbvtNode* leaf : fanLeaves_[set]) {
-                const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-                btScalar tmin = 1;
-                if (btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0, reach)) {
-                    walk.process(static_cast<const btDbvtProxy*>(leaf->data));
-                }
-            }
-        }
+        WalkLeaves(walk, fanLeaves_);
         if (walk.best.slot < 0) continue;
         hits[i] = MakeHit(walk.best, walk.from, walk.dir);
         found |= 1u << i;
     }
     inFan_ = false;
     return found;
+}
+
+bool PhysicsQueries::InPrepared(const btVector3& p) const {
+    return p.x() >= preparedLo_.x() && p.y() >= preparedLo_.y() && p.z() >= preparedLo_.z() &&
+           p.x() <= preparedHi_.x() && p.y() <= preparedHi_.y() && p.z() <= preparedHi_.z();
+}
+
+void PhysicsQueries::PrepareRays(std::span<const Vector3> points) {
+    prepared_ = false;
+    if (points.empty()) return;
+    world_.Flush();
+    btVector3 lo = BulletConvert::ToBt(points[0]), hi = lo;
+    for (const Vector3& p : points) {
+        lo.setMin(BulletConvert::ToBt(p));
+        hi.setMax(BulletConvert::ToBt(p));
+    }
+    // A little room: a ray's own end, from its normalised direction, may round past a point given.
+    const btVector3 room(PreparedRoom, PreparedRoom, PreparedRoom);
+    preparedLo_ = lo - room;
+    preparedHi_ = hi + room;
+    // Grown as a fan's box is: a leaf a ray passes by a rounding error is collected too.
+    const btScalar grow = FanSlackAround(preparedLo_, preparedHi_);
+    const btVector3 slack(grow, grow, grow);
+    const btDbvtVolume box = btDbvtVolume::FromMM(preparedLo_ - slack, preparedHi_ + slack);
+    for (int set = 0; set < 2; ++set) CollectLeaves(broadphase_.m_sets[set], box, preparedLeaves_[set], true);
+    preparedAt_ = broadphase_.Changes();
+    prepared_ = true;
 }
 
 int PhysicsQueries::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out,

@@ -11,11 +11,11 @@
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
-class btDbvtBroadphase;
 class btCollisionObject;
 
 namespace engine {
 
+class CountedBroadphase;
 class PhysicsWorld;
 class PhysicsRecords;
 class Collider;
@@ -30,7 +30,7 @@ class Collider;
 /// own walk would have met them.
 class PhysicsQueries {
 public:
-    PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, btDbvtBroadphase& broadphase);
+    PhysicsQueries(PhysicsWorld& world, PhysicsRecords& records, CountedBroadphase& broadphase);
 
     /// The nearest hit within maxDistance, written to `hit` when not null.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
@@ -39,6 +39,12 @@ public:
     /// hits[i]; bit i of the result is set when ray i hit. At most 32 directions.
     std::uint32_t RaycastFan(const Vector3& origin, std::span<const Vector3> directions, std::span<RaycastHit> hits,
                              float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    /// Rays about to be cast one by one between these points (a car's wheels, each ray from its wheel
+    /// down): the broadphase is walked once for them all, and each Raycast inside their box meets
+    /// that walk's leaves as its own walk would have met them, until the broadphase changes.
+    void PrepareRays(std::span<const Vector3> points);
+    /// Rays a prepared walk served, for tests and benchmarks.
+    std::uint64_t PreparedRaysServed() const { return preparedServed_; }
     /// Every hit, nearest first; returns their count.
     int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out, float maxDistance,
                    int layerMask, QueryTriggerInteraction triggers);
@@ -66,6 +72,7 @@ private:
     bool SphereTouches(int slot, const btTransform& pose, const btVector3& center, btScalar radius) const;
     RaycastHit MakeHit(const RayHit& hit, const btVector3& from, const btVector3& dir) const;
     bool Prepare(int layerMask, QueryTriggerInteraction triggers);
+    bool InPrepared(const btVector3& p) const;
     /// The leaves of `tree` whose boxes overlap `box`, in the order a ray walk visits them;
     /// added to `out`, emptied first when `fresh`.
     void CollectLeaves(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out, bool fresh);
@@ -79,7 +86,7 @@ private:
 
     PhysicsWorld& world_;
     PhysicsRecords& records_;
-    btDbvtBroadphase& broadphase_;
+    CountedBroadphase& broadphase_;
     int mask_ = -1;
     bool triggers_ = false;
     std::vector<RayHit> hits_;
@@ -91,6 +98,12 @@ private:
     btVector3 fanLo_{0, 0, 0}, fanHi_{0, 0, 0};  // its box, slack included
     std::vector<FanBody> fanBodies_;
     std::vector<const btDbvtNode*> fanChildren_;
+    // The prepared rays' leaves, per broadphase tree, their box and the broadphase's count then.
+    bool prepared_ = false;
+    std::uint64_t preparedAt_ = 0;
+    std::uint64_t preparedServed_ = 0;
+    btVector3 preparedLo_{0, 0, 0}, preparedHi_{0, 0, 0};
+    std::vector<const btDbvtNode*> preparedLeaves_[2];
 };
 
 }  // namespace engine

@@ -260,6 +260,108 @@ TEST_F(RaycastTest, AFanOfRaysFindsWhatEachRayFindsAlone) {
     }
 }
 
+// A car's four wheels, each casting one ray 1.2 m down, around `at`.
+std::vector<std::pair<Vector3, Vector3>> WheelRays(const Vector3& at) {
+    std::vector<std::pair<Vector3, Vector3>> rays;
+    for (const Vector3 corner :
+         {Vector3(-1.2f, 0, -0.7f), Vector3(-1.2f, 0, 0.7f), Vector3(1.2f, 0, -0.7f), Vector3(1.2f, 0, 0.7f)}) {
+        rays.emplace_back(at + corner, Vector3::down());
+    }
+    return rays;
+}
+
+void PrepareWheels(const std::vector<std::pair<Vector3, Vector3>>& rays) {
+    std::vector<Vector3> points;
+    for (const auto& [origin, direction] : rays) {
+        points.push_back(origin);
+        points.push_back(origin + direction * 1.2f);
+    }
+    Physics::PrepareRays(points);
+}
+
+TEST_F(RaycastTest, PreparedRaysFindWhatEachRayFindsAlone) {
+    // Fixed boxes whose tops meet (a ray on the seam meets two at once), a kinematic lift beside
+    // one, a trigger, a build of many slabs and a moving crate.
+    auto box = [&](const char* name, const Vector3& at, const Vector3& size) {
+        auto* b = Object(name, at)->AddComponent<BoxCollider>();
+        b->size = size;
+        return b;
+    };
+    box("Left", Vector3(-0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
+    box("Right", Vector3(0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
+    box("Lift", Vector3(3, -0.5f, 0), Vector3(3, 1, 4))->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    box("Zone", Vector3(-1, 0.2f, 0), Vector3(2, 0.3f, 4))->isTrigger = true;
+    GameObject* build = Object("Build", Vector3(8, 0, 0));
+    build->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* part = Object("Slab", Vector3::zero(), build);
+        part->transform().SetLocalPosition(Vector3(static_cast<float>(i) * 0.5f, 0, 0));
+        part->AddComponent<BoxCollider>()->size = Vector3(0.6f, 0.4f, 2);
+    }
+    Rigidbody* crate = FloatingBox("Crate", Vector3(-5, 0.5f, 0));
+    crate->SetVelocity(Vector3(0, 0, 0.5f));
+    Step(5);  // the fixed boxes have gone over to the broadphase's fixed tree; the crate moves
+
+    struct PreparedCase {
+        const char* what;
+        Vector3 at;  // the car's middle
+        QueryTriggerInteraction triggers;
+    };
+    const PreparedCase cases[] = {
+        {"astride the seam of two fixed boxes", {0, 0.9f, 0}, QueryTriggerInteraction::UseGlobal},
+        {"over a fixed box and the lift", {2, 0.9f, 0}, QueryTriggerInteraction::UseGlobal},
+        {"onto the trigger", {-1, 0.9f, 0}, QueryTriggerInteraction::Collide},
+        {"over the build's slabs", {9.75f, 1.1f, 0}, QueryTriggerInteraction::UseGlobal},
+        {"over the crate", {-5, 1.5f, 0.1f}, QueryTriggerInteraction::UseGlobal},
+        {"over nothing", {0, 30, 0}, QueryTriggerInteraction::UseGlobal},
+    };
+    for (const PreparedCase& c : cases) {
+        const auto rays = WheelRays(c.at);
+        std::vector<RaycastHit> alone(rays.size());
+        std::vector<bool> hitAlone(rays.size());
+        for (std::size_t k = 0; k < rays.size(); ++k) {
+            hitAlone[k] = Physics::Raycast(rays[k].first, rays[k].second, alone[k], 1.2f, Physics::DefaultRaycastLayers,
+                                           c.triggers);
+        }
+        const std::uint64_t served = physics.Queries().PreparedRaysServed();
+        PrepareWheels(rays);
+        for (std::size_t k = 0; k < rays.size(); ++k) {
+            RaycastHit hit;
+            ASSERT_EQ(
+                Physics::Raycast(rays[k].first, rays[k].second, hit, 1.2f, Physics::DefaultRaycastLayers, c.triggers),
+                hitAlone[k])
+                << c.what << ", wheel " << k;
+            if (!hitAlone[k]) continue;
+            EXPECT_EQ(hit.collider.Get(), alone[k].collider.Get()) << c.what << ", wheel " << k;
+            EXPECT_EQ(hit.distance, alone[k].distance) << c.what << ", wheel " << k;
+            EXPECT_TRUE(hit.point.Equals(alone[k].point) && hit.normal.Equals(alone[k].normal))
+                << c.what << ", wheel " << k;
+        }
+        EXPECT_EQ(physics.Queries().PreparedRaysServed(), served + rays.size()) << c.what;
+    }
+}
+
+TEST_F(RaycastTest, APropCrushedByOneWheelsRayIsGoneForTheNext) {
+    Ground();
+    auto* prop = Object("Prop", Vector3(-1.2f, 0.25f, 0))->AddComponent<BoxCollider>();
+    prop->size = Vector3(1, 0.5f, 3);
+    Step(1);
+    const auto rays = WheelRays(Vector3(0, 0.9f, 0));
+    PrepareWheels(rays);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(rays[0].first, rays[0].second, hit, 1.2f));
+    EXPECT_EQ(hit.collider.Get(), prop);
+    // The first wheel crushes it flat: the prop goes, and a board takes its place under the last wheel.
+    world.DestroyImmediate(&prop->gameObject());
+    auto* board = Object("Board", Vector3(1.2f, 0.1f, 0.7f))->AddComponent<BoxCollider>();
+    board->size = Vector3(0.5f, 0.2f, 0.5f);
+    ASSERT_TRUE(Physics::Raycast(rays[1].first, rays[1].second, hit, 1.2f));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Ground");
+    ASSERT_TRUE(Physics::Raycast(rays[3].first, rays[3].second, hit, 1.2f));
+    EXPECT_EQ(hit.collider.Get(), board);
+    EXPECT_NEAR(hit.distance, 0.7f, 1e-4f);
+}
+
 TEST_F(RaycastTest, RaysMeetTheFrontOfTriangleMeshesAndHulls) {
     // A ramp: one quad rising along z from (0, 0, 0) to (0, 2, 4), 4 m wide, its front up.
     auto mesh = std::make_shared<Mesh>();

@@ -102,6 +102,30 @@ TEST_F(TriggerTest, AnObjectSwitchedOffByTheEnterCallLeavesAtOnce) {
     EXPECT_EQ(physics.BodyCount(), 0);
 }
 
+TEST_F(TriggerTest, PairsEndedByACallLeaveTheRestOfTheStepsCallsInPlace) {
+    // The car is switched off by the first zone's enter call while it and two resting boxes sit in
+    // a second zone: the calls after it in that step still reach the right pairs.
+    zone->gameObject().AddComponent<Swallow>();
+    auto* yard = Object("Yard", Vector3(-3, 0, 0))->AddComponent<BoxCollider>();
+    yard->size = Vector3(6, 2, 6);
+    yard->isTrigger = true;
+    auto* yardLog = yard->gameObject().AddComponent<ContactLog>();
+    std::vector<ContactLog*> parked;
+    for (const float z : {1.5f, -1.5f}) {
+        parked.push_back(FloatingBox("Parked", Vector3(-3, 0, z))->gameObject().AddComponent<ContactLog>());
+    }
+    constexpr int Steps = 60;
+    Step(Steps);
+    EXPECT_FALSE(car->gameObject().ActiveSelf());
+    EXPECT_EQ(yardLog->Count("TriggerExit:Car"), 1);
+    EXPECT_EQ(yardLog->Count("TriggerExit:Parked"), 0);
+    for (const ContactLog* log : parked) {
+        EXPECT_EQ(log->Count("TriggerEnter:Yard"), 1);
+        EXPECT_EQ(log->Count("TriggerStay:Yard"), Steps - 1);
+    }
+    EXPECT_EQ(physics.BodyCount(), 2);
+}
+
 TEST_F(TriggerTest, TwoStaticCollidersNeverReport) {
     auto* wall = Object("Wall", Vector3(0.5f, 0, 0))->AddComponent<BoxCollider>();
     auto* wallLog = wall->gameObject().AddComponent<ContactLog>();
