@@ -112,7 +112,7 @@ BENCHMARK(BM_StartToFirstPlayableFrame)->Unit(benchmark::kMillisecond)->Iteratio
 /// The same in a window: the window opened, the frames run as the game runs them before it shows the level
 /// (their UI's geometry built), and the first playable frame drawn, its textures uploaded.
 void BM_StartToFirstPlayableFrameInWindow(benchmark::State& state) {
-    int frames = 0;
+    int frames = 0, variants = 0;
     for (auto _ : state) {
         const std::string folder = FreshDataFolder();
         auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Window);
@@ -120,11 +120,30 @@ void BM_StartToFirstPlayableFrameInWindow(benchmark::State& state) {
         session->Draw();
         session->Window()->Swap();
         glFinish();
+        variants = session->Window()->GetRenderer().SurfaceVariants();
         EndOutsideTiming(state, session, folder);
     }
     state.counters["frames"] = frames;
+    // The surface program's variants the first frame needed, each compiled when first drawn with.
+    state.counters["variants"] = variants;
 }
 BENCHMARK(BM_StartToFirstPlayableFrameInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The same with the GL driver's shader cache off, as at a machine's first start: a software driver then
+/// turns every program it is asked to draw with into machine code again. (Mesa reads the switch whenever a
+/// window's context is made, and each round opens a window of its own.)
+void BM_StartToFirstPlayableFrameInWindowUncached(benchmark::State& state) {
+    const char* kSwitch = "MESA_SHADER_CACHE_DISABLE";
+    const char* was = getenv(kSwitch);
+    const std::string previous = was ? was : "";
+    setenv(kSwitch, "true", 1);
+    BM_StartToFirstPlayableFrameInWindow(state);
+    if (was)
+        setenv(kSwitch, previous.c_str(), 1);
+    else
+        unsetenv(kSwitch);
+}
+BENCHMARK(BM_StartToFirstPlayableFrameInWindowUncached)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// A level loaded in a window from a playing one (the first level to the busiest), up to its first playable
 /// frame drawn.

@@ -56,24 +56,18 @@ constexpr int kShadowUnit = 2;
 
 void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m.m00); }
 
+using U = SurfaceShader::Uniform;
+
+void SetMatrix(SurfaceShader& shader, U uniform, const Matrix4x4& m) { shader.SetFloats(uniform, &m.m00, 16); }
+
 bool LayerVisible(int cullingMask, int layer) {
     return layer < 0 || layer > 31 || (static_cast<unsigned>(cullingMask) & (1u << layer)) != 0;
 }
 
 }  // namespace
 
-struct Renderer::SurfaceUniforms {
-    int model, viewProj, normalMatrix, texOffset, texScale;
-    int color, useVertexColor, unlit, fog, mainTex, blendTex, blend, useBlend;
-    int ambientFlat, ambientSky, ambientEquator, ambientGround;
-    int dirCount, dirDirection, dirColor, pointCount, pointPosition, pointColor, pointRange;
-    int fogMode, fogColor, fogParams, cameraPos;
-    int shadowLight, receiveShadows, shadowMap, shadowMatrix, shadowStrength, shadowTexel, shadowSoft;
-};
-
 Renderer::Renderer()
-    : u_(std::make_unique<SurfaceUniforms>()),
-      defaultMaterial_(std::make_unique<Material>()),
+    : defaultMaterial_(std::make_unique<Material>()),
       particleMaterial_(std::make_unique<Material>()),
       softSpot_(std::make_shared<Texture2D>()),
       screenshot_(std::make_unique<Texture2D>()) {
@@ -101,55 +95,16 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-    if (!surface_.Build(shader_sources::kSurfaceVertex, shader_sources::kSurfaceFragment, error)) return false;
+    if (!surface_.Init(error)) return false;
     if (!sky_.Build(shader_sources::kSkyVertex, shader_sources::kSkyFragment, error)) return false;
     if (!depth_.Build(shader_sources::kDepthVertex, shader_sources::kDepthFragment, error)) return false;
     depthModel_ = depth_.Uniform("uModel");
     depthViewProj_ = depth_.Uniform("uViewProj");
-    SurfaceUniforms& u = *u_;
-    const ShaderProgram& s = surface_;
-    u.model = s.Uniform("uModel");
-    u.viewProj = s.Uniform("uViewProj");
-    u.normalMatrix = s.Uniform("uNormalMatrix");
-    u.texOffset = s.Uniform("uTexOffset");
-    u.texScale = s.Uniform("uTexScale");
-    u.color = s.Uniform("uColor");
-    u.useVertexColor = s.Uniform("uUseVertexColor");
-    u.unlit = s.Uniform("uUnlit");
-    u.fog = s.Uniform("uFog");
-    u.mainTex = s.Uniform("uMainTex");
-    u.blendTex = s.Uniform("uBlendTex");
-    u.blend = s.Uniform("uBlend");
-    u.useBlend = s.Uniform("uUseBlend");
-    u.ambientFlat = s.Uniform("uAmbientFlat");
-    u.ambientSky = s.Uniform("uAmbientSky");
-    u.ambientEquator = s.Uniform("uAmbientEquator");
-    u.ambientGround = s.Uniform("uAmbientGround");
-    u.dirCount = s.Uniform("uDirCount");
-    u.dirDirection = s.Uniform("uDirDirection");
-    u.dirColor = s.Uniform("uDirColor");
-    u.pointCount = s.Uniform("uPointCount");
-    u.pointPosition = s.Uniform("uPointPosition");
-    u.pointColor = s.Uniform("uPointColor");
-    u.pointRange = s.Uniform("uPointRange");
-    u.fogMode = s.Uniform("uFogMode");
-    u.fogColor = s.Uniform("uFogColor");
-    u.fogParams = s.Uniform("uFogParams");
-    u.cameraPos = s.Uniform("uCameraPos");
-    u.shadowLight = s.Uniform("uShadowLight");
-    u.receiveShadows = s.Uniform("uReceiveShadows");
-    u.shadowMap = s.Uniform("uShadowMap");
-    u.shadowMatrix = s.Uniform("uShadowMatrix");
-    u.shadowStrength = s.Uniform("uShadowStrength");
-    u.shadowTexel = s.Uniform("uShadowTexel");
-    u.shadowSoft = s.Uniform("uShadowSoft");
-    surface_.Use();
-    glUniform1i(u.mainTex, 0);
-    glUniform1i(u.blendTex, 1);
-    glUniform1i(u.shadowMap, kShadowUnit);
-    glUniform1i(u.shadowLight, -1);
-    // The map exists from the start, so the shadow sampler always has a depth texture behind it.
-    EnsureShadowMap();
+    surface_.SetInt(U::MainTex, 0);
+    surface_.SetInt(U::BlendTex, 1);
+    surface_.SetInt(U::ShadowMap, kShadowUnit);
+    surface_.SetInt(U::ShadowLight, -1);
+    // The shadow map waits for the first frame with shadows: only the variants that sample it need it.
     skyInvViewProj_ = sky_.Uniform("uInvViewProj");
     skyCameraPos_ = sky_.Uniform("uCameraPos");
     skyTop_ = sky_.Uniform("uSkyTop");
@@ -370,57 +325,57 @@ void Renderer::ApplyLights() {
             ++points;
         }
     }
-    const SurfaceUniforms& u = *u_;
-    glUniform1i(u.shadowLight, shadowing);
+    SurfaceShader& s = surface_;
+    s.SetInt(U::ShadowLight, shadowing);
     if (shadowLight) {
-        SetMatrix(u.shadowMatrix, shadowMatrix_);
-        glUniform1f(u.shadowStrength, Mathf::Clamp01(shadowLight->shadowStrength));
-        glUniform1f(u.shadowTexel, 1.0f / kShadowMapSize);
-        glUniform1i(u.shadowSoft, shadowLight->shadows >= 2 ? 1 : 0);
+        SetMatrix(s, U::ShadowMatrix, shadowMatrix_);
+        s.SetFloat(U::ShadowStrength, Mathf::Clamp01(shadowLight->shadowStrength));
+        s.SetFloat(U::ShadowTexel, 1.0f / kShadowMapSize);
+        s.SetInt(U::ShadowSoft, shadowLight->shadows >= 2 ? 1 : 0);
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
         glActiveTexture(GL_TEXTURE0);
     }
-    glUniform1i(u.dirCount, dirs);
-    glUniform3fv(u.dirDirection, kMaxDirectional, dirDirection);
-    glUniform3fv(u.dirColor, kMaxDirectional, dirColor);
-    glUniform1i(u.pointCount, points);
-    glUniform3fv(u.pointPosition, kMaxPoint, pointPosition);
-    glUniform3fv(u.pointColor, kMaxPoint, pointColor);
-    glUniform1fv(u.pointRange, kMaxPoint, pointRange);
+    s.SetInt(U::DirCount, dirs);
+    s.SetFloats(U::DirDirection, dirDirection, kMaxDirectional * 3);
+    s.SetFloats(U::DirColor, dirColor, kMaxDirectional * 3);
+    s.SetInt(U::PointCount, points);
+    s.SetFloats(U::PointPosition, pointPosition, kMaxPoint * 3);
+    s.SetFloats(U::PointColor, pointColor, kMaxPoint * 3);
+    s.SetFloats(U::PointRange, pointRange, kMaxPoint);
 
     const RenderSettings& rs = RenderSettings::Current();
     const bool flat = rs.ambientMode == AmbientMode::Flat;
     const Color sky = (flat ? rs.ambientLight : rs.ambientSkyColor) * rs.ambientIntensity;
     const Color equator = rs.ambientEquatorColor * rs.ambientIntensity;
     const Color ground = rs.ambientGroundColor * rs.ambientIntensity;
-    glUniform1i(u.ambientFlat, flat ? 1 : 0);
-    glUniform3f(u.ambientSky, sky.r, sky.g, sky.b);
-    glUniform3f(u.ambientEquator, equator.r, equator.g, equator.b);
-    glUniform3f(u.ambientGround, ground.r, ground.g, ground.b);
-    glUniform1i(u.fogMode, rs.fog ? static_cast<int>(rs.fogMode) : 0);
-    glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(u.fogParams, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+    s.SetInt(U::AmbientFlat, flat ? 1 : 0);
+    s.SetVector(U::AmbientSky, sky.r, sky.g, sky.b);
+    s.SetVector(U::AmbientEquator, equator.r, equator.g, equator.b);
+    s.SetVector(U::AmbientGround, ground.r, ground.g, ground.b);
+    s.SetInt(U::FogMode, rs.fog ? static_cast<int>(rs.fogMode) : 0);
+    s.SetVector(U::FogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    s.SetVector(U::FogParams, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
 }
 
 void Renderer::BindMaterial(const Material* material, bool forceVertexColors) {
     const Material& m = material ? *material : *defaultMaterial_;
-    const SurfaceUniforms& u = *u_;
-    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1i(u.useVertexColor, (m.vertexColors || forceVertexColors) ? 1 : 0);
-    glUniform1i(u.unlit, m.unlit ? 1 : 0);
-    glUniform1i(u.fog, m.fog ? 1 : 0);
+    SurfaceShader& s = surface_;
+    s.SetVector(U::Color, m.color.r, m.color.g, m.color.b, m.color.a);
+    s.SetInt(U::UseVertexColor, (m.vertexColors || forceVertexColors) ? 1 : 0);
+    s.SetInt(U::Unlit, m.unlit ? 1 : 0);
+    s.SetInt(U::Fog, m.fog ? 1 : 0);
     const float scroll = m.GetFloat(Material::kOffsetProperty);
-    glUniform2f(u.texOffset, m.mainTextureOffset.x + scroll, m.mainTextureOffset.y);
-    glUniform2f(u.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
+    s.SetVector(U::TexOffset, m.mainTextureOffset.x + scroll, m.mainTextureOffset.y);
+    s.SetVector(U::TexScale, m.mainTextureScale.x, m.mainTextureScale.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture.Get(), frame_));
     const bool blend = m.blendTexture && m.HasProperty(Material::kBlendProperty);
-    glUniform1i(u.useBlend, blend ? 1 : 0);
+    s.SetInt(U::UseBlend, blend ? 1 : 0);
     if (blend) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, textures_.Get(m.blendTexture.Get(), frame_));
-        glUniform1f(u.blend, Mathf::Clamp01(m.GetFloat(Material::kBlendProperty)));
+        s.SetFloat(U::Blend, Mathf::Clamp01(m.GetFloat(Material::kBlendProperty)));
         glActiveTexture(GL_TEXTURE0);
     }
     if (m.doubleSided)
@@ -439,15 +394,16 @@ void Renderer::BindMaterial(const Material* material, bool forceVertexColors) {
 void Renderer::SetModel(const Matrix4x4& model) {
     float normal[9];
     VertexBuilder::NormalMatrix(model, normal);
-    SetMatrix(u_->model, model);
-    glUniformMatrix3fv(u_->normalMatrix, 1, GL_FALSE, normal);
+    SetMatrix(surface_, U::Model, model);
+    surface_.SetFloats(U::NormalMatrix, normal, 9);
 }
 
 void Renderer::DrawItemNow(const DrawItem& item) {
     BindMaterial(item.material, false);
     SetModel(item.model);
-    glUniform1i(u_->receiveShadows, item.receiveShadows ? 1 : 0);
+    surface_.SetInt(U::ReceiveShadows, item.receiveShadows ? 1 : 0);
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    if (!surface_.Prepare()) return;
     item.geometry->Draw(0, item.geometry->IndexCount());
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(item.geometry->IndexCount() / 3);
@@ -478,8 +434,9 @@ void Renderer::DrawBatchNow(const std::vector<DrawItem>& items, std::size_t firs
     batched_.Upload(batchVertices_, batchIndices_, true);
     BindMaterial(items[first].material, false);
     SetModel(Matrix4x4::identity());
-    glUniform1i(u_->receiveShadows, items[first].receiveShadows ? 1 : 0);
+    surface_.SetInt(U::ReceiveShadows, items[first].receiveShadows ? 1 : 0);
     glFrontFace(GL_CW);
+    if (!surface_.Prepare()) return;
     batched_.Draw(0, batched_.IndexCount());
     ++stats_.drawCalls;
     ++stats_.dynamicBatches;
@@ -590,6 +547,7 @@ void Renderer::DrawParticles(const View& view) {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         SetModel(identity);
+        if (!surface_.Prepare()) continue;
         streamed_.Draw(0, streamed_.IndexCount());
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(streamed_.IndexCount() / 3);
@@ -635,6 +593,7 @@ void Renderer::DrawLines(const View& view) {
         BindMaterial(material, false);
         glDisable(GL_CULL_FACE);
         SetModel(identity);
+        if (!surface_.Prepare()) continue;
         streamed_.Draw(0, streamed_.IndexCount());
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(streamed_.IndexCount() / 3);
@@ -678,8 +637,7 @@ void Renderer::EnsureShadowMap() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    // Nothing drawn yet: everything is lit.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Left uncleared: it is made for a shadow pass, which clears it first.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -766,7 +724,6 @@ bool Renderer::RenderShadowMap(const View& camera) {
         ++stats_.dynamicBatches;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    surface_.Use();
     return true;
 }
 
@@ -846,9 +803,8 @@ void Renderer::DrawCamera(Camera& camera) {
             break;
     }
 
-    surface_.Use();
-    SetMatrix(u_->viewProj, view.viewProj);
-    glUniform3f(u_->cameraPos, view.position.x, view.position.y, view.position.z);
+    SetMatrix(surface_, U::ViewProj, view.viewProj);
+    surface_.SetVector(U::CameraPos, view.position.x, view.position.y, view.position.z);
     ApplyLights();
 
     opaque_.clear();
@@ -935,19 +891,18 @@ void Renderer::DrawUi(const UiDrawList& list) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    surface_.Use();
-    SetMatrix(u_->viewProj,
+    SetMatrix(surface_, U::ViewProj,
               Matrix4x4::Ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f));
     SetModel(Matrix4x4::identity());
-    const SurfaceUniforms& u = *u_;
-    glUniform4f(u.color, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform1i(u.useVertexColor, 1);
-    glUniform1i(u.unlit, 1);
-    glUniform1i(u.fog, 0);
-    glUniform1i(u.useBlend, 0);
-    glUniform1i(u.shadowLight, -1);
-    glUniform2f(u.texOffset, 0.0f, 0.0f);
-    glUniform2f(u.texScale, 1.0f, 1.0f);
+    SurfaceShader& s = surface_;
+    s.SetVector(U::Color, 1.0f, 1.0f, 1.0f, 1.0f);
+    s.SetInt(U::UseVertexColor, 1);
+    s.SetInt(U::Unlit, 1);
+    s.SetInt(U::Fog, 0);
+    s.SetInt(U::UseBlend, 0);
+    s.SetInt(U::ShadowLight, -1);
+    s.SetVector(U::TexOffset, 0.0f, 0.0f);
+    s.SetVector(U::TexScale, 1.0f, 1.0f);
     glActiveTexture(GL_TEXTURE0);
     const auto indexCount = static_cast<std::uint32_t>(list.indices.size());
     for (const UiDrawBatch& batch : list.batches) {
@@ -965,6 +920,7 @@ void Renderer::DrawUi(const UiDrawList& list) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, textures_.Get(batch.texture, frame_));
+        if (!s.Prepare()) break;
         streamed_.Draw(batch.firstIndex, count);
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(count / 3);

@@ -13,6 +13,7 @@
 #include "engine/render/RenderTargetCache.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/StaticBatcher.h"
+#include "engine/render/SurfaceShader.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -48,7 +49,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Compiles the shaders; false with the message when the driver refuses.
+    /// Compiles the sky, shadow depth and UI programs (the other surface variants wait for their first draw);
+    /// false with the message when the driver refuses.
     bool Init(std::string& error);
 
     /// Starts a frame for a window of that many pixels; clears the counters.
@@ -74,9 +76,10 @@ public:
     /// Uploads since start, for tests that check the caches hold.
     int MeshUploads() const { return meshes_.Uploads(); }
     int TextureUploads() const { return textures_.Uploads(); }
+    /// Variants of the surface program compiled since start: each is built when first drawn with.
+    int SurfaceVariants() const { return surface_.Compiled(); }
 
 private:
-    struct SurfaceUniforms;
     struct DrawItem {
         const GpuGeometry* geometry = nullptr;
         const Material* material = nullptr;
@@ -130,7 +133,6 @@ private:
     void SetModel(const Matrix4x4& model);
     bool ReadFramebuffer(unsigned framebuffer, int width, int height, Texture2D& out);
 
-    std::unique_ptr<SurfaceUniforms> u_;
     std::unique_ptr<Material> defaultMaterial_;
     std::unique_ptr<Material> particleMaterial_;
     /// A round spot, opaque in the middle and fading to nothing at its rim:
@@ -138,7 +140,7 @@ private:
     std::shared_ptr<Texture2D> softSpot_;
     std::unique_ptr<Texture2D> screenshot_;
     int uploadsAtFrameStart_ = 0;
-    ShaderProgram surface_;
+    SurfaceShader surface_;
     ShaderProgram sky_;
     ShaderProgram depth_;
     int depthModel_ = -1, depthViewProj_ = -1;

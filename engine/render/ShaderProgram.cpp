@@ -1,13 +1,15 @@
 #include "engine/render/ShaderProgram.h"
 
 #include <epoxy/gl.h>
+#include <vector>
 
 namespace engine {
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, std::initializer_list<const char*> pieces, std::string& error) {
+    const std::vector<const char*> sources(pieces);
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -27,24 +29,40 @@ ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
+unsigned ShaderProgram::CompileVertex(std::initializer_list<const char*> pieces, std::string& error) {
+    return Compile(GL_VERTEX_SHADER, pieces, error);
+}
+
+unsigned ShaderProgram::CompileFragment(std::initializer_list<const char*> pieces, std::string& error) {
+    return Compile(GL_FRAGMENT_SHADER, pieces, error);
+}
+
 bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    GLuint vs = CompileVertex({vertexSource}, error);
     if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    GLuint fs = CompileFragment({fragmentSource}, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
     }
+    const bool linked = Link(vs, fs, error);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return linked;
+}
+
+bool ShaderProgram::Link(unsigned vertexShader, unsigned fragmentShader, std::string& error) {
     GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
     glBindAttribLocation(program, 0, "aPosition");
     glBindAttribLocation(program, 1, "aNormal");
     glBindAttribLocation(program, 2, "aUv");
     glBindAttribLocation(program, 3, "aColor");
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    // Attached stages would live as long as the program; the caller decides when they go.
+    glDetachShader(program, vertexShader);
+    glDetachShader(program, fragmentShader);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {

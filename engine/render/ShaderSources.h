@@ -2,8 +2,8 @@
 
 namespace engine::shader_sources {
 
-// Surfaces, particles and the UI share one program: flags pick texture,
-// vertex colour, lighting and fog per draw.
+// Surfaces, particles and the UI share one vertex stage and one fragment
+// source, whose variants pick texture blend, lighting, shadows and fog.
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
@@ -28,7 +28,14 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSurfaceFragment = R"(#version 330 core
+inline constexpr const char* kVersion = "#version 330 core\n";
+
+// Follows kVersion and the variant's switches, all four defined: LIT (0 or 1), SHADOWS (0 none, 1 one tap,
+// 2 nine), BLEND (0 or 1) and FOG_MODE (0 none, else the mode). The switches are compiled in rather than
+// branched on (SurfaceShader picks the variant a draw's settings ask for), because a software rasteriser
+// runs both sides of every branch: with one program branching on them, every pixel of every draw, the UI's
+// too, paid for the nine shadow taps.
+inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -36,12 +43,9 @@ in vec4 vColor;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform int uUseVertexColor;
-uniform int uUnlit;
-uniform int uFog;
 uniform sampler2D uMainTex;
 uniform sampler2D uBlendTex;
 uniform float uBlend;
-uniform int uUseBlend;
 uniform int uAmbientFlat;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
@@ -53,17 +57,15 @@ uniform int uPointCount;
 uniform vec3 uPointPosition[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform vec3 uCameraPos;
 uniform int uShadowLight;
-uniform int uReceiveShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uShadowSoft;
+#if SHADOWS
 // How much of the shadowing light reaches this point, 0 to 1.
 float LitByShadowLight(vec3 n, vec3 toLight) {
     vec4 p = uShadowMatrix * vec4(vWorldPos, 1.0);
@@ -72,53 +74,63 @@ float LitByShadowLight(vec3 n, vec3 toLight) {
     // Surfaces that face the light at a slant need more bias to stay clean.
     float bias = mix(0.0012, 0.0003, clamp(dot(n, toLight), 0.0, 1.0));
     float seen = 0.0;
-    if (uShadowSoft != 0) {
-        for (int x = -1; x <= 1; ++x)
-            for (int y = -1; y <= 1; ++y)
-                seen += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.5, s.z - bias));
-        seen /= 9.0;
-    } else {
-        seen = texture(uShadowMap, vec3(s.xy, s.z - bias));
-    }
+#if SHADOWS == 2
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            seen += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.5, s.z - bias));
+    seen /= 9.0;
+#else
+    seen = texture(uShadowMap, vec3(s.xy, s.z - bias));
+#endif
     return mix(1.0, seen, uShadowStrength);
 }
+#endif
 void main() {
+#if BLEND
+    vec4 c = uColor * mix(texture(uMainTex, vUv), texture(uBlendTex, vUv), uBlend);
+#else
     vec4 c = uColor * texture(uMainTex, vUv);
-    if (uUseBlend != 0) c = uColor * mix(texture(uMainTex, vUv), texture(uBlendTex, vUv), uBlend);
+#endif
     if (uUseVertexColor != 0) c *= vColor;
-    if (uUnlit == 0) {
-        vec3 n = length(vNormal) > 1e-4 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
-        vec3 light;
-        if (uAmbientFlat != 0) light = uAmbientSky;
-        else if (n.y >= 0.0) light = mix(uAmbientEquator, uAmbientSky, n.y);
-        else light = mix(uAmbientEquator, uAmbientGround, -n.y);
-        for (int i = 0; i < uDirCount; ++i) {
-            float lit = max(dot(n, -uDirDirection[i]), 0.0);
-            if (i == uShadowLight && uReceiveShadows != 0) lit *= LitByShadowLight(n, -uDirDirection[i]);
-            light += uDirColor[i] * lit;
-        }
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPosition[i] - vWorldPos;
-            float dist = length(d);
-            float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
-        }
-        c.rgb *= light;
+#if LIT
+    vec3 n = length(vNormal) > 1e-4 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+    vec3 light;
+    if (uAmbientFlat != 0) light = uAmbientSky;
+    else if (n.y >= 0.0) light = mix(uAmbientEquator, uAmbientSky, n.y);
+    else light = mix(uAmbientEquator, uAmbientGround, -n.y);
+#if SHADOWS
+    // Sampled once, before the loop: a software rasteriser would sample it on every pass, masked or not.
+    float shadowed = LitByShadowLight(n, -uDirDirection[uShadowLight]);
+#endif
+    for (int i = 0; i < uDirCount; ++i) {
+        float lit = max(dot(n, -uDirDirection[i]), 0.0);
+#if SHADOWS
+        if (i == uShadowLight) lit *= shadowed;
+#endif
+        light += uDirColor[i] * lit;
     }
-    if (uFog != 0 && uFogMode != 0) {
-        float dist = length(vWorldPos - uCameraPos);
-        float visible;
-        if (uFogMode == 1) {
-            float span = uFogParams.z - uFogParams.y;
-            visible = span > 0.0 ? (uFogParams.z - dist) / span : (dist < uFogParams.z ? 1.0 : 0.0);
-        } else if (uFogMode == 2) {
-            visible = exp(-uFogParams.x * dist);
-        } else {
-            float k = uFogParams.x * dist;
-            visible = exp(-k * k);
-        }
-        c.rgb = mix(uFogColor, c.rgb, clamp(visible, 0.0, 1.0));
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosition[i] - vWorldPos;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
     }
+    c.rgb *= light;
+#endif
+#if FOG_MODE
+    float dist = length(vWorldPos - uCameraPos);
+    float visible;
+#if FOG_MODE == 1
+    float span = uFogParams.z - uFogParams.y;
+    visible = span > 0.0 ? (uFogParams.z - dist) / span : (dist < uFogParams.z ? 1.0 : 0.0);
+#elif FOG_MODE == 2
+    visible = exp(-uFogParams.x * dist);
+#else
+    float k = uFogParams.x * dist;
+    visible = exp(-k * k);
+#endif
+    c.rgb = mix(uFogColor, c.rgb, clamp(visible, 0.0, 1.0));
+#endif
     fragColor = c;
 }
 )";

@@ -8,6 +8,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/particles/ParticleSystem.h"
@@ -278,6 +279,53 @@ TEST_F(RenderFrameTest, ParticlesAreSoftRoundSpotsThatFadeOverTheirLife) {
     ps->Simulate(0.75f);
     const Texture2D faded = Draw(target);
     EXPECT_LT(faded.GetPixel(cx, cy).r, fresh.GetPixel(cx, cy).r * 6 / 10) << "fading out with its age";
+}
+
+TEST_F(RenderFrameTest, ShadowsDarkenOnlyWhatReceivesThem) {
+    struct Case {
+        const char* name;
+        int shadows;  // the light's: 1 hard, 2 soft
+        bool receive;
+        int underBox;  // the ground's brightness in the box's shadow
+    };
+    // A lit white ground under a sun straight above: full light, or what a shadow of strength 0.65 leaves.
+    const Case cases[] = {
+        {"hard", 1, true, 89},
+        {"soft", 2, true, 89},
+        {"soft, not received", 2, false, 255},
+        {"hard, not received", 1, false, 255},
+    };
+    QualitySettings::SetQualityLevel(2);
+    RenderSettings::Current().ambientMode = AmbientMode::Flat;
+    RenderSettings::Current().ambientLight = Color::black();
+    WindowCamera({0.0f, 1.0f, -10.0f});
+    auto white = MakeMaterial(Color::white(), false);
+    GameObject* ground = Box(cube, white, {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});  // top at y = 0
+    Box(cube, white, {0.0f, 3.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetForward(Vector3::down());
+    auto* light = sun->AddComponent<Light>();
+    Texture2D image;
+    for (const Case& c : cases) {
+        light->shadows = c.shadows;
+        ground->GetComponent<MeshRenderer>()->receiveShadows = c.receive;
+        Frame();
+        ASSERT_TRUE(renderer().ReadScreen(image));
+        // The ground below the box, 10 m ahead and 1 m down, is 21 rows under the middle; 6 m aside it lies in the sun.
+        const int row = kHeight / 2 - 21;
+        const int gray = c.underBox;
+        EXPECT_TRUE(Near(image.GetPixel(kWidth / 2, row), Color32(gray, gray, gray, 255), 8)) << c.name;
+        EXPECT_TRUE(Near(image.GetPixel(kWidth / 2 + 125, row), Color32(255, 255, 255, 255), 8)) << c.name;
+    }
+    // Every variant those frames asked for is built: drawing them again builds none.
+    const int built = renderer().SurfaceVariants();
+    for (const Case& c : cases) {
+        light->shadows = c.shadows;
+        ground->GetComponent<MeshRenderer>()->receiveShadows = c.receive;
+        Frame();
+    }
+    EXPECT_EQ(renderer().SurfaceVariants(), built);
+    QualitySettings::Reset();
 }
 
 TEST_F(RenderFrameTest, SteadyFramesAllocateNothing) {
