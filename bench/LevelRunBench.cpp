@@ -268,7 +268,15 @@ BENCHMARK(BM_EightComputerCarsRun)->Arg(16)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-// Levels with computer-driven cars, counted as the zone levels are: a race against three computer
-// drivers (GON 4) and the police level (GON 17: a follow car and a ram); level 0 is the measure.
+// Levels with computer-driven cars, counted as the zone levels are: races against three computer
+// drivers (GON 4, 16) and the two police levels (GON 17 and 38: a follow car and a ram each); level 0
+// is the measure.
 void BM_ComputerCarLevelRun(benchmark::State& state) { BM_ZoneLevelRun(state); }
-BENCHMARK(BM_ComputerCarLevelRun)->Arg(0)->Arg(4)->Arg(17)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ComputerCarLevelRun)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(17)
+    ->Arg(38)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);

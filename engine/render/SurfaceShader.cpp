@@ -92,8 +92,8 @@ int SurfaceShader::VariantKey() const {
     if (get(Uniform::Unlit) == 0) {
         // The shadow light is one of the directional lights the loop walks, or there is none.
         const int light = get(Uniform::ShadowLight);
-        const bool shadowed = get(Uniform::ReceiveShadows) != 0 && light >= 0 &&
-                              light < std::min(get(Uniform::DirCount), 4);
+        const bool shadowed =
+            get(Uniform::ReceiveShadows) != 0 && light >= 0 && light < std::min(get(Uniform::DirCount), 4);
         lighting = !shadowed ? 1 : get(Uniform::ShadowSoft) != 0 ? 3 : 2;
     }
     const int mode = get(Uniform::FogMode);
@@ -105,8 +105,9 @@ int SurfaceShader::VariantKey() const {
 SurfaceShader::Variant* SurfaceShader::Build(int key, std::string& error) {
     const int lighting = key / 8;
     char switches[96];
-    std::snprintf(switches, sizeof switches, "#define LIT %d\n#define SHADOWS %d\n#define BLEND %d\n#define FOG_MODE %d\n",
-                  lighting > 0 ? 1 : 0, lighting >= 2 ? lighting - 1 : 0, (key / 4) % 2, key % 4);
+    std::snprintf(switches, sizeof switches,
+                  "#define LIT %d\n#define SHADOWS %d\n#define BLEND %d\n#define FOG_MODE %d\n", lighting > 0 ? 1 : 0,
+                  lighting >= 2 ? lighting - 1 : 0, (key / 4) % 2, key % 4);
     const unsigned fragment =
         ShaderProgram::CompileFragment({shader_sources::kVersion, switches, shader_sources::kSurfaceFragment}, error);
     if (!fragment) return nullptr;
@@ -176,7 +177,8 @@ void SurfaceShader::Upload(int uniform, const Variant& variant) const {
 }
 
 int SurfaceShader::Compiled() const {
-    return static_cast<int>(std::count_if(variants_.begin(), variants_.end(), [](const auto& v) { return v != nullptr; }));
+    return static_cast<int>(
+        std::count_if(variants_.begin(), variants_.end(), [](const auto& v) { return v != nullptr; }));
 }
 
 }  // namespace engine
