@@ -15,6 +15,7 @@ namespace engine {
 PhysicsColliderSync::PhysicsColliderSync(PhysicsRecords& records, btDiscreteDynamicsWorld& dynamics)
     : records_(records), dynamics_(dynamics) {
     releasing_.reserve(16);
+    rehoming_.reserve(64);
     spareGeometry_.reserve(MaxSpareGeometries);
 }
 
@@ -164,7 +165,9 @@ void PhysicsColliderSync::ReleaseFrom(int bodySlot) {
 }
 
 void PhysicsColliderSync::RehomeSubtree(const Transform& root) {
-    std::vector<Collider*> found;
+    // Into kept room: a body added mid-run allocates nothing.
+    std::vector<Collider*>& found = rehoming_;
+    found.clear();
     root.gameObject().GetComponentsInChildren<Collider>(found, false);
     for (const Collider* c : found) {
         const int slot = records_.SlotOf(*c);
