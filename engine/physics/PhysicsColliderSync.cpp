@@ -98,7 +98,9 @@ void PhysicsColliderSync::Home(int slot) {
     const Rigidbody* rb = c->AttachedRigidbody();
     const int body = records_.SlotOf(rb);
     const bool asHull = body >= 0 && !records_.BodyAt(body).kinematic;
-    r.geometry = ColliderGeometry::Build(r.shape, r.scale, asHull, TakeSpare(r.shape.kind));
+    // A new collider may come with a geometry made for it at load.
+    std::unique_ptr<ColliderGeometry> reuse = r.geometry ? std::move(r.geometry) : TakeSpare(r.shape.kind);
+    r.geometry = ColliderGeometry::Build(r.shape, r.scale, asHull, std::move(reuse));
     if (!r.geometry) return;
     records_.TagShape(*r.geometry->Shape(), slot, r.layer);
 

@@ -64,7 +64,12 @@ int PhysicsRecords::Link(Collider& collider) {
             if (r.newColliders > 0 && r.object == object) {
                 --r.newColliders;
                 --colliderRoom_;
-                break;
+                const int slot = LinkTo(collider, colliders_, freeColliders_);
+                if (slot >= 0 && !r.geometry.empty()) {
+                    colliders_[static_cast<std::size_t>(slot)].geometry = std::move(r.geometry.back());
+                    r.geometry.pop_back();
+                }
+                return slot;
             }
         }
     }
@@ -113,6 +118,11 @@ void PhysicsRecords::Reserve(ObjectId object, int newColliders, int colliders) {
     r.newColliders = std::max(newColliders, 0);
     r.solids.reserve(static_cast<std::size_t>(std::max(colliders, 1)));
     r.triggers.reserve(static_cast<std::size_t>(std::max(colliders, 1)));
+    // A geometry for each new collider to be built into when it is placed.
+    ColliderShape box;
+    box.kind = ColliderShape::Kind::Box;
+    box.size = Vector3::one();
+    for (int i = 0; i < r.newColliders; ++i) r.geometry.push_back(ColliderGeometry::Build(box, Vector3::one(), false));
     reservations_.push_back(std::move(r));
     ++bodyRoom_;
     colliderRoom_ += static_cast<std::size_t>(std::max(newColliders, 0));

@@ -354,6 +354,7 @@ private:
         bool taken = false;    // its body linked once
         bool linked = false;   // its body holds the lists
         std::vector<int> solids, triggers;
+        std::vector<std::unique_ptr<ColliderGeometry>> geometry;  // built into by the new colliders
     };
     std::vector<Reservation> reservations_;
     // Records reserved and not linked yet: the tables keep room for them past their size.

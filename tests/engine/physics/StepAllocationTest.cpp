@@ -116,8 +116,7 @@ TEST_F(StepAllocationTest, AColliderSwitchedOffAndOnAgainAllocatesNoGeometry) {
 
 // A piece that takes a body and a box while the level runs (a plank knocked loose), with room reserved for it at
 // load, joins the running physics without allocating in this layer; so it does again after a revive took them
-// off, and bodies made after the reservation do not use its room up. Bullet's own objects are not counted here,
-// and the added box is built into a spare geometry, as a loaded level has (here a scaffold taken down).
+// off, and bodies made after the reservation do not use its room up. Bullet's own objects are not counted here.
 TEST_F(StepAllocationTest, APieceReservedForAtLoadTakesABodyWithoutAllocating) {
     btAlignedAllocSetCustom(nullptr, nullptr);
     Ground();
@@ -130,9 +129,7 @@ TEST_F(StepAllocationTest, APieceReservedForAtLoadTakesABodyWithoutAllocating) {
     Physics::ReserveBody(*plank, 1, 3);
     // The rest of the level loads after: its bodies must leave the plank's room alone.
     for (int i = 0; i < 40; ++i) FloatingBox("Crate", Vector3(-15.0f + 0.75f * static_cast<float>(i), 8, 10));
-    auto* scaffold = Object("Scaffold", Vector3(0, 1.5f, 3))->AddComponent<BoxCollider>();
     Step(5);
-    world.DestroyImmediate(scaffold);
     plank->transform().SetPosition(Vector3(0, 3, 0));
     Step(5);
     const auto knockLoose = [&] {
