@@ -98,8 +98,9 @@ void PhysicsColliderSync::Home(int slot) {
     const Rigidbody* rb = c->AttachedRigidbody();
     const int body = records_.SlotOf(rb);
     const bool asHull = body >= 0 && !records_.BodyAt(body).kinematic;
-    // A new collider may come with a geometry made for it at load.
+    // A new collider may come with a geometry made for it at load, as may a reserved body.
     std::unique_ptr<ColliderGeometry> reuse = r.geometry ? std::move(r.geometry) : TakeSpare(r.shape.kind);
+    if (!reuse && body >= 0) reuse = records_.TakeGeometry(body);
     r.geometry = ColliderGeometry::Build(r.shape, r.scale, asHull, std::move(reuse));
     if (!r.geometry) return;
     records_.TagShape(*r.geometry->Shape(), slot, r.layer);

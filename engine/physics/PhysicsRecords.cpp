@@ -102,6 +102,17 @@ int PhysicsRecords::TakeReservation(const Rigidbody& body) {
     return -1;
 }
 
+std::unique_ptr<ColliderGeometry> PhysicsRecords::TakeGeometry(int bodySlot) {
+    const BodyRecord& b = BodyAt(bodySlot);
+    if (b.reservation < 0) return nullptr;
+    std::vector<std::unique_ptr<ColliderGeometry>>& kept =
+        reservations_[static_cast<std::size_t>(b.reservation)].geometry;
+    if (kept.empty()) return nullptr;
+    std::unique_ptr<ColliderGeometry> g = std::move(kept.back());
+    kept.pop_back();
+    return g;
+}
+
 void PhysicsRecords::KeepLists(BodyRecord& b) {
     if (b.reservation < 0) return;
     Reservation& r = reservations_[static_cast<std::size_t>(b.reservation)];
@@ -118,11 +129,13 @@ void PhysicsRecords::Reserve(ObjectId object, int newColliders, int colliders) {
     r.newColliders = std::max(newColliders, 0);
     r.solids.reserve(static_cast<std::size_t>(std::max(colliders, 1)));
     r.triggers.reserve(static_cast<std::size_t>(std::max(colliders, 1)));
-    // A geometry for each new collider to be built into when it is placed.
+    // A geometry for each collider to be built into when it is placed, should the spares run out.
     ColliderShape box;
     box.kind = ColliderShape::Kind::Box;
     box.size = Vector3::one();
-    for (int i = 0; i < r.newColliders; ++i) r.geometry.push_back(ColliderGeometry::Build(box, Vector3::one(), false));
+    const int geometries = std::max({colliders, newColliders, 0});
+    r.geometry.reserve(static_cast<std::size_t>(geometries));
+    for (int i = 0; i < geometries; ++i) r.geometry.push_back(ColliderGeometry::Build(box, Vector3::one(), false));
     reservations_.push_back(std::move(r));
     ++bodyRoom_;
     colliderRoom_ += static_cast<std::size_t>(std::max(newColliders, 0));

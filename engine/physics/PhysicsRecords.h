@@ -180,9 +180,11 @@ public:
     int BodyCount() const;
     int ColliderCount() const;
     /// Room for a body the object takes later, with `newColliders` colliders added to it then and
-    /// `colliders` on the body in all: the records, their queued homes and rebuilds, and the
-    /// body's collider lists (kept for it when it goes, for the next time).
+    /// `colliders` on the body in all: the records, their queued homes and rebuilds, the body's
+    /// collider lists (kept for it when it goes, for the next time) and a geometry for each collider.
     void Reserve(ObjectId object, int newColliders, int colliders);
+    /// A geometry made for the body's colliders at its reservation, or null.
+    std::unique_ptr<ColliderGeometry> TakeGeometry(int bodySlot);
 
     // ---- components and their records ----------------------------------------
     /// Gives the component a fresh record and links it; it must have none
@@ -354,7 +356,7 @@ private:
         bool taken = false;    // its body linked once
         bool linked = false;   // its body holds the lists
         std::vector<int> solids, triggers;
-        std::vector<std::unique_ptr<ColliderGeometry>> geometry;  // built into by the new colliders
+        std::vector<std::unique_ptr<ColliderGeometry>> geometry;  // built into by its colliders
     };
     std::vector<Reservation> reservations_;
     // Records reserved and not linked yet: the tables keep room for them past their size.
