@@ -5,6 +5,7 @@
 #include "core/Helpers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +19,13 @@ void AddTemporaryRigidbody::Start() {
     initialRotation = transform().Rotation();
     if (LevelController* level = LevelController::Instance)
         Listen(level->OnCheckpointActivated, [this] { OnCheckPoint(); });
+    // Room for the body it takes while the level runs: taking it allocates nothing.
+    if (!gameObject().GetComponent<engine::Rigidbody>()) {
+        gameObject().ReserveComponents(1);
+        std::vector<engine::Collider*> colliders;
+        gameObject().GetComponentsInChildren(colliders, true);
+        engine::Physics::ReserveBody(gameObject(), 0, static_cast<int>(colliders.size()));
+    }
 }
 
 void AddTemporaryRigidbody::OnTriggerEnter(engine::Collider& other) {

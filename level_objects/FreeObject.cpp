@@ -76,6 +76,24 @@ void FreeObject::Start() {
                                                                              : t->Position());
         objectsToFreeOriginalRotation.push_back(t ? t->Rotation() : engine::Quaternion::identity());
     }
+    ReserveForBreak();
+}
+
+void FreeObject::ReserveForBreak() {
+    if (DoNotSetFreeObjectRigidbodysettings) return;
+    std::vector<engine::Collider*> found;
+    for (const auto& entry : objectsToFree) {
+        GameObject* piece = entry.Get();
+        if (!piece) continue;
+        const bool hasBody = piece->GetComponent<engine::Rigidbody>() != nullptr;
+        const bool addsForce = AddConstantForce && !piece->GetComponent<engine::ConstantForce>();
+        const int boxes = addBoxcollider ? 1 : 0;
+        piece->ReserveComponents((hasBody ? 0 : 1) + boxes + (addsForce ? 1 : 0));
+        if (hasBody) continue;
+        found.clear();
+        piece->GetComponentsInChildren(found, true);
+        engine::Physics::ReserveBody(*piece, boxes, static_cast<int>(found.size()) + boxes);
+    }
 }
 
 bool FreeObject::BreaksOn(const GameObject& other) const {

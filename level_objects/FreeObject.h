@@ -100,6 +100,9 @@ protected:
     void Update() override;
 
 private:
+    /// Room for what breaking adds to the pieces (their bodies, boxes and forces), made at
+    /// load: a break in a running level allocates nothing.
+    void ReserveForBreak();
     void DoTheCollisionStuff();
     void FreePiece(engine::GameObject& piece, std::size_t k);
 };

@@ -10,6 +10,11 @@ void ReParentObject::Describe(engine::Fields<ReParentObject>& f) {
     f("newParent", &ReParentObject::newParent)("theChild", &ReParentObject::theChild);
 }
 
+void ReParentObject::Start() {
+    // Room for the child it hangs there: the car's entering allocates nothing.
+    if (engine::GameObject* parent = newParent.Get()) parent->transform().ReserveChildren(1);
+}
+
 void ReParentObject::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(LevelObjectTags::Car)) return;
     engine::GameObject* parent = newParent.Get();

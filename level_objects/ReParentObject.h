@@ -19,4 +19,7 @@ public:
     engine::Ref<engine::GameObject> theChild;
 
     void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    void Start() override;
 };

@@ -42,6 +42,7 @@
 #include "vehicles/IInGameScreen.h"
 #include "vehicles/ILevelPath.h"
 #include "vehicles/InputController.h"
+#include "vehicles/PoliceFlash.h"
 #include "vehicles/Skidmarks.h"
 
 using engine::Mathf;
@@ -183,6 +184,23 @@ void CarController::Start() {
         MaxSpeedKMH = levelMax + upgradeFactor * levelMax * speedBoostMaxPercentage / 100.0f;
     }
     if (isCop) {
+        // Its effects and sounds are made now, while it waits: its wake makes nothing.
+        if (auto* effects = GetComponent<CarEffectController>()) effects->PrepareHidden();
+        if (auto* sounds = GetComponent<CarSoundController>()) sounds->PrepareHidden();
+        std::vector<PoliceFlash*> lights;
+        Transform* top = &transform();
+        while (top->Parent()) top = top->Parent();
+        top->gameObject().GetComponentsInChildren(lights, true);
+        for (PoliceFlash* light : lights) light->PrepareSprite();
+        // Its bodies leave the physics while it hides: room for them to come back in.
+        engine::GameObject* frameObject = wobblyFrame.Get();
+        std::vector<engine::Collider*> colliders;
+        for (Rigidbody* body : {RB.Get(), frameObject ? frameObject->GetComponent<Rigidbody>() : nullptr}) {
+            if (!body) continue;
+            colliders.clear();
+            body->gameObject().GetComponentsInChildren(colliders, true);
+            engine::Physics::ReserveBody(body->gameObject(), 0, static_cast<int>(colliders.size()));
+        }
         // Hidden until its police region wakes it.
         if (engine::GameObject* frame = wobblyFrame.Get()) frame->SetActive(false);
         gameObject().SetActive(false);

@@ -86,12 +86,15 @@ void CarEffectController::StopAllEffects() {
     if (engine::GameObject* c = flipEffect.Get()) c->SetActive(false);
 }
 
-void CarEffectController::Start() {
-    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
-        StopAllEffects();
-        SetEnabled(false);
-        return;
-    }
+void CarEffectController::PrepareHidden() {
+    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen) || prepared_) return;
+    Prepare();
+    ReserveAllParticles();
+}
+
+void CarEffectController::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     const GameData* data = GameData::Instance;
     // Flip coins: the first now, hidden, its copies on the first flip.
     if (engine::GameObject* coin = CreateUnder(data ? data->GetCoinTemplate() : nullptr, FlipEffectParent.Get())) {
@@ -104,14 +107,6 @@ void CarEffectController::Start() {
         for (int i = 1; i < kFlipCoins; ++i)
             spareCoins_.emplace_back(engine::World::Current().Instantiate(*coin, FlipEffectParent.Get()));
     }
-    flips = GetComponent<CarFlips>();
-    if (CarFlips* f = flips.Get()) flipped_ = f->OnFlip.Add([this](bool back, int degree) { OnFlip(back, degree); });
-
-    carController = GetComponent<CarController>();
-    if (CarController* car = carController.Get())
-        landed_ = car->OnJumpLanded.Add([this](float force) { OnJumpLanded(force); });
-
-    isItDesertDust = engine::GameObject::Find("Cliff_Obelisk") || engine::GameObject::Find("Cactus");
     Transform* dust = DustParent.Get();
     Transform* desert = DesertDustParent.Get();
     for (int i = 0; i < 2; ++i) {
@@ -119,20 +114,48 @@ void CarEffectController::Start() {
             CreateUnder(data ? data->GetDesertDustTemplate() : nullptr, desert->GetChild(i));
         if (dust && i < dust->ChildCount()) CreateUnder(data ? data->GetDustTemplate() : nullptr, dust->GetChild(i));
     }
-    Show(desert, isItDesertDust);
-    Show(dust, !isItDesertDust);
     Collect(dust, dustParticles);
     Collect(desert, desertDustParticles);
-    if (useBetterDustLogic) UpdateDust2();
-
-    if (carController && carController->IsPlayer) CreateSpeedLines();
     InitializeExhaustFlames();
+    // Heard from its start on, as if subscribed there.
+    flips = GetComponent<CarFlips>();
+    if (CarFlips* f = flips.Get())
+        flipped_ = f->OnFlip.Add([this](bool back, int degree) {
+            if (started_) OnFlip(back, degree);
+        });
+    carController = GetComponent<CarController>();
+    if (CarController* car = carController.Get())
+        landed_ = car->OnJumpLanded.Add([this](float force) {
+            if (started_) OnJumpLanded(force);
+        });
+}
+
+void CarEffectController::ReserveAllParticles() {
     // The effects start hidden: their particle storage is made now, not when they first show during the run.
     std::vector<ParticleSystem*> systems;
     engine::Transform* root = &transform();
     while (root->Parent()) root = root->Parent();
     root->gameObject().GetComponentsInChildren(systems, true);
     for (ParticleSystem* system : systems) system->ReserveParticles();
+}
+
+void CarEffectController::Start() {
+    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
+        StopAllEffects();
+        SetEnabled(false);
+        return;
+    }
+    const bool preparedHidden = prepared_;
+    Prepare();
+    started_ = true;
+    isItDesertDust = engine::GameObject::Find("Cliff_Obelisk") || engine::GameObject::Find("Cactus");
+    Show(DesertDustParent.Get(), isItDesertDust);
+    Show(DustParent.Get(), !isItDesertDust);
+    if (useBetterDustLogic) UpdateDust2();
+
+    if (carController && carController->IsPlayer) CreateSpeedLines();
+    // Made while hidden, the systems have their room already, unless speed lines came now.
+    if (!preparedHidden || isSpeedLineEffectInitialized) ReserveAllParticles();
 }
 
 void CarEffectController::CreateSpeedLines() {

@@ -97,6 +97,9 @@ public:
     void ApplySpeedLines(const engine::Vector3& velocity, bool wheelInAir, float dt);
     /// The first flip coin and its copies, once made.
     const std::vector<engine::Ref<engine::GameObject>>& FlipCoinObjects() const { return coinObjects_; }
+    /// Makes the effects now, for a car about to wait hidden until it wakes (a police car): its
+    /// start at the wake then instantiates and reserves nothing.
+    void PrepareHidden();
 
 protected:
     void OnEnable() override;
@@ -104,6 +107,12 @@ protected:
     void Update() override;
 
 private:
+    /// The effects' objects made and gathered (once): the flip coins, the dust, the exhaust flames.
+    void Prepare();
+    /// Room in every particle system of the car's hierarchy, made while hidden or not.
+    void ReserveAllParticles();
+    bool prepared_ = false;
+    bool started_ = false;
     void InitializeExhaustFlames();
     void CreateSpeedLines();
     void UpdateParticles(std::vector<engine::Ref<engine::ParticleSystem>>& group, float rate, bool burnout);

@@ -82,11 +82,13 @@ engine::AudioSource* CarSoundController::MakeSource(const ClipRef& clip, bool lo
     return source;
 }
 
-void CarSoundController::Start() {
-    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
-        SetEnabled(false);
-        return;
-    }
+void CarSoundController::PrepareHidden() {
+    if (ILevelRun::Instance && !(GameManager::Instance && GameManager::Instance->IsGarageOpen)) Prepare();
+}
+
+void CarSoundController::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     car = GetComponent<CarController>();
     if (!car) car = gameObject().GetComponentInParent<CarController>();
     shiftTimes.reserve(MaxShiftTimes);
@@ -113,14 +115,30 @@ void CarSoundController::Start() {
     if (SoundController* sc = SoundController::Instance) {
         for (engine::AudioSource* s : {accelerationSource.Get(), idleSource.Get(), maxRpmSource.Get()})
             sc->SetAudioMixerGroupAsEngineSound(s);
-        sc->SetEngineMixerGroupPitch(carEngineSoundMixerPitch);
     }
+    // Heard from its start on, as if subscribed there.
     if (GameManager* gm = GameManager::Instance)
-        timeScale_ = gm->OnTimeScaleChanged.Add([this] { OnTimeScaleChanged(); });
+        timeScale_ = gm->OnTimeScaleChanged.Add([this] {
+            if (started_) OnTimeScaleChanged();
+        });
     if (CarController* own = car.Get()) {
-        died_ = own->OnCarDied.Add([this] { OnCarDied(); });
-        landed_ = own->OnJumpLanded.Add([this](float force) { OnJumpLanded(force); });
+        died_ = own->OnCarDied.Add([this] {
+            if (started_) OnCarDied();
+        });
+        landed_ = own->OnJumpLanded.Add([this](float force) {
+            if (started_) OnJumpLanded(force);
+        });
     }
+}
+
+void CarSoundController::Start() {
+    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
+        SetEnabled(false);
+        return;
+    }
+    Prepare();
+    started_ = true;
+    if (SoundController* sc = SoundController::Instance) sc->SetEngineMixerGroupPitch(carEngineSoundMixerPitch);
 }
 
 void CarSoundController::OnDestroy() {

@@ -91,12 +91,20 @@ public:
     /// Pitch of the acceleration sound at an engine speed.
     static float AccelerationPitch(float rpm) { return rpm * 0.7f / TopRPM + 1; }
 
+    /// Binds the clips and makes the sources now, for a car about to wait hidden until it wakes (a
+    /// police car): its start at the wake then makes nothing.
+    void PrepareHidden();
+
 protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    /// The clips bound and the sources made and set (once).
+    void Prepare();
+    bool prepared_ = false;
+    bool started_ = false;
     void BindClips();
     engine::AudioSource* MakeSource(const ClipRef& clip, bool loop);
     static void PlayIfNot(engine::AudioSource* s);

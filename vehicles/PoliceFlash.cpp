@@ -17,6 +17,11 @@ constexpr float Growth = 1.5f;
 void PoliceFlash::Start() {
     if (engine::Camera* camera = engine::Camera::main()) target = &camera->transform();
     origScale = transform().LocalScale();
+    PrepareSprite();
+}
+
+void PoliceFlash::PrepareSprite() {
+    if (sprite_) return;
     // Its own copy of the sprite's material: each light pulses on its own.
     if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
         const engine::Material* shared =

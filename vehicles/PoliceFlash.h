@@ -30,6 +30,8 @@ public:
 
     /// The sprite's own material (a copy of its first), coloured each frame.
     engine::Material* Sprite() const { return sprite_.get(); }
+    /// Its own material made now, for a light that waits hidden with its car: its start then makes none.
+    void PrepareSprite();
 
 protected:
     void Start() override;

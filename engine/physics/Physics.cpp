@@ -86,4 +86,8 @@ void Physics::SyncTransforms() {
     if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->SyncTransforms();
 }
 
+void Physics::ReserveBody(const GameObject& object, int newColliders, int colliders) {
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->ReserveBody(object, newColliders, colliders);
+}
+
 }  // namespace engine

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 
 /// The physics of the current world, the way game code reaches it. Without a
 /// physics world the queries find nothing and the settings keep their defaults.
@@ -66,6 +67,8 @@ public:
 
     /// Pushes transforms moved by code to the physics now instead of at the next step.
     static void SyncTransforms();
+    /// Room asked for at load for a body the object takes while the level runs (PhysicsWorld::ReserveBody).
+    static void ReserveBody(const GameObject& object, int newColliders, int colliders);
 };
 
 }  // namespace engine

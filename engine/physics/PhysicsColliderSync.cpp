@@ -15,6 +15,7 @@ namespace engine {
 PhysicsColliderSync::PhysicsColliderSync(PhysicsRecords& records, btDiscreteDynamicsWorld& dynamics)
     : records_(records), dynamics_(dynamics) {
     releasing_.reserve(16);
+    rehoming_.reserve(64);
     spareGeometry_.reserve(MaxSpareGeometries);
 }
 
@@ -97,7 +98,10 @@ void PhysicsColliderSync::Home(int slot) {
     const Rigidbody* rb = c->AttachedRigidbody();
     const int body = records_.SlotOf(rb);
     const bool asHull = body >= 0 && !records_.BodyAt(body).kinematic;
-    r.geometry = ColliderGeometry::Build(r.shape, r.scale, asHull, TakeSpare(r.shape.kind));
+    // A new collider may come with a geometry made for it at load, as may a reserved body.
+    std::unique_ptr<ColliderGeometry> reuse = r.geometry ? std::move(r.geometry) : TakeSpare(r.shape.kind);
+    if (!reuse && body >= 0) reuse = records_.TakeGeometry(body);
+    r.geometry = ColliderGeometry::Build(r.shape, r.scale, asHull, std::move(reuse));
     if (!r.geometry) return;
     records_.TagShape(*r.geometry->Shape(), slot, r.layer);
 
@@ -164,7 +168,9 @@ void PhysicsColliderSync::ReleaseFrom(int bodySlot) {
 }
 
 void PhysicsColliderSync::RehomeSubtree(const Transform& root) {
-    std::vector<Collider*> found;
+    // Into kept room: a body added mid-run allocates nothing.
+    std::vector<Collider*>& found = rehoming_;
+    found.clear();
     root.gameObject().GetComponentsInChildren<Collider>(found, false);
     for (const Collider* c : found) {
         const int slot = records_.SlotOf(*c);

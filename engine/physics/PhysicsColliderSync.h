@@ -36,6 +36,8 @@ public:
     void ReleaseFrom(int bodySlot);
     /// The colliders at and below `root` look for their body again at the next flush.
     void RehomeSubtree(const Transform& root);
+    /// Room for a subtree of this many colliders to look for their body again.
+    void ReserveRehoming(std::size_t colliders) { rehoming_.reserve(colliders); }
     /// Follows what code changed since the last step. A body asleep on a fixed collider that
     /// moved, changed its layer or went away is woken: it would hang in the air.
     void Sync();
@@ -56,7 +58,8 @@ private:
 
     PhysicsRecords& records_;
     btDiscreteDynamicsWorld& dynamics_;
-    std::vector<int> releasing_;  ///< ReleaseFrom's copy of a body's colliders
+    std::vector<int> releasing_;       ///< ReleaseFrom's copy of a body's colliders
+    std::vector<Collider*> rehoming_;  ///< RehomeSubtree's colliders found
     /// Geometries of detached colliders (a few), built again in place by the next homes: a collider re-homed
     /// in a running level (re-enabled, scaled) allocates no new one.
     static constexpr std::size_t MaxSpareGeometries = 16;

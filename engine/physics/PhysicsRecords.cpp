@@ -26,6 +26,10 @@ int PhysicsRecords::LinkTo(C& component, std::vector<R>& table, std::vector<int>
         free.pop_back();
         table[static_cast<std::size_t>(slot)] = R{};
     } else {
+        // Growth keeps the room reserved past the size.
+        const std::size_t room = RoomFor(table);
+        if (table.size() + 1 + room > table.capacity())
+            table.reserve(std::max(table.capacity() * 2, table.size() + 1 + room));
         table.emplace_back();
         slot = static_cast<int>(table.size()) - 1;
         // Room for every slot on the free list, so that a removal mid-run (a coin taken) allocates nothing.
@@ -52,8 +56,98 @@ int PhysicsRecords::UnlinkFrom(C& component, const std::vector<R>& table) {
     return slot;
 }
 
-int PhysicsRecords::Link(Collider& collider) { return LinkTo(collider, colliders_, freeColliders_); }
-int PhysicsRecords::Link(Rigidbody& body) { return LinkTo(body, bodies_, freeBodies_); }
+int PhysicsRecords::Link(Collider& collider) {
+    if (colliderRoom_ > 0) {
+        // A collider a reservation counted takes its room.
+        const ObjectId object = collider.gameObject().Id();
+        for (Reservation& r : reservations_) {
+            if (r.newColliders > 0 && r.object == object) {
+                --r.newColliders;
+                --colliderRoom_;
+                const int slot = LinkTo(collider, colliders_, freeColliders_);
+                if (slot >= 0 && !r.geometry.empty()) {
+                    colliders_[static_cast<std::size_t>(slot)].geometry = std::move(r.geometry.back());
+                    r.geometry.pop_back();
+                }
+                return slot;
+            }
+        }
+    }
+    return LinkTo(collider, colliders_, freeColliders_);
+}
+int PhysicsRecords::Link(Rigidbody& body) {
+    const int reservation = TakeReservation(body);
+    const int slot = LinkTo(body, bodies_, freeBodies_);
+    if (slot < 0 || reservation < 0) return slot;
+    Reservation& r = reservations_[static_cast<std::size_t>(reservation)];
+    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    b.solids = std::move(r.solids);
+    b.triggers = std::move(r.triggers);
+    b.reservation = reservation;
+    r.linked = true;
+    return slot;
+}
+
+int PhysicsRecords::TakeReservation(const Rigidbody& body) {
+    const ObjectId object = body.gameObject().Id();
+    for (std::size_t i = 0; i < reservations_.size(); ++i) {
+        Reservation& r = reservations_[i];
+        if (r.linked || r.object != object) continue;
+        if (!r.taken) {
+            r.taken = true;
+            --bodyRoom_;
+        }
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::unique_ptr<ColliderGeometry> PhysicsRecords::TakeGeometry(int bodySlot) {
+    const BodyRecord& b = BodyAt(bodySlot);
+    if (b.reservation < 0) return nullptr;
+    std::vector<std::unique_ptr<ColliderGeometry>>& kept =
+        reservations_[static_cast<std::size_t>(b.reservation)].geometry;
+    if (kept.empty()) return nullptr;
+    std::unique_ptr<ColliderGeometry> g = std::move(kept.back());
+    kept.pop_back();
+    return g;
+}
+
+void PhysicsRecords::KeepLists(BodyRecord& b) {
+    if (b.reservation < 0) return;
+    Reservation& r = reservations_[static_cast<std::size_t>(b.reservation)];
+    b.solids.clear();
+    b.triggers.clear();
+    r.solids = std::move(b.solids);
+    r.triggers = std::move(b.triggers);
+    r.linked = false;
+}
+
+void PhysicsRecords::Reserve(ObjectId object, int newColliders, int colliders) {
+    Reservation r;
+    r.object = object;
+    r.newColliders = std::max(newColliders, 0);
+    r.solids.reserve(static_cast<std::size_t>(std::max(colliders, 1)));
+    r.triggers.reserve(static_cast<std::size_t>(std::max(colliders, 1)));
+    // A geometry for each collider to be built into when it is placed, should the spares run out.
+    ColliderShape box;
+    box.kind = ColliderShape::Kind::Box;
+    box.size = Vector3::one();
+    const int geometries = std::max({colliders, newColliders, 0});
+    r.geometry.reserve(static_cast<std::size_t>(geometries));
+    for (int i = 0; i < geometries; ++i) r.geometry.push_back(ColliderGeometry::Build(box, Vector3::one(), false));
+    reservations_.push_back(std::move(r));
+    ++bodyRoom_;
+    colliderRoom_ += static_cast<std::size_t>(std::max(newColliders, 0));
+    bodies_.reserve(bodies_.size() + bodyRoom_);
+    colliders_.reserve(colliders_.size() + colliderRoom_);
+    freeBodies_.reserve(bodies_.capacity());
+    freeColliders_.reserve(colliders_.capacity());
+    // Each body and collider is queued at most once a flush.
+    pendingBodies_.reserve(bodies_.capacity());
+    pendingHomes_.reserve(colliders_.capacity());
+}
+
 int PhysicsRecords::Link(HingeJoint& joint) { return LinkTo(joint, joints_, freeJoints_); }
 int PhysicsRecords::Link(ConstantForce& force) { return LinkTo(force, forces_, freeForces_); }
 int PhysicsRecords::Unlink(Collider& collider) { return UnlinkFrom(collider, colliders_); }

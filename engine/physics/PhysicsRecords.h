@@ -94,6 +94,7 @@ public:
         std::unique_ptr<btRigidBody> body;
         std::vector<int> solids;    // colliders in the compound
         std::vector<int> triggers;  // trigger colliders following the body
+        int reservation = -1;       // the room reserved for it, whose lists it holds
         bool shapeDirty = false;
         // The settings as last applied.
         float mass = 1;
@@ -178,6 +179,12 @@ public:
 
     int BodyCount() const;
     int ColliderCount() const;
+    /// Room for a body the object takes later, with `newColliders` colliders added to it then and
+    /// `colliders` on the body in all: the records, their queued homes and rebuilds, the body's
+    /// collider lists (kept for it when it goes, for the next time) and a geometry for each collider.
+    void Reserve(ObjectId object, int newColliders, int colliders);
+    /// A geometry made for the body's colliders at its reservation, or null.
+    std::unique_ptr<ColliderGeometry> TakeGeometry(int bodySlot);
 
     // ---- components and their records ----------------------------------------
     /// Gives the component a fresh record and links it; it must have none
@@ -193,7 +200,10 @@ public:
     int Unlink(ConstantForce& force);
     /// Empties a record and makes its slot free.
     void FreeCollider(int slot) { Free(colliders_, freeColliders_, slot); }
-    void FreeBody(int slot) { Free(bodies_, freeBodies_, slot); }
+    void FreeBody(int slot) {
+        KeepLists(BodyAt(slot));
+        Free(bodies_, freeBodies_, slot);
+    }
     void FreeJoint(int slot) { Free(joints_, freeJoints_, slot); }
     void FreeForce(int slot) { Free(forces_, freeForces_, slot); }
 
@@ -315,6 +325,16 @@ private:
     int LinkTo(C& component, std::vector<R>& table, std::vector<int>& free);
     template <class C, class R>
     int UnlinkFrom(C& component, const std::vector<R>& table);
+    /// A freed body's collider lists go back to its reservation (cleared, their room kept).
+    void KeepLists(BodyRecord& b);
+    /// Room reserved for a body, or none (-1): a first link takes it.
+    int TakeReservation(const Rigidbody& body);
+    std::size_t RoomFor(const std::vector<BodyRecord>&) const { return bodyRoom_; }
+    std::size_t RoomFor(const std::vector<ColliderRecord>&) const { return colliderRoom_; }
+    template <class R>
+    std::size_t RoomFor(const std::vector<R>&) const {
+        return 0;
+    }
     template <class R>
     static void Free(std::vector<R>& table, std::vector<int>& free, int slot) {
         At(table, slot) = R{};
@@ -330,6 +350,18 @@ private:
     std::vector<int> freeColliders_, freeBodies_, freeJoints_, freeForces_;
     std::vector<int> pendingHomes_;
     std::vector<int> pendingBodies_;
+    struct Reservation {
+        ObjectId object;
+        int newColliders = 0;  // not linked yet
+        bool taken = false;    // its body linked once
+        bool linked = false;   // its body holds the lists
+        std::vector<int> solids, triggers;
+        std::vector<std::unique_ptr<ColliderGeometry>> geometry;  // built into by its colliders
+    };
+    std::vector<Reservation> reservations_;
+    // Records reserved and not linked yet: the tables keep room for them past their size.
+    std::size_t bodyRoom_ = 0;
+    std::size_t colliderRoom_ = 0;
     std::uint64_t step_ = 0;
     bool structureDirty_ = false;
 };

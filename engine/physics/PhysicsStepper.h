@@ -34,6 +34,8 @@ public:
     void Flush();
     /// Pushes transforms moved by code now instead of at the next step.
     void SyncTransforms();
+    /// Room to write the poses of this many bodies.
+    void ReserveBodies(std::size_t bodies) { writeOrder_.reserve(bodies); }
     void Step();
     /// At the start of a frame: the poses the fixed updates or the frame should see.
     void BeginFrame();

@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -97,8 +99,15 @@ bool PhysicsWorld::ColliderBounds(const Collider& collider, Bounds& out) const {
 void PhysicsWorld::AddBody(Rigidbody& body) {
     const int slot = bodies_.Add(body);
     if (slot < 0) return;
+    // Room to write every body's pose, grown with the table rather than in a step.
+    stepper_.ReserveBodies(records_.Bodies().capacity());
     colliders_.RehomeSubtree(body.transform());
     joints_.RetryWaiting();
+}
+
+void PhysicsWorld::ReserveBody(const GameObject& object, int newColliders, int colliders) {
+    records_.Reserve(object.Id(), newColliders, colliders);
+    colliders_.ReserveRehoming(static_cast<std::size_t>(std::max(colliders, 0)));
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {

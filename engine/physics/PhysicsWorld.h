@@ -22,6 +22,7 @@
 namespace engine {
 
 class World;
+class GameObject;
 class Collider;
 class Rigidbody;
 class HingeJoint;
@@ -84,6 +85,10 @@ public:
 
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    /// Room, asked for at load, for a body the object takes while the level runs, with
+    /// `newColliders` colliders added to it then and `colliders` on the body in all: adding
+    /// them then (and again after the body went) allocates nothing.
+    void ReserveBody(const GameObject& object, int newColliders, int colliders);
     Vector3 BodyVelocity(const Rigidbody& body) const { return PhysicsBodies::Velocity(records_.Of(body)); }
     void SetBodyVelocity(const Rigidbody& body, const Vector3& velocity) { bodies_.SetVelocity(body, velocity); }
     Vector3 BodyAngularVelocity(const Rigidbody& body) const {

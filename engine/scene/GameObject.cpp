@@ -67,6 +67,14 @@ void GameObject::CollectInChildren(Matcher match, std::vector<Component*>& out, 
     }
 }
 
+void GameObject::VisitInChildren(void (*visit)(Component*, void*), void* context, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) visit(c.get(), context);
+    for (int i = 0; i < transform_->ChildCount(); ++i) {
+        transform_->GetChild(i)->gameObject().VisitInChildren(visit, context, includeInactive);
+    }
+}
+
 Component* GameObject::FindInParent(Matcher match, bool includeInactive) const {
     for (const Transform* t = transform_; t; t = t->Parent()) {
         const GameObject& go = t->gameObject();

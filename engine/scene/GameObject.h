@@ -69,6 +69,8 @@ public:
     void SetQuietForStay(bool trigger) const { quietStayAt_[trigger ? 0 : 1] = componentsVersion_; }
     /// Adds a component made elsewhere (the loaders use this); returns it.
     Component* AddComponent(std::unique_ptr<Component> component);
+    /// Room for this many more components: adding them later allocates nothing.
+    void ReserveComponents(std::size_t more) { components_.reserve(components_.size() + more); }
 
 private:
     friend class World;
@@ -82,6 +84,8 @@ private:
     }
     Component* FindInChildren(Matcher match, bool includeInactive) const;
     void CollectInChildren(Matcher match, std::vector<Component*>& out, bool includeInactive) const;
+    /// Calls visit(component, context) for the components here and below, in CollectInChildren's order.
+    void VisitInChildren(void (*visit)(Component*, void*), void* context, bool includeInactive) const;
     Component* FindInParent(Matcher match, bool includeInactive) const;
     void CollectInParent(Matcher match, std::vector<Component*>& out, bool includeInactive) const;
 
@@ -125,9 +129,12 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    std::vector<Component*> found;
-    CollectInChildren(&IsA<T>, found, includeInactive);
-    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    // Straight into `out`: a caller with room in it allocates nothing.
+    VisitInChildren(
+        [](Component* c, void* list) {
+            if (auto* t = dynamic_cast<T*>(c)) static_cast<std::vector<T*>*>(list)->push_back(t);
+        },
+        &out, includeInactive);
 }
 
 template <class T>

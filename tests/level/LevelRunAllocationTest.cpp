@@ -3,8 +3,10 @@
 // profile, its text in the feed, a save), one whose run flattens a wreck (its
 // mesh dented and its box squashed frame by frame), one whose catapults and jump
 // ramps take the car under their own transforms, one long enough for the
-// music to change track while trains pass, and one whose coins complete a daily
-// task (its notification shown). Counting starts once the
+// music to change track while trains pass, one whose coins complete a daily
+// task (its notification shown), one whose planks break loose as bodies, one
+// whose crates take a body while the car is at them, and two whose hidden police
+// cars wake (one also hangs an object under another as the car passes). Counting starts once the
 // level runs with its ramps built and stops when the run ends (its results and
 // save may allocate). SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each
 // allocation counted (resolve the addresses with addr2line or nm).
@@ -144,7 +146,11 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelRunAllocation,
                                            LevelCase{0, "AWreckFlattened", false, true},
                                            LevelCase{10, "CatapultsAndJumpRampsCarryTheCar", false, false},
                                            LevelCase{12, "TrainsPassAndTheMusicChangesTrack", false, false},
-                                           LevelCase{20, "ADailyTaskIsDoneAndNotified", false, false}),
+                                           LevelCase{20, "ADailyTaskIsDoneAndNotified", false, false},
+                                           LevelCase{15, "PlanksBreakLooseAsBodies", false, false},
+                                           LevelCase{39, "CratesTakeABodyWhileTheCarIsAtThem", false, false},
+                                           LevelCase{17, "PoliceCarsWakeFromHiding", false, false},
+                                           LevelCase{38, "APoliceCarWakesAndAnObjectIsHungElsewhere", false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -114,5 +114,43 @@ TEST_F(StepAllocationTest, AColliderSwitchedOffAndOnAgainAllocatesNoGeometry) {
     EXPECT_NEAR(hit.point.y, 2.25f, 1e-3f) << "the box is back at its size and place";
 }
 
+// A piece that takes a body and a box while the level runs (a plank knocked loose), with room reserved for it at
+// load, joins the running physics without allocating in this layer; so it does again after a revive took them
+// off, and bodies made after the reservation do not use its room up. Bullet's own objects are not counted here.
+TEST_F(StepAllocationTest, APieceReservedForAtLoadTakesABodyWithoutAllocating) {
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    Ground();
+    GameObject* plank = Object("Plank", Vector3(0, 3, 0));
+    plank->AddComponent<BoxCollider>()->size = Vector3(2, 0.2f, 0.5f);
+    GameObject* nail = Object("Nail", Vector3(0.8f, 3, 0));
+    nail->transform().SetParent(&plank->transform());
+    nail->AddComponent<SphereCollider>()->radius = 0.1f;
+    plank->ReserveComponents(2);
+    Physics::ReserveBody(*plank, 1, 3);
+    // The rest of the level loads after: its bodies must leave the plank's room alone.
+    for (int i = 0; i < 40; ++i) FloatingBox("Crate", Vector3(-15.0f + 0.75f * static_cast<float>(i), 8, 10));
+    Step(5);
+    plank->transform().SetPosition(Vector3(0, 3, 0));
+    Step(5);
+    const auto knockLoose = [&] {
+        const long long before = test_support::AllocationCount();
+        auto* body = plank->AddComponent<Rigidbody>();
+        body->interpolation = RigidbodyInterpolation::Interpolate;
+        plank->AddComponent<BoxCollider>()->size = Vector3(2, 0.2f, 0.5f);
+        Step(10);
+        EXPECT_EQ(test_support::AllocationCount() - before, 0);
+        EXPECT_LT(plank->transform().Position().y, 2.9f) << "the plank falls";
+    };
+    knockLoose();
+    // A revive: the body and the added box go, the plank is put back.
+    world.DestroyImmediate(plank->GetComponent<Rigidbody>());
+    std::vector<BoxCollider*> boxes;
+    plank->GetComponents(boxes);
+    world.DestroyImmediate(boxes.back());
+    plank->transform().SetPosition(Vector3(0, 3, 0));
+    Step(5);
+    knockLoose();
+}
+
 }  // namespace
 }  // namespace engine::test
