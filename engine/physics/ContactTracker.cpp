@@ -197,6 +197,10 @@ void ContactTracker::Dispatch() {
             events_.push_back(event(Phase::Enter, From::Now, j++));
         } else {
             if (SamePair(current_[i], next_[j])) {
+                // The same colliders on the same bodies: what made its stay quiet still does.
+                if (current_[i].bodyA == next_[j].bodyA && current_[i].bodyB == next_[j].bodyB) {
+                    next_[j].quietAt = current_[i].quietAt;
+                }
                 events_.push_back(event(Phase::Stay, From::Now, j));
             } else {
                 events_.push_back(event(Phase::Exit, From::Ended, i));
@@ -236,8 +240,17 @@ void ContactTracker::DeliverFrom(std::size_t first) {
     // By index: a call may end more pairs, which adds events.
     for (std::size_t k = first; k < events_.size(); ++k) {
         const Event event = events_[k];
-        // Most pairs of a step are resting ones between objects that keep no stay messages.
-        if (event.phase == Phase::Stay && QuietStay(PairOf(event))) continue;
+        // Most pairs of a step are resting ones between objects that keep no stay messages. Whether
+        // they do changes only with a component list, so a quiet pair is looked at again only then.
+        if (event.phase == Phase::Stay) {
+            Pair& resting = current_[static_cast<std::size_t>(event.index)];
+            const std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
+            if (resting.quietAt == changes) continue;
+            if (QuietStay(resting)) {
+                resting.quietAt = changes;
+                continue;
+            }
+        }
         // A copy: a call may add forgotten pairs.
         const Pair pair = PairOf(event);
         Deliver(event.phase, pair);
