@@ -85,6 +85,7 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
                 runs_.push_back({key, static_cast<int>(points_.size()), 0});
             }
             ++runs_.back().count;
+            if (trigger) continue;  // a trigger pair hands on no points
             Point point;
             point.position = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
             point.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;

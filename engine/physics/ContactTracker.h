@@ -42,7 +42,7 @@ private:
         btScalar separation;
         btScalar impulse;
     };
-    /// Consecutive points of one pair, in recording order.
+    /// Consecutive points of one pair, in recording order (a trigger pair's run counts them, keeping none).
     struct Run {
         std::uint64_t key;
         int first;
