@@ -20,6 +20,9 @@ namespace {
 // engine's contact offset; triggers only while they overlap.
 constexpr btScalar TouchDistance = btScalar(0.01);
 
+// Out-of-place runs up to which the last step's order is mended rather than sorted again.
+constexpr std::size_t MendLimit = 16;
+
 std::uint64_t PairKey(int a, int b) { return (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b); }
 
 }  // namespace
@@ -82,6 +85,7 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
                 runs_.push_back({key, static_cast<int>(points_.size()), 0});
             }
             ++runs_.back().count;
+            if (trigger) continue;  // a trigger pair hands on no points
             Point point;
             point.position = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
             point.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
@@ -101,17 +105,32 @@ void ContactTracker::SortRuns() {
     bool same = sortedKeys_.size() == runs_.size();
     for (std::size_t i = 0; same && i < runs_.size(); ++i) same = sortedKeys_[i] == runs_[i].key;
     if (same) return;
-    sortedKeys_.clear();
-    sorted_.clear();
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        sortedKeys_.push_back(runs_[i].key);
-        sorted_.push_back(static_cast<int>(i));
-    }
-    std::sort(sorted_.begin(), sorted_.end(), [this](int x, int y) {
+    const auto before = [this](int x, int y) {
         const std::uint64_t kx = runs_[static_cast<std::size_t>(x)].key;
         const std::uint64_t ky = runs_[static_cast<std::size_t>(y)].key;
         return kx != ky ? kx < ky : x < y;
-    });
+    };
+    // A step mostly changes a few manifolds (a spinning coin's: one released, the last moved into its
+    // place, one made): the last step's order, without the runs gone and with the new ones after it,
+    // is nearly sorted, and mending it costs far less than sorting anew. Both give the one order.
+    const int count = static_cast<int>(runs_.size());
+    const int had = static_cast<int>(sortedKeys_.size());
+    std::erase_if(sorted_, [count](int r) { return r >= count; });
+    for (int r = had; r < count; ++r) sorted_.push_back(r);
+    std::size_t descents = 0;
+    for (std::size_t k = 1; k < sorted_.size(); ++k) descents += before(sorted_[k], sorted_[k - 1]) ? 1 : 0;
+    if (descents > MendLimit) {
+        std::sort(sorted_.begin(), sorted_.end(), before);
+    } else if (descents > 0) {
+        for (std::size_t k = 1; k < sorted_.size(); ++k) {
+            const int r = sorted_[k];
+            std::size_t at = k;
+            for (; at > 0 && before(r, sorted_[at - 1]); --at) sorted_[at] = sorted_[at - 1];
+            sorted_[at] = r;
+        }
+    }
+    sortedKeys_.clear();
+    for (const Run& r : runs_) sortedKeys_.push_back(r.key);
 }
 
 void ContactTracker::Dispatch() {
@@ -179,6 +198,10 @@ void ContactTracker::Dispatch() {
             events_.push_back(event(Phase::Enter, From::Now, j++));
         } else {
             if (SamePair(current_[i], next_[j])) {
+                // The same colliders on the same bodies: what made its stay quiet still does.
+                if (current_[i].bodyA == next_[j].bodyA && current_[i].bodyB == next_[j].bodyB) {
+                    next_[j].quietAt = current_[i].quietAt;
+                }
                 events_.push_back(event(Phase::Stay, From::Now, j));
             } else {
                 events_.push_back(event(Phase::Exit, From::Ended, i));
@@ -218,8 +241,17 @@ void ContactTracker::DeliverFrom(std::size_t first) {
     // By index: a call may end more pairs, which adds events.
     for (std::size_t k = first; k < events_.size(); ++k) {
         const Event event = events_[k];
-        // Most pairs of a step are resting ones between objects that keep no stay messages.
-        if (event.phase == Phase::Stay && QuietStay(PairOf(event))) continue;
+        // Most pairs of a step are resting ones between objects that keep no stay messages. Whether
+        // they do changes only with a component list, so a quiet pair is looked at again only then.
+        if (event.phase == Phase::Stay) {
+            Pair& resting = current_[static_cast<std::size_t>(event.index)];
+            const std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
+            if (resting.quietAt == changes) continue;
+            if (QuietStay(resting)) {
+                resting.quietAt = changes;
+                continue;
+            }
+        }
         // A copy: a call may add forgotten pairs.
         const Pair pair = PairOf(event);
         Deliver(event.phase, pair);

@@ -42,7 +42,7 @@ private:
         btScalar separation;
         btScalar impulse;
     };
-    /// Consecutive points of one pair, in recording order.
+    /// Consecutive points of one pair, in recording order (a trigger pair's run counts them, keeping none).
     struct Run {
         std::uint64_t key;
         int first;
@@ -57,9 +57,10 @@ private:
         bool trigger = false;
         int first = 0;  // contacts_[first, first + count) as a sees them, then as b sees them
         int count = 0;
-        Vector3 relativeVelocity;  // b's velocity minus a's
-        Vector3 impulse;           // on a
-        bool forgotten = false;    // its collider left while this step's calls ran: dropped after them
+        Vector3 relativeVelocity;   // b's velocity minus a's
+        Vector3 impulse;            // on a
+        bool forgotten = false;     // its collider left while this step's calls ran: dropped after them
+        std::uint64_t quietAt = 0;  // the world's component changes when its stay was last found to call nothing
     };
     /// Where an event's pair is kept: the last step's pairs, this step's, or those a collider took
     /// with it while the calls ran.

@@ -291,6 +291,7 @@ GameObject* World::CreateDormant(std::string name, Scene scene, Transform* paren
     Register(*transform);
     object->components_.push_back(std::move(transform));
     ++object->componentsVersion_;
+    ++componentChanges_;
     if (parent) {
         parent->InsertChild(object->transform_, parent->ChildCount());
     } else if (SceneRecord* record = Record(object->scene_)) {
@@ -305,6 +306,7 @@ Component* World::AddComponent(GameObject& owner, std::unique_ptr<Component> com
     Register(*c);
     owner.components_.push_back(std::move(component));
     ++owner.componentsVersion_;
+    ++componentChanges_;
     if (owner.activeInHierarchy_) WakeComponent(*c);
     return c;
 }
@@ -853,6 +855,7 @@ void World::DestroyComponent(Component& component) {
         std::unique_ptr<Component> doomed = std::move(*it);
         owner.components_.erase(it);
         ++owner.componentsVersion_;
+        ++componentChanges_;
     }
 }
 
@@ -939,6 +942,7 @@ GameObject* World::CloneOne(const GameObject& source, Scene scene, Transform* pa
         Register(*c);
         copy->components_.push_back(std::move(made));
         ++copy->componentsVersion_;
+        ++componentChanges_;
         void* to = info->fromObject(c);
         void* from = info->fromObject(&original);
         for (const FieldDesc& field : info->fields) field.type->copy(field.access(to), field.access(from));

@@ -46,6 +46,9 @@ public:
 
     /// Never reused within a run, so ids of a world that has ended resolve in no other.
     std::uint32_t Serial() const { return serial_; }
+    /// Counts the changes to any object's component list: what was learnt from the lists stands
+    /// while it does not move.
+    std::uint64_t ComponentChanges() const { return componentChanges_; }
     /// The live world an id was made in, or null when that world has ended.
     static World* Find(ObjectId id);
     /// The world a live object belongs to (checked in debug builds).
@@ -250,6 +253,7 @@ private:
     SceneManager scenes_;
     // Side by side: every resolve reads both.
     std::uint32_t serial_;
+    std::uint64_t componentChanges_ = 1;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::unique_ptr<SceneRecord>> sceneRecords_;

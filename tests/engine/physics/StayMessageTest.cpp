@@ -24,7 +24,7 @@ protected:
         plate->size = Vector3(6, 2, 6);
         plate->isTrigger = Trigger();
         quiet = plate->gameObject().AddComponent<EnterOnly>();
-        GameObject* build = Object("Build", Vector3(0, Trigger() ? 0.0f : 1.5f, 0));
+        build = Object("Build", Vector3(0, Trigger() ? 0.0f : 1.5f, 0));
         auto* body = build->AddComponent<Rigidbody>();
         body->isKinematic = Trigger();
         body->useGravity = !Trigger();
@@ -39,6 +39,7 @@ protected:
     }
 
     BoxCollider* plate = nullptr;
+    GameObject* build = nullptr;
     EnterOnly* quiet = nullptr;
     ContactLog* buildLog = nullptr;
 };
@@ -61,6 +62,30 @@ TEST_P(StayMessageTest, AListenerAddedToAQuietObjectHearsEveryStepFromThenOn) {
     auto* again = plate->gameObject().AddComponent<ContactLog>();
     Step(3);
     EXPECT_EQ(again->Count(Stay("Part")), 2 * 3);
+    EXPECT_EQ(quiet->enters, 2);
+}
+
+// A pair quiet on both sides is passed over step after step; a listener added later on either
+// side, on a collider's own object or on its body's, still hears every step from then on.
+TEST_P(StayMessageTest, AListenerAddedWhereAPairWasQuietOnBothSidesHearsEveryStep) {
+    world.Destroy(buildLog);
+    Step(10);
+    ASSERT_EQ(quiet->enters, 2);
+    struct Case {
+        GameObject* where;
+        const char* other;
+        int pairs;  // that it hears of
+    };
+    const Case cases[] = {{&plate->gameObject(), "Part", 2},
+                          {&build->transform().GetChild(0)->gameObject(), "Plate", 1},
+                          {build, "Plate", 2}};
+    for (const Case& c : cases) {
+        auto* late = c.where->AddComponent<ContactLog>();
+        Step(3);
+        EXPECT_EQ(late->Count(Stay(c.other)), c.pairs * 3) << c.where->Name();
+        world.Destroy(late);
+        Step(3);  // quiet again
+    }
     EXPECT_EQ(quiet->enters, 2);
 }
 

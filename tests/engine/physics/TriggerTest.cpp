@@ -198,5 +198,51 @@ TEST_F(TriggerTest, AKinematicBuildAtRestInAZoneReportsEveryStepAndSeesEveryChan
     EXPECT_EQ(movedLog->Count("TriggerExit:Part"), 2);
 }
 
+/// Notes the order of the trigger stays its object hears, one line per step.
+class StayOrder : public Behaviour {
+public:
+    std::vector<std::string> steps;
+
+protected:
+    void FixedUpdate() override { steps.emplace_back(); }
+    void OnTriggerStay(Collider& other) override {
+        if (!steps.empty()) steps.back() += other.gameObject().Name() + " ";
+    }
+};
+
+// A zone swept across a kinematic build by code makes and ends pairs every step, in the order of
+// the parts' places, not of their colliders: Bullet hands over its manifolds in a changing order, yet
+// the calls come in one order, the pairs'.
+TEST_F(TriggerTest, PairsChangingEveryStepStillReportInPairOrder) {
+    car->gameObject().SetActive(false);
+    GameObject* build = Object("Build");
+    build->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int i = 0; i < 6; ++i) {
+        // Made against their order along x: P0 at -4, P5 at -2.5, ... P1 at 3.5.
+        const float x = static_cast<float>((i * 5) % 6) * 1.5f - 4;
+        Object("P" + std::to_string(i), Vector3(x, 0, 20), build)->AddComponent<BoxCollider>();
+    }
+    auto* sweep = Object("Sweep", Vector3(-7, 0, 20))->AddComponent<BoxCollider>();
+    sweep->isTrigger = true;
+    sweep->size = Vector3(3.5f, 0.8f, 0.8f);
+    auto* order = sweep->gameObject().AddComponent<StayOrder>();
+    std::size_t crowded = 0;
+    for (int k = 0; k < 50; ++k) {
+        sweep->transform().SetPosition(Vector3(-7 + 0.25f * static_cast<float>(k), 0, 20));
+        Step();
+        const std::string& seen = order->steps.back();
+        if (std::count(seen.begin(), seen.end(), ' ') >= 2) ++crowded;
+        // The parts' numbers rise within a step's calls.
+        for (std::size_t at = seen.find('P'); at != std::string::npos;) {
+            const std::size_t next = seen.find('P', at + 1);
+            if (next != std::string::npos) {
+                EXPECT_LT(seen[at + 1], seen[next + 1]) << "step " << k << ": " << seen;
+            }
+            at = next;
+        }
+    }
+    EXPECT_GT(crowded, 10u);  // the sweep did rest in several parts at once
+}
+
 }  // namespace
 }  // namespace engine::test
