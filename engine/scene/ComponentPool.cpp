@@ -10,15 +10,15 @@ namespace engine {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool Pooled = false;
+constexpr bool kPooled = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool Pooled = false;
+constexpr bool kPooled = false;
 #else
-constexpr bool Pooled = true;
+constexpr bool kPooled = true;
 #endif
 #else
-constexpr bool Pooled = true;
+constexpr bool kPooled = true;
 #endif
 
 constexpr std::size_t Granule = 16;
@@ -50,7 +50,7 @@ std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule; }
 }  // namespace
 
 void* ComponentPool::Allocate(std::size_t size) {
-    if (!Pooled || size > LargestPooled) return ::operator new(size);
+    if (!kPooled || size > LargestPooled) return ::operator new(size);
     Pools& pools = ThePools();
     SizeClass& c = pools.classes[ClassOf(size)];
     if (c.free) {
@@ -69,9 +69,11 @@ void* ComponentPool::Allocate(std::size_t size) {
     return p;
 }
 
+bool ComponentPool::Pooled() { return kPooled; }
+
 void ComponentPool::Free(void* p, std::size_t size) {
     if (!p) return;
-    if (!Pooled || size > LargestPooled) {
+    if (!kPooled || size > LargestPooled) {
         ::operator delete(p);
         return;
     }

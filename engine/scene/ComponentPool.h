@@ -13,6 +13,8 @@ class ComponentPool {
 public:
     static void* Allocate(std::size_t size);
     static void Free(void* p, std::size_t size);
+    /// False in sanitizer builds, where every component is a heap allocation of its own.
+    static bool Pooled();
 };
 
 }  // namespace engine

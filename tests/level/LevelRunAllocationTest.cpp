@@ -21,6 +21,7 @@
 #include "engine/data/Resources.h"
 #include "engine/io/TempDataFolder.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/ComponentPool.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "level_objects/DeformMesh.h"
@@ -120,6 +121,8 @@ struct LevelCase {
     const char* what;
     bool takesKeys;
     bool flattensWreck;
+    /// Pieces take new components (a body, a collider) while the level runs.
+    bool addsComponents = false;
 };
 
 class LevelRunAllocation : public ::testing::TestWithParam<LevelCase> {};
@@ -135,6 +138,8 @@ TEST_P(LevelRunAllocation, TheRunningLevelAllocatesNothing) {
     if (GetParam().flattensWreck) {
         EXPECT_TRUE(counted.wreckCrushed);
     }
+    if (GetParam().addsComponents && !engine::ComponentPool::Pooled())
+        GTEST_SKIP() << "without the component pool (sanitizer builds) a new component is an allocation of its own";
     std::string frames;
     for (const std::string& line : counted.allocating) frames += "\n  " + line;
     EXPECT_TRUE(counted.allocating.empty())
@@ -147,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelRunAllocation,
                                            LevelCase{10, "CatapultsAndJumpRampsCarryTheCar", false, false},
                                            LevelCase{12, "TrainsPassAndTheMusicChangesTrack", false, false},
                                            LevelCase{20, "ADailyTaskIsDoneAndNotified", false, false},
-                                           LevelCase{15, "PlanksBreakLooseAsBodies", false, false},
-                                           LevelCase{39, "CratesTakeABodyWhileTheCarIsAtThem", false, false},
+                                           LevelCase{15, "PlanksBreakLooseAsBodies", false, false, true},
+                                           LevelCase{39, "CratesTakeABodyWhileTheCarIsAtThem", false, false, true},
                                            LevelCase{17, "PoliceCarsWakeFromHiding", false, false},
                                            LevelCase{38, "APoliceCarWakesAndAnObjectIsHungElsewhere", false, false}),
                          [](const auto& info) { return std::string(info.param.what); });

@@ -4,6 +4,7 @@
 
 #include "PhysicsTestSupport.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/scene/ComponentPool.h"
 #include "support/CountingAllocator.h"
 
 namespace engine::test {
@@ -138,7 +139,8 @@ TEST_F(StepAllocationTest, APieceReservedForAtLoadTakesABodyWithoutAllocating) {
         body->interpolation = RigidbodyInterpolation::Interpolate;
         plank->AddComponent<BoxCollider>()->size = Vector3(2, 0.2f, 0.5f);
         Step(10);
-        EXPECT_EQ(test_support::AllocationCount() - before, 0);
+        // Without the component pool (sanitizer builds) the two new components are heap allocations themselves.
+        EXPECT_EQ(test_support::AllocationCount() - before, ComponentPool::Pooled() ? 0 : 2);
         EXPECT_LT(plank->transform().Position().y, 2.9f) << "the plank falls";
     };
     knockLoose();
