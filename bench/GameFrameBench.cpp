@@ -48,6 +48,13 @@ bool ReadyToDraw(benchmark::State& state, const app::GameSession& session) {
     return true;
 }
 
+/// One frame drawn and shown, the driver's work on it finished: what a player waits for.
+void DrawAndFinish(app::GameSession& session) {
+    session.Draw();
+    session.Window()->Swap();
+    glFinish();
+}
+
 /// A first start goes straight into the first level.
 std::unique_ptr<app::GameSession> StartToFirstLevel(const std::string& folder, int& frames,
                                                     app::GameSession::Display display, int width = 1280,
@@ -117,9 +124,7 @@ void BM_StartToFirstPlayableFrameInWindow(benchmark::State& state) {
         const std::string folder = FreshDataFolder();
         auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Window);
         if (!ReadyToDraw(state, *session)) break;
-        session->Draw();
-        session->Window()->Swap();
-        glFinish();
+        DrawAndFinish(*session);
         variants = session->Window()->GetRenderer().SurfaceVariants();
         EndOutsideTiming(state, session, folder);
     }
@@ -154,17 +159,13 @@ void BM_LevelLoadInWindow(benchmark::State& state) {
         const std::string folder = FreshDataFolder();
         auto session = StartToFirstLevel(folder, frames, app::GameSession::Display::Window);
         if (!ReadyToDraw(state, *session)) break;
-        session->Draw();
-        session->Window()->Swap();
-        glFinish();
+        DrawAndFinish(*session);
         state.ResumeTiming();
         GameManager::Instance->LoadLevel(kBusiestLevel);
         for (frames = 0; frames < 600 && !Playable(); ++frames)
             session->World().Tick(engine::FrameLoop::HeadlessFrameSeconds);
         if (!ReadyToDraw(state, *session)) break;
-        session->Draw();
-        session->Window()->Swap();
-        glFinish();
+        DrawAndFinish(*session);
         EndOutsideTiming(state, session, folder);
     }
     state.counters["frames"] = frames;

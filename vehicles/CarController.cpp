@@ -188,9 +188,7 @@ void CarController::Start() {
         if (auto* effects = GetComponent<CarEffectController>()) effects->PrepareHidden();
         if (auto* sounds = GetComponent<CarSoundController>()) sounds->PrepareHidden();
         std::vector<PoliceFlash*> lights;
-        Transform* top = &transform();
-        while (top->Parent()) top = top->Parent();
-        top->gameObject().GetComponentsInChildren(lights, true);
+        transform().Root().gameObject().GetComponentsInChildren(lights, true);
         for (PoliceFlash* light : lights) light->PrepareSprite();
         // Its bodies leave the physics while it hides: room for them to come back in.
         engine::GameObject* frameObject = wobblyFrame.Get();

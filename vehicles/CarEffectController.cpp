@@ -27,6 +27,8 @@ using engine::Transform;
 namespace {
 constexpr int kFlipCoins = 4;
 constexpr int kMostCoinsPerFlip = 16;
+// Effects play in a running level, not on the garage's or the menu's cars.
+bool InALevelRun() { return ILevelRun::Instance && !(GameManager::Instance && GameManager::Instance->IsGarageOpen); }
 }  // namespace
 
 void CarEffectController::Describe(engine::Fields<CarEffectController>& f) {
@@ -87,7 +89,7 @@ void CarEffectController::StopAllEffects() {
 }
 
 void CarEffectController::PrepareHidden() {
-    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen) || prepared_) return;
+    if (!InALevelRun() || prepared_) return;
     Prepare();
     ReserveAllParticles();
 }
@@ -133,14 +135,12 @@ void CarEffectController::Prepare() {
 void CarEffectController::ReserveAllParticles() {
     // The effects start hidden: their particle storage is made now, not when they first show during the run.
     std::vector<ParticleSystem*> systems;
-    engine::Transform* root = &transform();
-    while (root->Parent()) root = root->Parent();
-    root->gameObject().GetComponentsInChildren(systems, true);
+    transform().Root().gameObject().GetComponentsInChildren(systems, true);
     for (ParticleSystem* system : systems) system->ReserveParticles();
 }
 
 void CarEffectController::Start() {
-    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
+    if (!InALevelRun()) {
         StopAllEffects();
         SetEnabled(false);
         return;

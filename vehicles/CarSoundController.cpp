@@ -34,6 +34,9 @@ float MoveTowards(float from, float to, float step) {
     return from + (to > from ? step : -step);
 }
 
+// Sounds play in a running level, not on the garage's or the menu's cars.
+bool InALevelRun() { return ILevelRun::Instance && !(GameManager::Instance && GameManager::Instance->IsGarageOpen); }
+
 }  // namespace
 
 void CarSoundController::Describe(engine::Fields<CarSoundController>& f) {
@@ -83,7 +86,7 @@ engine::AudioSource* CarSoundController::MakeSource(const ClipRef& clip, bool lo
 }
 
 void CarSoundController::PrepareHidden() {
-    if (ILevelRun::Instance && !(GameManager::Instance && GameManager::Instance->IsGarageOpen)) Prepare();
+    if (InALevelRun()) Prepare();
 }
 
 void CarSoundController::Prepare() {
@@ -132,7 +135,7 @@ void CarSoundController::Prepare() {
 }
 
 void CarSoundController::Start() {
-    if (!ILevelRun::Instance || (GameManager::Instance && GameManager::Instance->IsGarageOpen)) {
+    if (!InALevelRun()) {
         SetEnabled(false);
         return;
     }

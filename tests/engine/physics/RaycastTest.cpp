@@ -6,7 +6,14 @@
 namespace engine::test {
 namespace {
 
-class RaycastTest : public PhysicsTest {};
+class RaycastTest : public PhysicsTest {
+protected:
+    BoxCollider* box(const char* name, const Vector3& at, const Vector3& size) {
+        auto* b = Object(name, at)->AddComponent<BoxCollider>();
+        b->size = size;
+        return b;
+    }
+};
 
 struct RayCase {
     const char* what;
@@ -175,11 +182,6 @@ TEST_F(RaycastTest, AFanOfRaysFindsWhatEachRayFindsAlone) {
     // Ground of boxes whose tops meet where they overlap (around x = 0 two fixed ones, around
     // x = 1.75 a fixed one and a kinematic one), a ramp build of 12 slabs overlapping likewise, a
     // trigger, a box on layer 9 and a moving crate. Where tops overlap a ray meets two at once.
-    auto box = [&](const char* name, const Vector3& at, const Vector3& size) {
-        auto* b = Object(name, at)->AddComponent<BoxCollider>();
-        b->size = size;
-        return b;
-    };
     box("Left", Vector3(-0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
     box("Right", Vector3(0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
     box("Lift", Vector3(3, -0.5f, 0), Vector3(3, 1, 4))->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
@@ -282,11 +284,6 @@ void PrepareWheels(const std::vector<std::pair<Vector3, Vector3>>& rays) {
 TEST_F(RaycastTest, PreparedRaysFindWhatEachRayFindsAlone) {
     // Fixed boxes whose tops meet (a ray on the seam meets two at once), a kinematic lift beside
     // one, a trigger, a build of many slabs and a moving crate.
-    auto box = [&](const char* name, const Vector3& at, const Vector3& size) {
-        auto* b = Object(name, at)->AddComponent<BoxCollider>();
-        b->size = size;
-        return b;
-    };
     box("Left", Vector3(-0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
     box("Right", Vector3(0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
     box("Lift", Vector3(3, -0.5f, 0), Vector3(3, 1, 4))->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
