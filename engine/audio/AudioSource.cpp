@@ -36,6 +36,10 @@ std::uint32_t AudioSource::NextSerial() {
     return serial;
 }
 
+void AudioSource::OnAttached() { AudioRegistry::For(*this).sources.Expect(); }
+
+void AudioSource::OnDetached() { AudioRegistry::For(*this).sources.Forget(); }
+
 void AudioSource::OnActivated() {
     AudioRegistry::For(*this).sources.Add(*this, activePlace_);
     if (playOnAwake && clip) Play();

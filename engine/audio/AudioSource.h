@@ -88,6 +88,8 @@ public:
     static const std::vector<AudioSource*>& Active(World& world);
 
 protected:
+    void OnAttached() override;
+    void OnDetached() override;
     void OnActivated() override;
     void OnDeactivated() override;
 

@@ -28,6 +28,10 @@ float LODGroup::RelativeHeight(float worldSize, float distance, float fieldOfVie
     return worldSize / (2.0f * distance * halfTan);
 }
 
+void LODGroup::OnAttached() { RenderRegistry::For(*this).lodGroups.Expect(); }
+
+void LODGroup::OnDetached() { RenderRegistry::For(*this).lodGroups.Forget(); }
+
 void LODGroup::OnActivated() { RenderRegistry::For(*this).lodGroups.Add(*this, drawPlace_); }
 
 void LODGroup::OnDeactivated() { RenderRegistry::For(*this).lodGroups.Remove(*this, drawPlace_); }

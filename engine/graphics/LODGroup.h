@@ -37,6 +37,8 @@ public:
     int LevelFor(float relativeHeight) const;
 
 protected:
+    void OnAttached() override;
+    void OnDetached() override;
     void OnActivated() override;
     void OnDeactivated() override;
 

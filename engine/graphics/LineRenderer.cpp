@@ -10,6 +10,10 @@ void LineRenderer::Describe(Fields<LineRenderer>& f) {
     f("widthMultiplier", &LineRenderer::widthMultiplier)("enabled", &LineRenderer::enabled);
 }
 
+void LineRenderer::OnAttached() { RenderRegistry::For(*this).lineRenderers.Expect(); }
+
+void LineRenderer::OnDetached() { RenderRegistry::For(*this).lineRenderers.Forget(); }
+
 void LineRenderer::OnActivated() { RenderRegistry::For(*this).lineRenderers.Add(*this, drawPlace_); }
 
 void LineRenderer::OnDeactivated() { RenderRegistry::For(*this).lineRenderers.Remove(*this, drawPlace_); }

@@ -33,6 +33,8 @@ public:
     }
 
 protected:
+    void OnAttached() override;
+    void OnDetached() override;
     void OnActivated() override;
     void OnDeactivated() override;
 

@@ -13,6 +13,10 @@ void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
     f("isStatic", &MeshRenderer::isStatic);
 }
 
+void MeshRenderer::OnAttached() { RenderRegistry::For(*this).meshRenderers.Expect(); }
+
+void MeshRenderer::OnDetached() { RenderRegistry::For(*this).meshRenderers.Forget(); }
+
 void MeshRenderer::OnActivated() { RenderRegistry::For(*this).meshRenderers.Add(*this, drawPlace_); }
 
 void MeshRenderer::OnDeactivated() { RenderRegistry::For(*this).meshRenderers.Remove(*this, drawPlace_); }

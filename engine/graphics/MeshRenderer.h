@@ -26,6 +26,8 @@ public:
     bool isStatic = false;
 
 protected:
+    void OnAttached() override;
+    void OnDetached() override;
     void OnActivated() override;
     void OnDeactivated() override;
 

@@ -49,6 +49,10 @@ const std::vector<ParticleSystem*>& ParticleSystem::Active() {
     return world ? Active(*world) : none;
 }
 
+void ParticleSystem::OnAttached() { RegistryOf(*this).systems.Expect(); }
+
+void ParticleSystem::OnDetached() { RegistryOf(*this).systems.Forget(); }
+
 void ParticleSystem::OnActivated() {
     ParticleRegistry& registry = RegistryOf(*this);
     registry.systems.Add(*this, activePlace_);

@@ -86,6 +86,8 @@ public:
     void ReserveParticles() { EnsureCapacity(); }
 
 protected:
+    void OnAttached() override;
+    void OnDetached() override;
     void OnActivated() override;
     void OnDeactivated() override;
 

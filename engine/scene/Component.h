@@ -42,6 +42,11 @@ public:
 protected:
     Component() = default;
 
+    /// The component was made on its object (added, loaded or copied), before any awake: a system
+    /// that lists its active members keeps room for it here, so that joining later allocates nothing.
+    virtual void OnAttached() {}
+    /// The component is about to be freed, after its deactivation.
+    virtual void OnDetached() {}
     /// The object became active in the hierarchy (after this component's first awake).
     virtual void OnActivated() {}
     /// The object stopped being active in the hierarchy, or the component is going away.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -11,8 +12,10 @@ namespace engine {
 /// joined. Each member keeps its place in an int of its own (-1 while it is
 /// not listed), so joining twice does nothing and leaving takes constant
 /// time: the entry turns into a hole, and the next Items() closes the holes,
-/// keeping the order. Readers skip the null entries of members that left
-/// while they read.
+/// keeping the order. A join that would outgrow the room closes them first, so
+/// a list nobody reads (a headless run draws nothing) does not grow with every
+/// leave and rejoin. Readers skip the null entries of members that left while
+/// they read.
 template <class T>
 class ComponentList {
 public:
@@ -21,9 +24,20 @@ public:
             SIDESTUNT_ASSERT(Holds(member, place), "a component's list place points at another entry");
             return;
         }
+        if (holes_ > 0 && members_.size() == members_.capacity()) Compact();
         place = static_cast<int>(members_.size());
         members_.push_back(&member);
         places_.push_back(&place);
+    }
+
+    /// A component that may join was made: room is kept for every one made and not yet freed.
+    void Expect() {
+        ++expected_;
+        if (expected_ > members_.capacity()) Reserve(std::max(expected_, 2 * members_.capacity()));
+    }
+    /// One made before is freed.
+    void Forget() {
+        if (expected_ > 0) --expected_;
     }
 
     /// Room for `count` members (and holes) before the lists grow.
@@ -73,6 +87,7 @@ private:
     std::vector<T*> members_;
     std::vector<int*> places_;
     std::size_t holes_ = 0;
+    std::size_t expected_ = 0;
 };
 
 }  // namespace engine

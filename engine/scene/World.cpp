@@ -307,6 +307,7 @@ Component* World::AddComponent(GameObject& owner, std::unique_ptr<Component> com
     owner.components_.push_back(std::move(component));
     ++owner.componentsVersion_;
     ++componentChanges_;
+    c->OnAttached();
     if (owner.activeInHierarchy_) WakeComponent(*c);
     return c;
 }
@@ -821,6 +822,7 @@ void World::DestroyObject(GameObject& object) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 for (int list = 0; list < 3; ++list) RemoveFromList(static_cast<List>(list), *b);
             }
+            c->OnDetached();
             Unregister(*c);
         }
     }
@@ -848,6 +850,7 @@ void World::DestroyComponent(Component& component) {
         component.activated_ = false;
         component.OnDeactivated();
     }
+    component.OnDetached();
     Unregister(component);
     auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
@@ -943,6 +946,7 @@ GameObject* World::CloneOne(const GameObject& source, Scene scene, Transform* pa
         copy->components_.push_back(std::move(made));
         ++copy->componentsVersion_;
         ++componentChanges_;
+        c->OnAttached();
         void* to = info->fromObject(c);
         void* from = info->fromObject(&original);
         for (const FieldDesc& field : info->fields) field.type->copy(field.access(to), field.access(from));

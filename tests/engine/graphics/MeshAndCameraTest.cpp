@@ -1,9 +1,13 @@
 // Meshes refilled in place (same checks as the setters, no allocation once
-// the mesh has room), and where cameras show world points.
+// the mesh has room), renderers made hidden and shown later (room kept for
+// them in the draw lists), and where cameras show world points.
 #include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/World.h"
@@ -100,6 +104,25 @@ TEST(CameraTest, WorldPointsLandWhereTheViewShowsThem) {
         EXPECT_NEAR(v.y, c.expected.y, 1e-4f) << c.name;
         EXPECT_NEAR(v.z, c.expected.z, 1e-4f) << c.name;
     }
+}
+
+TEST(MeshRendererTest, RenderersMadeHiddenJoinTheDrawListWithoutAllocatingWhenShown) {
+    World world;
+    std::vector<GameObject*> hidden;
+    for (int i = 0; i < 40; ++i) {
+        GameObject::Create("Shown")->AddComponent<MeshRenderer>();
+        GameObject* flame = GameObject::Create("Flame");
+        flame->SetActive(false);
+        flame->AddComponent<MeshRenderer>();
+        hidden.push_back(flame);
+    }
+    // one shown and hidden over and over, never drawn
+    for (int i = 0; i < 200; ++i) hidden[0]->SetActive(i % 2 == 0);
+    hidden[0]->SetActive(false);
+    const long long before = test_support::AllocationCount().load();
+    for (GameObject* flame : hidden) flame->SetActive(true);
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_EQ(RenderRegistry::Of(world).meshRenderers.Count(), 80u);
 }
 
 TEST(CameraTest, TheMainCameraIsTheTaggedOneAndFindingItAllocatesNothing) {
