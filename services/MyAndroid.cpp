@@ -108,14 +108,15 @@ void MyAndroid::PlayVideoAd(const std::string& reason, std::function<void()> suc
 
 void MyAndroid::CheckResumeAd() { Call("checkResumeAd"); }
 
+// A race reports its start in its first running frame: without a debug log and a host, nothing is made.
 void MyAndroid::Report(const std::string& key) {
-    engine::Log::Debug("Report " + key);
-    Call("report", {key});
+    if (engine::Log::MinimumLevel() <= engine::LogLevel::Debug) engine::Log::Debug("Report " + key);
+    if (CanExecAndroid()) CallHost("report", {key});
 }
 
 void MyAndroid::Report(const std::string& key, const std::string& value) {
-    engine::Log::Debug("Report " + key + "-" + value);
-    Call("report", {key, value});
+    if (engine::Log::MinimumLevel() <= engine::LogLevel::Debug) engine::Log::Debug("Report " + key + "-" + value);
+    if (CanExecAndroid()) CallHost("report", {key, value});
 }
 
 void MyAndroid::LogPassLevelCount() { Call("logPassLevelCount"); }
