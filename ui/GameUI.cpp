@@ -27,6 +27,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/IEndlessRun.h"
@@ -182,7 +183,7 @@ void GameUI::Start() {
         Listen(level->OnGameFinished, [this] { OnGameFinished(); });
         Listen(level->OnLevelLoaded, [this] {
             SetCoinsAndKeys();
-            AttachCarLabels();
+            ShowCarLabels();
         });
         Listen(level->OnCoinCollected, [this] { SetCoinsAndKeys(); });
     }
@@ -204,21 +205,48 @@ void GameUI::Update() {
         !Exit::Present())
         PausePressed();
     if (isCountdownOn) CountdownStep(engine::Time::DeltaTime());
+    // The computer cars come in during the countdown, their models loaded one by one: each gets its
+    // label then, so that the race's first frame only shows them.
+    if (const LevelController* level = LevelController::Instance;
+        level && level->gameState == GameState::NotStarted && CarsChangedSinceLabelled())
+        AttachCarLabels(false);
     UpdateClock();
     UpdateScreenVisibility();
 }
 
-void GameUI::AttachCarLabels() {
-    const engine::Template* label = carLabelTemplate.Get();
+bool GameUI::CarsChangedSinceLabelled() const {
+    const auto& cars = LevelController::Instance->EnemyCars();
+    return cars.size() != labelledCount_ || (!cars.empty() && cars.back().Id() != labelledLast_);
+}
+
+void GameUI::AttachCarLabels(bool shown) {
     LevelController* level = LevelController::Instance;
-    if (!label || !label->Root() || !level || !level->IsRacingLevel()) return;
-    std::vector<CarController*> cars;
-    engine::World::Current().FindObjectsOfType(cars);
-    for (CarController* car : cars) {
+    if (!level) return;
+    const auto& enemies = level->EnemyCars();
+    labelledCount_ = enemies.size();
+    labelledLast_ = enemies.empty() ? engine::ObjectId{} : enemies.back().Id();
+    const engine::Template* label = carLabelTemplate.Get();
+    if (!label || !label->Root() || !level->IsRacingLevel()) return;
+    labelScratch_.clear();
+    engine::World::Current().FindObjectsOfType(labelScratch_);
+    for (CarController* car : labelScratch_) {
         // The label names itself from its car, and hides itself over the player's.
         if (car->IsPlayer || car->GetComponentInChildren<CarCanvas>(true)) continue;
-        engine::World::Current().Instantiate(*label, &car->transform());
+        engine::GameObject* made = engine::World::Current().Instantiate(*label, &car->transform());
+        if (shown || !made) continue;
+        // Invisible rather than inactive: it names itself and follows its car meanwhile, and showing
+        // it touches no list.
+        auto* group = made->AddComponent<engine::CanvasGroup>();
+        group->alpha = 0;
+        waitingLabels_.emplace_back(group);
     }
+}
+
+void GameUI::ShowCarLabels() {
+    for (const auto& waiting : waitingLabels_)
+        if (engine::CanvasGroup* group = waiting.Get()) group->alpha = 1;
+    waitingLabels_.clear();
+    AttachCarLabels(true);
 }
 
 void GameUI::UpdateScreenVisibility() {
@@ -431,7 +459,7 @@ void GameUI::OnPlayerCarSet() {
 }
 
 void GameUI::OnGameStarted() {
-    AttachCarLabels();
+    ShowCarLabels();
     m_DataForEveryLevel.Reset();
     alreadyShownDoubleRewardAd = false;
     successBonusAdIsAvailable = true;

@@ -10,6 +10,7 @@
 #include "core/CarUiIconHandler.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/ObjectId.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
 #include "ui/DataForEveryLevel.h"
@@ -20,11 +21,13 @@ namespace engine {
 template <class T>
 class Fields;
 class Animator;
+class CanvasGroup;
 class GameObject;
 class Image;
 class Text;
 }  // namespace engine
 class AnimatedMessage;
+class CarController;
 class DisplayTextUI;
 class GameSuccessUI;
 class KeysCollectedInLevelUI;
@@ -189,8 +192,18 @@ private:
     std::string CurrentLevelCode() const;
     /// The screen draws only inside a level: the menu and the garage have their own.
     void UpdateScreenVisibility();
-    /// Puts a name label over every car of a racing level that has none yet.
-    void AttachCarLabels();
+    /// Puts a name label over every car of a racing level that has none yet; those made before
+    /// the race starts (`shown` false) wait invisible in place until ShowCarLabels.
+    void AttachCarLabels(bool shown);
+    /// The level is loaded or the race starts: the waiting labels show, and a car still without one
+    /// gets one.
+    void ShowCarLabels();
+    /// The level's computer cars are not those the last AttachCarLabels saw.
+    bool CarsChangedSinceLabelled() const;
 
     int shownPosition_ = -1;
+    std::vector<CarController*> labelScratch_;
+    std::vector<engine::Ref<engine::CanvasGroup>> waitingLabels_;
+    std::size_t labelledCount_ = 0;
+    engine::ObjectId labelledLast_{};
 };

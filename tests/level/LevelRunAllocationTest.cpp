@@ -6,9 +6,11 @@
 // music to change track while trains pass, one whose coins complete a daily
 // task (its notification shown), one whose planks break loose as bodies, one
 // whose crates take a body while the car is at them, and two whose hidden police
-// cars wake (one also hangs an object under another as the car passes). Counting starts once the
-// level runs with its ramps built and stops when the run ends (its results and
-// save may allocate). SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each
+// cars wake (one also hangs an object under another as the car passes), and a
+// race whose start shows the drivers' names and reports the start. Counting
+// starts once the level runs with its ramps built (a race's from the frame its
+// countdown ends in) and stops when the run ends (its results and save may
+// allocate). SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each
 // allocation counted (resolve the addresses with addr2line or nm).
 #include <algorithm>
 #include <cstdio>
@@ -39,12 +41,15 @@ struct Counted {
     std::vector<std::string> allocating;  ///< "frame N at T s: K allocations", one per allocating frame
     int keysFound = 0;                    ///< most keys found in the run so far
     bool wreckCrushed = false;            ///< a crushable prop was flattened
+    bool startCounted = false;            ///< the frame that started the run was one of them
 };
 
 /// Counts, frame by frame, the allocations of a level that runs with its ramps built (a level builds its ramps one
 /// a frame after it is shown, so a run started at once still builds them in its first frames).
 class FrameCounter {
 public:
+    /// `fromStart`: the frame the run starts in is counted too, when the ramps were built before it.
+    explicit FrameCounter(bool fromStart) : fromStart_(fromStart) {}
     /// Called after every frame.
     void AfterFrame(engine::World& world) {
         test_support::TraceAllocations() = false;
@@ -61,6 +66,11 @@ public:
         }
         // The frame that ends the run settles it (its results, its save, its report): not one of the running level.
         const bool running = level && level->gameState == GameState::Running && !level->IsGoalReached && !ended_;
+        if (fromStart_ && running && !wasRunning_ && !warm_ && level->AreRampsCreated()) {
+            warm_ = true;
+            counted.startCounted = true;
+        }
+        wasRunning_ = running;
         if (warm_ && running) {
             ++counted.frames;
             if (now != before_) {
@@ -83,6 +93,8 @@ private:
     LevelController* watched_ = nullptr;
     engine::Subscription finished_;
     bool ended_ = false;
+    const bool fromStart_;
+    bool wasRunning_ = false;
     bool ready_ = false;
     bool warm_ = false;
     bool trace_ = std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr;
@@ -98,7 +110,7 @@ const std::vector<LevelData>& Table() {
 }
 
 /// Level `gon` driven with its script from the book, in a fresh data folder.
-Counted DriveCampaignLevel(int gon, LevelCheckReport::Level& result) {
+Counted DriveCampaignLevel(int gon, bool fromStart, LevelCheckReport::Level& result) {
     std::string error;
     const auto book = ScriptBook::Load(std::string(SIDESTUNT_RESOURCE_DIR) + "/levelcheck/scripts.json", error);
     EXPECT_TRUE(book) << error;
@@ -109,7 +121,7 @@ Counted DriveCampaignLevel(int gon, LevelCheckReport::Level& result) {
     o.resourceDir = SIDESTUNT_RESOURCE_DIR;
     o.dataDir = (data.Path() / "run").string();
     o.maxSeconds = 60;
-    FrameCounter counter;
+    FrameCounter counter(fromStart);
     o.onFrame = [&](engine::World& world) { counter.AfterFrame(world); };
     result = LevelDrive::Run(gon, script, o);
     test_support::TraceAllocations() = false;
@@ -123,13 +135,15 @@ struct LevelCase {
     bool flattensWreck;
     /// Pieces take new components (a body, a collider) while the level runs.
     bool addsComponents = false;
+    /// The frame that starts the run is counted (a race's, after its countdown).
+    bool countsStart = false;
 };
 
 class LevelRunAllocation : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelRunAllocation, TheRunningLevelAllocatesNothing) {
     LevelCheckReport::Level result;
-    const Counted counted = DriveCampaignLevel(GetParam().gon, result);
+    const Counted counted = DriveCampaignLevel(GetParam().gon, GetParam().countsStart, result);
     EXPECT_EQ(result.result, "Victory") << result.failure;
     EXPECT_GT(counted.frames, 300) << "the run went on long enough to count";
     if (GetParam().takesKeys) {
@@ -137,6 +151,9 @@ TEST_P(LevelRunAllocation, TheRunningLevelAllocatesNothing) {
     }
     if (GetParam().flattensWreck) {
         EXPECT_TRUE(counted.wreckCrushed);
+    }
+    if (GetParam().countsStart) {
+        EXPECT_TRUE(counted.startCounted) << "the ramps were built during the countdown";
     }
     if (GetParam().addsComponents && !engine::ComponentPool::Pooled())
         GTEST_SKIP() << "without the component pool (sanitizer builds) a new component is an allocation of its own";
@@ -155,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelRunAllocation,
                                            LevelCase{15, "PlanksBreakLooseAsBodies", false, false, true},
                                            LevelCase{39, "CratesTakeABodyWhileTheCarIsAtThem", false, false, true},
                                            LevelCase{17, "PoliceCarsWakeFromHiding", false, false},
-                                           LevelCase{38, "APoliceCarWakesAndAnObjectIsHungElsewhere", false, false}),
+                                           LevelCase{38, "APoliceCarWakesAndAnObjectIsHungElsewhere", false, false},
+                                           LevelCase{4, "ARaceStartsWithItsDriversNamed", false, false, false, true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
