@@ -198,6 +198,69 @@ TEST_F(TriggerTest, AKinematicBuildAtRestInAZoneReportsEveryStepAndSeesEveryChan
     EXPECT_EQ(movedLog->Count("TriggerExit:Part"), 2);
 }
 
+// A level's coins spin over its kinematic builds every step. A sphere turned about its centre
+// touches what it touched and is not worked out again; anything else that changes it is seen at
+// the step it happens, also when it ends up only a hair's breadth away (its bounds still meet).
+TEST_F(TriggerTest, ASpinningSphereOverAKinematicBuildLeavesAtTheStepItReallyChanges) {
+    enum class Change { None, Moved, Shrunk, TurnedOver };
+    struct Case {
+        const char* what;
+        Change change;
+        float drop;  // the ball's centre below its object, which is 1 m above the build's top
+        int exits;
+    };
+    // The part's top is at y = 0.5; the ball, 0.5 m across, dips into it by 0.1 m (0.03 m turned over
+    // about its object, off its centre). Each change leaves a gap of 0.03 m.
+    const Case cases[] = {
+        {"spinning only", Change::None, 0.1f, 0},
+        {"moved up", Change::Moved, 0.1f, 1},
+        {"shrunk", Change::Shrunk, 0.1f, 1},
+        {"turned over about its object", Change::TurnedOver, 0.03f, 1},
+    };
+    car->gameObject().SetActive(false);
+    float z = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 10;
+        GameObject* build = Object("Build", Vector3(0, 0, z));
+        build->AddComponent<Rigidbody>()->isKinematic = true;
+        Object("Part", Vector3(0, 0, z), build)->AddComponent<BoxCollider>();
+        auto* coin = Object("Coin", Vector3(0, 1, z))->AddComponent<SphereCollider>();
+        coin->isTrigger = true;
+        coin->center = Vector3(0, -c.drop, 0);
+        auto* log = coin->gameObject().AddComponent<ContactLog>();
+        const auto spin = [&](int steps) {
+            for (int k = 0; k < steps; ++k) {
+                coin->transform().Rotate(Vector3(0, 7, 0));
+                Step();
+            }
+        };
+        spin(10);
+        EXPECT_EQ(log->Count("TriggerEnter:Part"), 1);
+        EXPECT_EQ(log->Count("TriggerStay:Part"), 9);
+        switch (c.change) {
+            case Change::None:
+                break;
+            case Change::Moved:
+                coin->transform().SetPosition(Vector3(0, 1.13f, z));
+                break;
+            case Change::Shrunk:
+                coin->radius = 0.37f;
+                break;
+            case Change::TurnedOver:
+                coin->transform().Rotate(Vector3(180, 0, 0));
+                break;
+        }
+        spin(1);
+        EXPECT_EQ(log->Count("TriggerExit:Part"), c.exits) << "at the step of the change";
+        spin(10);
+        EXPECT_EQ(log->Count("TriggerExit:Part"), c.exits);
+        EXPECT_EQ(log->Count("TriggerStay:Part"), c.exits ? 9 : 20);
+        build->SetActive(false);
+        coin->gameObject().SetActive(false);
+    }
+}
+
 /// Notes the order of the trigger stays its object hears, one line per step.
 class StayOrder : public Behaviour {
 public:
