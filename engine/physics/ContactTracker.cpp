@@ -31,6 +31,9 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     // A level's usual contacts fit from the start: a new pile-up mid-run grows nothing.
     points_.reserve(1024);
     runs_.reserve(1024);
+    lastRuns_.reserve(1024);
+    manifoldRuns_.reserve(1024);
+    lastManifoldRuns_.reserve(1024);
     sorted_.reserve(1024);
     sortedKeys_.reserve(1024);
     current_.reserve(512);
@@ -41,21 +44,59 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     forgotten_.reserve(64);
 }
 
-void ContactTracker::Record(btDispatcher& dispatcher) {
+void ContactTracker::Record(btDispatcher& dispatcher, UnchangedTest unchanged) {
     points_.clear();
+    runs_.swap(lastRuns_);
     runs_.clear();
+    manifoldRuns_.swap(lastManifoldRuns_);
+    manifoldRuns_.clear();
     const int manifolds = dispatcher.getNumManifolds();
+    // A build's manifolds with one zone come one after another: its two objects are tested once.
+    const btCollisionObject* tested0 = nullptr;
+    const btCollisionObject* tested1 = nullptr;
+    bool testedUnchanged = false;
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
+        const int firstRun = static_cast<int>(runs_.size());
+        ManifoldRuns& own = manifoldRuns_.emplace_back();
+        own.manifold = manifold;
+        own.first = firstRun;
         if (count == 0) continue;
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
+        // Most manifolds of a level at rest are a zone's over a build: Bullet left them as they were,
+        // at the same place in its list, so they give what they gave at the last step.
+        if (unchanged.unchanged && static_cast<std::size_t>(m) < lastManifoldRuns_.size()) {
+            const ManifoldRuns& last = lastManifoldRuns_[static_cast<std::size_t>(m)];
+            // Its first run must not go on from the manifold before, as it did not at the last step.
+            const bool same = last.manifold == manifold && last.repeatable &&
+                              (last.count == 0 || runs_.empty() ||
+                               runs_.back().key != lastRuns_[static_cast<std::size_t>(last.first)].key);
+            if (same && (first != tested0 || second != tested1)) {
+                tested0 = first;
+                tested1 = second;
+                testedUnchanged =
+                    unchanged.unchanged(unchanged.context, *first) && unchanged.unchanged(unchanged.context, *second);
+            }
+            if (same && testedUnchanged) {
+                for (int r = last.first; r < last.first + last.count; ++r) {
+                    Run run = lastRuns_[static_cast<std::size_t>(r)];
+                    run.first = static_cast<int>(points_.size());
+                    run.carried = true;
+                    runs_.push_back(run);
+                }
+                own.count = last.count;
+                own.repeatable = true;
+                continue;
+            }
+        }
         const bool solid = first->hasContactResponse() && second->hasContactResponse();
         // A manifold's points mostly name the same child shapes: look their colliders up once.
         int index0 = -1, index1 = -1, s0 = -1, s1 = -1;
         bool looked0 = false, looked1 = false;
         bool triggerSeen = false;  // a point of the trigger pair that index0 and index1 name is in
+        bool repeatable = true;    // only trigger runs, none going on from the manifold before
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             if (triggerSeen && p.m_index0 == index0 && p.m_index1 == index1) continue;
@@ -76,16 +117,17 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
             const std::uint64_t key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
             // A trigger pair only needs to be seen touching: its further points would be dropped anyway.
             const bool trigger = records_.ColliderAt(s0).isTrigger || records_.ColliderAt(s1).isTrigger;
-            if (trigger && !runs_.empty() && runs_.back().key == key) {
+            const bool goesOn = !runs_.empty() && runs_.back().key == key;
+            if (goesOn && static_cast<int>(runs_.size()) == firstRun) repeatable = false;
+            if (trigger && goesOn) {
                 triggerSeen = true;
                 continue;
             }
             triggerSeen = trigger;
-            if (runs_.empty() || runs_.back().key != key) {
-                runs_.push_back({key, static_cast<int>(points_.size()), 0});
-            }
+            if (!goesOn) runs_.push_back({key, static_cast<int>(points_.size()), 0});
             ++runs_.back().count;
             if (trigger) continue;  // a trigger pair hands on no points
+            repeatable = false;
             Point point;
             point.position = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
             point.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
@@ -93,6 +135,8 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
             point.impulse = p.getAppliedImpulse();
             points_.push_back(point);
         }
+        own.count = static_cast<int>(runs_.size()) - firstRun;
+        own.repeatable = repeatable;
     }
 }
 
@@ -139,11 +183,25 @@ void ContactTracker::Dispatch() {
     next_.clear();
     contacts_.clear();
     const auto run = [this](std::size_t k) -> const Run& { return runs_[static_cast<std::size_t>(sorted_[k])]; };
+    std::size_t last = 0;  // current_ holds the last step's pairs, in key order
     for (std::size_t i = 0; i < sorted_.size();) {
         const std::uint64_t key = run(i).key;
         std::size_t end = i;
         int count = 0;
-        while (end < sorted_.size() && run(end).key == key) count += run(end++).count;
+        bool carried = true;
+        while (end < sorted_.size() && run(end).key == key) {
+            carried = carried && run(end).carried;
+            count += run(end++).count;
+        }
+        // Its manifolds stood, and so did its colliders and bodies (they would have changed them):
+        // the last step's pair, as it was.
+        while (carried && last < current_.size() && current_[last].key < key) ++last;
+        if (carried && last < current_.size() && current_[last].key == key) {
+            next_.push_back(current_[last]);
+            next_.back().carried = true;
+            i = end;
+            continue;
+        }
         Pair pair;
         pair.key = key;
         pair.a = static_cast<int>(pair.key >> 32);
@@ -197,7 +255,7 @@ void ContactTracker::Dispatch() {
         } else if (i >= current_.size() || next_[j].key < current_[i].key) {
             events_.push_back(event(Phase::Enter, From::Now, j++));
         } else {
-            if (SamePair(current_[i], next_[j])) {
+            if (next_[j].carried || SamePair(current_[i], next_[j])) {
                 // The same colliders on the same bodies: what made its stay quiet still does.
                 if (current_[i].bodyA == next_[j].bodyA && current_[i].bodyB == next_[j].bodyB) {
                     next_[j].quietAt = current_[i].quietAt;
@@ -297,6 +355,9 @@ void ContactTracker::Forget(int slot, ObjectId id) {
 void ContactTracker::Clear() {
     points_.clear();
     runs_.clear();
+    lastRuns_.clear();
+    manifoldRuns_.clear();
+    lastManifoldRuns_.clear();
     current_.clear();
     next_.clear();
     contacts_.clear();

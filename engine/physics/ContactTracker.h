@@ -22,8 +22,15 @@ class ContactTracker {
 public:
     explicit ContactTracker(PhysicsRecords& records);
 
-    /// Reads the touching points of the step that just ran.
-    void Record(btDispatcher& dispatcher);
+    /// Whether Bullet left an object's contacts alone in the step: it did not change since the last one.
+    struct UnchangedTest {
+        void* context = nullptr;
+        bool (*unchanged)(void* context, const btCollisionObject& object) = nullptr;
+    };
+
+    /// Reads the touching points of the step that just ran. A manifold between two unchanged
+    /// objects is as the last step read it: what it gave then is taken again.
+    void Record(btDispatcher& dispatcher, UnchangedTest unchanged);
     /// Compares with the pairs of the step before and calls the behaviours.
     void Dispatch();
     /// A collider left the physics: its pairs end now, with exit calls.
@@ -47,6 +54,14 @@ private:
         std::uint64_t key;
         int first;
         int count;
+        bool carried = false;  // taken again from the last step's reading of its manifold
+    };
+    /// The runs one manifold gave, at its place in the dispatcher's list.
+    struct ManifoldRuns {
+        const btPersistentManifold* manifold = nullptr;
+        int first = 0;
+        int count = 0;
+        bool repeatable = false;  // trigger runs only, the first one its own
     };
     struct Pair {
         std::uint64_t key = 0;
@@ -60,6 +75,7 @@ private:
         Vector3 relativeVelocity;   // b's velocity minus a's
         Vector3 impulse;            // on a
         bool forgotten = false;     // its collider left while this step's calls ran: dropped after them
+        bool carried = false;       // the last step's pair taken again: its manifolds stood
         std::uint64_t quietAt = 0;  // the world's component changes when its stay was last found to call nothing
     };
     /// Where an event's pair is kept: the last step's pairs, this step's, or those a collider took
@@ -86,8 +102,11 @@ private:
     PhysicsRecords& records_;
     std::vector<Point> points_;
     std::vector<Run> runs_;
-    std::vector<int> sorted_;                ///< runs_ by key, then by recording order
-    std::vector<std::uint64_t> sortedKeys_;  ///< the run keys sorted_ was made for, in recording order
+    std::vector<Run> lastRuns_;
+    std::vector<ManifoldRuns> manifoldRuns_;      ///< this step's, by the manifolds' places
+    std::vector<ManifoldRuns> lastManifoldRuns_;  ///< the last step's
+    std::vector<int> sorted_;                     ///< runs_ by key, then by recording order
+    std::vector<std::uint64_t> sortedKeys_;       ///< the run keys sorted_ was made for, in recording order
     std::vector<Pair> current_;
     std::vector<Pair> next_;
     std::vector<ContactPoint> contacts_;

@@ -28,7 +28,11 @@ PhysicsHooks* PhysicsHooks::Of(PhysicsWorld* world) { return world ? &world->hoo
 
 void PhysicsHooks::TickCallback(btDynamicsWorld* world, btScalar) {
     auto* self = static_cast<PhysicsHooks*>(world->getWorldUserInfo());
-    self->tracker_.Record(*world->getDispatcher());
+    // The same test as the near callback's: what it left alone, the tracker need not read again.
+    const ContactTracker::UnchangedTest unchanged{self, [](void* hooks, const btCollisionObject& object) {
+                                                      return static_cast<PhysicsHooks*>(hooks)->Unchanged(object);
+                                                  }};
+    self->tracker_.Record(*world->getDispatcher(), unchanged);
 }
 
 void PhysicsHooks::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -62,7 +66,7 @@ bool PhysicsHooks::Unchanged(const btCollisionObject& object) {
     const int slot = PhysicsRecords::SlotOf(object);
     if (records_.ColliderAt(slot).body >= 0) return false;
     // Every test of a sphere (its bounds, each pair algorithm) reads its centre and radius, never its turn.
-    if (static_cast<std::size_t>(slot) >= spheres_.size()) spheres_.resize(records_.Colliders().capacity());
+    if (static_cast<std::size_t>(slot) >= spheres_.size()) ReserveColliders(records_.Colliders().capacity());
     SphereSeen& seen = spheres_[static_cast<std::size_t>(slot)];
     const std::uint64_t step = records_.StepNumber();
     if (seen.step != step) {

@@ -35,6 +35,11 @@ public:
 
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
+    /// Room for what the near callback keeps of this many colliders, grown with the table rather than in a step.
+    void ReserveColliders(std::size_t colliders) {
+        if (spheres_.size() < colliders) spheres_.resize(colliders);
+    }
+
 private:
     static PhysicsHooks* Of(PhysicsWorld* world);
     static void TickCallback(btDynamicsWorld* world, btScalar timeStep);

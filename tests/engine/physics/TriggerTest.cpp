@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsTestSupport.h"
 
 namespace engine::test {
@@ -258,6 +260,81 @@ TEST_F(TriggerTest, ASpinningSphereOverAKinematicBuildLeavesAtTheStepItReallyCha
         EXPECT_EQ(log->Count("TriggerStay:Part"), c.exits ? 9 : 20);
         build->SetActive(false);
         coin->gameObject().SetActive(false);
+    }
+}
+
+// The zone's pairs with a build at rest are taken from the last step rather than read again; a car
+// crossing the zone meanwhile makes and drops manifolds among them. Whatever changes the build or
+// the zone still ends or makes its pairs at the step it happens, and only those.
+TEST_F(TriggerTest, ABuildAtRestInAZoneAnswersEachChangeAtItsStep) {
+    struct Scene {
+        GameObject* build;
+        std::vector<BoxCollider*> parts;
+        BoxCollider* zone;
+        float z;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        std::vector<std::string> exits, enters;  // at the step after the change
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, {}, {}},
+        {"a part moved out", [](Scene& s) { s.parts[0]->transform().SetLocalPosition(Vector3(0, 20, 0)); }, {"P0"}, {}},
+        {"a part switched off", [](Scene& s) { s.parts[1]->enabled = false; }, {"P1"}, {}},
+        {"a part added",
+         [this](Scene& s) { Object("P4", Vector3(0, 0, s.z), s.build)->AddComponent<BoxCollider>(); },
+         {},
+         {"P4"}},
+        {"the zone narrowed", [](Scene& s) { s.zone->size = Vector3(3, 4, 4); }, {"P0", "P3"}, {}},
+        {"the build moved away",
+         [](Scene& s) { s.build->transform().SetPosition(Vector3(0, 40, 0)); },
+         {"P0", "P1", "P2", "P3"},
+         {}},
+    };
+    car->gameObject().SetActive(false);
+    zone->gameObject().SetActive(false);
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 30;
+        Scene scene;
+        scene.z = z;
+        scene.zone = Object("Zone", Vector3(0, 0, z))->AddComponent<BoxCollider>();
+        scene.zone->isTrigger = true;
+        scene.zone->size = Vector3(10, 4, 4);
+        auto* log = scene.zone->gameObject().AddComponent<ContactLog>();
+        scene.build = Object("Build", Vector3(0, 0, z));
+        scene.build->AddComponent<Rigidbody>()->isKinematic = true;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 at(static_cast<float>(2 * i - 3), 0, z);
+            scene.parts.push_back(Object("P" + std::to_string(i), at, scene.build)->AddComponent<BoxCollider>());
+        }
+        // Above the parts, through the zone.
+        Rigidbody* crossing = FloatingBox("Crossing", Vector3(-8, 1.5f, z));
+        crossing->SetVelocity(Vector3(5, 0, 0));
+        Step(40);  // the crossing car is inside the zone from about step 25
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(log->Count("TriggerEnter:P" + std::to_string(i)), 1);
+        const auto before = log->counts;
+        c.change(scene);
+        Step();
+        for (int i = 0; i < 5; ++i) {
+            const std::string part = "P" + std::to_string(i);
+            const auto count = [&](const std::map<std::string, int>& counts, const std::string& what) {
+                const auto it = counts.find(what + ":" + part);
+                return it == counts.end() ? 0 : it->second;
+            };
+            const bool exits = std::count(c.exits.begin(), c.exits.end(), part) > 0;
+            const bool enters = std::count(c.enters.begin(), c.enters.end(), part) > 0;
+            EXPECT_EQ(count(log->counts, "TriggerExit") - count(before, "TriggerExit"), exits ? 1 : 0) << part;
+            EXPECT_EQ(count(log->counts, "TriggerEnter") - count(before, "TriggerEnter"), enters ? 1 : 0) << part;
+        }
+        EXPECT_EQ(log->Count("TriggerEnter:Crossing"), 1);
+        Step(10);
+        EXPECT_EQ(log->Count("TriggerExit:P0"), std::count(c.exits.begin(), c.exits.end(), "P0"));
+        scene.build->SetActive(false);
+        scene.zone->gameObject().SetActive(false);
+        crossing->gameObject().SetActive(false);
     }
 }
 
