@@ -54,14 +54,17 @@ private:
         std::uint64_t key;
         int first;
         int count;
-        bool carried = false;  // taken again from the last step's reading of its manifold
+        int manifold = -1;  // the place of the manifold it is from
     };
-    /// The runs one manifold gave, at its place in the dispatcher's list.
+    /// What one manifold gave, at its place in the dispatcher's list. A manifold of trigger pairs only
+    /// keeps its runs' keys, so that a step in which Bullet left it alone takes them again unread.
+    static constexpr int KeptKeys = 2;
     struct ManifoldRuns {
         const btPersistentManifold* manifold = nullptr;
-        int first = 0;
-        int count = 0;
-        bool repeatable = false;  // trigger runs only, the first one its own
+        int count = 0;  // its runs
+        std::uint64_t keys[KeptKeys] = {};
+        bool repeatable = false;  // at most KeptKeys trigger runs, the first one its own
+        bool carried = false;     // this step's runs are the last step's, not read (and not in runs_)
     };
     struct Pair {
         std::uint64_t key = 0;
@@ -75,7 +78,8 @@ private:
         Vector3 relativeVelocity;   // b's velocity minus a's
         Vector3 impulse;            // on a
         bool forgotten = false;     // its collider left while this step's calls ran: dropped after them
-        bool carried = false;       // the last step's pair taken again: its manifolds stood
+        bool carried = false;       // the last step's pair taken again: its manifold stood
+        int manifold = -1;          // the place of its one manifold, when a trigger pair's runs come from one
         std::uint64_t quietAt = 0;  // the world's component changes when its stay was last found to call nothing
     };
     /// Where an event's pair is kept: the last step's pairs, this step's, or those a collider took
@@ -87,6 +91,16 @@ private:
         int index;
     };
     static bool SamePair(const Pair& x, const Pair& y);
+    /// Reads the manifolds; with `carry`, those Bullet left alone give their last runs unread. False when
+    /// a carried manifold's pair would have gone on from or into a read one (then read it all again).
+    bool ReadManifolds(btDispatcher& dispatcher, UnchangedTest unchanged, bool carry);
+    /// The carried manifolds' pairs are the last step's: merged into next_ by key. False when they are
+    /// not all there (a pair ended by a call) or a read run names one of them: then they are read.
+    bool MergeCarried();
+    /// Puts the carried manifolds' runs into runs_ as if read.
+    void UncarryRuns();
+    /// This step's pairs from runs_, in key order, into next_.
+    void BuildPairs();
     /// Orders the runs by pair; ties keep their recording order.
     void SortRuns();
     /// Whether a stay of the pair would call nothing now: both sides' objects keep no stay messages.
@@ -102,13 +116,13 @@ private:
     PhysicsRecords& records_;
     std::vector<Point> points_;
     std::vector<Run> runs_;
-    std::vector<Run> lastRuns_;
     std::vector<ManifoldRuns> manifoldRuns_;      ///< this step's, by the manifolds' places
     std::vector<ManifoldRuns> lastManifoldRuns_;  ///< the last step's
     std::vector<int> sorted_;                     ///< runs_ by key, then by recording order
     std::vector<std::uint64_t> sortedKeys_;       ///< the run keys sorted_ was made for, in recording order
     std::vector<Pair> current_;
     std::vector<Pair> next_;
+    std::vector<Pair> merged_;
     std::vector<ContactPoint> contacts_;
     std::vector<Event> events_;
     std::vector<Pair> forgotten_;  ///< pairs ended by Forget, for their exit events
