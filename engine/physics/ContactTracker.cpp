@@ -31,6 +31,9 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     // A level's usual contacts fit from the start: a new pile-up mid-run grows nothing.
     points_.reserve(1024);
     runs_.reserve(1024);
+    merged_.reserve(512);
+    manifoldRuns_.reserve(1024);
+    lastManifoldRuns_.reserve(1024);
     sorted_.reserve(1024);
     sortedKeys_.reserve(1024);
     current_.reserve(512);
@@ -41,21 +44,65 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     forgotten_.reserve(64);
 }
 
-void ContactTracker::Record(btDispatcher& dispatcher) {
+void ContactTracker::Record(btDispatcher& dispatcher, UnchangedTest unchanged) {
+    manifoldRuns_.swap(lastManifoldRuns_);
+    if (!ReadManifolds(dispatcher, unchanged, unchanged.unchanged != nullptr)) {
+        ReadManifolds(dispatcher, unchanged, false);
+    }
+}
+
+bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest unchanged, bool carry) {
     points_.clear();
     runs_.clear();
+    manifoldRuns_.clear();
     const int manifolds = dispatcher.getNumManifolds();
+    // The key of the run made last, read or carried: a read point of that pair goes on with it.
+    bool anyRun = false;
+    bool lastCarried = false;
+    std::uint64_t lastKey = 0;
+    // A build's manifolds with one zone come one after another: its two objects are tested once.
+    const btCollisionObject* tested0 = nullptr;
+    const btCollisionObject* tested1 = nullptr;
+    bool testedUnchanged = false;
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
+        ManifoldRuns& own = manifoldRuns_.emplace_back();
+        own.manifold = manifold;
         if (count == 0) continue;
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
+        // Most manifolds of a level at rest are a zone's over a build: Bullet left them as they were,
+        // at the same place in its list, so they give what they gave at the last step.
+        if (carry && static_cast<std::size_t>(m) < lastManifoldRuns_.size()) {
+            const ManifoldRuns& last = lastManifoldRuns_[static_cast<std::size_t>(m)];
+            // Its first run must not go on from the run before, as it did not at the last step.
+            const bool same =
+                last.manifold == manifold && last.repeatable && (last.count == 0 || !anyRun || lastKey != last.keys[0]);
+            if (same && (first != tested0 || second != tested1)) {
+                tested0 = first;
+                tested1 = second;
+                testedUnchanged =
+                    unchanged.unchanged(unchanged.context, *first) && unchanged.unchanged(unchanged.context, *second);
+            }
+            if (same && testedUnchanged) {
+                own = last;
+                own.carried = true;
+                if (last.count > 0) {
+                    anyRun = true;
+                    lastCarried = true;
+                    lastKey = last.keys[last.count - 1];
+                }
+                continue;
+            }
+        }
         const bool solid = first->hasContactResponse() && second->hasContactResponse();
         // A manifold's points mostly name the same child shapes: look their colliders up once.
         int index0 = -1, index1 = -1, s0 = -1, s1 = -1;
         bool looked0 = false, looked1 = false;
         bool triggerSeen = false;  // a point of the trigger pair that index0 and index1 name is in
+        bool repeatable = true;    // only trigger runs, none going on from the manifold before
+        const int firstRun = static_cast<int>(runs_.size());
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             if (triggerSeen && p.m_index0 == index0 && p.m_index1 == index1) continue;
@@ -76,16 +123,26 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
             const std::uint64_t key = swapped ? PairKey(s1, s0) : PairKey(s0, s1);
             // A trigger pair only needs to be seen touching: its further points would be dropped anyway.
             const bool trigger = records_.ColliderAt(s0).isTrigger || records_.ColliderAt(s1).isTrigger;
-            if (trigger && !runs_.empty() && runs_.back().key == key) {
+            const bool goesOn = anyRun && lastKey == key;
+            if (goesOn && static_cast<int>(runs_.size()) == firstRun) {
+                // It goes on from a manifold before; when that one was carried, its run is not here.
+                if (lastCarried) return false;
+                repeatable = false;
+            }
+            if (trigger && goesOn) {
                 triggerSeen = true;
                 continue;
             }
             triggerSeen = trigger;
-            if (runs_.empty() || runs_.back().key != key) {
-                runs_.push_back({key, static_cast<int>(points_.size()), 0});
+            if (!goesOn) {
+                runs_.push_back({key, static_cast<int>(points_.size()), 0, m});
+                anyRun = true;
+                lastCarried = false;
+                lastKey = key;
             }
             ++runs_.back().count;
             if (trigger) continue;  // a trigger pair hands on no points
+            repeatable = false;
             Point point;
             point.position = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
             point.normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
@@ -93,7 +150,50 @@ void ContactTracker::Record(btDispatcher& dispatcher) {
             point.impulse = p.getAppliedImpulse();
             points_.push_back(point);
         }
+        own.count = static_cast<int>(runs_.size()) - firstRun;
+        own.repeatable = repeatable && own.count <= KeptKeys;
+        if (own.repeatable) {
+            for (int r = 0; r < own.count; ++r) own.keys[r] = runs_[static_cast<std::size_t>(firstRun + r)].key;
+        }
     }
+    return true;
+}
+
+void ContactTracker::UncarryRuns() {
+    for (std::size_t m = 0; m < manifoldRuns_.size(); ++m) {
+        ManifoldRuns& own = manifoldRuns_[m];
+        if (!own.carried) continue;
+        own.carried = false;
+        for (int r = 0; r < own.count; ++r) {
+            runs_.push_back({own.keys[r], static_cast<int>(points_.size()), 1, static_cast<int>(m)});
+        }
+    }
+}
+
+bool ContactTracker::MergeCarried() {
+    // The last step's pairs of the manifolds carried, in key order: each is its manifold's run's pair.
+    std::size_t carriedRuns = 0;
+    for (const ManifoldRuns& own : manifoldRuns_) {
+        if (own.carried) carriedRuns += static_cast<std::size_t>(own.count);
+    }
+    if (carriedRuns == 0) return true;
+    merged_.clear();
+    std::size_t live = 0;
+    std::size_t found = 0;
+    for (const Pair& p : current_) {
+        if (p.manifold < 0 || static_cast<std::size_t>(p.manifold) >= manifoldRuns_.size()) continue;
+        const ManifoldRuns& own = manifoldRuns_[static_cast<std::size_t>(p.manifold)];
+        if (!own.carried) continue;
+        while (live < next_.size() && next_[live].key < p.key) merged_.push_back(next_[live++]);
+        if (live < next_.size() && next_[live].key == p.key) return false;
+        merged_.push_back(p);
+        merged_.back().carried = true;
+        ++found;
+    }
+    if (found != carriedRuns) return false;
+    while (live < next_.size()) merged_.push_back(next_[live++]);
+    next_.swap(merged_);
+    return true;
 }
 
 bool ContactTracker::SamePair(const Pair& x, const Pair& y) {
@@ -133,7 +233,7 @@ void ContactTracker::SortRuns() {
     for (const Run& r : runs_) sortedKeys_.push_back(r.key);
 }
 
-void ContactTracker::Dispatch() {
+void ContactTracker::BuildPairs() {
     // Pairs in key order, each with its points in recording order.
     SortRuns();
     next_.clear();
@@ -143,7 +243,11 @@ void ContactTracker::Dispatch() {
         const std::uint64_t key = run(i).key;
         std::size_t end = i;
         int count = 0;
-        while (end < sorted_.size() && run(end).key == key) count += run(end++).count;
+        int manifold = run(i).manifold;
+        while (end < sorted_.size() && run(end).key == key) {
+            if (run(end).manifold != manifold) manifold = -1;
+            count += run(end++).count;
+        }
         Pair pair;
         pair.key = key;
         pair.a = static_cast<int>(pair.key >> 32);
@@ -155,6 +259,7 @@ void ContactTracker::Dispatch() {
         pair.bodyA = ra.bodyId;
         pair.bodyB = rb.bodyId;
         pair.trigger = ra.isTrigger || rb.isTrigger;
+        if (pair.trigger) pair.manifold = manifold;
         if (!pair.trigger) {
             pair.first = static_cast<int>(contacts_.size());
             pair.count = count;
@@ -182,6 +287,14 @@ void ContactTracker::Dispatch() {
         next_.push_back(pair);
         i = end;
     }
+}
+
+void ContactTracker::Dispatch() {
+    for (bool carrying = true;; carrying = false) {
+        if (!carrying) UncarryRuns();
+        BuildPairs();
+        if (MergeCarried()) break;
+    }
 
     // The events name their pairs: the last step's list (current_ now, next_ after the swap) and this one's.
     events_.clear();
@@ -197,7 +310,7 @@ void ContactTracker::Dispatch() {
         } else if (i >= current_.size() || next_[j].key < current_[i].key) {
             events_.push_back(event(Phase::Enter, From::Now, j++));
         } else {
-            if (SamePair(current_[i], next_[j])) {
+            if (next_[j].carried || SamePair(current_[i], next_[j])) {
                 // The same colliders on the same bodies: what made its stay quiet still does.
                 if (current_[i].bodyA == next_[j].bodyA && current_[i].bodyB == next_[j].bodyB) {
                     next_[j].quietAt = current_[i].quietAt;
@@ -297,6 +410,9 @@ void ContactTracker::Forget(int slot, ObjectId id) {
 void ContactTracker::Clear() {
     points_.clear();
     runs_.clear();
+    merged_.clear();
+    manifoldRuns_.clear();
+    lastManifoldRuns_.clear();
     current_.clear();
     next_.clear();
     contacts_.clear();

@@ -22,8 +22,15 @@ class ContactTracker {
 public:
     explicit ContactTracker(PhysicsRecords& records);
 
-    /// Reads the touching points of the step that just ran.
-    void Record(btDispatcher& dispatcher);
+    /// Whether Bullet left an object's contacts alone in the step: it did not change since the last one.
+    struct UnchangedTest {
+        void* context = nullptr;
+        bool (*unchanged)(void* context, const btCollisionObject& object) = nullptr;
+    };
+
+    /// Reads the touching points of the step that just ran. A manifold between two unchanged
+    /// objects is as the last step read it: what it gave then is taken again.
+    void Record(btDispatcher& dispatcher, UnchangedTest unchanged);
     /// Compares with the pairs of the step before and calls the behaviours.
     void Dispatch();
     /// A collider left the physics: its pairs end now, with exit calls.
@@ -47,6 +54,17 @@ private:
         std::uint64_t key;
         int first;
         int count;
+        int manifold = -1;  // the place of the manifold it is from
+    };
+    /// What one manifold gave, at its place in the dispatcher's list. A manifold of trigger pairs only
+    /// keeps its runs' keys, so that a step in which Bullet left it alone takes them again unread.
+    static constexpr int KeptKeys = 2;
+    struct ManifoldRuns {
+        const btPersistentManifold* manifold = nullptr;
+        int count = 0;  // its runs
+        std::uint64_t keys[KeptKeys] = {};
+        bool repeatable = false;  // at most KeptKeys trigger runs, the first one its own
+        bool carried = false;     // this step's runs are the last step's, not read (and not in runs_)
     };
     struct Pair {
         std::uint64_t key = 0;
@@ -60,6 +78,8 @@ private:
         Vector3 relativeVelocity;   // b's velocity minus a's
         Vector3 impulse;            // on a
         bool forgotten = false;     // its collider left while this step's calls ran: dropped after them
+        bool carried = false;       // the last step's pair taken again: its manifold stood
+        int manifold = -1;          // the place of its one manifold, when a trigger pair's runs come from one
         std::uint64_t quietAt = 0;  // the world's component changes when its stay was last found to call nothing
     };
     /// Where an event's pair is kept: the last step's pairs, this step's, or those a collider took
@@ -71,6 +91,16 @@ private:
         int index;
     };
     static bool SamePair(const Pair& x, const Pair& y);
+    /// Reads the manifolds; with `carry`, those Bullet left alone give their last runs unread. False when
+    /// a carried manifold's pair would have gone on from or into a read one (then read it all again).
+    bool ReadManifolds(btDispatcher& dispatcher, UnchangedTest unchanged, bool carry);
+    /// The carried manifolds' pairs are the last step's: merged into next_ by key. False when they are
+    /// not all there (a pair ended by a call) or a read run names one of them: then they are read.
+    bool MergeCarried();
+    /// Puts the carried manifolds' runs into runs_ as if read.
+    void UncarryRuns();
+    /// This step's pairs from runs_, in key order, into next_.
+    void BuildPairs();
     /// Orders the runs by pair; ties keep their recording order.
     void SortRuns();
     /// Whether a stay of the pair would call nothing now: both sides' objects keep no stay messages.
@@ -86,10 +116,13 @@ private:
     PhysicsRecords& records_;
     std::vector<Point> points_;
     std::vector<Run> runs_;
-    std::vector<int> sorted_;                ///< runs_ by key, then by recording order
-    std::vector<std::uint64_t> sortedKeys_;  ///< the run keys sorted_ was made for, in recording order
+    std::vector<ManifoldRuns> manifoldRuns_;      ///< this step's, by the manifolds' places
+    std::vector<ManifoldRuns> lastManifoldRuns_;  ///< the last step's
+    std::vector<int> sorted_;                     ///< runs_ by key, then by recording order
+    std::vector<std::uint64_t> sortedKeys_;       ///< the run keys sorted_ was made for, in recording order
     std::vector<Pair> current_;
     std::vector<Pair> next_;
+    std::vector<Pair> merged_;
     std::vector<ContactPoint> contacts_;
     std::vector<Event> events_;
     std::vector<Pair> forgotten_;  ///< pairs ended by Forget, for their exit events

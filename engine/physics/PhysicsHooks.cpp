@@ -28,7 +28,11 @@ PhysicsHooks* PhysicsHooks::Of(PhysicsWorld* world) { return world ? &world->hoo
 
 void PhysicsHooks::TickCallback(btDynamicsWorld* world, btScalar) {
     auto* self = static_cast<PhysicsHooks*>(world->getWorldUserInfo());
-    self->tracker_.Record(*world->getDispatcher());
+    // The same test as the near callback's: what it left alone, the tracker need not read again.
+    const ContactTracker::UnchangedTest unchanged{self, [](void* hooks, const btCollisionObject& object) {
+                                                      return static_cast<PhysicsHooks*>(hooks)->Unchanged(object);
+                                                  }};
+    self->tracker_.Record(*world->getDispatcher(), unchanged);
 }
 
 void PhysicsHooks::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -46,9 +50,38 @@ void PhysicsHooks::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
         return;
     }
     // Two objects that only code moves, neither changed since the pair was last looked at:
-    // their contacts (a level's big kinematic builds inside its trigger zones) stand as they were.
-    if (self && pair.m_algorithm && self->records_.Settled(a) && self->records_.Settled(b)) return;
+    // their contacts (a level's big kinematic builds inside its trigger zones, the coins spinning
+    // over them) stand as they were.
+    if (self && pair.m_algorithm && self->Unchanged(a) && self->Unchanged(b)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PhysicsHooks::Unchanged(const btCollisionObject& object) {
+    if (records_.Settled(object)) return true;
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (PhysicsRecords::KindOf(object) != PhysicsRecords::Kind::Collider ||
+        shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    const int slot = PhysicsRecords::SlotOf(object);
+    if (records_.ColliderAt(slot).body >= 0) return false;
+    // Every test of a sphere (its bounds, each pair algorithm) reads its centre and radius, never its turn.
+    if (static_cast<std::size_t>(slot) >= spheres_.size()) ReserveColliders(records_.Colliders().capacity());
+    SphereSeen& seen = spheres_[static_cast<std::size_t>(slot)];
+    const std::uint64_t step = records_.StepNumber();
+    if (seen.step != step) {
+        const Sphere now{&object,
+                         shape,
+                         object.getWorldTransform().getOrigin(),
+                         static_cast<const btSphereShape*>(shape)->getRadius(),
+                         object.getUserIndex3(),
+                         shape->getUserIndex2()};
+        // Only a look at the step just before counts: what it did while not looked at is unknown.
+        seen.same = seen.step + 1 == step && seen.last == now;
+        seen.last = now;
+        seen.step = step;
+    }
+    return seen.same;
 }
 
 bool PhysicsHooks::ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {

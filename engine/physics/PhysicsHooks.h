@@ -1,6 +1,8 @@
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <vector>
 
 #include "engine/physics/PhysicsRecords.h"
 
@@ -16,7 +18,8 @@ class LayerMatrix;
 ///  - the pair filter: a body's own colliders never pair; triggers need a
 ///    body on one side, collisions a moving one;
 ///  - the near callback: objects on layers that ignore each other skip the
-///    narrow phase and drop what they touched before;
+///    narrow phase and drop what they touched before; two objects that did
+///    not change since the last step skip it and keep what they touched;
 ///  - compound children on layers that ignore each other skip each other;
 ///  - each new contact point gets the two colliders' combined materials;
 ///  - after Bullet's step, its touching points go to the contact tracker.
@@ -32,6 +35,11 @@ public:
 
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
+    /// Room for what the near callback keeps of this many colliders, grown with the table rather than in a step.
+    void ReserveColliders(std::size_t colliders) {
+        if (spheres_.size() < colliders) spheres_.resize(colliders);
+    }
+
 private:
     static PhysicsHooks* Of(PhysicsWorld* world);
     static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
@@ -39,11 +47,31 @@ private:
     static bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
                              const btCollisionObjectWrapper* b, int partB, int indexB);
     static bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b);
+    /// Whether the object's contacts stand as at the last step: a settled object, or a sphere
+    /// without a body that is where it was (turning a sphere about its centre changes no contact).
+    bool Unchanged(const btCollisionObject& object);
+
+    /// What a sphere without a body was at the step it was last looked at.
+    struct Sphere {
+        const btCollisionObject* object = nullptr;
+        const btCollisionShape* shape = nullptr;
+        btVector3 centre{0, 0, 0};
+        btScalar radius = 0;
+        int layers = 0;
+        int shapeLayer = 0;
+        bool operator==(const Sphere&) const = default;
+    };
+    struct SphereSeen {
+        Sphere last;
+        std::uint64_t step = 0;  // the step `last` was taken at
+        bool same = false;       // at that step it was as at the step before
+    };
 
     PhysicsRecords& records_;
     const LayerMatrix& layers_;
     ContactTracker& tracker_;
     btAlignedObjectArray<btPersistentManifold*> manifoldScratch_;
+    std::vector<SphereSeen> spheres_;  // by collider slot; grows with the collider table's room
 };
 
 }  // namespace engine

@@ -79,7 +79,10 @@ public:
     void Flush() { stepper_.Flush(); }
 
     // ---- for the components -------------------------------------------
-    void AddCollider(Collider& collider) { colliders_.Add(collider); }
+    void AddCollider(Collider& collider) {
+        colliders_.Add(collider);
+        hooks_.ReserveColliders(records_.Colliders().capacity());
+    }
     void RemoveCollider(Collider& collider);
     bool ColliderBounds(const Collider& collider, Bounds& out) const;
 

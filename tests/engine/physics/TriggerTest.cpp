@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsTestSupport.h"
 
 namespace engine::test {
@@ -196,6 +198,144 @@ TEST_F(TriggerTest, AKinematicBuildAtRestInAZoneReportsEveryStepAndSeesEveryChan
     EXPECT_EQ(lateLog->Count("TriggerExit:Part"), 2);
     EXPECT_EQ(movedLog->Count("TriggerEnter:Part"), 2);
     EXPECT_EQ(movedLog->Count("TriggerExit:Part"), 2);
+}
+
+// A level's coins spin over its kinematic builds every step. A sphere turned about its centre
+// touches what it touched and is not worked out again; anything else that changes it is seen at
+// the step it happens, also when it ends up only a hair's breadth away (its bounds still meet).
+TEST_F(TriggerTest, ASpinningSphereOverAKinematicBuildLeavesAtTheStepItReallyChanges) {
+    enum class Change { None, Moved, Shrunk, TurnedOver };
+    struct Case {
+        const char* what;
+        Change change;
+        float drop;  // the ball's centre below its object, which is 1 m above the build's top
+        int exits;
+    };
+    // The part's top is at y = 0.5; the ball, 0.5 m across, dips into it by 0.1 m (0.03 m turned over
+    // about its object, off its centre). Each change leaves a gap of 0.03 m.
+    const Case cases[] = {
+        {"spinning only", Change::None, 0.1f, 0},
+        {"moved up", Change::Moved, 0.1f, 1},
+        {"shrunk", Change::Shrunk, 0.1f, 1},
+        {"turned over about its object", Change::TurnedOver, 0.03f, 1},
+    };
+    car->gameObject().SetActive(false);
+    float z = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 10;
+        GameObject* build = Object("Build", Vector3(0, 0, z));
+        build->AddComponent<Rigidbody>()->isKinematic = true;
+        Object("Part", Vector3(0, 0, z), build)->AddComponent<BoxCollider>();
+        auto* coin = Object("Coin", Vector3(0, 1, z))->AddComponent<SphereCollider>();
+        coin->isTrigger = true;
+        coin->center = Vector3(0, -c.drop, 0);
+        auto* log = coin->gameObject().AddComponent<ContactLog>();
+        const auto spin = [&](int steps) {
+            for (int k = 0; k < steps; ++k) {
+                coin->transform().Rotate(Vector3(0, 7, 0));
+                Step();
+            }
+        };
+        spin(10);
+        EXPECT_EQ(log->Count("TriggerEnter:Part"), 1);
+        EXPECT_EQ(log->Count("TriggerStay:Part"), 9);
+        switch (c.change) {
+            case Change::None:
+                break;
+            case Change::Moved:
+                coin->transform().SetPosition(Vector3(0, 1.13f, z));
+                break;
+            case Change::Shrunk:
+                coin->radius = 0.37f;
+                break;
+            case Change::TurnedOver:
+                coin->transform().Rotate(Vector3(180, 0, 0));
+                break;
+        }
+        spin(1);
+        EXPECT_EQ(log->Count("TriggerExit:Part"), c.exits) << "at the step of the change";
+        spin(10);
+        EXPECT_EQ(log->Count("TriggerExit:Part"), c.exits);
+        EXPECT_EQ(log->Count("TriggerStay:Part"), c.exits ? 9 : 20);
+        build->SetActive(false);
+        coin->gameObject().SetActive(false);
+    }
+}
+
+// The zone's pairs with a build at rest are taken from the last step rather than read again; a car
+// crossing the zone meanwhile makes and drops manifolds among them. Whatever changes the build or
+// the zone still ends or makes its pairs at the step it happens, and only those.
+TEST_F(TriggerTest, ABuildAtRestInAZoneAnswersEachChangeAtItsStep) {
+    struct Scene {
+        GameObject* build;
+        std::vector<BoxCollider*> parts;
+        BoxCollider* zone;
+        float z;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        std::vector<std::string> exits, enters;  // at the step after the change
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, {}, {}},
+        {"a part moved out", [](Scene& s) { s.parts[0]->transform().SetLocalPosition(Vector3(0, 20, 0)); }, {"P0"}, {}},
+        {"a part switched off", [](Scene& s) { s.parts[1]->enabled = false; }, {"P1"}, {}},
+        {"a part added",
+         [this](Scene& s) { Object("P4", Vector3(0, 0, s.z), s.build)->AddComponent<BoxCollider>(); },
+         {},
+         {"P4"}},
+        {"the zone narrowed", [](Scene& s) { s.zone->size = Vector3(3, 4, 4); }, {"P0", "P3"}, {}},
+        {"the build moved away",
+         [](Scene& s) { s.build->transform().SetPosition(Vector3(0, 40, 0)); },
+         {"P0", "P1", "P2", "P3"},
+         {}},
+    };
+    car->gameObject().SetActive(false);
+    zone->gameObject().SetActive(false);
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 30;
+        Scene scene;
+        scene.z = z;
+        scene.zone = Object("Zone", Vector3(0, 0, z))->AddComponent<BoxCollider>();
+        scene.zone->isTrigger = true;
+        scene.zone->size = Vector3(10, 4, 4);
+        auto* log = scene.zone->gameObject().AddComponent<ContactLog>();
+        scene.build = Object("Build", Vector3(0, 0, z));
+        scene.build->AddComponent<Rigidbody>()->isKinematic = true;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 at(static_cast<float>(2 * i - 3), 0, z);
+            scene.parts.push_back(Object("P" + std::to_string(i), at, scene.build)->AddComponent<BoxCollider>());
+        }
+        // Above the parts, through the zone.
+        Rigidbody* crossing = FloatingBox("Crossing", Vector3(-8, 1.5f, z));
+        crossing->SetVelocity(Vector3(5, 0, 0));
+        Step(40);  // the crossing car is inside the zone from about step 25
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(log->Count("TriggerEnter:P" + std::to_string(i)), 1);
+        const auto before = log->counts;
+        c.change(scene);
+        Step();
+        for (int i = 0; i < 5; ++i) {
+            const std::string part = "P" + std::to_string(i);
+            const auto count = [&](const std::map<std::string, int>& counts, const std::string& what) {
+                const auto it = counts.find(what + ":" + part);
+                return it == counts.end() ? 0 : it->second;
+            };
+            const bool exits = std::count(c.exits.begin(), c.exits.end(), part) > 0;
+            const bool enters = std::count(c.enters.begin(), c.enters.end(), part) > 0;
+            EXPECT_EQ(count(log->counts, "TriggerExit") - count(before, "TriggerExit"), exits ? 1 : 0) << part;
+            EXPECT_EQ(count(log->counts, "TriggerEnter") - count(before, "TriggerEnter"), enters ? 1 : 0) << part;
+        }
+        EXPECT_EQ(log->Count("TriggerEnter:Crossing"), 1);
+        Step(10);
+        EXPECT_EQ(log->Count("TriggerExit:P0"), std::count(c.exits.begin(), c.exits.end(), "P0"));
+        scene.build->SetActive(false);
+        scene.zone->gameObject().SetActive(false);
+        crossing->gameObject().SetActive(false);
+    }
 }
 
 /// Notes the order of the trigger stays its object hears, one line per step.
