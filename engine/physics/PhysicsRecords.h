@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <btBulletDynamicsCommon.h>
 #include <cassert>
 #include <cstdint>
@@ -67,6 +68,15 @@ public:
         PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
         std::uint64_t version = 0;
         std::uint64_t changedStep = 0;  // the step its object was last made, moved or relayered
+        // The collider's shape fields as they were when they last matched `shape`: while they stand,
+        // the shape is not compared.
+        bool shapeFieldsKept = false;
+        Collider::ShapeFieldBytes shapeFields{};
+        // The body the collider was last found to move with, and the objects above it then (null
+        // ended): it stands while they and every object's component list stay the same.
+        std::uint64_t bodyFoundAt = 0;  // the world's component changes then; 0 for none found
+        const Rigidbody* bodyFound = nullptr;
+        std::array<const Transform*, 6> bodyPath{};
     };
 
     /// What was pushed since the last step, one sum per force mode.
