@@ -44,14 +44,6 @@ bool Collider::CopyShapeFields(ShapeFieldBytes& out) const {
     return true;
 }
 
-bool Collider::ShapeFieldsAre(const ShapeFieldBytes& copy) const {
-    const std::byte* fields = reinterpret_cast<const std::byte*>(this) + shapeFieldsAt_;
-    // The two sizes there are, each compared with a fixed length (no library call).
-    if (shapeFieldsBytes_ == 24) return std::memcmp(fields, copy.data(), 24) == 0;
-    if (shapeFieldsBytes_ == 16) return std::memcmp(fields, copy.data(), 16) == 0;
-    return shapeFieldsBytes_ != 0 && std::memcmp(fields, copy.data(), shapeFieldsBytes_) == 0;
-}
-
 Bounds Collider::bounds() const {
     Bounds b;
     if (physics_ && physics_->ColliderBounds(*this, b)) return b;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math/Bounds.h"
 #include "engine/physics/ColliderShape.h"
@@ -47,7 +48,14 @@ public:
     /// Copies those bytes; false (nothing copied) for a collider whose fields are not kept together.
     bool CopyShapeFields(ShapeFieldBytes& out) const;
     /// Whether those bytes are the ones copied; false for a collider whose fields are not kept together.
-    bool ShapeFieldsAre(const ShapeFieldBytes& copy) const;
+    /// Inline: the physics asks it of every collider each step.
+    bool ShapeFieldsAre(const ShapeFieldBytes& copy) const {
+        const std::byte* fields = reinterpret_cast<const std::byte*>(this) + shapeFieldsAt_;
+        // The two sizes there are, each compared with a fixed length (no library call).
+        if (shapeFieldsBytes_ == 24) return std::memcmp(fields, copy.data(), 24) == 0;
+        if (shapeFieldsBytes_ == 16) return std::memcmp(fields, copy.data(), 16) == 0;
+        return shapeFieldsBytes_ != 0 && std::memcmp(fields, copy.data(), shapeFieldsBytes_) == 0;
+    }
 
     bool isTrigger = false;
     bool enabled = true;

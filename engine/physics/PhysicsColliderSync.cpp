@@ -191,6 +191,14 @@ void PhysicsColliderSync::Sync() {
         if (!r.used || r.needsHome) continue;
         const Collider* c = records.ComponentOf(r);
         if (!c) continue;
+        const GameObject& object = c->gameObject();
+        const Transform& t = object.transform();
+        // The usual step: nothing about the collider changed.
+        if (c->enabled == r.enabled && c->isTrigger == r.isTrigger &&
+            (!r.enabled || (r.shapeFieldsKept && c->ShapeFieldsAre(r.shapeFields))) &&
+            std::clamp(object.Layer(), 0, 31) == r.layer && c->sharedMaterial.Get() == r.material &&
+            t.Version() == r.version)
+            continue;
         bool rehome = c->enabled != r.enabled || c->isTrigger != r.isTrigger;
         // The shape is compared only when its fields changed since they last matched it.
         if (!rehome && r.enabled && !(r.shapeFieldsKept && c->ShapeFieldsAre(r.shapeFields))) {
@@ -200,7 +208,7 @@ void PhysicsColliderSync::Sync() {
                 rehome = true;
             }
         }
-        const int layer = std::clamp(c->gameObject().Layer(), 0, 31);
+        const int layer = std::clamp(object.Layer(), 0, 31);
         if (layer != r.layer) {
             r.layer = layer;
             r.changedStep = records.StepNumber();
@@ -216,7 +224,6 @@ void PhysicsColliderSync::Sync() {
             }
         }
         if (c->sharedMaterial.Get() != r.material) ReadMaterial(r, c->sharedMaterial.Get());
-        const Transform& t = c->transform();
         const std::uint64_t version = t.Version();
         if (!rehome && version != r.version) {
             r.version = version;
@@ -244,6 +251,9 @@ void PhysicsColliderSync::Sync() {
                 }
             } else if (r.attached && r.object) {
                 r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
+                // Told to the broadphase even when the box stands (a ball turned about its centre):
+                // an object set there stays in its tree of moving leaves, and the trees' shape
+                // decides the order in which pairs are found.
                 dynamics_.updateSingleAabb(r.object.get());
                 r.changedStep = records.StepNumber();
                 fixedChanged_ = true;
