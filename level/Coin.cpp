@@ -1,5 +1,7 @@
 #include "level/Coin.h"
 
+#include <cstring>
+
 #include "core/SoundController.h"
 #include "engine/graphics/Camera.h"
 #include "engine/math/Quaternion.h"
@@ -42,7 +44,15 @@ void Coin::DoCoinStuff() {
 }
 
 void Coin::Update() {
-    transform().Rotate(engine::Vector3(xAngle, yAngle, zAngle), engine::Space::World);
+    // Transform::Rotate about the world axes, with the turn kept: compared by bits, as a changed angle
+    // must give the turn Rotate would.
+    const engine::Vector3 angles(xAngle, yAngle, zAngle);
+    if (!turnKept_ || std::memcmp(&angles, &turnAngles_, sizeof(angles)) != 0) {
+        turnAngles_ = angles;
+        turn_ = engine::Quaternion::Euler(angles);
+        turnKept_ = true;
+    }
+    transform().SetRotation(turn_ * transform().Rotation());
     if (!haveIBeenTriggered) return;
     engine::Vector3 p = transform().Position();
     p.y += speedUpY * engine::Time::DeltaTime() * 30.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Fields.h"
@@ -50,4 +51,8 @@ private:
     void SetUp();
     void FaceCamera();
     engine::Ref<engine::Transform> cameraTransform_;
+    // The turn of a frame, worked out again only when the angles change (a level's coins spin all the time).
+    engine::Vector3 turnAngles_;
+    engine::Quaternion turn_;
+    bool turnKept_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/GameObject.h"
@@ -38,6 +39,10 @@ void Animator::EnsureBound() {
     bound_ = c;
     bindings_.clear();
     transitionTargets_.clear();
+    stateNames_.clear();
+    transitionFroms_.clear();
+    conditionStarts_.clear();
+    conditions_.clear();
     params_.clear();
     current_ = next_ = -1;
     if (!c) return;
@@ -55,6 +60,24 @@ void Animator::EnsureBound() {
         if (p.type == "int") type = ParamType::Int;
         params_.push_back({StringToHash(p.name), type, p.defaultBool, p.defaultFloat, p.defaultInt});
     }
+    for (const AnimatorState& s : c->states) stateNames_.push_back(c->FindState(s.name));
+    for (const AnimatorTransition& t : c->transitions) {
+        const int from = t.from.empty() ? -1 : c->FindState(t.from);
+        transitionFroms_.push_back(!t.from.empty() && from < 0 ? -2 : from);
+        conditionStarts_.push_back(conditions_.size());
+        for (const AnimatorCondition& condition : t.conditions) {
+            const Param* p = std::as_const(*this).FindParam(condition.parameter);
+            Test test = Test::Never;
+            if (condition.mode == "if") test = Test::If;
+            if (condition.mode == "ifNot") test = Test::IfNot;
+            if (condition.mode == "greater") test = Test::Greater;
+            if (condition.mode == "less") test = Test::Less;
+            if (condition.mode == "equals") test = Test::Equals;
+            if (condition.mode == "notEqual") test = Test::NotEqual;
+            conditions_.push_back({p ? static_cast<int>(p - params_.data()) : -1, test, condition.threshold});
+        }
+    }
+    conditionStarts_.push_back(conditions_.size());
     const int first = c->defaultState.empty() ? (c->states.empty() ? -1 : 0) : c->FindState(c->defaultState);
     if (first >= 0) Enter(first, 0);
 }
@@ -144,19 +167,36 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 
 bool Animator::IsInTransition(int) const { return next_ >= 0; }
 
-bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
-    for (const AnimatorCondition& c : transition.conditions) {
-        const Param* p = FindParam(c.parameter);
-        if (!p) return false;
+bool Animator::ConditionsHold(std::size_t transition) const {
+    for (std::size_t i = conditionStarts_[transition]; i < conditionStarts_[transition + 1]; ++i) {
+        const BoundCondition& c = conditions_[i];
+        if (c.param < 0) return false;
+        const Param* p = &params_[static_cast<std::size_t>(c.param)];
         const bool isNumber = p->type == ParamType::Float || p->type == ParamType::Int;
         const float number = p->type == ParamType::Float ? p->floatValue : static_cast<float>(p->intValue);
         bool holds = false;
-        if (c.mode == "if") holds = !isNumber && p->boolValue;
-        if (c.mode == "ifNot") holds = !isNumber && !p->boolValue;
-        if (c.mode == "greater") holds = isNumber && number > c.threshold;
-        if (c.mode == "less") holds = isNumber && number < c.threshold;
-        if (c.mode == "equals") holds = p->type == ParamType::Int && p->intValue == static_cast<int>(c.threshold);
-        if (c.mode == "notEqual") holds = p->type == ParamType::Int && p->intValue != static_cast<int>(c.threshold);
+        switch (c.test) {
+            case Test::If:
+                holds = !isNumber && p->boolValue;
+                break;
+            case Test::IfNot:
+                holds = !isNumber && !p->boolValue;
+                break;
+            case Test::Greater:
+                holds = isNumber && number > c.threshold;
+                break;
+            case Test::Less:
+                holds = isNumber && number < c.threshold;
+                break;
+            case Test::Equals:
+                holds = p->type == ParamType::Int && p->intValue == static_cast<int>(c.threshold);
+                break;
+            case Test::NotEqual:
+                holds = p->type == ParamType::Int && p->intValue != static_cast<int>(c.threshold);
+                break;
+            case Test::Never:
+                break;
+        }
         if (!holds) return false;
     }
     return true;
@@ -179,11 +219,12 @@ const AnimatorTransition* Animator::PickTransition() const {
         const AnimatorTransition& t = bound_->transitions[i];
         const int target = transitionTargets_[i];
         if (target < 0) continue;
-        const bool anyState = t.from.empty();
-        if (anyState ? target == current_ : t.from != state.name) continue;
+        const int from = transitionFroms_[i];
+        const bool anyState = from == -1;
+        if (anyState ? target == current_ : from != stateNames_[static_cast<std::size_t>(current_)]) continue;
         if (!t.hasExitTime && t.conditions.empty()) continue;  // would fire every frame
         if (t.hasExitTime && normalized < t.exitTime) continue;
-        if (ConditionsHold(t)) return &t;
+        if (ConditionsHold(i)) return &t;
     }
     return nullptr;
 }

@@ -66,10 +66,18 @@ private:
         int intValue;
     };
 
+    /// A transition's condition as bound: its parameter by place, its mode by number.
+    enum class Test { If, IfNot, Greater, Less, Equals, NotEqual, Never };
+    struct BoundCondition {
+        int param;  // -1: no such parameter
+        Test test;
+        float threshold;
+    };
+
     void EnsureBound();
     Param* FindParam(std::string_view name);
     const Param* FindParam(std::string_view name) const;
-    bool ConditionsHold(const AnimatorTransition& transition) const;
+    bool ConditionsHold(std::size_t transition) const;
     void ConsumeTriggers(const AnimatorTransition& transition);
     /// The first transition that may start now, or null.
     const AnimatorTransition* PickTransition() const;
@@ -79,6 +87,13 @@ private:
     const AnimatorController* bound_ = nullptr;
     std::vector<ClipBinding> bindings_;
     std::vector<int> transitionTargets_;
+    // Names and conditions looked up at binding, not each frame: a state's name as the first state of
+    // that name, a transition's `from` likewise (-2 for no state, -1 for any state), and each
+    // transition's conditions from conditionStarts_[i] to conditionStarts_[i + 1].
+    std::vector<int> stateNames_;
+    std::vector<int> transitionFroms_;
+    std::vector<std::size_t> conditionStarts_;
+    std::vector<BoundCondition> conditions_;
     std::vector<Param> params_;
     int current_ = -1;
     int next_ = -1;

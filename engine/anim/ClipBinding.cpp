@@ -5,6 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/CachedCast.h"
 #include "engine/scene/ClassRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -119,7 +120,7 @@ void ClipBinding::Apply(float time, float weight) const {
             }
             continue;
         }
-        auto* transform = dynamic_cast<Transform*>(object);
+        auto* transform = CachedCast<Transform>(object);
         if (!transform) continue;
         switch (b.property) {
             case Property::Position:

@@ -98,7 +98,12 @@ void CameraDirector::OnTargetsWarped(const Vector3& delta) {
 
 void CameraDirector::Apply() {
     transform().SetPositionAndRotation(output_.position, output_.rotation);
-    if (Camera* camera = GetComponent<Camera>()) {
+    const std::uint64_t changes = World::Of(*this).ComponentChanges();
+    if (cameraFoundAt_ != changes) {
+        camera_ = GetComponent<Camera>();
+        cameraFoundAt_ = changes;
+    }
+    if (Camera* camera = camera_) {
         camera->fieldOfView = output_.lens.fieldOfView;
         camera->nearClipPlane = output_.lens.nearClipPlane;
         camera->farClipPlane = output_.lens.farClipPlane;

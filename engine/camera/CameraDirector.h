@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/camera/CameraBlendStyle.h"
@@ -14,6 +15,7 @@ namespace engine {
 
 template <class T>
 class Fields;
+class Camera;
 class VirtualCamera;
 class World;
 
@@ -71,6 +73,9 @@ private:
     bool blending_ = false;
     float blendElapsed_ = 0;
     float blendDuration_ = 0;
+    // Apply's camera, kept while no object's component list changed (looked for each frame else).
+    Camera* camera_ = nullptr;
+    std::uint64_t cameraFoundAt_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+BoxCollider::BoxCollider() { KeepShapeFields(&center, sizeof(center) + sizeof(size)); }
+
 void BoxCollider::Describe(Fields<BoxCollider>& f) {
     f.Base<Collider>();
     f("center", &BoxCollider::center);

@@ -13,6 +13,7 @@ public:
         {"center", -1e5, 1e5},
         {"size", 0, 1e5},
     };
+    BoxCollider();
     static void Describe(Fields<BoxCollider>& f);
     ColliderShape Shape() const override;
     bool HasShape(const ColliderShape& shape) const override;

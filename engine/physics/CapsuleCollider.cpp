@@ -4,6 +4,10 @@
 
 namespace engine {
 
+CapsuleCollider::CapsuleCollider() {
+    KeepShapeFields(&center, sizeof(center) + sizeof(radius) + sizeof(height) + sizeof(direction));
+}
+
 void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
     f.Base<Collider>();
     f("center", &CapsuleCollider::center);

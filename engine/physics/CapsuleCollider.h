@@ -16,6 +16,7 @@ public:
         {"radius", 0, 1e4},
         {"height", 0, 1e4},
     };
+    CapsuleCollider();
     static void Describe(Fields<CapsuleCollider>& f);
     ColliderShape Shape() const override;
 

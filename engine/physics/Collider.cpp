@@ -1,5 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include <cassert>
+#include <cstring>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/CachedCast.h"
@@ -26,6 +29,19 @@ Rigidbody* Collider::AttachedRigidbody() const {
             if (auto* body = CachedCast<Rigidbody>(c.get())) return body;
     }
     return nullptr;
+}
+
+void Collider::KeepShapeFields(const void* first, std::size_t bytes) {
+    const auto at = static_cast<const std::byte*>(first) - reinterpret_cast<const std::byte*>(this);
+    assert(at > 0 && at + static_cast<std::ptrdiff_t>(bytes) <= 0xffff && bytes <= ShapeFieldBytes{}.size());
+    shapeFieldsAt_ = static_cast<std::uint16_t>(at);
+    shapeFieldsBytes_ = static_cast<std::uint8_t>(bytes);
+}
+
+bool Collider::CopyShapeFields(ShapeFieldBytes& out) const {
+    if (shapeFieldsBytes_ == 0) return false;
+    std::memcpy(out.data(), reinterpret_cast<const std::byte*>(this) + shapeFieldsAt_, shapeFieldsBytes_);
+    return true;
 }
 
 Bounds Collider::bounds() const {

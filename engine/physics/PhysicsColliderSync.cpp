@@ -61,6 +61,7 @@ void PhysicsColliderSync::Read(ColliderRecord& r, const Collider& c, const Trans
     r.enabled = c.enabled;
     r.isTrigger = c.isTrigger;
     r.shape = c.enabled ? c.Shape() : ColliderShape{};
+    r.shapeFieldsKept = false;
     r.scale = t.LossyScale();
     r.layer = std::clamp(c.gameObject().Layer(), 0, 31);
     r.version = t.Version();
@@ -190,8 +191,24 @@ void PhysicsColliderSync::Sync() {
         if (!r.used || r.needsHome) continue;
         const Collider* c = records.ComponentOf(r);
         if (!c) continue;
-        bool rehome = c->enabled != r.enabled || c->isTrigger != r.isTrigger || (r.enabled && !c->HasShape(r.shape));
-        const int layer = std::clamp(c->gameObject().Layer(), 0, 31);
+        const GameObject& object = c->gameObject();
+        const Transform& t = object.transform();
+        // The usual step: nothing about the collider changed.
+        if (c->enabled == r.enabled && c->isTrigger == r.isTrigger &&
+            (!r.enabled || (r.shapeFieldsKept && c->ShapeFieldsAre(r.shapeFields))) &&
+            std::clamp(object.Layer(), 0, 31) == r.layer && c->sharedMaterial.Get() == r.material &&
+            t.Version() == r.version)
+            continue;
+        bool rehome = c->enabled != r.enabled || c->isTrigger != r.isTrigger;
+        // The shape is compared only when its fields changed since they last matched it.
+        if (!rehome && r.enabled && !(r.shapeFieldsKept && c->ShapeFieldsAre(r.shapeFields))) {
+            if (c->HasShape(r.shape)) {
+                r.shapeFieldsKept = c->CopyShapeFields(r.shapeFields);
+            } else {
+                rehome = true;
+            }
+        }
+        const int layer = std::clamp(object.Layer(), 0, 31);
         if (layer != r.layer) {
             r.layer = layer;
             r.changedStep = records.StepNumber();
@@ -207,12 +224,11 @@ void PhysicsColliderSync::Sync() {
             }
         }
         if (c->sharedMaterial.Get() != r.material) ReadMaterial(r, c->sharedMaterial.Get());
-        const Transform& t = c->transform();
         const std::uint64_t version = t.Version();
         if (!rehome && version != r.version) {
             r.version = version;
             // A reparented collider may belong to another body now; a scaled one needs a new shape.
-            const Rigidbody* rb = c->AttachedRigidbody();
+            const Rigidbody* rb = BodyOf(r, *c);
             const int body = records.SlotOf(rb);
             if (body != r.body) {
                 rehome = true;
@@ -235,6 +251,9 @@ void PhysicsColliderSync::Sync() {
                 }
             } else if (r.attached && r.object) {
                 r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
+                // Told to the broadphase even when the box stands (a ball turned about its centre):
+                // an object set there stays in its tree of moving leaves, and the trees' shape
+                // decides the order in which pairs are found.
                 dynamics_.updateSingleAabb(r.object.get());
                 r.changedStep = records.StepNumber();
                 fixedChanged_ = true;
@@ -246,6 +265,33 @@ void PhysicsColliderSync::Sync() {
         fixedChanged_ = false;
         WakeTouching(nullptr);
     }
+}
+
+const Rigidbody* PhysicsColliderSync::BodyOf(ColliderRecord& r, const Collider& c) const {
+    // Collider::AttachedRigidbody searches every component above the collider: a collider moved each
+    // step (a spinning coin) keeps the answer while the objects above it and all component lists stand.
+    const std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
+    const Transform* above = c.transform().Parent();
+    if (r.bodyFoundAt == changes) {
+        for (const Transform* kept : r.bodyPath) {
+            if (kept != above) break;
+            if (!above) return r.bodyFound;
+            above = above->Parent();
+        }
+    }
+    const Rigidbody* body = c.AttachedRigidbody();
+    r.bodyFound = body;
+    r.bodyFoundAt = 0;
+    above = c.transform().Parent();
+    for (const Transform*& kept : r.bodyPath) {
+        kept = above;
+        if (!above) {
+            r.bodyFoundAt = changes;
+            break;
+        }
+        above = above->Parent();
+    }
+    return body;
 }
 
 void PhysicsColliderSync::WakeTouching(const btCollisionObject* object) {

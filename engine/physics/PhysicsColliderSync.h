@@ -11,6 +11,7 @@ namespace engine {
 
 class Collider;
 class PhysicMaterial;
+class Rigidbody;
 class Transform;
 
 /// Bullet's side of the colliders. Each collider is placed ("homed") where
@@ -51,6 +52,9 @@ private:
     void Detach(int slot);
     void Read(ColliderRecord& r, const Collider& c, const Transform& t);
     static void ReadMaterial(ColliderRecord& r, const PhysicMaterial* material);
+    /// c.AttachedRigidbody(), kept in the record while the objects above the collider and every
+    /// object's component list stay the same.
+    const Rigidbody* BodyOf(ColliderRecord& r, const Collider& c) const;
     std::unique_ptr<btCollisionObject> MakeObject(int slot, bool trigger, bool followsBody);
     /// Wakes the sleeping bodies in contact with `object`, or with any fixed collider changed in
     /// this step when `object` is null.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <btBulletDynamicsCommon.h>
 #include <cassert>
 #include <cstdint>
@@ -46,27 +47,37 @@ class PhysicsWorld;
 class PhysicsRecords {
 public:
     struct ColliderRecord {
+        // What the upkeep reads of every collider each step comes first, together.
         ObjectId id;
         bool used = false;
         bool attached = false;   // takes part: in its body's compound or as its own object
         bool needsHome = false;  // its owner is looked up again at the next flush
-        int body = -1;           // owning body, -1 when static
+        bool enabled = false;
+        bool isTrigger = false;
+        // The collider's shape fields as they were when they last matched `shape`: while they stand,
+        // the shape is not compared.
+        bool shapeFieldsKept = false;
+        int layer = 0;
+        Collider::ShapeFieldBytes shapeFields{};
+        const void* material = nullptr;
+        std::uint64_t version = 0;
+        int body = -1;  // owning body, -1 when static
         ObjectId bodyId;
         std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
         std::unique_ptr<ColliderGeometry> geometry;
         btTransform local = btTransform::getIdentity();  // collider object in the body object's frame
         ColliderShape shape;
         Vector3 scale;
-        bool enabled = false;
-        bool isTrigger = false;
-        int layer = 0;
-        const void* material = nullptr;
         float friction = 0.6f;
         float bounciness = 0.0f;
         PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
         PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
-        std::uint64_t version = 0;
         std::uint64_t changedStep = 0;  // the step its object was last made, moved or relayered
+        // The body the collider was last found to move with, and the objects above it then (null
+        // ended): it stands while they and every object's component list stay the same.
+        std::uint64_t bodyFoundAt = 0;  // the world's component changes then; 0 for none found
+        const Rigidbody* bodyFound = nullptr;
+        std::array<const Transform*, 6> bodyPath{};
     };
 
     /// What was pushed since the last step, one sum per force mode.

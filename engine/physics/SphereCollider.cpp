@@ -4,6 +4,8 @@
 
 namespace engine {
 
+SphereCollider::SphereCollider() { KeepShapeFields(&center, sizeof(center) + sizeof(radius)); }
+
 void SphereCollider::Describe(Fields<SphereCollider>& f) {
     f.Base<Collider>();
     f("center", &SphereCollider::center);

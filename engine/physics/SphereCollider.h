@@ -14,6 +14,7 @@ public:
         {"center", -1e5, 1e5},
         {"radius", 0, 1e4},
     };
+    SphereCollider();
     static void Describe(Fields<SphereCollider>& f);
     ColliderShape Shape() const override;
 

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiScreen.h"
 #include "level/CarWindowMaterialOffsetter.h"
+#include "level/Coin.h"
 #include "level/ParallaxMovement.h"
 #include "level/RotateTowardsCamera.h"
 #include "level/WorldSpaceCanvasFollowCamera.h"
@@ -94,3 +95,30 @@ TEST_F(DecorTest, SignTakesTheCamerasRotation) {
 }
 
 }  // namespace
+
+TEST_F(DecorTest, ACoinTurnsAsRotateAboutTheWorldAxesWouldAsItsAnglesChange) {
+    // Under a turned parent, so that the turn goes through the parent's rotation.
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform().SetRotation(engine::Quaternion::Euler(0, 30, 10));
+    GameObject* coinObject = GameObject::Create("Coin");
+    coinObject->transform().SetParent(&holder->transform(), false);
+    auto* coin = coinObject->AddComponent<Coin>();
+    GameObject* twin = GameObject::Create("Twin");
+    twin->transform().SetParent(&holder->transform(), false);
+    coin->yAngle = 3;
+    const Vector3 angles[] = {{0, 3, 0}, {0, 3, 0}, {1.5f, -2, 0}, {1.5f, -2, 0}, {0, 0, 7}};
+    for (const Vector3& a : angles) {
+        coin->xAngle = a.x;
+        coin->yAngle = a.y;
+        coin->zAngle = a.z;
+        Frames(1);
+        twin->transform().Rotate(a, engine::Space::World);
+        const engine::Quaternion got = coinObject->transform().LocalRotation();
+        const engine::Quaternion want = twin->transform().LocalRotation();
+        // The same numbers, not near ones: a level's coins must spin as they did.
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+        EXPECT_EQ(got.z, want.z);
+        EXPECT_EQ(got.w, want.w);
+    }
+}

@@ -135,5 +135,17 @@ TEST_F(CameraDirectorTest, OutgoingCameraSwitchedOffLeavesItsLastView) {
     EXPECT_GT(director->Output().position.x, 5) << "an inactive camera's moves do not reach the view";
 }
 
+TEST_F(CameraDirectorTest, TheLensGoesToTheCameraTheDirectorsObjectHasNow) {
+    MakeCamera("Wide", 1, Vector3(0, 0, -10), 70);
+    Frames(1);
+    EXPECT_EQ(camera->fieldOfView, 70);
+    world.DestroyImmediate(camera);
+    Frames(1);  // no camera: nothing written
+    auto* later = director->gameObject().AddComponent<Camera>();
+    later->fieldOfView = 20;
+    Frames(1);
+    EXPECT_EQ(later->fieldOfView, 70);
+}
+
 }  // namespace
 }  // namespace engine::test

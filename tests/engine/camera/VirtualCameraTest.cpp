@@ -160,6 +160,11 @@ TEST_F(VirtualCameraTest, DirectorCarriesLensAndNoiseOfTheLiveCamera) {
     noise->amplitudeGain = 0;
     Frames(1);
     EXPECT_TRUE(camera->transform().Rotation() == Quaternion::identity());
+    noise->amplitudeGain = 10;
+    world.DestroyImmediate(noise);
+    EXPECT_EQ(cam->Noise(), nullptr);
+    Frames(1);
+    EXPECT_TRUE(camera->transform().Rotation() == Quaternion::identity()) << "no noise once it is gone";
 }
 
 }  // namespace

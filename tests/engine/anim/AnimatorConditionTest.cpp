@@ -1,0 +1,60 @@
+// Which transitions a bound animator takes: each condition mode on each parameter type, and the
+// names a transition may give that match no state or parameter.
+#include <gtest/gtest.h>
+
+#include "AnimTestSupport.h"
+
+namespace engine::test {
+namespace {
+
+struct Case {
+    const char* from;  ///< the transition's source state ("" any state)
+    const char* parameter;
+    const char* mode;
+    float threshold;
+    float number;  ///< given to "f" and "i" (as an int) before the frame
+    bool flag;     ///< given to "b"
+    bool taken;
+};
+
+TEST_F(AnimTest, EachConditionModeOnEachParameterTypeAndUnknownNamesNever) {
+    const Case cases[] = {
+        {"Idle", "f", "greater", 0.5f, 1, false, true},
+        {"Idle", "f", "greater", 0.5f, 0.5f, false, false},
+        {"Idle", "f", "less", 0.5f, 0, false, true},
+        {"Idle", "i", "greater", 1, 2, false, true},
+        {"Idle", "i", "less", 1, 2, false, false},
+        {"Idle", "i", "equals", 2, 2, false, true},
+        {"Idle", "f", "equals", 2, 2, false, false},  // ints only
+        {"Idle", "i", "notEqual", 2, 3, false, true},
+        {"Idle", "i", "notEqual", 2, 2, false, false},
+        {"Idle", "b", "if", 0, 0, true, true},
+        {"Idle", "f", "if", 0, 1, true, false},  // not on numbers
+        {"Idle", "b", "ifNot", 0, 0, false, true},
+        {"Idle", "b", "ifNot", 0, 0, true, false},
+        {"Idle", "b", "above", 0, 0, true, false},  // no such mode
+        {"Idle", "nope", "if", 0, 0, true, false},  // no such parameter
+        {"Gone", "b", "if", 0, 0, true, false},     // no such state
+        {"", "b", "if", 0, 0, true, true},          // any state
+    };
+    for (const Case& c : cases) {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->parameters = {{"f", "float"}, {"i", "int"}, {"b", "bool"}};
+        controller->states.push_back(State("Idle", SlideClip("idle", 1.0f, true, 0, 0)));
+        controller->states.push_back(State("Go", SlideClip("go", 1.0f, true, 1, 1)));
+        controller->transitions = {{c.from, "Go", false, 1, 0, {{c.parameter, c.mode, c.threshold}}}};
+        GameObject* go = GameObject::Create("Dial");
+        auto* animator = go->AddComponent<Animator>();
+        animator->SetController(controller);
+        animator->SetFloat("f", c.number);
+        animator->SetInteger("i", static_cast<int>(c.number));
+        animator->SetBool("b", c.flag);
+        Frames(1);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).IsName("Go"), c.taken)
+            << c.from << " " << c.parameter << " " << c.mode << " " << c.threshold << " with " << c.number;
+        world.DestroyImmediate(go);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
