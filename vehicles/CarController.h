@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -281,7 +283,11 @@ public:
     void OverrideTireCompression(float compression01) override;
     engine::Vector3 GetCheckointPosition() const;
     const std::vector<engine::Ref<engine::Transform>>& GetWheels() const { return Wheels; }
-    const std::vector<engine::Ref<engine::Transform>>& GetWheelModels() const { return WheelModels; }
+    /// The tyre models, their spin written first if it waits.
+    const std::vector<engine::Ref<engine::Transform>>& GetWheelModels() const {
+        WriteWaitingSpin();
+        return WheelModels;
+    }
     engine::Transform* GetCarModel() const { return Model.Get(); }
     engine::Transform* GetVisualModel() const { return VisualBody.Get(); }
     engine::Transform* GetDriftingModel() const { return DriftCenterPoint.Get(); }
@@ -293,11 +299,18 @@ public:
     /// The wheels' single rays, for one walk of the physics' tree between them.
     void PrepareWheelRays();
     static constexpr std::size_t MaxPreparedWheels = 8;
+    /// Each wheel node's world point and up, read once a step for its ray and its spring.
+    void TakeWheelFrames();
     /// The nearest hit of the wheel's ray fan.
     bool DoRaycast(const engine::Vector3& position, const engine::Vector3& dir, float distance,
                    engine::RaycastHit& hit);
     void UpdateWheelRotation();
     void SetWheelAngle(int index, float deltaAngle);
+    /// Without a window a computer car's tyre spin is kept in its wheel data and the models are
+    /// turned only when something reads them (a severed tyre, GetWheelModels).
+    bool SpinWaits() const;
+    void WriteWaitingSpin() const;
+    void WriteSpin(std::size_t index, float steer) const;
     void SetFrontWheelRotation(float deltaAngle);
     void SetRearWheelRotation(float deltaAngle);
     void SetAllWheelRotation(float deltaAngle);
@@ -362,6 +375,14 @@ private:
 
     bool started_ = false;
     int numberOfLandings_ = 0;
+    struct WheelFrame {
+        engine::Vector3 origin, up;
+        bool taken = false;
+    };
+    std::array<WheelFrame, MaxPreparedWheels> wheelFrames_{};
+    // Tyres whose spin waits (a bit each), with the steer each had when it was last set.
+    mutable std::uint32_t spinWaiting_ = 0;
+    std::array<float, MaxPreparedWheels> waitingSteer_{};
     int carLayerMask_ = 0;
     bool carLayerMaskSet_ = false;
     engine::Ref<CarFlips> flips_;

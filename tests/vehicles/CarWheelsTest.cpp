@@ -2,6 +2,7 @@
 #include "CarTestWorld.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Application.h"
 #include "level_objects/DeformMesh.h"
 #include "vehicles/GroundMaterialHelpers.h"
 
@@ -98,6 +99,54 @@ TEST(CarWheelsTest, RollingTyresTurnWithTheCarsSpeed) {
     const float expected = v * 10 * Step * 57.29578f / (2 * 3.14159265f * car->FrontWheelRadius);
     EXPECT_NEAR(car->wheelData[0].CurrentAngle - before, std::min(expected, car->MaxWheelDeltaAngleInDegrees),
                 expected * 0.001f);
+}
+
+// Without a window a computer car's tyre models are turned only when read; what a reader sees,
+// through the car or on a severed tyre, is what a window would have shown.
+TEST(CarWheelsTest, AComputerCarsTyresShowTheSameSpinWithOrWithoutAWindow) {
+    struct Pose {
+        std::vector<engine::Quaternion> turns;
+    };
+    const auto run = [](bool window, bool sever) {
+        Pose pose;
+        CarWorld w;
+        w.MakeLevel(GameState::Running);
+        engine::Application::SetHeadless(!window);
+        CarController* car = w.Spawn(Car::Camaro, false);
+        EXPECT_NE(car, nullptr);
+        if (!car) return pose;
+        car->SetTireAngle(12);
+        w.Seconds(1);
+        // Steered after the last step: the front tyres keep the steer they were last turned with.
+        car->SetTireAngle(-20);
+        if (sever) car->SeverTires();
+        for (const auto& tyre : car->GetWheelModels())
+            pose.turns.push_back(sever ? tyre->Rotation() : tyre->LocalRotation());
+        engine::Application::SetHeadless(true);
+        return pose;
+    };
+    for (const bool sever : {false, true}) {
+        SCOPED_TRACE(sever ? "severed tyres" : "tyres read through the car");
+        const Pose shown = run(true, sever);
+        const Pose waited = run(false, sever);
+        ASSERT_EQ(shown.turns.size(), 4u);
+        ASSERT_EQ(waited.turns.size(), shown.turns.size());
+        for (std::size_t i = 0; i < shown.turns.size(); ++i) {
+            SCOPED_TRACE(i);
+            const engine::Quaternion& a = shown.turns[i];
+            const engine::Quaternion& b = waited.turns[i];
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.z, b.z);
+            EXPECT_EQ(a.w, b.w);
+        }
+        if (!sever) {
+            EXPECT_GT(engine::Quaternion::Angle(shown.turns[2], engine::Quaternion::identity()), 1.0f)
+                << "a rear tyre rolled";
+            EXPECT_GT(engine::Quaternion::Angle(shown.turns[0], engine::Quaternion::identity()), 1.0f)
+                << "a front tyre steered";
+        }
+    }
 }
 
 TEST(CarWheelsTest, ADeadCarStillCastsItsWheelRays) {
