@@ -781,8 +781,16 @@ void CarController::TakeWheelFrames() {
         const Transform* node = i < wheelData.size() && i < Wheels.size() ? Wheels[i].Get() : nullptr;
         f.taken = node != nullptr;
         if (!node) continue;
-        f.origin = node->Position();
-        f.up = node->Up();
+        // A node's world point and turn are its parent's matrix on its local point and its parent's
+        // turn times its own, the very sums its own update does: taken from the parent, the node's
+        // own matrix (moved by the body every step) is not worked out for nothing but these two.
+        if (const Transform* parent = node->Parent()) {
+            f.origin = parent->TransformPoint(node->LocalPosition());
+            f.up = (parent->Rotation() * node->LocalRotation()) * Vector3::up();
+        } else {
+            f.origin = node->Position();
+            f.up = node->Up();
+        }
     }
 }
 

@@ -301,6 +301,11 @@ public:
     static constexpr std::size_t MaxPreparedWheels = 8;
     /// Each wheel node's world point and up, read once a step for its ray and its spring.
     void TakeWheelFrames();
+    struct WheelFrame {
+        engine::Vector3 origin, up;
+        bool taken = false;
+    };
+    const WheelFrame& WheelFrameAt(std::size_t index) const { return wheelFrames_[index]; }
     /// The nearest hit of the wheel's ray fan.
     bool DoRaycast(const engine::Vector3& position, const engine::Vector3& dir, float distance,
                    engine::RaycastHit& hit);
@@ -375,10 +380,6 @@ private:
 
     bool started_ = false;
     int numberOfLandings_ = 0;
-    struct WheelFrame {
-        engine::Vector3 origin, up;
-        bool taken = false;
-    };
     std::array<WheelFrame, MaxPreparedWheels> wheelFrames_{};
     // Tyres whose spin waits (a bit each), with the steer each had when it was last set.
     mutable std::uint32_t spinWaiting_ = 0;

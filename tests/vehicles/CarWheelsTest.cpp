@@ -101,6 +101,36 @@ TEST(CarWheelsTest, RollingTyresTurnWithTheCarsSpeed) {
                 expected * 0.001f);
 }
 
+// The wheels' rays start where the nodes are, to the bit, while the body drives and turns.
+TEST(CarWheelsTest, EachWheelsRayStartsAtItsNodeAndPointsDownItsUp) {
+    const struct {
+        const char* name;
+        float height;
+        Pedals pedals;
+    } cases[] = {{"driving", 0, {.gas = true}}, {"turning over in the air", 30, {.flipForward = true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarWorld w;
+        w.MakeLevel(GameState::Running);
+        CarController* car = w.Spawn(Car::Camaro, true, Vector3(0, c.height, 0));
+        ASSERT_NE(car, nullptr);
+        w.Hold(c.pedals);
+        for (int step = 0; step < 40; ++step) {
+            w.Steps();
+            car->TakeWheelFrames();
+            for (std::size_t i = 0; i < car->Wheels.size(); ++i) {
+                const engine::Transform& node = *car->Wheels[i].Get();
+                const CarController::WheelFrame& f = car->WheelFrameAt(i);
+                ASSERT_TRUE(f.taken);
+                const Vector3 at = node.Position(), up = node.Up();
+                ASSERT_TRUE(f.origin.x == at.x && f.origin.y == at.y && f.origin.z == at.z) << step << " " << i;
+                ASSERT_TRUE(f.up.x == up.x && f.up.y == up.y && f.up.z == up.z) << step << " " << i;
+            }
+        }
+        EXPECT_GT(car->Position().x + std::abs(car->Up().z) + std::abs(car->Up().x), 0.5f) << "the body moved";
+    }
+}
+
 // Without a window a computer car's tyre models are turned only when read; what a reader sees,
 // through the car or on a severed tyre, is what a window would have shown.
 TEST(CarWheelsTest, AComputerCarsTyresShowTheSameSpinWithOrWithoutAWindow) {
