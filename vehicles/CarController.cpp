@@ -743,9 +743,18 @@ float CarController::VelocityToWheelAngle(float velocity, float radius) const {
 }
 
 void CarController::PlaceTyreModel(int index, float drop) {
-    if (index >= static_cast<int>(WheelModels.size())) return;
-    if (Transform* model = WheelModels[static_cast<std::size_t>(index)].Get())
-        model->SetLocalPosition(Vector3::down() * drop);
+    SetTyrePosition(static_cast<std::size_t>(index), Vector3::down() * drop);
+}
+
+void CarController::SetTyrePosition(std::size_t index, const Vector3& local) {
+    if (index >= WheelModels.size()) return;
+    if (index < waitingPlace_.size() && TyresWait()) {
+        placeWaiting_ |= 1u << index;
+        waitingPlace_[index] = local;
+        return;
+    }
+    if (index < waitingPlace_.size()) placeWaiting_ &= ~(1u << index);
+    if (Transform* model = WheelModels[index].Get()) model->SetLocalPosition(local);
 }
 
 bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float distance, engine::RaycastHit& hit) {
@@ -884,9 +893,11 @@ void CarController::RaycastWheels() {
             w.GroundNormal = n;
             if (isParentOverrided) {
                 if (index < static_cast<int>(WheelModels.size())) {
-                    if (Transform* model = WheelModels[i].Get()) {
+                    if (const Transform* model = WheelModels[i].Get()) {
                         const Vector3 target = Vector3::down() * Mathf::Max(d - r, 0.0f);
-                        model->SetLocalPosition(Vector3::Lerp(model->LocalPosition(), target, 0.25f));
+                        const bool waiting = i < waitingPlace_.size() && ((placeWaiting_ >> i) & 1u);
+                        const Vector3 at = waiting ? waitingPlace_[i] : model->LocalPosition();
+                        SetTyrePosition(i, Vector3::Lerp(at, target, 0.25f));
                     }
                 }
             } else {
@@ -981,7 +992,7 @@ void CarController::SetWheelAngle(int index, float deltaAngle) {
     const auto i = static_cast<std::size_t>(index);
     const bool steered = index == 0 || (index == 1 && !IsBike());
     const float steer = steered ? tireAngle : 0.0f;
-    if (i < waitingSteer_.size() && SpinWaits()) {
+    if (i < waitingSteer_.size() && TyresWait()) {
         spinWaiting_ |= 1u << i;
         waitingSteer_[i] = steer;
         return;
@@ -989,7 +1000,7 @@ void CarController::SetWheelAngle(int index, float deltaAngle) {
     WriteSpin(i, steer);
 }
 
-bool CarController::SpinWaits() const { return !IsPlayer && !isGarageCar && engine::Application::IsHeadless(); }
+bool CarController::TyresWait() const { return !IsPlayer && !isGarageCar && engine::Application::IsHeadless(); }
 
 void CarController::WriteSpin(std::size_t index, float steer) const {
     if (index < waitingSteer_.size()) spinWaiting_ &= ~(1u << index);
@@ -998,9 +1009,15 @@ void CarController::WriteSpin(std::size_t index, float steer) const {
         model->SetLocalRotation(Quaternion::Euler(wheelData[index].CurrentAngle, steer, 0));
 }
 
-void CarController::WriteWaitingSpin() const {
+void CarController::WriteWaitingTyres() const {
     for (std::size_t i = 0; spinWaiting_ != 0 && i < waitingSteer_.size(); ++i) {
         if ((spinWaiting_ >> i) & 1u) WriteSpin(i, waitingSteer_[i]);
+    }
+    for (std::size_t i = 0; placeWaiting_ != 0 && i < waitingPlace_.size(); ++i) {
+        if (!((placeWaiting_ >> i) & 1u)) continue;
+        placeWaiting_ &= ~(1u << i);
+        if (Transform* model = i < WheelModels.size() ? WheelModels[i].Get() : nullptr)
+            model->SetLocalPosition(waitingPlace_[i]);
     }
 }
 
@@ -1253,7 +1270,7 @@ void CarController::SeverTires() {
     if (tiresRemoved) return;
     tiresRemoved = true;
     // A severed tyre keeps the pose it has in the world.
-    WriteWaitingSpin();
+    WriteWaitingTyres();
     ICarLevel* level = Level();
     Transform* levelRoot = level ? &level->LevelTransform()->transform() : nullptr;
     std::vector<engine::MeshRenderer*> renderers;

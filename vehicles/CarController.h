@@ -283,9 +283,9 @@ public:
     void OverrideTireCompression(float compression01) override;
     engine::Vector3 GetCheckointPosition() const;
     const std::vector<engine::Ref<engine::Transform>>& GetWheels() const { return Wheels; }
-    /// The tyre models, their spin written first if it waits.
+    /// The tyre models, their spin and place written first if they wait.
     const std::vector<engine::Ref<engine::Transform>>& GetWheelModels() const {
-        WriteWaitingSpin();
+        WriteWaitingTyres();
         return WheelModels;
     }
     engine::Transform* GetCarModel() const { return Model.Get(); }
@@ -311,10 +311,11 @@ public:
                    engine::RaycastHit& hit);
     void UpdateWheelRotation();
     void SetWheelAngle(int index, float deltaAngle);
-    /// Without a window a computer car's tyre spin is kept in its wheel data and the models are
-    /// turned only when something reads them (a severed tyre, GetWheelModels).
-    bool SpinWaits() const;
-    void WriteWaitingSpin() const;
+    /// Without a window a computer car's tyre spin and drop are kept here and the models are
+    /// turned and placed only when something reads them (a severed tyre, GetWheelModels).
+    bool TyresWait() const;
+    void SetTyrePosition(std::size_t index, const engine::Vector3& local);
+    void WriteWaitingTyres() const;
     void WriteSpin(std::size_t index, float steer) const;
     void SetFrontWheelRotation(float deltaAngle);
     void SetRearWheelRotation(float deltaAngle);
@@ -381,9 +382,12 @@ private:
     bool started_ = false;
     int numberOfLandings_ = 0;
     std::array<WheelFrame, MaxPreparedWheels> wheelFrames_{};
-    // Tyres whose spin waits (a bit each), with the steer each had when it was last set.
+    // Tyres whose spin or place waits (a bit each), with the steer each had when it was last set and
+    // the place it was last given.
     mutable std::uint32_t spinWaiting_ = 0;
     std::array<float, MaxPreparedWheels> waitingSteer_{};
+    mutable std::uint32_t placeWaiting_ = 0;
+    std::array<engine::Vector3, MaxPreparedWheels> waitingPlace_{};
     int carLayerMask_ = 0;
     bool carLayerMaskSet_ = false;
     engine::Ref<CarFlips> flips_;

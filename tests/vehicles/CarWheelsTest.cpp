@@ -131,13 +131,15 @@ TEST(CarWheelsTest, EachWheelsRayStartsAtItsNodeAndPointsDownItsUp) {
     }
 }
 
-// Without a window a computer car's tyre models are turned only when read; what a reader sees,
-// through the car or on a severed tyre, is what a window would have shown.
-TEST(CarWheelsTest, AComputerCarsTyresShowTheSameSpinWithOrWithoutAWindow) {
+// Without a window a computer car's tyre models are turned and placed only when read; what a
+// reader sees, through the car or on a severed tyre, is what a window would have shown.
+TEST(CarWheelsTest, AComputerCarsTyresShowTheSameWithOrWithoutAWindow) {
+    enum class Read { ThroughTheCar, Severed, HeldByAParent };
     struct Pose {
         std::vector<engine::Quaternion> turns;
+        std::vector<Vector3> places;
     };
-    const auto run = [](bool window, bool sever) {
+    const auto run = [](bool window, Read read) {
         Pose pose;
         CarWorld w;
         w.MakeLevel(GameState::Running);
@@ -147,34 +149,46 @@ TEST(CarWheelsTest, AComputerCarsTyresShowTheSameSpinWithOrWithoutAWindow) {
         if (!car) return pose;
         car->SetTireAngle(12);
         w.Seconds(1);
+        // A held car eases its tyres toward the ground from where they are.
+        if (read == Read::HeldByAParent) {
+            car->SetParentOverrided(true);
+            w.Steps(3);
+        }
         // Steered after the last step: the front tyres keep the steer they were last turned with.
         car->SetTireAngle(-20);
-        if (sever) car->SeverTires();
-        for (const auto& tyre : car->GetWheelModels())
-            pose.turns.push_back(sever ? tyre->Rotation() : tyre->LocalRotation());
+        if (read == Read::Severed) car->SeverTires();
+        for (const auto& tyre : car->GetWheelModels()) {
+            pose.turns.push_back(read == Read::Severed ? tyre->Rotation() : tyre->LocalRotation());
+            pose.places.push_back(read == Read::Severed ? tyre->Position() : tyre->LocalPosition());
+        }
         engine::Application::SetHeadless(true);
         return pose;
     };
-    for (const bool sever : {false, true}) {
-        SCOPED_TRACE(sever ? "severed tyres" : "tyres read through the car");
-        const Pose shown = run(true, sever);
-        const Pose waited = run(false, sever);
+    const struct {
+        const char* name;
+        Read read;
+    } cases[] = {{"read through the car", Read::ThroughTheCar},
+                 {"severed", Read::Severed},
+                 {"held by a parent", Read::HeldByAParent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pose shown = run(true, c.read);
+        const Pose waited = run(false, c.read);
         ASSERT_EQ(shown.turns.size(), 4u);
         ASSERT_EQ(waited.turns.size(), shown.turns.size());
         for (std::size_t i = 0; i < shown.turns.size(); ++i) {
             SCOPED_TRACE(i);
-            const engine::Quaternion& a = shown.turns[i];
-            const engine::Quaternion& b = waited.turns[i];
-            EXPECT_EQ(a.x, b.x);
-            EXPECT_EQ(a.y, b.y);
-            EXPECT_EQ(a.z, b.z);
-            EXPECT_EQ(a.w, b.w);
+            const engine::Quaternion &a = shown.turns[i], &b = waited.turns[i];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w);
+            const Vector3 &p = shown.places[i], &q = waited.places[i];
+            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z);
         }
-        if (!sever) {
+        if (c.read == Read::ThroughTheCar) {
             EXPECT_GT(engine::Quaternion::Angle(shown.turns[2], engine::Quaternion::identity()), 1.0f)
                 << "a rear tyre rolled";
             EXPECT_GT(engine::Quaternion::Angle(shown.turns[0], engine::Quaternion::identity()), 1.0f)
                 << "a front tyre steered";
+            EXPECT_LT(shown.places[0].y, 0.0f) << "a tyre hangs below its node";
         }
     }
 }
