@@ -17,7 +17,13 @@ namespace {
 // every frame must not allocate. Transforms are main-thread only and the walks
 // call nothing that could start another.
 std::vector<Transform*>& DirtyStack() {
-    static std::vector<Transform*> stack;
+    // Room made up front: grown only by the walks met, its room would depend on which subtrees
+    // happened to be up to date when they moved, and a larger one met later would allocate.
+    static std::vector<Transform*> stack = [] {
+        std::vector<Transform*> room;
+        room.reserve(1024);
+        return room;
+    }();
     return stack;
 }
 std::vector<const Transform*>& UpdateChain() {
