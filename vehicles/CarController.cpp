@@ -23,6 +23,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/GameObject.h"
@@ -742,9 +743,18 @@ float CarController::VelocityToWheelAngle(float velocity, float radius) const {
 }
 
 void CarController::PlaceTyreModel(int index, float drop) {
-    if (index >= static_cast<int>(WheelModels.size())) return;
-    if (Transform* model = WheelModels[static_cast<std::size_t>(index)].Get())
-        model->SetLocalPosition(Vector3::down() * drop);
+    SetTyrePosition(static_cast<std::size_t>(index), Vector3::down() * drop);
+}
+
+void CarController::SetTyrePosition(std::size_t index, const Vector3& local) {
+    if (index >= WheelModels.size()) return;
+    if (index < waitingPlace_.size() && TyresWait()) {
+        placeWaiting_ |= 1u << index;
+        waitingPlace_[index] = local;
+        return;
+    }
+    if (index < waitingPlace_.size()) placeWaiting_ &= ~(1u << index);
+    if (Transform* model = WheelModels[index].Get()) model->SetLocalPosition(local);
 }
 
 bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float distance, engine::RaycastHit& hit) {
@@ -774,15 +784,33 @@ bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float
     return found;
 }
 
+void CarController::TakeWheelFrames() {
+    for (std::size_t i = 0; i < wheelFrames_.size(); ++i) {
+        WheelFrame& f = wheelFrames_[i];
+        const Transform* node = i < wheelData.size() && i < Wheels.size() ? Wheels[i].Get() : nullptr;
+        f.taken = node != nullptr;
+        if (!node) continue;
+        // A node's world point and turn are its parent's matrix on its local point and its parent's
+        // turn times its own, the very sums its own update does: taken from the parent, the node's
+        // own matrix (moved by the body every step) is not worked out for nothing but these two.
+        if (const Transform* parent = node->Parent()) {
+            f.origin = parent->TransformPoint(node->LocalPosition());
+            f.up = (parent->Rotation() * node->LocalRotation()) * Vector3::up();
+        } else {
+            f.origin = node->Position();
+            f.up = node->Up();
+        }
+    }
+}
+
 void CarController::PrepareWheelRays() {
     std::array<Vector3, 2 * MaxPreparedWheels> points;
     std::size_t count = 0;
-    for (std::size_t i = 0; i < wheelData.size() && i < Wheels.size() && i < MaxPreparedWheels; ++i) {
-        const Transform* node = Wheels[i].Get();
-        if (!node) continue;
-        const Vector3 origin = node->Position();
-        points[count++] = origin;
-        points[count++] = origin - node->Up() * (EffectiveRadius(static_cast<int>(i)) + SuspensionTravel);
+    for (std::size_t i = 0; i < wheelFrames_.size(); ++i) {
+        const WheelFrame& f = wheelFrames_[i];
+        if (!f.taken) continue;
+        points[count++] = f.origin;
+        points[count++] = f.origin - f.up * (EffectiveRadius(static_cast<int>(i)) + SuspensionTravel);
     }
     engine::Physics::PrepareRays(std::span<const Vector3>(points.data(), count));
 }
@@ -799,6 +827,8 @@ void CarController::RaycastWheels() {
     bool materialDecided = false;
     const float verticalSpeed = rb ? rb->Velocity().y : 0.0f;
     const float dampingFactor = Mathf::Abs(verticalSpeed) > 5.0f ? 2.0f : 1.0f;
+    // Nothing in the loop moves a wheel node (a tyre model hangs below its node), so each is read once.
+    TakeWheelFrames();
     // One ray a wheel (not a fan): the car's rays walk the physics' tree once between them.
     if (!(IsPlayer && !isGarageCar)) PrepareWheelRays();
 
@@ -810,8 +840,9 @@ void CarController::RaycastWheels() {
         w.IsRightAboveGround = false;
         const float r = EffectiveRadius(index);
         const float length = r + SuspensionTravel;
-        const Vector3 origin = node->Position();
-        const Vector3 nodeUp = node->Up();
+        const bool taken = i < wheelFrames_.size();
+        const Vector3 origin = taken ? wheelFrames_[i].origin : node->Position();
+        const Vector3 nodeUp = taken ? wheelFrames_[i].up : node->Up();
         engine::RaycastHit hit;
         const bool hitGround = DoRaycast(origin, -nodeUp, length, hit);
         if (hitGround) {
@@ -862,9 +893,11 @@ void CarController::RaycastWheels() {
             w.GroundNormal = n;
             if (isParentOverrided) {
                 if (index < static_cast<int>(WheelModels.size())) {
-                    if (Transform* model = WheelModels[i].Get()) {
+                    if (const Transform* model = WheelModels[i].Get()) {
                         const Vector3 target = Vector3::down() * Mathf::Max(d - r, 0.0f);
-                        model->SetLocalPosition(Vector3::Lerp(model->LocalPosition(), target, 0.25f));
+                        const bool waiting = i < waitingPlace_.size() && ((placeWaiting_ >> i) & 1u);
+                        const Vector3 at = waiting ? waitingPlace_[i] : model->LocalPosition();
+                        SetTyrePosition(i, Vector3::Lerp(at, target, 0.25f));
                     }
                 }
             } else {
@@ -956,11 +989,36 @@ void CarController::SetWheelAngle(int index, float deltaAngle) {
     const float limited = Mathf::Clamp(deltaAngle, -MaxWheelDeltaAngleInDegrees, MaxWheelDeltaAngleInDegrees);
     WheelData& w = wheelData[static_cast<std::size_t>(index)];
     w.CurrentAngle += limited;
-    if (index >= static_cast<int>(WheelModels.size())) return;
-    Transform* model = WheelModels[static_cast<std::size_t>(index)].Get();
-    if (!model) return;
+    const auto i = static_cast<std::size_t>(index);
     const bool steered = index == 0 || (index == 1 && !IsBike());
-    model->SetLocalRotation(Quaternion::Euler(w.CurrentAngle, steered ? tireAngle : 0.0f, 0));
+    const float steer = steered ? tireAngle : 0.0f;
+    if (i < waitingSteer_.size() && TyresWait()) {
+        spinWaiting_ |= 1u << i;
+        waitingSteer_[i] = steer;
+        return;
+    }
+    WriteSpin(i, steer);
+}
+
+bool CarController::TyresWait() const { return !IsPlayer && !isGarageCar && engine::Application::IsHeadless(); }
+
+void CarController::WriteSpin(std::size_t index, float steer) const {
+    if (index < waitingSteer_.size()) spinWaiting_ &= ~(1u << index);
+    if (index >= WheelModels.size()) return;
+    if (Transform* model = WheelModels[index].Get())
+        model->SetLocalRotation(Quaternion::Euler(wheelData[index].CurrentAngle, steer, 0));
+}
+
+void CarController::WriteWaitingTyres() const {
+    for (std::size_t i = 0; spinWaiting_ != 0 && i < waitingSteer_.size(); ++i) {
+        if ((spinWaiting_ >> i) & 1u) WriteSpin(i, waitingSteer_[i]);
+    }
+    for (std::size_t i = 0; placeWaiting_ != 0 && i < waitingPlace_.size(); ++i) {
+        if (!((placeWaiting_ >> i) & 1u)) continue;
+        placeWaiting_ &= ~(1u << i);
+        if (Transform* model = i < WheelModels.size() ? WheelModels[i].Get() : nullptr)
+            model->SetLocalPosition(waitingPlace_[i]);
+    }
 }
 
 void CarController::SetFrontWheelRotation(float deltaAngle) {
@@ -1211,6 +1269,8 @@ void CarController::PlayExplosion() {
 void CarController::SeverTires() {
     if (tiresRemoved) return;
     tiresRemoved = true;
+    // A severed tyre keeps the pose it has in the world.
+    WriteWaitingTyres();
     ICarLevel* level = Level();
     Transform* levelRoot = level ? &level->LevelTransform()->transform() : nullptr;
     std::vector<engine::MeshRenderer*> renderers;

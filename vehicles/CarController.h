@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -281,7 +283,11 @@ public:
     void OverrideTireCompression(float compression01) override;
     engine::Vector3 GetCheckointPosition() const;
     const std::vector<engine::Ref<engine::Transform>>& GetWheels() const { return Wheels; }
-    const std::vector<engine::Ref<engine::Transform>>& GetWheelModels() const { return WheelModels; }
+    /// The tyre models, their spin and place written first if they wait.
+    const std::vector<engine::Ref<engine::Transform>>& GetWheelModels() const {
+        WriteWaitingTyres();
+        return WheelModels;
+    }
     engine::Transform* GetCarModel() const { return Model.Get(); }
     engine::Transform* GetVisualModel() const { return VisualBody.Get(); }
     engine::Transform* GetDriftingModel() const { return DriftCenterPoint.Get(); }
@@ -293,11 +299,24 @@ public:
     /// The wheels' single rays, for one walk of the physics' tree between them.
     void PrepareWheelRays();
     static constexpr std::size_t MaxPreparedWheels = 8;
+    /// Each wheel node's world point and up, read once a step for its ray and its spring.
+    void TakeWheelFrames();
+    struct WheelFrame {
+        engine::Vector3 origin, up;
+        bool taken = false;
+    };
+    const WheelFrame& WheelFrameAt(std::size_t index) const { return wheelFrames_[index]; }
     /// The nearest hit of the wheel's ray fan.
     bool DoRaycast(const engine::Vector3& position, const engine::Vector3& dir, float distance,
                    engine::RaycastHit& hit);
     void UpdateWheelRotation();
     void SetWheelAngle(int index, float deltaAngle);
+    /// Without a window a computer car's tyre spin and drop are kept here and the models are
+    /// turned and placed only when something reads them (a severed tyre, GetWheelModels).
+    bool TyresWait() const;
+    void SetTyrePosition(std::size_t index, const engine::Vector3& local);
+    void WriteWaitingTyres() const;
+    void WriteSpin(std::size_t index, float steer) const;
     void SetFrontWheelRotation(float deltaAngle);
     void SetRearWheelRotation(float deltaAngle);
     void SetAllWheelRotation(float deltaAngle);
@@ -362,6 +381,13 @@ private:
 
     bool started_ = false;
     int numberOfLandings_ = 0;
+    std::array<WheelFrame, MaxPreparedWheels> wheelFrames_{};
+    // Tyres whose spin or place waits (a bit each), with the steer each had when it was last set and
+    // the place it was last given.
+    mutable std::uint32_t spinWaiting_ = 0;
+    std::array<float, MaxPreparedWheels> waitingSteer_{};
+    mutable std::uint32_t placeWaiting_ = 0;
+    std::array<engine::Vector3, MaxPreparedWheels> waitingPlace_{};
     int carLayerMask_ = 0;
     bool carLayerMaskSet_ = false;
     engine::Ref<CarFlips> flips_;

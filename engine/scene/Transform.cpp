@@ -20,6 +20,10 @@ std::vector<Transform*>& DirtyStack() {
     static std::vector<Transform*> stack;
     return stack;
 }
+// Grown only by the walks met, the stack's room would depend on which subtrees happened to be up
+// to date when they moved, and a larger walk met later in a running level would allocate: its
+// first push makes room enough for a car's or a prop's whole subtree.
+constexpr std::size_t kDirtyStackRoom = 1024;
 std::vector<const Transform*>& UpdateChain() {
     static std::vector<const Transform*> chain;
     return chain;
@@ -65,8 +69,11 @@ void Transform::MarkDirty() {
     version_ = NextStamp();
     std::vector<Transform*>& stack = DirtyStack();
     stack.clear();
-    for (Transform* child : children_)
-        if (!child->dirty_) stack.push_back(child);
+    for (Transform* child : children_) {
+        if (child->dirty_) continue;
+        if (stack.capacity() == 0) stack.reserve(kDirtyStackRoom);
+        stack.push_back(child);
+    }
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class CanvasScaler;
+
 template <class T>
 class Fields;
 class Camera;
@@ -53,6 +55,12 @@ private:
     mutable int ancestorCount_ = -1;
     mutable std::uint64_t rootKnownAt_ = 0;
     mutable bool root_ = true;
+    // The scaler, found again only when the component list changed or it is gone.
+    const CanvasScaler* Scaler() const;
+    mutable std::size_t scalerCount_ = static_cast<std::size_t>(-1);
+    mutable ObjectId scalerLast_{};
+    mutable ObjectId scalerId_{};
+    mutable const CanvasScaler* scaler_ = nullptr;
 };
 
 }  // namespace engine

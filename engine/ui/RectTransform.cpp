@@ -179,6 +179,7 @@ bool RectTransform::RectangleContainsScreenPoint(RectTransform& rt, const Vector
 }
 
 void RectTransform::Refresh() {
+    siblingsFilled_ = false;
     const auto& comps = gameObject().Components();
     cachedCount_ = comps.size();
     cachedLast_ = comps.empty() ? ObjectId{} : comps.back()->Id();
@@ -218,8 +219,21 @@ const RectTransform::Siblings& RectTransform::UiSiblings() {
     if (pass != 0 && pass == siblingsPass_) return siblings_;
     const auto& comps = gameObject().Components();
     if (comps.size() != cachedCount_ || (comps.empty() ? ObjectId{} : comps.back()->Id()) != cachedLast_) Refresh();
-    auto live = [](const Slot& slot) { return slot.ptr && detail::ResolveObject(slot.id) ? slot.ptr : nullptr; };
-    // Filled in place, not built aside and copied: this runs for every rectangle every frame.
+    siblingsPass_ = pass;
+    // A gone id never resolves again: while every component found last time is still there, what
+    // was found stands (those found gone stay gone). This runs for every rectangle every frame.
+    if (siblingsFilled_) {
+        int k = 0;
+        while (k < presentCount_ && detail::ResolveObject(present_[k])) ++k;
+        if (k == presentCount_) return siblings_;
+    }
+    presentCount_ = 0;
+    auto live = [this](const Slot& slot) -> void* {
+        if (!slot.ptr || !detail::ResolveObject(slot.id)) return nullptr;
+        present_[presentCount_++] = slot.id;
+        return slot.ptr;
+    };
+    // Filled in place, not built aside and copied.
     Siblings& s = siblings_;
     s.canvas = static_cast<Canvas*>(live(canvas_));
     s.group = static_cast<CanvasGroup*>(live(group_));
@@ -236,13 +250,18 @@ const RectTransform::Siblings& RectTransform::UiSiblings() {
     for (int i = 0; i < effectCount_; ++i) {
         if (void* p = live(effects_[i])) s.effects[s.effectCount++] = static_cast<Shadow*>(p);
     }
-    siblingsPass_ = pass;
+    siblingsFilled_ = true;
     return s;
 }
 
 RectTransform* RectTransform::Of(const GameObject& object) {
     // Made beside the Transform, a rectangle is almost always the second component.
+    // The same type_info object first: a comparison of names (a string compare for each other
+    // component met before it) only for an object where none is found that way.
     const auto& comps = object.Components();
+    for (const auto& c : comps) {
+        if (&typeid(*c) == &typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    }
     for (const auto& c : comps) {
         if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
     }

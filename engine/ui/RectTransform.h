@@ -129,6 +129,10 @@ private:
     // Within one layout pass the components stay put, so the lookup is kept.
     std::uint64_t siblingsPass_ = 0;
     Siblings siblings_;
+    // The ids of the components siblings_ holds, checked again in a later pass.
+    ObjectId present_[7 + 4 + 4]{};  // the single slots, the controllers and the effects
+    int presentCount_ = 0;
+    bool siblingsFilled_ = false;
 };
 
 }  // namespace engine

@@ -76,7 +76,8 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) { std::erase(canvases_, canvas.I
 void UiSystem::SortCanvases() {
     ordered_.clear();
     for (std::size_t i = 0; i < canvases_.size();) {
-        auto* c = dynamic_cast<Canvas*>(world_ ? world_->Resolve(canvases_[i]) : detail::ResolveObject(canvases_[i]));
+        // An id resolves only to the object it was given to, a canvas.
+        auto* c = static_cast<Canvas*>(world_ ? world_->Resolve(canvases_[i]) : detail::ResolveObject(canvases_[i]));
         if (!c) {
             canvases_.erase(canvases_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -165,7 +166,7 @@ void UiSystem::Rebuild() {
     SortCanvases();
     LayoutGroup::BeginPass();
     for (Canvas* c : ordered_) {
-        auto* rt = c->GetComponent<RectTransform>();
+        auto* rt = RectTransform::Of(c->gameObject());
         if (!rt) continue;
         if (!buildsDrawData_) {
             Lay(*rt, nullptr, 1.0f, nullptr);
@@ -188,7 +189,7 @@ void UiSystem::Rebuild() {
     for (int pass = 0; buildsDrawData_ && pass < 2; ++pass) {
         bool again = false;
         for (Canvas* c : ordered_) {
-            auto* rt = c->GetComponent<RectTransform>();
+            auto* rt = RectTransform::Of(c->gameObject());
             CanvasCache* cache = rt ? &CacheOf(*c) : nullptr;
             if (!cache || !UiMeshWriter::Resized(cache->textures, cache->textureCount)) continue;
             Build(*cache, *c, *rt);
@@ -214,7 +215,7 @@ void UiSystem::Compose() {
     drawList_.Clear();
     for (Canvas* c : ordered_) {
         composed_.push_back(c->Id());
-        if (!c->GetComponent<RectTransform>()) continue;
+        if (!RectTransform::Of(c->gameObject())) continue;
         const UiDrawList& part = CacheOf(*c).list;
         const auto base = static_cast<std::uint32_t>(drawList_.vertices.size());
         const auto firstIndex = static_cast<std::uint32_t>(drawList_.indices.size());
@@ -362,7 +363,7 @@ Graphic* UiSystem::Raycast(const Vector2& point) {
     Hit hit{point, nullptr};
     // Later canvases draw on top, so the last hit found wins.
     for (Canvas* c : ordered_) {
-        auto* rt = c->GetComponent<RectTransform>();
+        auto* rt = RectTransform::Of(c->gameObject());
         if (!rt) continue;
         rt->EnsureLayout();
         VisitHits(*rt, true, false, {}, c->WorldToScreenMatrix(), hit);

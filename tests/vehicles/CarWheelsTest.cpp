@@ -2,6 +2,7 @@
 #include "CarTestWorld.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Application.h"
 #include "level_objects/DeformMesh.h"
 #include "vehicles/GroundMaterialHelpers.h"
 
@@ -98,6 +99,98 @@ TEST(CarWheelsTest, RollingTyresTurnWithTheCarsSpeed) {
     const float expected = v * 10 * Step * 57.29578f / (2 * 3.14159265f * car->FrontWheelRadius);
     EXPECT_NEAR(car->wheelData[0].CurrentAngle - before, std::min(expected, car->MaxWheelDeltaAngleInDegrees),
                 expected * 0.001f);
+}
+
+// The wheels' rays start where the nodes are, to the bit, while the body drives and turns.
+TEST(CarWheelsTest, EachWheelsRayStartsAtItsNodeAndPointsDownItsUp) {
+    const struct {
+        const char* name;
+        float height;
+        Pedals pedals;
+    } cases[] = {{"driving", 0, {.gas = true}}, {"turning over in the air", 30, {.flipForward = true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarWorld w;
+        w.MakeLevel(GameState::Running);
+        CarController* car = w.Spawn(Car::Camaro, true, Vector3(0, c.height, 0));
+        ASSERT_NE(car, nullptr);
+        w.Hold(c.pedals);
+        for (int step = 0; step < 40; ++step) {
+            w.Steps();
+            car->TakeWheelFrames();
+            for (std::size_t i = 0; i < car->Wheels.size(); ++i) {
+                const engine::Transform& node = *car->Wheels[i].Get();
+                const CarController::WheelFrame& f = car->WheelFrameAt(i);
+                ASSERT_TRUE(f.taken);
+                const Vector3 at = node.Position(), up = node.Up();
+                ASSERT_TRUE(f.origin.x == at.x && f.origin.y == at.y && f.origin.z == at.z) << step << " " << i;
+                ASSERT_TRUE(f.up.x == up.x && f.up.y == up.y && f.up.z == up.z) << step << " " << i;
+            }
+        }
+        EXPECT_GT(car->Position().x + std::abs(car->Up().z) + std::abs(car->Up().x), 0.5f) << "the body moved";
+    }
+}
+
+// Without a window a computer car's tyre models are turned and placed only when read; what a
+// reader sees, through the car or on a severed tyre, is what a window would have shown.
+TEST(CarWheelsTest, AComputerCarsTyresShowTheSameWithOrWithoutAWindow) {
+    enum class Read { ThroughTheCar, Severed, HeldByAParent };
+    struct Pose {
+        std::vector<engine::Quaternion> turns;
+        std::vector<Vector3> places;
+    };
+    const auto run = [](bool window, Read read) {
+        Pose pose;
+        CarWorld w;
+        w.MakeLevel(GameState::Running);
+        engine::Application::SetHeadless(!window);
+        CarController* car = w.Spawn(Car::Camaro, false);
+        EXPECT_NE(car, nullptr);
+        if (!car) return pose;
+        car->SetTireAngle(12);
+        w.Seconds(1);
+        // A held car eases its tyres toward the ground from where they are.
+        if (read == Read::HeldByAParent) {
+            car->SetParentOverrided(true);
+            w.Steps(3);
+        }
+        // Steered after the last step: the front tyres keep the steer they were last turned with.
+        car->SetTireAngle(-20);
+        if (read == Read::Severed) car->SeverTires();
+        for (const auto& tyre : car->GetWheelModels()) {
+            pose.turns.push_back(read == Read::Severed ? tyre->Rotation() : tyre->LocalRotation());
+            pose.places.push_back(read == Read::Severed ? tyre->Position() : tyre->LocalPosition());
+        }
+        engine::Application::SetHeadless(true);
+        return pose;
+    };
+    const struct {
+        const char* name;
+        Read read;
+    } cases[] = {{"read through the car", Read::ThroughTheCar},
+                 {"severed", Read::Severed},
+                 {"held by a parent", Read::HeldByAParent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pose shown = run(true, c.read);
+        const Pose waited = run(false, c.read);
+        ASSERT_EQ(shown.turns.size(), 4u);
+        ASSERT_EQ(waited.turns.size(), shown.turns.size());
+        for (std::size_t i = 0; i < shown.turns.size(); ++i) {
+            SCOPED_TRACE(i);
+            const engine::Quaternion &a = shown.turns[i], &b = waited.turns[i];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w);
+            const Vector3 &p = shown.places[i], &q = waited.places[i];
+            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z);
+        }
+        if (c.read == Read::ThroughTheCar) {
+            EXPECT_GT(engine::Quaternion::Angle(shown.turns[2], engine::Quaternion::identity()), 1.0f)
+                << "a rear tyre rolled";
+            EXPECT_GT(engine::Quaternion::Angle(shown.turns[0], engine::Quaternion::identity()), 1.0f)
+                << "a front tyre steered";
+            EXPECT_LT(shown.places[0].y, 0.0f) << "a tyre hangs below its node";
+        }
+    }
 }
 
 TEST(CarWheelsTest, ADeadCarStillCastsItsWheelRays) {

@@ -130,6 +130,13 @@ TEST_F(DrawCache, EachChangeShownWritesItsCanvasOnceAndMatchesAFullRebuild) {
                  .AddComponent<Image>();
          }},
         {"an object destroyed", [this] { world.DestroyImmediate(&icon->gameObject()); }},
+        // The components found on a rectangle are kept from frame to frame.
+        {"a graphic removed", [this] { world.DestroyImmediate(iconImage); }},
+        {"a shadow swapped for another of the same count",
+         [this] {
+             world.DestroyImmediate(shadow);
+             label->gameObject().AddComponent<Shadow>()->effectColor = Color::green();
+         }},
     };
     UiSystem& ui = Ui();
     for (const Case& c : cases) {

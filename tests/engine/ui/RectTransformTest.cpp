@@ -119,6 +119,41 @@ TEST(CanvasScalerFactor, MatchModesBlendWidthAndHeightInLogSpace) {
     }
 }
 
+// The scaler a root canvas found is kept from frame to frame: each change to it shows in the next layout.
+TEST_F(UiTest, ARootCanvasFollowsItsScalerAddedChangedOrRemoved) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& root = *RectTransform::Of(canvas.gameObject());
+    CanvasScaler* scaler = nullptr;
+    const auto add = [&] {
+        scaler = canvas.gameObject().AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {640, 360};  // half the screen: a factor of 2
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Vector2 size;
+    } steps[] = {
+        {"no scaler", [] {}, {1280, 720}},
+        {"a scaler added", add, {640, 360}},
+        {"its reference changed",
+         [&] {
+             scaler->referenceResolution = {320, 180};
+         },
+         {320, 180}},
+        {"switched off", [&] { scaler->SetEnabled(false); }, {1280, 720}},
+        {"on again", [&] { scaler->SetEnabled(true); }, {320, 180}},
+        {"removed", [&] { world.DestroyImmediate(scaler); }, {1280, 720}},
+        {"another added", add, {640, 360}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Frame();
+        EXPECT_EQ(root.sizeDelta, step.size);
+    }
+}
+
 TEST_F(UiTest, OffsetsMoveOneEdgeAndKeepTheOther) {
     Canvas& canvas = MakeCanvas();
     RectTransform& rt = Make("Panel", canvas, {0, 0}, {}, {0, 0}, {1, 1});
