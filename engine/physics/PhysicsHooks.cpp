@@ -53,6 +53,8 @@ void PhysicsHooks::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     // their contacts (a level's big kinematic builds inside its trigger zones, the coins spinning
     // over them) stand as they were.
     if (self && pair.m_algorithm && self->Unchanged(a) && self->Unchanged(b)) return;
+    // The car deep in a camera zone: Bullet would work out how deep, a trigger only asks whether.
+    if (self && pair.m_algorithm && self->StillInside(a, b, *pair.m_algorithm)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -82,6 +84,77 @@ bool PhysicsHooks::Unchanged(const btCollisionObject& object) {
         seen.step = step;
     }
     return seen.same;
+}
+
+namespace {
+
+// How far inside the box's faces the other side's bounds must stay, against rounding.
+constexpr btScalar InsideSlack = btScalar(0.01);
+
+// The compound pair's shape revision, to know it would not rebuild its child pairs.
+struct CompoundRevision : btCompoundCollisionAlgorithm {
+    static int Of(const btCompoundCollisionAlgorithm& algorithm) {
+        return algorithm.*(&CompoundRevision::m_compoundShapeRevision);
+    }
+};
+
+bool Touching(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        if (manifold.getContactPoint(i).getDistance() <= 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsHooks::StillInside(const btCollisionObject& a, const btCollisionObject& b,
+                               btCollisionAlgorithm& algorithm) {
+    const auto boxTrigger = [this](const btCollisionObject& object) {
+        return PhysicsRecords::KindOf(object) == PhysicsRecords::Kind::Collider &&
+               object.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+               records_.ColliderAt(PhysicsRecords::SlotOf(object)).isTrigger;
+    };
+    const bool boxIsA = boxTrigger(a);
+    if (!boxIsA && !boxTrigger(b)) return false;
+    const btCollisionObject& box = boxIsA ? a : b;
+    const btCollisionObject& other = boxIsA ? b : a;
+    const btCollisionShape* shape = other.getCollisionShape();
+    const bool compound = shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    if (!compound && !shape->isConvex()) return false;
+
+    // The other side's bounds, margins included, within the box's faces: every part of it overlaps the box.
+    btVector3 lo, hi;
+    shape->getAabb(other.getWorldTransform(), lo, hi);
+    const btTransform& pose = box.getWorldTransform();
+    const btVector3 centre = pose.invXform((lo + hi) * btScalar(0.5));
+    const btVector3 extent = pose.getBasis().absolute().transpose() * ((hi - lo) * btScalar(0.5));
+    const btVector3 room = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithoutMargin();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (btFabs(centre[axis]) + extent[axis] > room[axis] - InsideSlack) return false;
+    }
+
+    // Bullet would keep the pair's manifolds as they are, one per part that meets the box, each touching.
+    int parts = 1;
+    if (compound) {
+        const auto* children = static_cast<const btCompoundShape*>(shape);
+        const auto& pairs = static_cast<const btCompoundCollisionAlgorithm&>(algorithm);
+        if (CompoundRevision::Of(pairs) != children->getUpdateRevision()) return false;
+        parts = 0;
+        for (int i = 0; i < children->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = children->getChildShape(i);
+            if (!ChildPairCollides(child, box.getCollisionShape())) continue;
+            if (!child->isConvex() || !pairs.getChildAlgorithm(i)) return false;
+            ++parts;
+        }
+        if (parts == 0) return false;
+    }
+    manifoldScratch_.resize(0);
+    algorithm.getAllContactManifolds(manifoldScratch_);
+    if (manifoldScratch_.size() != parts) return false;
+    for (int i = 0; i < manifoldScratch_.size(); ++i) {
+        if (!Touching(*manifoldScratch_[i])) return false;
+    }
+    return true;
 }
 
 bool PhysicsHooks::ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {

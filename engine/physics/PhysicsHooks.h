@@ -19,7 +19,8 @@ class LayerMatrix;
 ///    body on one side, collisions a moving one;
 ///  - the near callback: objects on layers that ignore each other skip the
 ///    narrow phase and drop what they touched before; two objects that did
-///    not change since the last step skip it and keep what they touched;
+///    not change since the last step skip it and keep what they touched, and
+///    so does a box trigger with what lies wholly inside it and touched it;
 ///  - compound children on layers that ignore each other skip each other;
 ///  - each new contact point gets the two colliders' combined materials;
 ///  - after Bullet's step, its touching points go to the contact tracker.
@@ -50,6 +51,9 @@ private:
     /// Whether the object's contacts stand as at the last step: a settled object, or a sphere
     /// without a body that is where it was (turning a sphere about its centre changes no contact).
     bool Unchanged(const btCollisionObject& object);
+    /// Whether the pair is a box trigger without a body and convex shapes lying wholly inside it
+    /// that all touched it at the last step: they still overlap, which is all a trigger pair needs.
+    bool StillInside(const btCollisionObject& a, const btCollisionObject& b, btCollisionAlgorithm& algorithm);
 
     /// What a sphere without a body was at the step it was last looked at.
     struct Sphere {

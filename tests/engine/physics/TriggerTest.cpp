@@ -1,4 +1,5 @@
 #include <functional>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 
@@ -382,6 +383,75 @@ TEST_F(TriggerTest, PairsChangingEveryStepStillReportInPairOrder) {
         }
     }
     EXPECT_GT(crowded, 10u);  // the sweep did rest in several parts at once
+}
+
+// A capsule body 2 m long crossing a trigger box at 0.1 m a step, the box changed on the way. Deep
+// inside, the box's pair is not worked out again; every enter and exit must still come at the step
+// the shapes start or stop to overlap (a step sees where the capsule was before it).
+TEST_F(TriggerTest, ACapsuleDeepInABoxEntersAndLeavesAtTheStepsItOverlaps) {
+    enum class Change { None, Shrink, Grow, Move, Turn };
+    struct Case {
+        const char* name;
+        float side;  // the capsule's lane off the box's centre line
+        Vector3 size;
+        Change change;
+        int at;  // the change comes after this many steps
+        std::vector<int> enters, exits;
+    };
+    const Case cases[] = {
+        {"through", 0, Vector3(10, 4, 4), Change::None, 0, {42}, {162}},
+        {"along its side face", 2, Vector3(10, 4, 4), Change::None, 0, {42}, {162}},
+        {"shrunk around it", 0, Vector3(10, 4, 4), Change::Shrink, 80, {42, 87}, {81, 117}},
+        {"grown to it", 0, Vector3(1, 4, 4), Change::Grow, 60, {61}, {162}},
+        {"moved away", 0, Vector3(10, 4, 4), Change::Move, 80, {42}, {81}},
+        {"turned", 0, Vector3(10, 4, 4), Change::Turn, 60, {42, 72}, {61, 132}},
+    };
+    int lane = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float z = 20.0f * static_cast<float>(++lane);
+        auto* box = Object("Box", Vector3(0, 0, z))->AddComponent<BoxCollider>();
+        box->size = c.size;
+        box->isTrigger = true;
+        auto* log = box->gameObject().AddComponent<ContactLog>();
+        GameObject* go = Object("Capsule", Vector3(-10.05f, 0, z + c.side));
+        auto* capsule = go->AddComponent<CapsuleCollider>();
+        capsule->direction = 0;
+        auto* body = go->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        body->drag = 0;
+        body->SetVelocity(Vector3(5, 0, 0));
+        std::vector<int> enters, exits;
+        for (int step = 1; step <= 200; ++step) {
+            if (step == c.at + 1) {
+                switch (c.change) {
+                    case Change::None:
+                        break;
+                    case Change::Shrink:
+                        box->size = Vector3(1, 4, 4);
+                        break;
+                    case Change::Grow:
+                        box->size = Vector3(10, 4, 4);
+                        break;
+                    case Change::Move:
+                        box->transform().SetPosition(Vector3(0, 20, z));
+                        break;
+                    case Change::Turn:
+                        box->transform().SetLocalEulerAngles(Vector3(0, 90, 0));
+                        break;
+                }
+            }
+            const int entered = log->Count("TriggerEnter:Capsule");
+            const int left = log->Count("TriggerExit:Capsule");
+            Step();
+            if (log->Count("TriggerEnter:Capsule") > entered) enters.push_back(step);
+            if (log->Count("TriggerExit:Capsule") > left) exits.push_back(step);
+        }
+        EXPECT_EQ(enters, c.enters);
+        EXPECT_EQ(exits, c.exits);
+        world.Destroy(&box->gameObject());
+        world.Destroy(go);
+    }
 }
 
 }  // namespace
