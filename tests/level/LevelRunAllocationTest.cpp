@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelRunAllocation,
                                            LevelCase{39, "CratesTakeABodyWhileTheCarIsAtThem", false, false, true},
                                            LevelCase{17, "PoliceCarsWakeFromHiding", false, false},
                                            LevelCase{38, "APoliceCarWakesAndAnObjectIsHungElsewhere", false, false},
-                                           LevelCase{4, "ARaceStartsWithItsDriversNamed", false, false, false, true}),
+                                           LevelCase{4, "ARaceStartsWithItsDriversNamed", false, false, true, true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
