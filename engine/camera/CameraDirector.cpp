@@ -98,12 +98,7 @@ void CameraDirector::OnTargetsWarped(const Vector3& delta) {
 
 void CameraDirector::Apply() {
     transform().SetPositionAndRotation(output_.position, output_.rotation);
-    const std::uint64_t changes = World::Of(*this).ComponentChanges();
-    if (cameraFoundAt_ != changes) {
-        camera_ = GetComponent<Camera>();
-        cameraFoundAt_ = changes;
-    }
-    if (Camera* camera = camera_) {
+    if (Camera* camera = camera_.Get(*this)) {
         camera->fieldOfView = output_.lens.fieldOfView;
         camera->nearClipPlane = output_.lens.nearClipPlane;
         camera->farClipPlane = output_.lens.farClipPlane;

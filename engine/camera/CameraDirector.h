@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/KeptComponent.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorldSystem.h"
 
@@ -73,9 +74,7 @@ private:
     bool blending_ = false;
     float blendElapsed_ = 0;
     float blendDuration_ = 0;
-    // Apply's camera, kept while no object's component list changed (looked for each frame else).
-    Camera* camera_ = nullptr;
-    std::uint64_t cameraFoundAt_ = 0;
+    KeptComponent<Camera> camera_;  // Apply's, asked every frame
 };
 
 }  // namespace engine

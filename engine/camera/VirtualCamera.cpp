@@ -62,14 +62,7 @@ void VirtualCamera::OnTargetWarped(const Vector3& delta) {
     lastTargetPosition_ += delta;
 }
 
-CameraNoise* VirtualCamera::Noise() const {
-    const std::uint64_t changes = World::Of(*this).ComponentChanges();
-    if (noiseFoundAt_ != changes) {
-        noise_ = GetComponent<CameraNoise>();
-        noiseFoundAt_ = changes;
-    }
-    return noise_;
-}
+CameraNoise* VirtualCamera::Noise() const { return noise_.Get(*this); }
 
 void VirtualCamera::UpdateCameraState(float deltaTime) {
     const std::int64_t frame = Time::FrameCount();

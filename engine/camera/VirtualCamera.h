@@ -8,6 +8,7 @@
 #include "engine/camera/CameraState.h"
 #include "engine/camera/LensSettings.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/KeptComponent.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
@@ -71,9 +72,7 @@ private:
     Vector3 smoothedVelocity_;
     Vector3 lastTargetPosition_;
     std::int64_t updatedFrame_ = -1;
-    // Noise() asked each frame: the component found, kept while no object's component list changed.
-    mutable CameraNoise* noise_ = nullptr;
-    mutable std::uint64_t noiseFoundAt_ = 0;
+    KeptComponent<CameraNoise> noise_;  // Noise() is asked every frame
     bool snap_ = true;
     std::uint64_t enableOrder_ = 0;
     int enabledPlace_ = -1;  ///< in the world's virtual-camera registry

@@ -89,21 +89,9 @@ Matrix4x4 Canvas::WorldToScreenMatrix() const {
 
 float Canvas::ScaleFactor() const {
     if (renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return 1.0f;
-    const CanvasScaler* scaler = Scaler();
+    const CanvasScaler* scaler = scaler_.Get(*this);
     const float f = scaler && scaler->Enabled() ? scaler->ComputeScaleFactor(UiScreen::Size()) : 1.0f;
     return f > 0 ? f : 1.0f;
-}
-
-const CanvasScaler* Canvas::Scaler() const {
-    const auto& comps = gameObject().Components();
-    const ObjectId last = comps.empty() ? ObjectId{} : comps.back()->Id();
-    if (comps.size() != scalerCount_ || last != scalerLast_ || (scaler_ && !detail::ResolveObject(scalerId_))) {
-        scaler_ = GetComponent<CanvasScaler>();
-        scalerId_ = scaler_ ? scaler_->Id() : ObjectId{};
-        scalerCount_ = comps.size();
-        scalerLast_ = last;
-    }
-    return scaler_;
 }
 
 void Canvas::ApplyScreen(RectTransform& self) {

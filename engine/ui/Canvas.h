@@ -4,6 +4,7 @@
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/KeptComponent.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -55,12 +56,7 @@ private:
     mutable int ancestorCount_ = -1;
     mutable std::uint64_t rootKnownAt_ = 0;
     mutable bool root_ = true;
-    // The scaler, found again only when the component list changed or it is gone.
-    const CanvasScaler* Scaler() const;
-    mutable std::size_t scalerCount_ = static_cast<std::size_t>(-1);
-    mutable ObjectId scalerLast_{};
-    mutable ObjectId scalerId_{};
-    mutable const CanvasScaler* scaler_ = nullptr;
+    KeptComponent<CanvasScaler> scaler_;  // ScaleFactor() is asked every layout
 };
 
 }  // namespace engine
