@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/CoinsAnimDialog.h"
+#include "ui/IKeptDialog.h"
 #include "ui/PfRes.h"
 
 namespace Common {
@@ -41,6 +42,20 @@ engine::GameObject* DialogMgr::ShowDialog(const engine::Template* dialogTemplate
     engine::GameObject* copy = engine::World::Current().Instantiate(*dialogTemplate, &transform());
     copy->transform().SetAsLastSibling();
     return copy;
+}
+
+engine::GameObject* DialogMgr::PrepareDialog(const engine::Template* dialogTemplate) {
+    engine::GameObject* copy = ShowDialog(dialogTemplate);
+    if (!copy) return nullptr;
+    if (auto* kept = copy->GetComponent<IKeptDialog>()) kept->KeepForReuse();
+    copy->SetActive(false);
+    return copy;
+}
+
+void DialogMgr::ShowPrepared(engine::GameObject& dialog) {
+    dialog.transform().SetAsLastSibling();
+    dialog.SetActive(true);
+    if (auto* kept = dialog.GetComponent<IKeptDialog>()) kept->Reopen();
 }
 
 engine::Vector2 DialogMgr::ScreenCentre(engine::RectTransform& rt) {

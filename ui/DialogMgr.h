@@ -24,6 +24,11 @@ public:
 
     /// The new copy, last among the host's children (drawn on top); null without a template.
     engine::GameObject* ShowDialog(const engine::Template* dialogTemplate);
+    /// A copy made now and hidden, for ShowPrepared to show later without making anything; its
+    /// IKeptDialog hides it again when it closes. Null without a template.
+    engine::GameObject* PrepareDialog(const engine::Template* dialogTemplate);
+    /// A copy from PrepareDialog shown on top of those open, started over.
+    void ShowPrepared(engine::GameObject& dialog);
     /// Flies the coin (gem) icons from a screen point to the centre of a counter.
     void ShowCoinAnim(const engine::Vector2& fromScreenPos, engine::RectTransform* rtCoin);
     void ShowGemAnim(const engine::Vector2& fromScreenPos, engine::RectTransform* rtGem);

@@ -184,6 +184,7 @@ void GameUI::Start() {
         Listen(level->OnLevelLoaded, [this] {
             SetCoinsAndKeys();
             ShowCarLabels();
+            PrepareReviveOffer();
         });
         Listen(level->OnCoinCollected, [this] { SetCoinsAndKeys(); });
     }
@@ -196,6 +197,25 @@ void GameUI::Start() {
 void GameUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
     if (IInGameScreen::Instance == this) IInGameScreen::Instance = nullptr;
+    // The dialog host outlives the level: the hidden offer goes with the screen that kept it.
+    if (engine::GameObject* offer = reviveOffer_.Get()) engine::World::Current().Destroy(offer);
+}
+
+void GameUI::PrepareReviveOffer() {
+    Common::DialogMgr* host = Common::DialogMgr::instance;
+    const Common::PfRes* res = Common::PfRes::Instance;
+    if (!IsEndless() || !host || !res || reviveOffer_) return;
+    reviveOffer_ = host->PrepareDialog(res->pf_ReviveDialog2.Get());
+}
+
+void GameUI::ShowReviveOffer() {
+    engine::GameObject* offer = reviveOffer_.Get();
+    Common::DialogMgr* host = Common::DialogMgr::instance;
+    if (offer && host) {
+        host->ShowPrepared(*offer);
+        return;
+    }
+    OpenDialog(&Common::PfRes::pf_ReviveDialog2);
 }
 
 void GameUI::Update() {
@@ -339,7 +359,7 @@ void GameUI::SetStatus(GameUIStatus status) {
             }
             break;
         case GameUIStatus::ChanceForContinue:
-            if (IsEndless()) OpenDialog(&Common::PfRes::pf_ReviveDialog2);
+            if (IsEndless()) ShowReviveOffer();
             break;
         case GameUIStatus::Empty:
         case GameUIStatus::Victory:

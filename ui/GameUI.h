@@ -200,7 +200,12 @@ private:
     void ShowCarLabels();
     /// The level's computer cars are not those the last AttachCarLabels saw.
     bool CarsChangedSinceLabelled() const;
+    /// The endless revive offer, made hidden at the start so that a death opens it without making it.
+    void PrepareReviveOffer();
+    void ShowReviveOffer();
 
+    /// The endless run's revive offer, hidden between deaths.
+    engine::Ref<engine::GameObject> reviveOffer_;
     int shownPosition_ = -1;
     std::vector<CarController*> labelScratch_;
     std::vector<engine::Ref<engine::CanvasGroup>> waitingLabels_;

@@ -39,10 +39,15 @@ int ReviveDialog2::PriceAfter(int usedGemRevives) {
 }
 
 void ReviveDialog2::OnEnable() {
+    // A kept copy stays subscribed while hidden (a hidden offer has no countdown to resume), so that showing it
+    // makes nothing.
+    if (storeClosed_.Active()) return;
     if (GameManager* game = GameManager::Instance) storeClosed_ = game->OnStoreClosed.Add([this] { StroeClosed(); });
 }
 
-void ReviveDialog2::OnDisable() { storeClosed_ = {}; }
+void ReviveDialog2::OnDisable() {
+    if (!kept_) storeClosed_ = {};
+}
 
 void ReviveDialog2::StroeClosed() {
     MyLog::Info("===> [StroeClosed] Called!");
@@ -50,6 +55,21 @@ void ReviveDialog2::StroeClosed() {
 }
 
 void ReviveDialog2::Start() {
+    // A kept copy shown before its start has opened already.
+    if (!opened_) Open();
+}
+
+void ReviveDialog2::Reopen() { Open(); }
+
+void ReviveDialog2::Open() {
+    engine::RectTransform* gemRect = nullptr;
+    if (engine::GameObject* gem = m_ObjBtnGem.Get()) gemRect = gem->GetComponent<engine::RectTransform>();
+    if (!opened_ && gemRect) gemX_ = gemRect->anchoredPosition.x;
+    opened_ = true;
+    closed_ = false;
+    m_Stoped = false;
+    m_ElapsedTime = 0;
+    ++offer_;
     m_LastSecond = static_cast<int>(kTotalTime);
     if (m_lbCountDownTime) m_lbCountDownTime->text = std::to_string(m_LastSecond);
     if (m_ImgFill) m_ImgFill->fillAmount = 1;
@@ -59,9 +79,7 @@ void ReviveDialog2::Start() {
     m_Price = PriceAfter(gems);
     const bool offerVideo = videos < kMaxVideoRevives;
     if (engine::GameObject* free = m_ObjBtnFree.Get()) free->SetActive(offerVideo);
-    if (!offerVideo)
-        if (engine::GameObject* gem = m_ObjBtnGem.Get())
-            if (auto* rt = gem->GetComponent<engine::RectTransform>()) rt->anchoredPosition.x = 0;
+    if (gemRect) gemRect->anchoredPosition.x = offerVideo ? gemX_ : 0;
     if (m_lbGemPrice) m_lbGemPrice->text = std::to_string(m_Price);
 }
 
@@ -90,10 +108,10 @@ void ReviveDialog2::Step(float dt) {
 
 void ReviveDialog2::Btn_FreeRevive() {
     engine::Ref<ReviveDialog2> self(this);
-    MyAndroid::PlayVideoAd("endlessRevive", [self] {
+    MyAndroid::PlayVideoAd("endlessRevive", [self, offer = offer_] {
         // An answer after the offer ended (given up or timed out) revives nothing.
         ReviveDialog2* dialog = self.Get();
-        if (!dialog || dialog->closed_) return;
+        if (!dialog || dialog->closed_ || dialog->offer_ != offer) return;
         if (GameUI* ui = GameUI::Instance) ++ui->m_DataForEveryLevel.usedVideoCount;
         dialog->EndlessRevive();
     });
@@ -131,6 +149,10 @@ void ReviveDialog2::EndlessRevive() {
 void ReviveDialog2::Close() {
     if (closed_) return;
     closed_ = true;
+    if (kept_) {
+        gameObject().SetActive(false);
+        return;
+    }
     storeClosed_ = {};
     engine::World::Current().Destroy(&gameObject());
 }

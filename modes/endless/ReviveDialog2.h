@@ -3,6 +3,7 @@
 #include "engine/runtime/Subscription.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "ui/IKeptDialog.h"
 
 namespace engine {
 template <class T>
@@ -16,8 +17,9 @@ namespace Common {
 
 /// The endless revive offer after a death: an advert (three a run) or gems
 /// at a rising price, within a 15-second countdown; giving up, or the
-/// countdown running out, ends the run with its score.
-class ReviveDialog2 : public engine::Behaviour {
+/// countdown running out, ends the run with its score. The level's screen
+/// keeps one copy for every death of a run.
+class ReviveDialog2 : public engine::Behaviour, public IKeptDialog {
 public:
     static void Describe(engine::Fields<ReviveDialog2>& f);
 
@@ -44,6 +46,8 @@ public:
     void GotoNextPage();
     void EndlessRevive();
     void Close();
+    void KeepForReuse() override { kept_ = true; }
+    void Reopen() override;
     /// One frame of the countdown, in scaled seconds.
     void Step(float dt);
 
@@ -54,8 +58,17 @@ protected:
     void Update() override;
 
 private:
+    /// The offer from its start: the countdown, the buttons and the price.
+    void Open();
+
     engine::Subscription storeClosed_;
     bool closed_ = false;
+    bool kept_ = false;
+    bool opened_ = false;
+    /// Counts the offers of a kept copy: an advert's answer is for the offer it was asked in.
+    int offer_ = 0;
+    /// The gem button's place beside the advert's, as the template has it.
+    float gemX_ = 0;
 };
 
 }  // namespace Common

@@ -1,6 +1,7 @@
 // The in-game screen as the game ships it (its template over a small level),
 // driven on the headless clock: the status machine, the end of a level by
 // mode, the countdown, the clock form, the pedals and the pause key.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiScreen.h"
 #include "level/LevelFixture.h"
+#include "modes/endless/ReviveDialog2.h"
 #include "modes/events/EventManager.h"
 #include "support/CountingAllocator.h"
 #include "ui/DialogMgr.h"
@@ -261,6 +263,50 @@ TEST_F(GameUITest, RunningFramesAllocateNothing) {
     Seconds(4.5);
     EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
     EXPECT_EQ(TextOf(ui->GameTimeText), GameUI::FormatTime(level->GameTime));
+}
+
+// An endless run keeps one revive offer, made hidden when its level loads: each death shows that copy on
+// top of what is open, started over for what the run has used so far, and showing it makes nothing.
+TEST_F(GameUITest, EndlessDeathsShowTheReviveOfferKeptSinceTheLoadWithoutAllocating) {
+    ASSERT_NE(ui, nullptr);
+    game->IsEndless = true;
+    level->OnLevelLoaded();
+    ASSERT_EQ(Dialogs(), std::vector<std::string>{"ReviveDialog2"});
+    const engine::Ref<GameObject> kept = &Common::DialogMgr::instance->transform().GetChild(0)->gameObject();
+    EXPECT_FALSE(kept->ActiveSelf()) << "hidden until a death";
+    auto* offer = kept->GetComponent<Common::ReviveDialog2>();
+    ASSERT_NE(offer, nullptr);
+    struct Case {
+        int videos, gems;
+        bool advert;
+        int price;
+    };
+    for (const Case c : {Case{0, 0, true, 5}, Case{3, 4, false, 10}, Case{2, 5, true, 20}}) {
+        SCOPED_TRACE(c.videos);
+        ui->m_DataForEveryLevel.usedVideoCount = c.videos;
+        ui->m_DataForEveryLevel.usedGemCount = c.gems;
+        ui->SetStatus(GameUIStatus::Pause);
+        const long long before = test_support::AllocationCount().load();
+        ui->SetStatus(GameUIStatus::ChanceForContinue);
+        Frames(1);
+        EXPECT_EQ(test_support::AllocationCount().load() - before, 0) << "the death and its frame make nothing";
+        const std::vector<std::string> open = Dialogs();
+        ASSERT_FALSE(open.empty());
+        EXPECT_EQ(open.back(), "ReviveDialog2") << "on top of the pause dialog";
+        EXPECT_EQ(std::count(open.begin(), open.end(), "ReviveDialog2"), 1) << "no second copy";
+        EXPECT_TRUE(kept->ActiveInHierarchy());
+        EXPECT_EQ(offer->m_lbCountDownTime->text, "15") << "the countdown starts over";
+        EXPECT_EQ(offer->m_ObjBtnFree->ActiveSelf(), c.advert);
+        const float gemX = offer->m_ObjBtnGem->GetComponent<engine::RectTransform>()->anchoredPosition.x;
+        EXPECT_EQ(gemX != 0, c.advert) << "the gem button moves to the middle alone";
+        EXPECT_EQ(offer->m_lbGemPrice->text, std::to_string(c.price));
+        offer->Step(4.5f);
+        EXPECT_EQ(offer->m_lbCountDownTime->text, "11");
+        offer->Close();
+        EXPECT_FALSE(kept->ActiveSelf()) << "closing hides the kept copy";
+        Frames(1);
+        ASSERT_TRUE(kept.Get()) << "and keeps it";
+    }
 }
 
 TEST_F(GameUITest, TrainRaceShowsADashAndEndlessTheBestScore) {
