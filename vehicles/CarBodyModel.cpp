@@ -108,13 +108,25 @@ void CarBodyModel::MeshMerger::Add(PrimitiveType type, const Vector3& position, 
     for (const int index : shape->Triangles()) triangles_.push_back(first + index);
 }
 
+CarBodyModel::MeshMerger& CarBodyModel::MeshMerger::Kept(int which) {
+    // Body, glass, driver and tyre; the body and the glass are built together.
+    static MeshMerger kept[4];
+    MeshMerger& m = kept[which];
+    m.vertices_.clear();
+    m.normals_.clear();
+    m.uv_.clear();
+    m.colors_.clear();
+    m.triangles_.clear();
+    return m;
+}
+
 std::shared_ptr<engine::Mesh> CarBodyModel::MeshMerger::Finish() {
     auto mesh = std::make_shared<engine::Mesh>();
-    mesh->SetVertices(std::move(vertices_));
-    mesh->SetNormals(std::move(normals_));
-    mesh->SetUv(std::move(uv_));
-    mesh->SetColors(std::move(colors_));
-    mesh->SetTriangles(std::move(triangles_));
+    mesh->SetVertices({vertices_.begin(), vertices_.end()});
+    mesh->SetNormals({normals_.begin(), normals_.end()});
+    mesh->SetUv({uv_.begin(), uv_.end()});
+    mesh->SetColors({colors_.begin(), colors_.end()});
+    mesh->SetTriangles({triangles_.begin(), triangles_.end()});
     return mesh;
 }
 
@@ -137,8 +149,8 @@ void CarBodyModel::BuildBody(Transform& parts) {
     const Color skin(0.93f, 0.74f, 0.6f);
     const Color headlamp(1.0f, 0.95f, 0.7f);
     const Color taillamp(0.9f, 0.1f, 0.08f);
-    MeshMerger body;
-    MeshMerger glass;
+    MeshMerger& body = MeshMerger::Kept(0);
+    MeshMerger& glass = MeshMerger::Kept(1);
 
     const float chassisTop = chassisBottom + chassisHeight;
     const float cabinHeight = std::max(0.2f, height - chassisHeight - 0.05f);
@@ -190,7 +202,7 @@ void CarBodyModel::BuildBody(Transform& parts) {
     const float roofY = profiled && roofLine.size() >= 4 ? RoofHeightAt(seatZ) : chassisTop + cabinHeight;
     const float headY = openTop ? seatY + 0.62f : std::min(seatY + 0.62f, roofY - 0.1f - headSize * 0.5f);
     const float torsoHeight = std::max(0.2f, headY - headSize * 0.45f - seatY);
-    MeshMerger driver;
+    MeshMerger& driver = MeshMerger::Kept(2);
     driver.Add(PrimitiveType::Capsule, {0, torsoHeight * 0.5f, 0}, {0.36f, torsoHeight * 0.5f, 0.3f}, driverColor);
     driver.Add(PrimitiveType::Sphere, {0, headY - seatY, 0.03f}, Vector3::one() * headSize, skin);
     driver.Add(PrimitiveType::Sphere, {0, headY - seatY + headSize * 0.15f, -0.01f},
@@ -338,7 +350,7 @@ void CarBodyModel::BuildProfiledBody(MeshMerger& body, MeshMerger& glass) const 
 
 void CarBodyModel::BuildTyre(Transform& tyre, float radius) {
     if (!plain_) plain_ = MakeMaterial(Color::white(), false);
-    MeshMerger wheel;
+    MeshMerger& wheel = MeshMerger::Kept(3);
     // The cylinder's axis is y; the tyre turns about its x.
     const Quaternion axle = Quaternion::Euler(0, 0, 90);
     const float d = radius * 2.0f;

@@ -68,9 +68,12 @@ public:
     /// The driver figure under the body's shapes.
     static constexpr const char* kDriverName = "Driver";
 
-    /// Shapes added to one mesh, each placed, scaled and coloured.
+    /// Shapes added to one mesh, each placed, scaled and coloured. Its arrays keep their room after Finish,
+    /// which hands the mesh copies of their size: a merger kept from car to car grows only once.
     class MeshMerger {
     public:
+        /// One of the mergers the builds share, emptied.
+        static MeshMerger& Kept(int which);
         /// A flat face through four corners, turned to face `outward`.
         void AddQuad(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
                      const engine::Vector3& d, const engine::Vector3& outward, const engine::Color& color);

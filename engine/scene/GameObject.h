@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentPool.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
@@ -22,6 +23,9 @@ class Fields;
 class GameObject final : public Object {
 public:
     ~GameObject() override;
+    /// Objects come from the components' slabs too: an object made after one was destroyed takes its place.
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { ComponentPool::Free(p, size); }
     /// What designer-wired lists may call on an object: SetActive.
     static void Describe(Fields<GameObject>& f);
 

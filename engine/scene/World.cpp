@@ -278,7 +278,8 @@ GameObject* World::CreateObject(std::string name, Scene scene) {
     return object;
 }
 
-GameObject* World::CreateDormant(std::string name, Scene scene, Transform* parent, bool activeSelf) {
+GameObject* World::CreateDormant(std::string name, Scene scene, Transform* parent, bool activeSelf,
+                                 std::size_t components) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* object = owned.get();
     Register(*object);
@@ -289,6 +290,7 @@ GameObject* World::CreateDormant(std::string name, Scene scene, Transform* paren
     object->transform_ = static_cast<Transform*>(transform.get());
     transform->gameObject_ = object;
     Register(*transform);
+    object->components_.reserve(components);
     object->components_.push_back(std::move(transform));
     ++object->componentsVersion_;
     ++componentChanges_;
@@ -866,23 +868,31 @@ void World::DestroyComponent(Component& component) {
 
 namespace {
 
-void RemapValue(const TypeDesc& type, void* value, const std::unordered_map<std::uint64_t, ObjectId>& idMap);
+using CopyIds = std::vector<std::pair<std::uint64_t, ObjectId>>;
 
-void RemapFields(const std::vector<FieldDesc>& fields, void* owner,
-                 const std::unordered_map<std::uint64_t, ObjectId>& idMap) {
+const ObjectId* CopyOf(const CopyIds& ids, std::uint64_t source) {
+    const auto it =
+        std::lower_bound(ids.begin(), ids.end(), source,
+                         [](const std::pair<std::uint64_t, ObjectId>& e, std::uint64_t k) { return e.first < k; });
+    return it != ids.end() && it->first == source ? &it->second : nullptr;
+}
+
+void RemapValue(const TypeDesc& type, void* value, const CopyIds& idMap);
+
+void RemapFields(const std::vector<FieldDesc>& fields, void* owner, const CopyIds& idMap) {
     for (const FieldDesc& field : fields) RemapValue(*field.type, field.access(owner), idMap);
 }
 
-void RemapValue(const TypeDesc& type, void* value, const std::unordered_map<std::uint64_t, ObjectId>& idMap) {
+void RemapValue(const TypeDesc& type, void* value, const CopyIds& idMap) {
     switch (type.kind) {
         case FieldKind::ObjectRef: {
             ObjectId* id = type.refId(value);
-            if (auto it = idMap.find(id->Packed()); it != idMap.end()) *id = it->second;
+            if (const ObjectId* copy = CopyOf(idMap, id->Packed())) *id = *copy;
             break;
         }
         case FieldKind::CallbackList: {
             for (CallbackList::Call& call : static_cast<CallbackList*>(value)->calls) {
-                if (auto it = idMap.find(call.target.Packed()); it != idMap.end()) call.target = it->second;
+                if (const ObjectId* copy = CopyOf(idMap, call.target.Packed())) call.target = *copy;
             }
             break;
         }
@@ -901,26 +911,27 @@ void RemapValue(const TypeDesc& type, void* value, const std::unordered_map<std:
 
 }  // namespace
 
-GameObject* World::CloneTree(const GameObject& source, Scene scene, Transform* parent,
-                             std::unordered_map<std::uint64_t, ObjectId>& idMap) {
+GameObject* World::CloneTree(const GameObject& source, Scene scene, Transform* parent, CopyScratch& scratch) {
     // Depth first in child order, as a recursion would, but on a stack of our own:
     // a template may be tens of thousands deep.
     GameObject* top = nullptr;
-    std::vector<std::pair<const GameObject*, Transform*>> stack{{&source, parent}};
+    auto& stack = scratch.clones;
+    stack.clear();
+    stack.emplace_back(&source, parent);
     while (!stack.empty()) {
         const auto [from, into] = stack.back();
         stack.pop_back();
-        GameObject* copy = CloneOne(*from, scene, into, idMap);
+        GameObject* copy = CloneOne(*from, scene, into, scratch.ids);
         if (!top) top = copy;
         const Transform& st = from->transform();
         for (int i = st.ChildCount(); i-- > 0;) stack.emplace_back(&st.GetChild(i)->gameObject(), &copy->transform());
     }
+    std::sort(scratch.ids.begin(), scratch.ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return top;
 }
 
-GameObject* World::CloneOne(const GameObject& source, Scene scene, Transform* parent,
-                            std::unordered_map<std::uint64_t, ObjectId>& idMap) {
-    GameObject* copy = CreateDormant(source.name_, scene, parent, source.activeSelf_);
+GameObject* World::CloneOne(const GameObject& source, Scene scene, Transform* parent, CopyIds& idMap) {
+    GameObject* copy = CreateDormant(source.name_, scene, parent, source.activeSelf_, source.components_.size());
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
     const Transform& st = source.transform();
@@ -928,10 +939,10 @@ GameObject* World::CloneOne(const GameObject& source, Scene scene, Transform* pa
     ct.localPosition_ = st.localPosition_;
     ct.localRotation_ = st.localRotation_;
     ct.localScale_ = st.localScale_;
+    ct.children_.reserve(st.children_.size());
     ct.MarkDirty();
-    idMap[source.Id().Packed()] = copy->Id();
-    idMap[st.Id().Packed()] = ct.Id();
-
+    idMap.emplace_back(source.Id().Packed(), copy->Id());
+    idMap.emplace_back(st.Id().Packed(), ct.Id());
     for (std::size_t i = 1; i < source.components_.size(); ++i) {
         Component& original = *source.components_[i];
         const ClassInfo* info = ClassRegistry::Of(original);
@@ -951,19 +962,21 @@ GameObject* World::CloneOne(const GameObject& source, Scene scene, Transform* pa
         void* from = info->fromObject(&original);
         for (const FieldDesc& field : info->fields) field.type->copy(field.access(to), field.access(from));
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->enabled_ = static_cast<Behaviour&>(original).enabled_;
-        idMap[original.Id().Packed()] = c->Id();
+        idMap.emplace_back(original.Id().Packed(), c->Id());
     }
     return copy;
 }
 
-void World::RemapReferences(GameObject& root, const std::unordered_map<std::uint64_t, ObjectId>& idMap) {
-    std::vector<GameObject*> stack{&root};
+void World::RemapReferences(GameObject& root, CopyScratch& scratch) {
+    auto& stack = scratch.remaps;
+    stack.clear();
+    stack.push_back(&root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
         for (const auto& c : go->components_) {
             const ClassInfo* info = ClassRegistry::Of(*c);
-            if (info) RemapFields(info->fields, info->fromObject(c.get()), idMap);
+            if (info) RemapFields(info->fields, info->fromObject(c.get()), scratch.ids);
         }
         const Transform& t = go->transform();
         for (int i = 0; i < t.ChildCount(); ++i) stack.push_back(&t.GetChild(i)->gameObject());
@@ -976,27 +989,33 @@ GameObject* World::FinishInstantiate(GameObject* copy, Transform* parent) {
     return copy;
 }
 
-GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-    std::unordered_map<std::uint64_t, ObjectId> idMap;
+template <class Place>
+GameObject* World::InstantiateWith(const GameObject& original, Transform* parent, const Place& place) {
+    CopyScratch own;
+    const bool nested = copyScratchBusy_;
+    CopyScratch& scratch = nested ? own : copyScratch_;
+    copyScratchBusy_ = true;
+    scratch.ids.clear();
     const Scene scene = parent ? parent->gameObject().scene_ : DefaultScene();
-    GameObject* copy = CloneTree(original, scene, parent, idMap);
+    GameObject* copy = CloneTree(original, scene, parent, scratch);
     copy->name_ += "(Clone)";
-    if (parent && worldPositionStays) {
-        copy->transform().SetPositionAndRotation(original.transform().Position(), original.transform().Rotation());
-    }
-    RemapReferences(*copy, idMap);
+    place(*copy);
+    RemapReferences(*copy, scratch);
+    copyScratchBusy_ = nested;
     return FinishInstantiate(copy, parent);
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    return InstantiateWith(original, parent, [&](GameObject& copy) {
+        if (parent && worldPositionStays)
+            copy.transform().SetPositionAndRotation(original.transform().Position(), original.transform().Rotation());
+    });
 }
 
 GameObject* World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
-    std::unordered_map<std::uint64_t, ObjectId> idMap;
-    const Scene scene = parent ? parent->gameObject().scene_ : DefaultScene();
-    GameObject* copy = CloneTree(original, scene, parent, idMap);
-    copy->name_ += "(Clone)";
-    copy->transform().SetPositionAndRotation(position, rotation);
-    RemapReferences(*copy, idMap);
-    return FinishInstantiate(copy, parent);
+    return InstantiateWith(original, parent,
+                           [&](GameObject& copy) { copy.transform().SetPositionAndRotation(position, rotation); });
 }
 
 GameObject* World::Instantiate(const Template& original, Transform* parent) {

@@ -74,7 +74,9 @@ public:
     GameObject* CreateObject(std::string name, Scene scene = {});
     /// Makes an object that stays asleep until ActivateScene or SetActive
     /// wakes it; loaders fill it first. `parent` may be null.
-    GameObject* CreateDormant(std::string name, Scene scene, Transform* parent, bool activeSelf);
+    /// `components`: room for that many components, its transform included.
+    GameObject* CreateDormant(std::string name, Scene scene, Transform* parent, bool activeSelf,
+                              std::size_t components = 1);
     Component* AddComponent(GameObject& owner, std::unique_ptr<Component> component);
 
     /// Destroys at the end of the frame (a game object with its children).
@@ -238,13 +240,23 @@ private:
     void SetSceneRecursive(GameObject& object, Scene scene);
     void Broadcast(void (*deliver)(Behaviour&, bool), bool value);
 
-    GameObject* CloneTree(const GameObject& source, Scene scene, Transform* parent,
-                          std::unordered_map<std::uint64_t, ObjectId>& idMap);
+    /// The source ids of one Instantiate with the ids of their copies, sorted by source before the remap.
+    using CopyIds = std::vector<std::pair<std::uint64_t, ObjectId>>;
+    /// What an Instantiate works in: kept by the world so that a copy makes nothing for it once it has room
+    /// (a copy made while another is under way uses one of its own).
+    struct CopyScratch {
+        CopyIds ids;
+        std::vector<std::pair<const GameObject*, Transform*>> clones;
+        std::vector<GameObject*> remaps;
+    };
+    GameObject* CloneTree(const GameObject& source, Scene scene, Transform* parent, CopyScratch& scratch);
     /// One object of CloneTree with its components, without its children.
-    GameObject* CloneOne(const GameObject& source, Scene scene, Transform* parent,
-                         std::unordered_map<std::uint64_t, ObjectId>& idMap);
-    void RemapReferences(GameObject& root, const std::unordered_map<std::uint64_t, ObjectId>& idMap);
+    GameObject* CloneOne(const GameObject& source, Scene scene, Transform* parent, CopyIds& idMap);
+    void RemapReferences(GameObject& root, CopyScratch& scratch);
     GameObject* FinishInstantiate(GameObject* copy, Transform* parent);
+    /// The copy of `original` placed by `place` (the copy, before its references are remapped).
+    template <class Place>
+    GameObject* InstantiateWith(const GameObject& original, Transform* parent, const Place& place);
 
     template <class F>
     void VisitTree(const GameObject& object, F& visit, bool includeInactive) const;
@@ -254,6 +266,8 @@ private:
     // Side by side: every resolve reads both.
     std::uint32_t serial_;
     std::uint64_t componentChanges_ = 1;
+    CopyScratch copyScratch_;
+    bool copyScratchBusy_ = false;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::unique_ptr<SceneRecord>> sceneRecords_;

@@ -320,6 +320,11 @@ TEST_F(InLevelDialogs, LoginIdIsNeverShownWhole) {
 TEST_F(InLevelDialogs, DefeatAfterACheckpointOffersTheReviveAndAFreeReviveContinues) {
     ASSERT_NO_FATAL_FAILURE(CrashPastLevel2sCheckpoint());
     LevelController* level = LevelController::Instance;
+    // The crash severed the tyres: they lie in the level, away from the wreck.
+    const engine::Ref<CarController> wreck = level->PlayerCar.Get();
+    ASSERT_TRUE(wreck->tiresRemoved);
+    const std::vector<engine::Ref<engine::Transform>> severed = wreck->WheelModels;
+    const engine::Vector3 checkpoint = wreck->checkpointPosition;
     for (int i = 0; i < 240 && Dialogs().empty(); ++i) Frames(1);
     ASSERT_EQ(Dialogs(), std::vector<std::string>{"ReviveDialog1"});
     EXPECT_EQ(level->gameResult, GameResult::Defeat);
@@ -330,6 +335,17 @@ TEST_F(InLevelDialogs, DefeatAfterACheckpointOffersTheReviveAndAFreeReviveContin
     ASSERT_TRUE(level->PlayerCar);
     EXPECT_TRUE(level->PlayerCar->IsAlive);
     EXPECT_EQ(ui->m_DataForEveryLevel.revivedCount, 1);
+    // A fresh car at the checkpoint, with its own tyres on; the wreck and its severed tyres are gone.
+    CarController* car = level->PlayerCar.Get();
+    EXPECT_FALSE(wreck.Get()) << "the wreck is gone";
+    for (const auto& tyre : severed) EXPECT_FALSE(tyre.Get()) << "a severed tyre is gone";
+    EXPECT_FALSE(car->tiresRemoved);
+    ASSERT_EQ(car->WheelModels.size(), severed.size());
+    for (const auto& tyre : car->WheelModels) {
+        ASSERT_TRUE(tyre.Get());
+        EXPECT_TRUE(tyre->IsChildOf(car->transform().Root())) << "on the new car";
+    }
+    EXPECT_NEAR(car->Position().x, checkpoint.x, 3) << "at the checkpoint";
 }
 
 TEST_F(InLevelDialogs, TheReviveOfferIsLaidOutOnTheFrameItFirstShows) {
