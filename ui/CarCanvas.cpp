@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/math/Mathf.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -37,6 +38,9 @@ void CarCanvas::Start() {
 }
 
 void CarCanvas::LateUpdate() {
+    // Only drawing reads the label's pose (its world-space canvas lays out in its own plane): without
+    // a window it rides along as its car's child, turned with it, and nothing is worked out for it.
+    if (engine::Application::IsHeadless()) return;
     engine::Transform& self = transform();
     if (const engine::Transform* parent = self.Parent())
         self.SetPositionAndRotation(parent->Position() + engine::Vector3::up() * origYPos,

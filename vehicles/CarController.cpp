@@ -757,11 +757,16 @@ void CarController::SetTyrePosition(std::size_t index, const Vector3& local) {
     if (Transform* model = WheelModels[index].Get()) model->SetLocalPosition(local);
 }
 
-bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float distance, engine::RaycastHit& hit) {
+int CarController::WheelRayMask() {
     if (!carLayerMaskSet_) {
         carLayerMask_ = ~(1 << CarLayer);
         carLayerMaskSet_ = true;
     }
+    return carLayerMask_;
+}
+
+bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float distance, engine::RaycastHit& hit) {
+    WheelRayMask();
     const int rays = IsPlayer && !isGarageCar ? NumberOfRaycasts : 1;
     if (rays == 1) return engine::Physics::Raycast(position, dir, hit, distance, carLayerMask_);
     const float spread = IsMonster(CarType, isItMonsterCar) ? MonsterFanAngle : FanAngle;
@@ -812,7 +817,7 @@ void CarController::PrepareWheelRays() {
         points[count++] = f.origin;
         points[count++] = f.origin - f.up * (EffectiveRadius(static_cast<int>(i)) + SuspensionTravel);
     }
-    engine::Physics::PrepareRays(std::span<const Vector3>(points.data(), count));
+    engine::Physics::PrepareRays(std::span<const Vector3>(points.data(), count), WheelRayMask());
 }
 
 void CarController::RaycastWheels() {

@@ -306,6 +306,8 @@ public:
         bool taken = false;
     };
     const WheelFrame& WheelFrameAt(std::size_t index) const { return wheelFrames_[index]; }
+    /// The layers the wheels' rays look at: all but the cars'.
+    int WheelRayMask();
     /// The nearest hit of the wheel's ray fan.
     bool DoRaycast(const engine::Vector3& position, const engine::Vector3& dir, float distance,
                    engine::RaycastHit& hit);

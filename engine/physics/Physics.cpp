@@ -50,8 +50,8 @@ std::uint32_t Physics::RaycastFan(const Vector3& origin, std::span<const Vector3
     return physics ? physics->Queries().RaycastFan(origin, directions, hits, maxDistance, layerMask, triggers) : 0;
 }
 
-void Physics::PrepareRays(std::span<const Vector3> points) {
-    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->Queries().PrepareRays(points);
+void Physics::PrepareRays(std::span<const Vector3> points, int layerMask) {
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->Queries().PrepareRays(points, layerMask);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,

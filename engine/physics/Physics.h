@@ -47,9 +47,10 @@ public:
                                     std::span<RaycastHit> hits, float maxDistance, int layerMask = DefaultRaycastLayers,
                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Rays about to be cast one by one between these points (a car's wheels, each from its wheel
-    /// down): they walk the broadphase once between them. Each Raycast still finds what it would
-    /// have found; a change to the physics in between (a prop crushed by the ray before) ends the offer.
-    static void PrepareRays(std::span<const Vector3> points);
+    /// down) with this layer mask: they walk the broadphase once between them. Each Raycast still finds
+    /// what it would have found; a change to the physics in between (a prop crushed by the ray before)
+    /// ends the offer, and a ray with another mask walks alone.
+    static void PrepareRays(std::span<const Vector3> points, int layerMask = DefaultRaycastLayers);
     /// Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,

@@ -293,8 +293,9 @@ bool PhysicsQueries::Raycast(const Vector3& origin, const Vector3& direction, Ra
     walk.length = std::min(static_cast<btScalar>(maxDistance), FarthestRay);
     const btVector3 to = walk.from + walk.dir * walk.length;
     SetUpRay(walk, walk.from, to);
-    // Inside the prepared rays' box, with the broadphase as it was then: their walk serves.
-    if (prepared_ && broadphase_.Changes() == preparedAt_ && InPrepared(walk.from) && InPrepared(to)) {
+    // Inside the prepared rays' box, with their mask and the broadphase as it was then: their walk serves.
+    if (prepared_ && layerMask == preparedMask_ && broadphase_.Changes() == preparedAt_ && InPrepared(walk.from) &&
+        InPrepared(to)) {
         WalkLeaves(walk, preparedLeaves_);
         ++preparedServed_;
     } else {
@@ -403,7 +404,7 @@ bool PhysicsQueries::InPrepared(const btVector3& p) const {
            p.x() <= preparedHi_.x() && p.y() <= preparedHi_.y() && p.z() <= preparedHi_.z();
 }
 
-void PhysicsQueries::PrepareRays(std::span<const Vector3> points) {
+void PhysicsQueries::PrepareRays(std::span<const Vector3> points, int layerMask) {
     prepared_ = false;
     if (points.empty()) return;
     world_.Flush();
@@ -420,7 +421,19 @@ void PhysicsQueries::PrepareRays(std::span<const Vector3> points) {
     const btScalar grow = FanSlackAround(preparedLo_, preparedHi_);
     const btVector3 slack(grow, grow, grow);
     const btDbvtVolume box = btDbvtVolume::FromMM(preparedLo_ - slack, preparedHi_ + slack);
-    for (int set = 0; set < 2; ++set) CollectLeaves(broadphase_.m_sets[set], box, preparedLeaves_[set], true);
+    // An object on none of the mask's layers gives no ray a hit (RayObject turns it away by its
+    // layers, a body's being those of its solids): its leaves are dropped once, not passed by each ray.
+    const auto unseen = [layerMask](const btDbvtNode* leaf) {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        return (PhysicsRecords::LayersOf(PhysicsRecords::ObjectOf(*proxy)) & static_cast<std::uint32_t>(layerMask)) ==
+               0;
+    };
+    for (int set = 0; set < 2; ++set) {
+        CollectLeaves(broadphase_.m_sets[set], box, preparedLeaves_[set], true);
+        std::erase_if(preparedLeaves_[set], unseen);
+    }
+    preparedMask_ = layerMask;
+    // A layer changes only in a step, whose pairs' update the count sees.
     preparedAt_ = broadphase_.Changes();
     prepared_ = true;
 }

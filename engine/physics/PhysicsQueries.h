@@ -40,9 +40,11 @@ public:
     std::uint32_t RaycastFan(const Vector3& origin, std::span<const Vector3> directions, std::span<RaycastHit> hits,
                              float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     /// Rays about to be cast one by one between these points (a car's wheels, each ray from its wheel
-    /// down): the broadphase is walked once for them all, and each Raycast inside their box meets
-    /// that walk's leaves as its own walk would have met them, until the broadphase changes.
-    void PrepareRays(std::span<const Vector3> points);
+    /// down) with this layer mask: the broadphase is walked once for them all, and each Raycast
+    /// inside their box with that mask meets that walk's leaves as its own walk would have met them,
+    /// until the broadphase changes. Leaves on none of the mask's layers (the car's
+    /// own bodies) are left out then, as each ray would pass them without a test.
+    void PrepareRays(std::span<const Vector3> points, int layerMask);
     /// Rays a prepared walk served, for tests and benchmarks.
     std::uint64_t PreparedRaysServed() const { return preparedServed_; }
     /// Every hit, nearest first; returns their count.
@@ -98,8 +100,9 @@ private:
     btVector3 fanLo_{0, 0, 0}, fanHi_{0, 0, 0};  // its box, slack included
     std::vector<FanBody> fanBodies_;
     std::vector<const btDbvtNode*> fanChildren_;
-    // The prepared rays' leaves, per broadphase tree, their box and the broadphase's count then.
+    // The prepared rays' leaves, per broadphase tree, their box, their mask and the broadphase's count then.
     bool prepared_ = false;
+    int preparedMask_ = 0;
     std::uint64_t preparedAt_ = 0;
     std::uint64_t preparedServed_ = 0;
     btVector3 preparedLo_{0, 0, 0}, preparedHi_{0, 0, 0};

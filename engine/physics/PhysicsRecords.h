@@ -23,6 +23,7 @@
 #include "engine/physics/PhysicsPose.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/WrittenPose.h"
 #include "engine/scene/ObjectId.h"
 #include "engine/scene/World.h"
 
@@ -130,6 +131,7 @@ public:
         btTransform previous = btTransform::getIdentity();
         btTransform current = btTransform::getIdentity();
         bool driven = false;  // the last step set its pose
+        WrittenPose written;  // what the last step's write made of its object
         btTransform stepStart = btTransform::getIdentity();
         btVector3 stepVelocity{0, 0, 0};
         btVector3 stepAngularVelocity{0, 0, 0};

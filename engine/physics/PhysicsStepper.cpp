@@ -125,15 +125,27 @@ void PhysicsStepper::TakeMovedPose(BodyRecord& b, const Rigidbody& rb) {
 // parent's write moves its children), then the versions the objects have now,
 // so that a later move by code is told from the physics' own write.
 template <class PoseOf>
-void PhysicsStepper::WritePoses(PoseOf&& poseOf) {
+void PhysicsStepper::WritePoses(PoseWrite how, PoseOf&& poseOf) {
     std::sort(writeOrder_.begin(), writeOrder_.end(), [this](int x, int y) {
         const int dx = records_.BodyAt(x).depth;
         const int dy = records_.BodyAt(y).depth;
         return dx != dy ? dx < dy : x < y;
     });
     for (const int slot : writeOrder_) {
-        const BodyRecord& b = records_.BodyAt(slot);
-        if (Rigidbody* rb = records_.ComponentOf(b)) PhysicsPose::Write(rb->transform(), poseOf(b, *rb));
+        BodyRecord& b = records_.BodyAt(slot);
+        Rigidbody* rb = records_.ComponentOf(b);
+        if (!rb) continue;
+        switch (how) {
+            case PoseWrite::Stepped:
+                b.written.Write(rb->transform(), poseOf(b, *rb));
+                break;
+            case PoseWrite::SteppedAgain:
+                b.written.WriteAgain(rb->transform(), poseOf(b, *rb));
+                break;
+            case PoseWrite::Blended:
+                PhysicsPose::Write(rb->transform(), poseOf(b, *rb));
+                break;
+        }
     }
     for (const int slot : writeOrder_) RecordVersions(records_.BodyAt(slot));
 }
@@ -162,7 +174,8 @@ void PhysicsStepper::AfterStep() {
         }
         b.writeBack = false;
     }
-    WritePoses([](const BodyRecord& b, const Rigidbody&) -> const btTransform& { return b.current; });
+    WritePoses(PoseWrite::Stepped,
+               [](const BodyRecord& b, const Rigidbody&) -> const btTransform& { return b.current; });
     // Queries between steps see the new poses.
     dynamics_.updateAabbs();
 }
@@ -188,7 +201,7 @@ void PhysicsStepper::WriteInterpolated(float alpha) {
     CollectInterpolated();
     if (writeOrder_.empty()) return;
     const btScalar dt = records_.OwnerWorld().Loop().Clock().fixedDeltaTime;
-    WritePoses([&](const BodyRecord& b, const Rigidbody& rb) {
+    WritePoses(PoseWrite::Blended, [&](const BodyRecord& b, const Rigidbody& rb) {
         btTransform pose;
         if (rb.interpolation == RigidbodyInterpolation::Interpolate) {
             pose.setOrigin(b.previous.getOrigin().lerp(b.current.getOrigin(), alpha));
@@ -230,9 +243,10 @@ float PhysicsStepper::Blend() const {
 
 void PhysicsStepper::BeginFrame() {
     if (StepDueThisFrame()) {
-        // The fixed updates see the physics poses, not the blended ones.
+        // The fixed updates see the physics poses, not the blended ones: the step's own write again.
         CollectInterpolated();
-        WritePoses([](const BodyRecord& b, const Rigidbody&) -> const btTransform& { return b.current; });
+        WritePoses(PoseWrite::SteppedAgain,
+                   [](const BodyRecord& b, const Rigidbody&) -> const btTransform& { return b.current; });
     } else {
         WriteInterpolated(Blend());
     }

@@ -46,8 +46,13 @@ private:
     void AfterStep();
     void CollectInterpolated();
     void WriteInterpolated(float alpha);
+    enum class PoseWrite {
+        Stepped,       // the step's pose, kept with what it made
+        SteppedAgain,  // the step's pose once more: put back when nothing it was worked out from moved
+        Blended,       // a pose between steps
+    };
     template <class PoseOf>
-    void WritePoses(PoseOf&& poseOf);
+    void WritePoses(PoseWrite how, PoseOf&& poseOf);
     void RecordVersions(BodyRecord& b);
     bool StepDueThisFrame() const;
     float Blend() const;

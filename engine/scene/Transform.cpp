@@ -147,6 +147,12 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     MarkDirty();
 }
 
+void Transform::RestoreLocalPose(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
+    localRotation_ = q;
+    MarkDirty();
+}
+
 Vector3 Transform::Position() const {
     UpdateWorld();
     return worldPosition_;

@@ -26,6 +26,9 @@ public:
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+    /// Puts back a local pose read from LocalPosition and LocalRotation as it was: the rotation is
+    /// not normalised again, which could move its last bits.
+    void RestoreLocalPose(const Vector3& p, const Quaternion& q);
 
     Vector3 Position() const;
     void SetPosition(const Vector3& p);

@@ -10,6 +10,7 @@
 #include "core/LevelData.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/LevelFixture.h"
@@ -254,6 +255,34 @@ TEST_F(InLevelWidgetsTest, CarLabelFlagMovesLeftForLongerNames) {
         const auto [min, max] = CarCanvas::FlagAnchorsFor(c.length);
         EXPECT_NEAR(min, c.min, 1e-4f) << c.length;
         EXPECT_NEAR(max, c.min + 0.2f, 1e-4f) << c.length;
+    }
+}
+
+TEST_F(InLevelWidgetsTest, ACarsLabelStandsUprightOverItWhileAWindowShowsIt) {
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "with a window" : "without one");
+        GameObject* car = GameObject::Create("Rival car");
+        car->transform().SetPositionAndRotation(engine::Vector3(5, 2, -3), engine::Quaternion::Euler(0, 70, 25));
+        GameObject* label = GameObject::Create("Label");
+        label->transform().SetParent(&car->transform(), false);
+        label->transform().SetLocalPosition(engine::Vector3(0, 1.5f, 0));
+        auto* canvas = label->AddComponent<CarCanvas>();
+        canvas->SetOnlyName("Rival");  // named: it stays up without a racing level around it
+        engine::Application::SetHeadless(!window);
+        Frames(1);
+        car->transform().SetPositionAndRotation(engine::Vector3(9, 2.5f, -1), engine::Quaternion::Euler(-10, 95, 40));
+        Frames(1);
+        const engine::Transform& t = label->transform();
+        if (window) {
+            const engine::Vector3 over = car->transform().Position() + engine::Vector3(0, 1.5f, 0);
+            EXPECT_LT(engine::Vector3::Distance(t.Position(), over), 1e-4f);
+            EXPECT_LT(engine::Quaternion::Angle(t.Rotation(), engine::Quaternion::identity()), 0.01f);
+        } else {
+            // Nobody sees it: it rides along as the car's child, turned with it.
+            EXPECT_TRUE(t.LocalPosition() == engine::Vector3(0, 1.5f, 0));
+            EXPECT_TRUE(t.LocalRotation() == engine::Quaternion::identity());
+        }
+        engine::Application::SetHeadless(true);
     }
 }
 

@@ -272,18 +272,20 @@ std::vector<std::pair<Vector3, Vector3>> WheelRays(const Vector3& at) {
     return rays;
 }
 
-void PrepareWheels(const std::vector<std::pair<Vector3, Vector3>>& rays) {
+void PrepareWheels(const std::vector<std::pair<Vector3, Vector3>>& rays, int mask = Physics::DefaultRaycastLayers) {
     std::vector<Vector3> points;
     for (const auto& [origin, direction] : rays) {
         points.push_back(origin);
         points.push_back(origin + direction * 1.2f);
     }
-    Physics::PrepareRays(points);
+    Physics::PrepareRays(points, mask);
 }
 
 TEST_F(RaycastTest, PreparedRaysFindWhatEachRayFindsAlone) {
     // Fixed boxes whose tops meet (a ray on the seam meets two at once), a kinematic lift beside
-    // one, a trigger, a build of many slabs and a moving crate.
+    // one, a trigger, a build of many slabs, a moving crate, and a car on layer 9 whose body the
+    // wheels' rays start in (one box) and whose roof rack lies under another car's wheels (a body
+    // of one collider on layer 9 and one on layer 10).
     box("Left", Vector3(-0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
     box("Right", Vector3(0.75f, -0.5f, 0), Vector3(2.5f, 1, 4));
     box("Lift", Vector3(3, -0.5f, 0), Vector3(3, 1, 4))->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
@@ -297,36 +299,59 @@ TEST_F(RaycastTest, PreparedRaysFindWhatEachRayFindsAlone) {
     }
     Rigidbody* crate = FloatingBox("Crate", Vector3(-5, 0.5f, 0));
     crate->SetVelocity(Vector3(0, 0, 0.5f));
+    box("Road", Vector3(20, -0.5f, 0), Vector3(10, 1, 6));
+    GameObject* car = Object("Car", Vector3(20, 0.9f, 0));
+    car->SetLayer(9);
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    car->AddComponent<BoxCollider>()->size = Vector3(3, 0.6f, 2);
+    GameObject* rack = Object("Rack", Vector3(30, 0.3f, 0));
+    rack->SetLayer(9);
+    rack->AddComponent<Rigidbody>()->isKinematic = true;
+    rack->AddComponent<BoxCollider>()->size = Vector3(3, 0.2f, 2);
+    GameObject* bar = Object("Bar", Vector3(30, 0.2f, 0), rack);
+    bar->SetLayer(10);
+    bar->AddComponent<BoxCollider>()->size = Vector3(3, 0.2f, 0.2f);
+    box("Floor", Vector3(30, -0.5f, 0), Vector3(4, 1, 4));
     Step(5);  // the fixed boxes have gone over to the broadphase's fixed tree; the crate moves
 
+    const int notNine = ~(1 << 9);
+    const int notTen = ~(1 << 10);
     struct PreparedCase {
         const char* what;
         Vector3 at;  // the car's middle
         QueryTriggerInteraction triggers;
+        int preparedMask;  // the mask the rays were prepared with
+        int mask;          // the rays' own
+        bool served;
     };
+    const int all = Physics::DefaultRaycastLayers;
+    const auto use = QueryTriggerInteraction::UseGlobal;
     const PreparedCase cases[] = {
-        {"astride the seam of two fixed boxes", {0, 0.9f, 0}, QueryTriggerInteraction::UseGlobal},
-        {"over a fixed box and the lift", {2, 0.9f, 0}, QueryTriggerInteraction::UseGlobal},
-        {"onto the trigger", {-1, 0.9f, 0}, QueryTriggerInteraction::Collide},
-        {"over the build's slabs", {9.75f, 1.1f, 0}, QueryTriggerInteraction::UseGlobal},
-        {"over the crate", {-5, 1.5f, 0.1f}, QueryTriggerInteraction::UseGlobal},
-        {"over nothing", {0, 30, 0}, QueryTriggerInteraction::UseGlobal},
+        {"astride the seam of two fixed boxes", {0, 0.9f, 0}, use, all, all, true},
+        {"over a fixed box and the lift", {2, 0.9f, 0}, use, all, all, true},
+        {"onto the trigger", {-1, 0.9f, 0}, QueryTriggerInteraction::Collide, all, all, true},
+        {"over the build's slabs", {9.75f, 1.1f, 0}, use, all, all, true},
+        {"over the crate", {-5, 1.5f, 0.1f}, use, all, all, true},
+        {"over nothing", {0, 30, 0}, use, all, all, true},
+        {"from inside a car its layer is masked out of", {20, 0.9f, 0}, use, notNine, notNine, true},
+        {"from inside a car its layer is seen on", {20, 0.9f, 0}, use, all, all, true},
+        {"onto a rack whose bar is on a layer seen", {30, 0.9f, 0}, use, notNine, notNine, true},
+        {"through a rack on no layer seen", {30, 0.9f, 0}, use, notNine & notTen, notNine & notTen, true},
+        {"prepared for other layers than the rays'", {20, 0.9f, 0}, use, notNine, all, false},
+        {"prepared for all layers, the rays masking some", {30, 0.9f, 0}, use, all, notNine & notTen, false},
     };
     for (const PreparedCase& c : cases) {
         const auto rays = WheelRays(c.at);
         std::vector<RaycastHit> alone(rays.size());
         std::vector<bool> hitAlone(rays.size());
         for (std::size_t k = 0; k < rays.size(); ++k) {
-            hitAlone[k] = Physics::Raycast(rays[k].first, rays[k].second, alone[k], 1.2f, Physics::DefaultRaycastLayers,
-                                           c.triggers);
+            hitAlone[k] = Physics::Raycast(rays[k].first, rays[k].second, alone[k], 1.2f, c.mask, c.triggers);
         }
         const std::uint64_t served = physics.Queries().PreparedRaysServed();
-        PrepareWheels(rays);
+        PrepareWheels(rays, c.preparedMask);
         for (std::size_t k = 0; k < rays.size(); ++k) {
             RaycastHit hit;
-            ASSERT_EQ(
-                Physics::Raycast(rays[k].first, rays[k].second, hit, 1.2f, Physics::DefaultRaycastLayers, c.triggers),
-                hitAlone[k])
+            ASSERT_EQ(Physics::Raycast(rays[k].first, rays[k].second, hit, 1.2f, c.mask, c.triggers), hitAlone[k])
                 << c.what << ", wheel " << k;
             if (!hitAlone[k]) continue;
             EXPECT_EQ(hit.collider.Get(), alone[k].collider.Get()) << c.what << ", wheel " << k;
@@ -334,7 +359,7 @@ TEST_F(RaycastTest, PreparedRaysFindWhatEachRayFindsAlone) {
             EXPECT_TRUE(hit.point.Equals(alone[k].point) && hit.normal.Equals(alone[k].normal))
                 << c.what << ", wheel " << k;
         }
-        EXPECT_EQ(physics.Queries().PreparedRaysServed(), served + rays.size()) << c.what;
+        EXPECT_EQ(physics.Queries().PreparedRaysServed(), served + (c.served ? rays.size() : 0)) << c.what;
     }
 }
 
