@@ -170,7 +170,8 @@ void ParticleSystem::EmitOverWindow(float from, float to) {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
-    if (deltaTime <= 0.0f) return;
+    // Nothing to age and nothing to emit: the step would change nothing.
+    if (deltaTime <= 0.0f || (count_ == 0 && !emitting_ && !playing_)) return;
     const Vector3 gravity(0.0f, kGravity * main.gravityModifier * deltaTime, 0.0f);
     for (int i = 0; i < count_;) {
         Particle& p = particles_[static_cast<std::size_t>(i)];
@@ -189,6 +190,9 @@ void ParticleSystem::Simulate(float deltaTime) {
         float remaining = deltaTime;
         for (int cycle = 0; cycle < kMaxCyclesPerStep && remaining > 0.0f && emitting_; ++cycle) {
             const float end = std::min(time_ + remaining, duration);
+            // A rest of the frame too small to move the clock: every further cycle would be this same
+            // empty window, which emits nothing while the rate is finite (0 times a rate adds 0).
+            if (end == time_ && time_ < duration && std::isfinite(emission.rateOverTime)) break;
             EmitOverWindow(time_, end);
             remaining -= end - time_;
             time_ = end;
