@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/Mathf.h"
 #include "engine/particles/ParticleRegistry.h"
@@ -126,7 +127,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
             position = direction * (shape.radius * random_.NextValue());
         } else {
             const Vector2 disk = random_.NextInsideUnitCircle();
-            const float tilt = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+            const float tilt = ConeTilt();
             position = Vector3(disk.x * shape.radius, disk.y * shape.radius, 0.0f);
             // Particles at the rim lean out by the full angle, the centre goes straight.
             direction = Vector3(disk.x * tilt, disk.y * tilt, 1.0f).Normalized();
@@ -153,6 +154,16 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     p.size = params && params->startSize ? *params->startSize : main.startSize;
     p.startLifetime = lifetime;
     p.remainingLifetime = lifetime;
+}
+
+float ParticleSystem::ConeTilt() {
+    // Worked out again only when the angle's bits change: a cone emitter's particles all share it.
+    if (!tiltKept_ || std::memcmp(&shape.angle, &tiltAngle_, sizeof(float)) != 0) {
+        tiltAngle_ = shape.angle;
+        tilt_ = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+        tiltKept_ = true;
+    }
+    return tilt_;
 }
 
 void ParticleSystem::EmitOverWindow(float from, float to) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -310,6 +311,26 @@ TEST(ParticleSystemTest, ColourAndSizeChangeOverEachParticlesLife) {
     ps->colorOverLifetime.enabled = ps->sizeOverLifetime.enabled = false;
     EXPECT_NEAR(ps->ColorOf(ps->Particles()[0]).a, 1, 1e-6f) << "disabled modules leave the start look";
     EXPECT_NEAR(ps->SizeOf(ps->Particles()[0]), 2, 1e-6f);
+}
+
+// A cone's particles lean out by its angle (clamped to 0-89 degrees) in proportion to how far from the
+// centre they start; an angle changed between emissions holds for the next ones.
+TEST(ParticleSystemTest, ConeParticlesLeanByTheAngleOfTheirEmission) {
+    Scene s;
+    ParticleSystem* ps = s.Make(0.0f);
+    ps->main.startSpeed = 1.0f;
+    const float angles[] = {25.0f, 0.0f, 60.0f, 60.0f, 120.0f, -10.0f, 25.0f};
+    for (const float angle : angles) {
+        ps->Clear();
+        ps->shape.angle = angle;
+        ps->Emit(16);
+        const float clamped = angle < 0.0f ? 0.0f : (angle > 89.0f ? 89.0f : angle);
+        const float tilt = std::tan(clamped * 3.14159265f / 180.0f);
+        for (const Particle& p : ps->Particles()) {
+            EXPECT_NEAR(p.velocity.x / p.velocity.z, p.position.x * tilt, 1e-3f * (1.0f + tilt)) << angle;
+            EXPECT_NEAR(p.velocity.y / p.velocity.z, p.position.y * tilt, 1e-3f * (1.0f + tilt)) << angle;
+        }
+    }
 }
 
 // Frames of 1/60 s leave the cycle's clock, after a frame's last window, a rest of
