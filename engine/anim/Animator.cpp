@@ -43,6 +43,8 @@ void Animator::EnsureBound() {
     transitionFroms_.clear();
     conditionStarts_.clear();
     conditions_.clear();
+    stateTransitions_.clear();
+    stateTransitionStarts_.clear();
     params_.clear();
     current_ = next_ = -1;
     if (!c) return;
@@ -78,6 +80,17 @@ void Animator::EnsureBound() {
         }
     }
     conditionStarts_.push_back(conditions_.size());
+    // Each state's transitions that can ever leave it, in list order: the others are passed over every frame.
+    for (std::size_t state = 0; state < c->states.size(); ++state) {
+        stateTransitionStarts_.push_back(stateTransitions_.size());
+        for (std::size_t i = 0; i < c->transitions.size(); ++i) {
+            const int target = transitionTargets_[i];
+            const int from = transitionFroms_[i];
+            const bool leaves = from == -1 ? target != static_cast<int>(state) : from == stateNames_[state];
+            if (target >= 0 && leaves) stateTransitions_.push_back(static_cast<int>(i));
+        }
+    }
+    stateTransitionStarts_.push_back(stateTransitions_.size());
     const int first = c->defaultState.empty() ? (c->states.empty() ? -1 : 0) : c->FindState(c->defaultState);
     if (first >= 0) Enter(first, 0);
 }
@@ -215,13 +228,10 @@ const AnimatorTransition* Animator::PickTransition() const {
     const AnimatorState& state = bound_->states[static_cast<std::size_t>(current_)];
     const float length = state.clip.length;
     const float normalized = length > 0 ? time_ / length : 1.0f;
-    for (std::size_t i = 0; i < bound_->transitions.size(); ++i) {
+    const auto place = static_cast<std::size_t>(current_);
+    for (std::size_t k = stateTransitionStarts_[place]; k < stateTransitionStarts_[place + 1]; ++k) {
+        const auto i = static_cast<std::size_t>(stateTransitions_[k]);
         const AnimatorTransition& t = bound_->transitions[i];
-        const int target = transitionTargets_[i];
-        if (target < 0) continue;
-        const int from = transitionFroms_[i];
-        const bool anyState = from == -1;
-        if (anyState ? target == current_ : from != stateNames_[static_cast<std::size_t>(current_)]) continue;
         if (!t.hasExitTime && t.conditions.empty()) continue;  // would fire every frame
         if (t.hasExitTime && normalized < t.exitTime) continue;
         if (ConditionsHold(i)) return &t;

@@ -94,6 +94,9 @@ private:
     std::vector<int> transitionFroms_;
     std::vector<std::size_t> conditionStarts_;
     std::vector<BoundCondition> conditions_;
+    // The transitions that may leave state s: stateTransitions_ from stateTransitionStarts_[s] to [s + 1].
+    std::vector<int> stateTransitions_;
+    std::vector<std::size_t> stateTransitionStarts_;
     std::vector<Param> params_;
     int current_ = -1;
     int next_ = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/Color.h"
 #include "engine/runtime/Log.h"
@@ -14,6 +15,9 @@
 namespace engine {
 
 namespace {
+
+// A write of the value a transform already holds would only mark it and everything below it moved.
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
 bool ParseProperty(const std::string& name, int& out) {
     static const char* const names[] = {"position", "localPosition", "rotation", "scale", "active", "color", "alpha"};
@@ -126,15 +130,21 @@ void ClipBinding::Apply(float time, float weight) const {
             case Property::Position:
                 transform->SetPosition(Blend(track, t, transform->Position(), weight));
                 break;
-            case Property::LocalPosition:
-                transform->SetLocalPosition(Blend(track, t, transform->LocalPosition(), weight));
+            case Property::LocalPosition: {
+                const Vector3 now = transform->LocalPosition();
+                const Vector3 next = Blend(track, t, now, weight);
+                if (!SameBits(next, now)) transform->SetLocalPosition(next);
                 break;
+            }
             case Property::Rotation:
                 transform->SetLocalEulerAngles(Blend(track, t, transform->LocalEulerAngles(), weight));
                 break;
-            case Property::Scale:
-                transform->SetLocalScale(Blend(track, t, transform->LocalScale(), weight));
+            case Property::Scale: {
+                const Vector3 now = transform->LocalScale();
+                const Vector3 next = Blend(track, t, now, weight);
+                if (!SameBits(next, now)) transform->SetLocalScale(next);
                 break;
+            }
             case Property::Active: {
                 if (track.x.length() == 0 || weight < 0.5f) break;
                 const bool active = track.x.Evaluate(t) > 0.5f;

@@ -67,6 +67,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
         p.time = 0.0;
         p.volumeScale = volumeScale;
         p.serial = NextSerial();
+        ++shotsSounding_;
         return;
     }
 }
@@ -80,6 +81,7 @@ void AudioSource::Stop() {
         p.serial = 0;
         p.clip.reset();
     }
+    shotsSounding_ = 0;
 }
 
 void AudioSource::Pause() { paused_ = true; }
@@ -87,8 +89,7 @@ void AudioSource::UnPause() { paused_ = false; }
 
 bool AudioSource::isPlaying() const {
     if (paused_) return false;
-    if (main_.serial) return true;
-    return std::any_of(oneShots_.begin(), oneShots_.end(), [](const Playback& p) { return p.serial != 0; });
+    return main_.serial || shotsSounding_ > 0;
 }
 
 bool AudioSource::HasPlayback(std::uint32_t serial) const {
@@ -134,10 +135,13 @@ bool AudioSource::AdvanceOne(Playback& p, double seconds, bool loops) {
 }
 
 void AudioSource::Advance(double seconds) {
-    if (paused_ || seconds <= 0.0) return;
+    // Most sources are silent most frames: they cost one test.
+    if (paused_ || seconds <= 0.0 || (!main_.serial && shotsSounding_ == 0)) return;
     const double clipSeconds = seconds * EffectivePitch();
     AdvanceOne(main_, clipSeconds, loop);
-    for (Playback& p : oneShots_) AdvanceOne(p, clipSeconds, false);
+    if (shotsSounding_ == 0) return;
+    for (Playback& p : oneShots_)
+        if (p.serial && !AdvanceOne(p, clipSeconds, false)) --shotsSounding_;
 }
 
 }  // namespace engine

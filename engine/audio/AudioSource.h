@@ -99,6 +99,7 @@ private:
 
     Playback main_;
     std::array<Playback, kMaxOneShots> oneShots_{};
+    int shotsSounding_ = 0;  ///< one-shots with a serial
     bool paused_ = false;
     int activePlace_ = -1;  ///< in the world's audio registry
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/Mathf.h"
 #include "engine/particles/ParticleRegistry.h"
@@ -126,7 +127,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
             position = direction * (shape.radius * random_.NextValue());
         } else {
             const Vector2 disk = random_.NextInsideUnitCircle();
-            const float tilt = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+            const float tilt = ConeTilt();
             position = Vector3(disk.x * shape.radius, disk.y * shape.radius, 0.0f);
             // Particles at the rim lean out by the full angle, the centre goes straight.
             direction = Vector3(disk.x * tilt, disk.y * tilt, 1.0f).Normalized();
@@ -155,6 +156,16 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     p.remainingLifetime = lifetime;
 }
 
+float ParticleSystem::ConeTilt() {
+    // Worked out again only when the angle's bits change: a cone emitter's particles all share it.
+    if (!tiltKept_ || std::memcmp(&shape.angle, &tiltAngle_, sizeof(float)) != 0) {
+        tiltAngle_ = shape.angle;
+        tilt_ = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+        tiltKept_ = true;
+    }
+    return tilt_;
+}
+
 void ParticleSystem::EmitOverWindow(float from, float to) {
     if (!emission.enabled) return;
     pendingEmission_ += static_cast<double>(std::max(emission.rateOverTime, 0.0f)) * (to - from);
@@ -170,7 +181,8 @@ void ParticleSystem::EmitOverWindow(float from, float to) {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
-    if (deltaTime <= 0.0f) return;
+    // Nothing to age and nothing to emit: the step would change nothing.
+    if (deltaTime <= 0.0f || (count_ == 0 && !emitting_ && !playing_)) return;
     const Vector3 gravity(0.0f, kGravity * main.gravityModifier * deltaTime, 0.0f);
     for (int i = 0; i < count_;) {
         Particle& p = particles_[static_cast<std::size_t>(i)];
@@ -189,6 +201,9 @@ void ParticleSystem::Simulate(float deltaTime) {
         float remaining = deltaTime;
         for (int cycle = 0; cycle < kMaxCyclesPerStep && remaining > 0.0f && emitting_; ++cycle) {
             const float end = std::min(time_ + remaining, duration);
+            // A rest of the frame too small to move the clock: every further cycle would be this same
+            // empty window, which emits nothing while the rate is finite (0 times a rate adds 0).
+            if (end == time_ && time_ < duration && std::isfinite(emission.rateOverTime)) break;
             EmitOverWindow(time_, end);
             remaining -= end - time_;
             time_ = end;

@@ -95,6 +95,8 @@ private:
     void EnsureCapacity();
     void EmitOne(const EmitParams* params = nullptr);
     void EmitOverWindow(float from, float to);
+    /// How far a cone's rim particles lean out: the tangent of its clamped angle.
+    float ConeTilt();
 
     std::vector<Particle> particles_;
     int count_ = 0;
@@ -104,6 +106,9 @@ private:
     bool emitting_ = false;
     int activePlace_ = -1;  ///< in the world's particle registry
     Random random_{1};
+    float tiltAngle_ = 0.0f;  ///< the angle tilt_ was worked out for
+    float tilt_ = 0.0f;
+    bool tiltKept_ = false;
 };
 
 }  // namespace engine

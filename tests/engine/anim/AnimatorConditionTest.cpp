@@ -56,5 +56,46 @@ TEST_F(AnimTest, EachConditionModeOnEachParameterTypeAndUnknownNamesNever) {
     }
 }
 
+// Of the transitions that may start, the first in the controller's list wins, whether it leaves
+// from the current state or from any state; one from any state never re-enters the state it targets.
+TEST_F(AnimTest, TheFirstTransitionThatMayStartWins) {
+    struct Row {
+        const char* start;
+        bool a, b, c;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"Idle", true, true, false, "Walk"},   {"Idle", false, true, true, "Run"},  {"Idle", false, false, true, "Run"},
+        {"Idle", false, false, false, "Idle"}, {"Run", false, true, false, "Run"},  {"Run", true, true, false, "Idle"},
+        {"Walk", true, false, true, "Walk"},   {"Walk", false, true, false, "Run"},
+    };
+    for (const Row& r : rows) {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->parameters = {{"a", "bool"}, {"b", "bool"}, {"c", "bool"}};
+        controller->states.push_back(State("Idle", SlideClip("idle", 1.0f, true, 0, 0)));
+        controller->states.push_back(State("Walk", SlideClip("walk", 1.0f, true, 1, 1)));
+        controller->states.push_back(State("Run", SlideClip("run", 1.0f, true, 2, 2)));
+        controller->transitions = {
+            {"Idle", "Walk", false, 1, 0, {{"a", "if", 0}}},
+            {"", "Run", false, 1, 0, {{"b", "if", 0}}},
+            {"Idle", "Run", false, 1, 0, {{"c", "if", 0}}},
+            {"Run", "Idle", false, 1, 0, {{"a", "if", 0}}},
+        };
+        GameObject* go = GameObject::Create("Mover");
+        auto* animator = go->AddComponent<Animator>();
+        animator->SetController(controller);
+        Frames(1);
+        animator->Play(r.start);
+        Frames(1);
+        animator->SetBool("a", r.a);
+        animator->SetBool("b", r.b);
+        animator->SetBool("c", r.c);
+        Frames(1);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(r.after))
+            << r.start << " " << r.a << r.b << r.c << ": in " << animator->GetCurrentAnimatorStateInfo(0).name;
+        world.DestroyImmediate(go);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

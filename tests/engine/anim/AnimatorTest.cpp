@@ -155,6 +155,46 @@ TEST_F(AnimTest, TracksWriteChildActiveFlagsAndColourFields) {
     EXPECT_EQ(light->tint, Color(0.25f, 1, 1, 0.625f));
 }
 
+// A track that lands on the value its transform already holds leaves the transform, and what hangs
+// below it, unmoved (its version stands); one that changes it moves it as before.
+TEST_F(AnimTest, AHeldPoseLeavesTheTransformUnmoved) {
+    struct Case {
+        const char* name;
+        const char* property;
+        float from, to, length;
+        bool loop;
+        bool moves[4];  // at each of four frames of a quarter second
+        float x;        // after them
+    };
+    const Case cases[] = {
+        {"still position", "localPosition", 2, 2, 1, true, {true, false, false, false}, 2},
+        {"sliding position, looped back", "localPosition", 0, 4, 1, true, {true, true, true, true}, 0},
+        {"still scale", "scale", 3, 3, 1, true, {true, false, false, false}, 3},
+        {"growing scale", "scale", 1, 2, 1, false, {true, true, true, true}, 2},
+        {"scale held at its end", "scale", 1, 2, 0.5f, false, {true, true, false, false}, 2},
+        {"scale back at its start", "scale", 1, 2, 0.5f, true, {true, true, true, true}, 1},
+    };
+    for (const Case& c : cases) {
+        World caseWorld;
+        GameObject* root = GameObject::Create("Root");
+        GameObject* child = GameObject::Create("Child");
+        child->transform().SetParent(&root->transform());
+        AnimationClip clip = SlideClip(c.name, c.length, c.loop, c.from, c.to);
+        clip.tracks[0].property = c.property;
+        auto controller = std::make_shared<AnimatorController>();
+        controller->states.push_back(State("Only", clip));
+        root->AddComponent<Animator>()->SetController(controller);
+        for (int frame = 0; frame < 4; ++frame) {
+            const std::uint64_t before = child->transform().Version();
+            caseWorld.Tick(0.25);
+            EXPECT_EQ(child->transform().Version() != before, c.moves[frame]) << c.name << " frame " << frame;
+        }
+        const Transform& t = root->transform();
+        const float x = std::string(c.property) == "scale" ? t.LocalScale().x : t.LocalPosition().x;
+        EXPECT_FLOAT_EQ(x, c.x) << c.name;
+    }
+}
+
 struct ClockCase {
     const char* name;
     AnimatorUpdateMode mode;

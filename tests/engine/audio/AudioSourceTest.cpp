@@ -113,6 +113,35 @@ TEST(AudioSourceTest, StopPauseAndListenerPause) {
     EXPECT_FALSE(h.source->isPlaying());  // the one-shot went too
 }
 
+// One-shots of different lengths overlap, end one by one, are cut by Stop and
+// start again: the source plays exactly while one of them has time left.
+TEST(AudioSourceTest, OverlappingOneShotsPlayUntilTheLastEnds) {
+    Headless h;
+    const auto quarter = ConstantClip(12000, 0.1f);
+    const auto half = ConstantClip(24000, 0.1f);
+    struct Step {
+        int shotsOfAQuarter, shotsOfAHalf;
+        bool stop;
+        int frames;
+        bool playing;
+    };
+    const Step steps[] = {
+        {2, 1, false, 15, true}, {0, 0, false, 1, true},   // the quarters end, the half goes on
+        {1, 0, false, 15, true}, {0, 0, false, 1, false},  // the half and the late quarter end in one frame
+        {3, 2, true, 1, false},  {1, 0, false, 15, true},  {0, 0, false, 1, false},
+        {9, 0, false, 0, true},  {0, 0, false, 16, false},
+    };
+    int row = 0;
+    for (const Step& s : steps) {
+        for (int i = 0; i < s.shotsOfAQuarter; ++i) h.source->PlayOneShot(quarter);
+        for (int i = 0; i < s.shotsOfAHalf; ++i) h.source->PlayOneShot(half);
+        if (s.stop) h.source->Stop();
+        h.Frames(s.frames);
+        EXPECT_EQ(h.source->isPlaying(), s.playing) << "row " << row;
+        ++row;
+    }
+}
+
 TEST(AudioSourceTest, PlayOnAwakeStartsOnActivationAndDeactivationStops) {
     World world;
     AudioSystem audio(world, AudioOutput::None);

@@ -1,4 +1,7 @@
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <new>
 #include <vector>
@@ -308,6 +311,76 @@ TEST(ParticleSystemTest, ColourAndSizeChangeOverEachParticlesLife) {
     ps->colorOverLifetime.enabled = ps->sizeOverLifetime.enabled = false;
     EXPECT_NEAR(ps->ColorOf(ps->Particles()[0]).a, 1, 1e-6f) << "disabled modules leave the start look";
     EXPECT_NEAR(ps->SizeOf(ps->Particles()[0]), 2, 1e-6f);
+}
+
+// A cone's particles lean out by its angle (clamped to 0-89 degrees) in proportion to how far from the
+// centre they start; an angle changed between emissions holds for the next ones.
+TEST(ParticleSystemTest, ConeParticlesLeanByTheAngleOfTheirEmission) {
+    Scene s;
+    ParticleSystem* ps = s.Make(0.0f);
+    ps->main.startSpeed = 1.0f;
+    const float angles[] = {25.0f, 0.0f, 60.0f, 60.0f, 120.0f, -10.0f, 25.0f};
+    for (const float angle : angles) {
+        ps->Clear();
+        ps->shape.angle = angle;
+        ps->Emit(16);
+        const float clamped = angle < 0.0f ? 0.0f : (angle > 89.0f ? 89.0f : angle);
+        const float tilt = std::tan(clamped * 3.14159265f / 180.0f);
+        for (const Particle& p : ps->Particles()) {
+            EXPECT_NEAR(p.velocity.x / p.velocity.z, p.position.x * tilt, 1e-3f * (1.0f + tilt)) << angle;
+            EXPECT_NEAR(p.velocity.y / p.velocity.z, p.position.y * tilt, 1e-3f * (1.0f + tilt)) << angle;
+        }
+    }
+}
+
+// Frames of 1/60 s leave the cycle's clock, after a frame's last window, a rest of
+// time too small to move it; what each system holds after many such frames is pinned
+// here to the bit (its clock, its count and every particle's bytes).
+TEST(ParticleSystemTest, UnevenFramesKeepTheCycleClockToTheBit) {
+    struct Case {
+        float duration;
+        bool looping;
+        float rate;
+        float burstTime;  // below 0: no burst
+        float seconds;    // a frame's length
+        int frames;
+        std::uint32_t timeBits;
+        int count;
+        std::uint32_t hash;
+    };
+    const Case cases[] = {
+        {1.0f, true, 20.0f, -1.0f, 1.0f / 60.0f, 600, 0x3f7fffd7u, 10, 0x087b2f5bu},
+        {0.3f, true, 200.0f, 0.1f, 1.0f / 60.0f, 600, 0x3dcccd4fu, 106, 0x8bd2de74u},
+        {1.6f, false, 90.0f, 0.0f, 1.0f / 60.0f, 90, 0x3fbffffau, 45, 0x63df5bd7u},
+        {0.8f, true, 30.0f, 0.4f, 1.0f / 30.0f, 400, 0x3f0888c9u, 19, 0x5b137070u},
+        {0.05f, true, 100.0f, 0.01f, 0.1f, 50, 0x00000000u, 96, 0x303976cbu},
+        {0.0001f, true, 10000.0f, 0.0f, 1.0f / 60.0f, 100, 0x00000000u, 960, 0x9d050860u},
+        {0.7f, true, 0.0f, 0.3f, 1.0f / 50.0f, 520, 0x3f19998bu, 3, 0x524e2e34u},
+    };
+    for (const Case& c : cases) {
+        World world;
+        ParticleSystemManager manager{world};
+        GameObject* go = GameObject::Create("Fx");
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->main.startLifetime = 0.5f;
+        ps->main.duration = c.duration;
+        ps->main.looping = c.looping;
+        ps->main.maxParticles = 10000;
+        ps->emission.rateOverTime = c.rate;
+        if (c.burstTime >= 0.0f) ps->emission.bursts = {{c.burstTime, 3}};
+        for (int i = 0; i < c.frames; ++i) world.Tick(c.seconds);
+        const float time = ps->time();
+        std::uint32_t timeBits = 0;
+        std::memcpy(&timeBits, &time, sizeof(time));
+        std::uint32_t hash = 2166136261u;
+        for (const Particle& p : ps->Particles()) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&p);
+            for (std::size_t i = 0; i < sizeof(Particle); ++i) hash = (hash ^ bytes[i]) * 16777619u;
+        }
+        EXPECT_EQ(timeBits, c.timeBits) << "duration " << c.duration << " frame " << c.seconds;
+        EXPECT_EQ(ps->particleCount(), c.count) << "duration " << c.duration << " frame " << c.seconds;
+        EXPECT_EQ(hash, c.hash) << "duration " << c.duration << " frame " << c.seconds;
+    }
 }
 
 }  // namespace
