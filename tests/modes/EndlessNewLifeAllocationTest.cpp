@@ -54,7 +54,9 @@ protected:
     ~EndlessNewLifeAllocationTest() override { engine::Log::SetMinimumLevel(logLevel); }
 
     void Tick() { session->World().Tick(Frame); }
-    static CarController* Car() { return LevelController::Instance ? LevelController::Instance->PlayerCar.Get() : nullptr; }
+    static CarController* Car() {
+        return LevelController::Instance ? LevelController::Instance->PlayerCar.Get() : nullptr;
+    }
     /// The revive offer when it shows.
     Common::ReviveDialog2* Offer() const { return session->World().FindObjectOfType<Common::ReviveDialog2>(false); }
 
