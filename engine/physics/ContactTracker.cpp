@@ -176,23 +176,74 @@ bool ContactTracker::MergeCarried() {
     for (const ManifoldRuns& own : manifoldRuns_) {
         if (own.carried) carriedRuns += static_cast<std::size_t>(own.count);
     }
+    mergedInPlace_ = false;
     if (carriedRuns == 0) return true;
-    merged_.clear();
+    const auto isCarried = [this](const Pair& p) {
+        return p.manifold >= 0 && static_cast<std::size_t>(p.manifold) < manifoldRuns_.size() &&
+               manifoldRuns_[static_cast<std::size_t>(p.manifold)].carried;
+    };
+    // First only checked: a failed merge leaves the last step's pairs as they were.
     std::size_t live = 0;
     std::size_t found = 0;
-    for (const Pair& p : current_) {
-        if (p.manifold < 0 || static_cast<std::size_t>(p.manifold) >= manifoldRuns_.size()) continue;
-        const ManifoldRuns& own = manifoldRuns_[static_cast<std::size_t>(p.manifold)];
-        if (!own.carried) continue;
-        while (live < next_.size() && next_[live].key < p.key) merged_.push_back(next_[live++]);
+    std::size_t firstEnded = current_.size();
+    std::size_t ended = 0;
+    bool sameKeys = true;  // the pairs not carried are those read, key for key (a car resting in its zones)
+    for (std::size_t k = 0; k < current_.size(); ++k) {
+        const Pair& p = current_[k];
+        if (!isCarried(p)) {
+            if (firstEnded == current_.size()) firstEnded = k;
+            sameKeys = sameKeys && ended < next_.size() && next_[ended].key == p.key;
+            ++ended;
+            continue;
+        }
+        while (live < next_.size() && next_[live].key < p.key) ++live;
         if (live < next_.size() && next_[live].key == p.key) return false;
-        merged_.push_back(p);
-        merged_.back().carried = true;
         ++found;
     }
     if (found != carriedRuns) return false;
-    while (live < next_.size()) merged_.push_back(next_[live++]);
+    // Most pairs are carried: they stay where they are in current_, which becomes this step's list.
+    // The others go to merged_ (the pairs that may end), and the read ones are merged in from the back,
+    // so only the pairs behind a change move.
+    merged_.clear();
+    if (sameKeys && ended == next_.size()) {
+        // Each read pair takes the place of the last step's one: nothing else moves.
+        std::size_t read = 0;
+        for (std::size_t k = 0; k < current_.size(); ++k) {
+            Pair& p = current_[k];
+            if (k >= firstEnded && !isCarried(p)) {
+                merged_.push_back(p);
+                p = next_[read++];
+            } else {
+                p.carried = true;
+            }
+        }
+        next_.swap(merged_);
+        mergedInPlace_ = true;
+        return true;
+    }
+    std::size_t kept = firstEnded;
+    for (std::size_t k = 0; k < firstEnded; ++k) current_[k].carried = true;
+    for (std::size_t k = firstEnded; k < current_.size(); ++k) {
+        if (isCarried(current_[k])) {
+            if (kept != k) current_[kept] = current_[k];
+            current_[kept++].carried = true;
+        } else {
+            merged_.push_back(current_[k]);
+        }
+    }
+    current_.resize(kept + next_.size());
+    std::size_t out = current_.size();
+    std::size_t read = next_.size();
+    while (read > 0) {
+        if (kept > 0 && current_[kept - 1].key > next_[read - 1].key) {
+            current_[--out] = current_[--kept];
+        } else {
+            current_[--out] = next_[--read];
+        }
+    }
+    // The last step's list for the events is what did not carry on.
     next_.swap(merged_);
+    mergedInPlace_ = true;
     return true;
 }
 
@@ -296,7 +347,10 @@ void ContactTracker::Dispatch() {
         if (MergeCarried()) break;
     }
 
-    // The events name their pairs: the last step's list (current_ now, next_ after the swap) and this one's.
+    // The events name their pairs: the last step's list and this one's. Merged in place, this step's is
+    // already current_ and the last step's holds only what did not carry on: a carried pair stays.
+    std::vector<Pair>& before = mergedInPlace_ ? next_ : current_;
+    std::vector<Pair>& after = mergedInPlace_ ? current_ : next_;
     events_.clear();
     forgotten_.clear();
     std::size_t i = 0;
@@ -304,16 +358,17 @@ void ContactTracker::Dispatch() {
     const auto event = [](Phase phase, From from, std::size_t index) {
         return Event{phase, from, static_cast<int>(index)};
     };
-    while (i < current_.size() || j < next_.size()) {
-        if (j >= next_.size() || (i < current_.size() && current_[i].key < next_[j].key)) {
+    while (i < before.size() || j < after.size()) {
+        if (j >= after.size() || (i < before.size() && before[i].key < after[j].key)) {
             events_.push_back(event(Phase::Exit, From::Ended, i++));
-        } else if (i >= current_.size() || next_[j].key < current_[i].key) {
-            events_.push_back(event(Phase::Enter, From::Now, j++));
+        } else if (i >= before.size() || after[j].key < before[i].key) {
+            events_.push_back(event(after[j].carried ? Phase::Stay : Phase::Enter, From::Now, j));
+            ++j;
         } else {
-            if (next_[j].carried || SamePair(current_[i], next_[j])) {
+            if (after[j].carried || SamePair(before[i], after[j])) {
                 // The same colliders on the same bodies: what made its stay quiet still does.
-                if (current_[i].bodyA == next_[j].bodyA && current_[i].bodyB == next_[j].bodyB) {
-                    next_[j].quietAt = current_[i].quietAt;
+                if (before[i].bodyA == after[j].bodyA && before[i].bodyB == after[j].bodyB) {
+                    after[j].quietAt = before[i].quietAt;
                 }
                 events_.push_back(event(Phase::Stay, From::Now, j));
             } else {
@@ -324,7 +379,7 @@ void ContactTracker::Dispatch() {
             ++j;
         }
     }
-    current_.swap(next_);
+    if (!mergedInPlace_) current_.swap(next_);
 
     dispatching_ = true;
     DeliverFrom(0);

@@ -94,8 +94,10 @@ private:
     /// Reads the manifolds; with `carry`, those Bullet left alone give their last runs unread. False when
     /// a carried manifold's pair would have gone on from or into a read one (then read it all again).
     bool ReadManifolds(btDispatcher& dispatcher, UnchangedTest unchanged, bool carry);
-    /// The carried manifolds' pairs are the last step's: merged into next_ by key. False when they are
-    /// not all there (a pair ended by a call) or a read run names one of them: then they are read.
+    /// The carried manifolds' pairs are the last step's: merged by key with the read ones in next_,
+    /// in place in current_ (next_ then keeps the last step's pairs not carried). False, with nothing
+    /// changed, when they are not all there (a pair ended by a call) or a read run names one of them:
+    /// then they are read.
     bool MergeCarried();
     /// Puts the carried manifolds' runs into runs_ as if read.
     void UncarryRuns();
@@ -123,6 +125,7 @@ private:
     std::vector<Pair> current_;
     std::vector<Pair> next_;
     std::vector<Pair> merged_;
+    bool mergedInPlace_ = false;  ///< this step's pairs were merged into current_
     std::vector<ContactPoint> contacts_;
     std::vector<Event> events_;
     std::vector<Pair> forgotten_;  ///< pairs ended by Forget, for their exit events

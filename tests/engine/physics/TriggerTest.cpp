@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
@@ -383,6 +387,68 @@ TEST_F(TriggerTest, PairsChangingEveryStepStillReportInPairOrder) {
         }
     }
     EXPECT_GT(crowded, 10u);  // the sweep did rest in several parts at once
+}
+
+/// Notes every trigger call its object hears, one list per step: "+name", "name" or "-name".
+class CallOrder : public Behaviour {
+public:
+    std::vector<std::vector<std::string>> steps;
+
+protected:
+    void FixedUpdate() override { steps.emplace_back(); }
+    void Note(const char* sign, const Collider& other) {
+        if (!steps.empty()) steps.back().push_back(sign + other.gameObject().Name());
+    }
+    void OnTriggerEnter(Collider& other) override { Note("+", other); }
+    void OnTriggerStay(Collider& other) override { Note("", other); }
+    void OnTriggerExit(Collider& other) override { Note("-", other); }
+};
+
+// A build at rest in a zone keeps its pairs from step to step without reading them; a body crossing
+// the zone, made between the build's parts, is read each step. Its calls and those of a part switched
+// off or added meanwhile come among the resting ones in the one pair order, every step.
+TEST_F(TriggerTest, RestingAndCrossingPairsReportInOnePairOrder) {
+    car->gameObject().SetActive(false);
+    zone->size = Vector3(10, 4, 4);
+    auto* order = zone->gameObject().AddComponent<CallOrder>();
+    GameObject* build = Object("Build");
+    build->AddComponent<Rigidbody>()->isKinematic = true;
+    const auto part = [&](const std::string& name, float x) {
+        return Object(name, Vector3(x, 0, 0), build)->AddComponent<BoxCollider>();
+    };
+    part("P0", -3);
+    BoxCollider* p1 = part("P1", -1);
+    Rigidbody* crossing = FloatingBox("C", Vector3(-8, 1.5f, 0));
+    crossing->SetVelocity(Vector3(5, 0, 0));
+    part("P2", 1);
+    part("P3", 3);
+    for (int k = 0; k < 200; ++k) {
+        if (k == 70) p1->enabled = false;
+        if (k == 100) part("P4", 2);
+        Step();
+    }
+    const auto named = [](const std::string& call) { return call[0] == '+' || call[0] == '-' ? call.substr(1) : call; };
+    std::map<std::string, int> enters, exits;
+    std::set<std::pair<std::string, std::string>> before;  // (x, y): x was called before y in a step
+    bool crossingAmongParts = false;
+    for (const std::vector<std::string>& step : order->steps) {
+        for (std::size_t i = 0; i < step.size(); ++i) {
+            if (step[i][0] == '+') ++enters[named(step[i])];
+            if (step[i][0] == '-') ++exits[named(step[i])];
+            for (std::size_t j = i + 1; j < step.size(); ++j) before.insert({named(step[i]), named(step[j])});
+            if (named(step[i]) == "C" && i > 0 && i + 1 < step.size()) crossingAmongParts = true;
+        }
+    }
+    for (const auto& [x, y] : before) EXPECT_FALSE(before.count({y, x})) << x << " and " << y << " swapped";
+    EXPECT_TRUE(crossingAmongParts);
+    const std::map<std::string, int> wantEnters = {{"C", 1}, {"P0", 1}, {"P1", 1}, {"P2", 1}, {"P3", 1}, {"P4", 1}};
+    const std::map<std::string, int> wantExits = {{"C", 1}, {"P1", 1}};
+    EXPECT_EQ(enters, wantEnters);
+    EXPECT_EQ(exits, wantExits);
+    // The parts left in the zone hear a call every step.
+    for (std::size_t k = 2; k < order->steps.size(); ++k) {
+        EXPECT_EQ(std::count(order->steps[k].begin(), order->steps[k].end(), "P0"), 1) << "step " << k;
+    }
 }
 
 // A capsule body 2 m long crossing a trigger box at 0.1 m a step, the box changed on the way. Deep
