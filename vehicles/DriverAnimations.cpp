@@ -10,6 +10,13 @@
 #include "engine/scene/Transform.h"
 #include "vehicles/CarController.h"
 
+namespace {
+// Hashed once: the animations set these every frame.
+const int kLeanId = engine::Animator::StringToHash(DriverAnimations::LeanParameter);
+const int kBumpXId = engine::Animator::StringToHash(DriverAnimations::BumpXParameter);
+const int kBumpYId = engine::Animator::StringToHash(DriverAnimations::BumpYParameter);
+}  // namespace
+
 void DriverAnimations::Describe(engine::Fields<DriverAnimations>& f) {
     f("LeanSpeed", &DriverAnimations::LeanSpeed);
     f("LeanPoseDegrees", &DriverAnimations::LeanPoseDegrees);
@@ -66,13 +73,13 @@ float DriverAnimations::TiltDegrees() const {
 }
 
 void DriverAnimations::SetLean(float value) {
-    if (engine::Animator* a = animator.Get()) a->SetFloat(LeanParameter, value);
+    if (engine::Animator* a = animator.Get()) a->SetFloat(kLeanId, value);
 }
 
 void DriverAnimations::SetXBump(float value) {
-    if (engine::Animator* a = animator.Get()) a->SetFloat(BumpXParameter, value);
+    if (engine::Animator* a = animator.Get()) a->SetFloat(kBumpXId, value);
 }
 
 void DriverAnimations::SetYBump(float value) {
-    if (engine::Animator* a = animator.Get()) a->SetFloat(BumpYParameter, value);
+    if (engine::Animator* a = animator.Get()) a->SetFloat(kBumpYId, value);
 }
