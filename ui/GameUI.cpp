@@ -1,6 +1,7 @@
 #include "ui/GameUI.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -137,6 +138,27 @@ void GameUI::Describe(engine::Fields<GameUI>& f) {
 }
 
 void GameUI::FormatTime(float seconds, char* out, std::size_t size) {
+    // The clock is written every frame. A float times 100 is exact in a double, so the hundredths
+    // round on the float's exact value without writing out its whole decimal expansion: half away
+    // from zero, no "-00.00", the integer part at least two digits.
+    const double magnitude = std::fabs(static_cast<double>(seconds));
+    if (std::isfinite(seconds) && magnitude < 1e7 && size >= 16) {
+        const auto hundredths = static_cast<std::uint64_t>(std::floor(magnitude * 100.0 + 0.5));
+        char reversed[16];
+        std::size_t n = 0;
+        std::uint64_t rest = hundredths;
+        for (int i = 0; i < 2; ++i, rest /= 10) reversed[n++] = static_cast<char>('0' + rest % 10);
+        reversed[n++] = '.';
+        do {
+            reversed[n++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (hundredths < 1000) reversed[n++] = '0';
+        if (seconds < 0.0f && hundredths != 0) reversed[n++] = '-';
+        for (std::size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+        out[n] = '\0';
+        return;
+    }
     const std::string digits = Helpers::FormatRaceTime(seconds, 2);
     const bool negative = !digits.empty() && digits[0] == '-';
     const std::size_t point = digits.find('.');

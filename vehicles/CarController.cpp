@@ -89,6 +89,21 @@ bool IsMonster(Car car, bool flagged) {
 
 ICarLevel* Level() { return ICarLevel::Instance; }
 
+// The fan's turns about the car's forward axis depend only on its spread: worked out once, not for
+// every ray of every wheel each step.
+using FanTurns = std::array<Quaternion, CarController::NumberOfRaycasts>;
+FanTurns MakeFanTurns(float spread) {
+    constexpr int rays = CarController::NumberOfRaycasts;
+    FanTurns turns;
+    for (int k = 0; k < rays; ++k) {
+        const float angle = Mathf::Lerp(-spread, spread, static_cast<float>(k) / static_cast<float>(rays - 1));
+        turns[static_cast<std::size_t>(k)] = Quaternion::AngleAxis(angle, Vector3::forward());
+    }
+    return turns;
+}
+const FanTurns kFanTurns = MakeFanTurns(FanAngle);
+const FanTurns kMonsterFanTurns = MakeFanTurns(MonsterFanAngle);
+
 }  // namespace
 
 void CarController::Describe(engine::Fields<CarController>& f) {
@@ -769,12 +784,9 @@ bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float
     WheelRayMask();
     const int rays = IsPlayer && !isGarageCar ? NumberOfRaycasts : 1;
     if (rays == 1) return engine::Physics::Raycast(position, dir, hit, distance, carLayerMask_);
-    const float spread = IsMonster(CarType, isItMonsterCar) ? MonsterFanAngle : FanAngle;
+    const FanTurns& turns = IsMonster(CarType, isItMonsterCar) ? kMonsterFanTurns : kFanTurns;
     std::array<Vector3, NumberOfRaycasts> directions;
-    for (int k = 0; k < rays; ++k) {
-        const float angle = Mathf::Lerp(-spread, spread, static_cast<float>(k) / static_cast<float>(rays - 1));
-        directions[static_cast<std::size_t>(k)] = Quaternion::AngleAxis(angle, Vector3::forward()) * dir;
-    }
+    for (int k = 0; k < rays; ++k) directions[static_cast<std::size_t>(k)] = turns[static_cast<std::size_t>(k)] * dir;
     std::array<engine::RaycastHit, NumberOfRaycasts> hits;
     const std::uint32_t hitRays = engine::Physics::RaycastFan(
         position, std::span<const Vector3>(directions.data(), static_cast<std::size_t>(rays)), hits, distance,

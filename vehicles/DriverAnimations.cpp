@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/Animator.h"
 #include "engine/runtime/Time.h"
@@ -9,6 +10,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "vehicles/CarController.h"
+
+namespace {
+// Hashed once: the animations set these every frame.
+const int kLeanId = engine::Animator::StringToHash(DriverAnimations::LeanParameter);
+const int kBumpXId = engine::Animator::StringToHash(DriverAnimations::BumpXParameter);
+const int kBumpYId = engine::Animator::StringToHash(DriverAnimations::BumpYParameter);
+
+// The same bits: a pose the figure already holds is not written again, so that its subtree is not
+// marked moved every frame (an upright, unjolted driver holds still most of a race).
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
 
 void DriverAnimations::Describe(engine::Fields<DriverAnimations>& f) {
     f("LeanSpeed", &DriverAnimations::LeanSpeed);
@@ -52,12 +65,18 @@ void DriverAnimations::Update() {
         const engine::Vector3 p = reference->LocalPosition();
         SetXBump(p.z);
         SetYBump(p.y);
-        if (JoltPoseScale != 0)
-            transform().SetLocalPosition(restPosition_ + engine::Vector3(0, p.y, p.z) * JoltPoseScale);
+        if (JoltPoseScale != 0) {
+            const engine::Vector3 pose = restPosition_ + engine::Vector3(0, p.y, p.z) * JoltPoseScale;
+            if (!SameBits(pose, transform().LocalPosition())) transform().SetLocalPosition(pose);
+        }
     }
     // Leaning back tips the head toward the tail (negative pitch about x).
-    if (LeanPoseDegrees != 0)
-        transform().SetLocalRotation(restRotation_ * engine::Quaternion::Euler(lean * LeanPoseDegrees, 0, 0));
+    if (LeanPoseDegrees != 0) {
+        const engine::Quaternion turn = restRotation_ * engine::Quaternion::Euler(lean * LeanPoseDegrees, 0, 0);
+        // Compared as the transform keeps it (normalised); written as before.
+        if (!SameBits(engine::Quaternion::Normalize(turn), transform().LocalRotation()))
+            transform().SetLocalRotation(turn);
+    }
 }
 
 float DriverAnimations::TiltDegrees() const {
@@ -66,13 +85,13 @@ float DriverAnimations::TiltDegrees() const {
 }
 
 void DriverAnimations::SetLean(float value) {
-    if (engine::Animator* a = animator.Get()) a->SetFloat(LeanParameter, value);
+    if (engine::Animator* a = animator.Get()) a->SetFloat(kLeanId, value);
 }
 
 void DriverAnimations::SetXBump(float value) {
-    if (engine::Animator* a = animator.Get()) a->SetFloat(BumpXParameter, value);
+    if (engine::Animator* a = animator.Get()) a->SetFloat(kBumpXId, value);
 }
 
 void DriverAnimations::SetYBump(float value) {
-    if (engine::Animator* a = animator.Get()) a->SetFloat(BumpYParameter, value);
+    if (engine::Animator* a = animator.Get()) a->SetFloat(kBumpYId, value);
 }

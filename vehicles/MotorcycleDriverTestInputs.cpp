@@ -10,6 +10,12 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Fields.h"
 
+namespace {
+const int kLeanId = engine::Animator::StringToHash("LeanAmountBackToFront");
+const int kBumpXId = engine::Animator::StringToHash("BumpForceX");
+const int kBumpYId = engine::Animator::StringToHash("BumpForceY");
+}  // namespace
+
 void MotorcycleDriverTestInputs::Describe(engine::Fields<MotorcycleDriverTestInputs>& f) {
     f("animator", &MotorcycleDriverTestInputs::animator);
     f("leanAmountChangeSpeed", &MotorcycleDriverTestInputs::leanAmountChangeSpeed);
@@ -36,9 +42,9 @@ void MotorcycleDriverTestInputs::Step(bool back, bool forward, bool bump, float 
     currentLeanAmount = std::clamp(currentLeanAmount, -1.0f, 1.0f);
     if (bump) currentBumpForce = {engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f)};
     if (engine::Animator* a = animator.Get()) {
-        a->SetFloat("LeanAmountBackToFront", currentLeanAmount);
-        a->SetFloat("BumpForceX", currentBumpForce.x);
-        a->SetFloat("BumpForceY", currentBumpForce.y);
+        a->SetFloat(kLeanId, currentLeanAmount);
+        a->SetFloat(kBumpXId, currentBumpForce.x);
+        a->SetFloat(kBumpYId, currentBumpForce.y);
     }
     const float decay = std::clamp(2 * dt, 0.0f, 1.0f);
     currentBumpForce = currentBumpForce * (1 - decay);

@@ -102,9 +102,10 @@ void Animator::Enter(int state, float time) {
     fresh_ = true;
 }
 
-Animator::Param* Animator::FindParam(std::string_view name) {
+Animator::Param* Animator::FindParam(std::string_view name) { return FindParam(StringToHash(name)); }
+
+Animator::Param* Animator::FindParam(int hash) {
     EnsureBound();
-    const int hash = StringToHash(name);
     for (Param& p : params_) {
         if (p.hash == hash) return &p;
     }
@@ -144,6 +145,10 @@ void Animator::SetBool(std::string_view name, bool value) {
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (Param* p = FindParam(name)) p->floatValue = value;
+}
+
+void Animator::SetFloat(int id, float value) {
+    if (Param* p = FindParam(id)) p->floatValue = value;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {

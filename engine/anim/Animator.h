@@ -43,6 +43,8 @@ public:
     void ResetTrigger(std::string_view name);
     void SetBool(std::string_view name, bool value);
     void SetFloat(std::string_view name, float value);
+    /// The same by the parameter's hash (StringToHash), for callers setting it every frame.
+    void SetFloat(int id, float value);
     void SetInteger(std::string_view name, int value);
     bool GetBool(std::string_view name) const;
     float GetFloat(std::string_view name) const;
@@ -76,6 +78,7 @@ private:
 
     void EnsureBound();
     Param* FindParam(std::string_view name);
+    Param* FindParam(int hash);
     const Param* FindParam(std::string_view name) const;
     bool ConditionsHold(std::size_t transition) const;
     void ConsumeTriggers(const AnimatorTransition& transition);

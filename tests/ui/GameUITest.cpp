@@ -2,6 +2,7 @@
 // driven on the headless clock: the status machine, the end of a level by
 // mode, the countdown, the clock form, the pedals and the pause key.
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/CupDataHandlerSO.h"
 #include "core/GameManager.h"
+#include "core/Helpers.h"
 #include "core/SoundController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -223,6 +225,27 @@ TEST_F(GameUITest, ClockTextUsesTheTwoDigitTwoDecimalForm) {
         {123.456f, "123.46"}, {0.125f, "00.13"}, {9.999f, "10.00"}, {99.995f, "100.00"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(GameUI::FormatTime(seconds), text) << seconds;
+}
+
+// The clock's text against the race time's own rounding on the exact decimal value, at and beside
+// every hundredth's half up to 1000 s (and some negatives), where rounding is decided.
+TEST_F(GameUITest, ClockTextRoundsAsTheRaceTimeDoesAtEveryHalf) {
+    const auto expected = [](float seconds) {
+        const std::string digits = Helpers::FormatRaceTime(seconds, 2);
+        const bool negative = digits[0] == '-';
+        const std::string unsigned_ = digits.substr(negative ? 1 : 0);
+        return (negative ? "-" : "") + std::string(unsigned_.find('.') < 2 ? "0" : "") + unsigned_;
+    };
+    int checked = 0;
+    for (int k = -2000; k < 100000; ++k) {
+        float f = static_cast<float>((k + 0.5) / 100.0);
+        for (int i = 0; i < 2; ++i) f = std::nextafter(f, -1e9f);
+        for (int i = 0; i < 5; ++i, f = std::nextafter(f, 1e9f), ++checked)
+            ASSERT_EQ(GameUI::FormatTime(f), expected(f)) << std::hexfloat << f;
+    }
+    for (const float f : {-0.0f, 1e-40f, -1e-40f, 9999999.0f, 1.5e7f, -3e8f})
+        EXPECT_EQ(GameUI::FormatTime(f), expected(f)) << f;
+    EXPECT_EQ(checked, 510000);
 }
 
 TEST_F(GameUITest, RunningClockAndCountersFollowTheLevel) {

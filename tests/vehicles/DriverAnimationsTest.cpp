@@ -1,9 +1,11 @@
 // The driver leans with the flip buttons and straightens up when they are let go.
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include "PresentationWorld.h"
 #include "engine/anim/Animator.h"
 #include "vehicles/CarBodyModel.h"
+#include "vehicles/CarController.h"
 #include "vehicles/DriverAnimations.h"
 #include "vehicles/DriverJolt.h"
 
@@ -59,6 +61,37 @@ TEST(DriverAnimationsTest, TheDriverInACarLeansWithTheFlipButtonAndFeedsItsAnima
     EXPECT_LT(up.z, -0.3f);
     EXPECT_NEAR(driver->TiltDegrees(), -driver->LeanPoseDegrees, 0.5f);
     w.Hold({});
+}
+
+// A figure whose lean and jolt stand is not written again (its subtree would be marked moved every
+// frame); a jolt or a lean still poses it.
+TEST(DriverAnimationsTest, AFigureHoldingItsPoseIsNotMarkedMoved) {
+    engine::World world;
+    auto* car = engine::GameObject::Create("Car")->AddComponent<CarController>();
+    auto* driver = engine::GameObject::Create("Driver")->AddComponent<DriverAnimations>();
+    engine::Transform& jolt = engine::GameObject::Create("Jolt")->transform();
+    engine::Transform& figure = driver->transform();
+    figure.SetParent(&car->transform());
+    driver->physicsReferenceObject = &jolt;
+    const auto frame = [&] { world.Tick(1.0f / 60); };
+    frame();
+    ASSERT_EQ(driver->car.Get(), car);
+    const std::uint64_t held = figure.Version();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(figure.Version(), held);
+
+    jolt.SetLocalPosition({0, 0.1f, -0.05f});
+    frame();
+    EXPECT_NE(figure.Version(), held);
+    EXPECT_EQ(figure.LocalPosition(), engine::Vector3(0, 0.1f, -0.05f) * driver->JoltPoseScale);
+    const std::uint64_t jolted = figure.Version();
+    frame();
+    EXPECT_EQ(figure.Version(), jolted);
+
+    driver->lean = 0.5f;
+    frame();
+    EXPECT_NE(figure.Version(), jolted);
+    EXPECT_GT(driver->TiltDegrees(), 1.0f);
 }
 
 TEST(DriverAnimationsTest, TheJoltNodeSwingsAgainstTheCarsAccelerationAndSettles) {

@@ -97,5 +97,35 @@ TEST_F(AnimTest, TheFirstTransitionThatMayStartWins) {
     }
 }
 
+// A float set by its hash is the one set by its name: it drives the transition, reads back by name,
+// and a hash no parameter has, or a parameter of another type, is left alone.
+TEST_F(AnimTest, AFloatSetByItsHashActsAsByItsName) {
+    struct Row {
+        const char* name;
+        float value;
+        bool taken;
+        float readBack;  ///< GetFloat("f") after the set
+    };
+    const Row rows[] = {
+        {"f", 1, true, 1}, {"f", 0.25f, false, 0.25f}, {"nope", 1, false, 0}, {"i", 1, false, 0}, {"F", 1, false, 0},
+    };
+    for (const Row& r : rows) {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->parameters = {{"f", "float"}, {"i", "int"}};
+        controller->states.push_back(State("Idle", SlideClip("idle", 1.0f, true, 0, 0)));
+        controller->states.push_back(State("Go", SlideClip("go", 1.0f, true, 1, 1)));
+        controller->transitions = {{"Idle", "Go", false, 1, 0, {{"f", "greater", 0.5f}}}};
+        GameObject* go = GameObject::Create("Dial");
+        auto* animator = go->AddComponent<Animator>();
+        animator->SetController(controller);
+        animator->SetFloat(Animator::StringToHash(r.name), r.value);
+        EXPECT_EQ(animator->GetFloat("f"), r.readBack) << r.name;
+        EXPECT_EQ(animator->GetInteger("i"), 0) << r.name;
+        Frames(1);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).IsName("Go"), r.taken) << r.name;
+        world.DestroyImmediate(go);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
