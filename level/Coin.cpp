@@ -1,10 +1,9 @@
 #include "level/Coin.h"
 
-#include <cstring>
-
 #include "core/SoundController.h"
 #include "engine/graphics/Camera.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -47,7 +46,7 @@ void Coin::Update() {
     // Transform::Rotate about the world axes, with the turn kept: compared by bits, as a changed angle
     // must give the turn Rotate would.
     const engine::Vector3 angles(xAngle, yAngle, zAngle);
-    if (!turnKept_ || std::memcmp(&angles, &turnAngles_, sizeof(angles)) != 0) {
+    if (!turnKept_ || !engine::SameBits(angles, turnAngles_)) {
         turnAngles_ = angles;
         turn_ = engine::Quaternion::Euler(angles);
         turnKept_ = true;

@@ -108,10 +108,9 @@ void CarBodyModel::MeshMerger::Add(PrimitiveType type, const Vector3& position, 
     for (const int index : shape->Triangles()) triangles_.push_back(first + index);
 }
 
-CarBodyModel::MeshMerger& CarBodyModel::MeshMerger::Kept(int which) {
-    // Body, glass, driver and tyre; the body and the glass are built together.
-    static MeshMerger kept[4];
-    MeshMerger& m = kept[which];
+CarBodyModel::MeshMerger& CarBodyModel::MeshMerger::Kept(Use use) {
+    static MeshMerger kept[static_cast<int>(Use::Count)];
+    MeshMerger& m = kept[static_cast<int>(use)];
     m.vertices_.clear();
     m.normals_.clear();
     m.uv_.clear();
@@ -149,8 +148,8 @@ void CarBodyModel::BuildBody(Transform& parts) {
     const Color skin(0.93f, 0.74f, 0.6f);
     const Color headlamp(1.0f, 0.95f, 0.7f);
     const Color taillamp(0.9f, 0.1f, 0.08f);
-    MeshMerger& body = MeshMerger::Kept(0);
-    MeshMerger& glass = MeshMerger::Kept(1);
+    MeshMerger& body = MeshMerger::Kept(MeshMerger::Use::Body);
+    MeshMerger& glass = MeshMerger::Kept(MeshMerger::Use::Glass);
 
     const float chassisTop = chassisBottom + chassisHeight;
     const float cabinHeight = std::max(0.2f, height - chassisHeight - 0.05f);
@@ -202,7 +201,7 @@ void CarBodyModel::BuildBody(Transform& parts) {
     const float roofY = profiled && roofLine.size() >= 4 ? RoofHeightAt(seatZ) : chassisTop + cabinHeight;
     const float headY = openTop ? seatY + 0.62f : std::min(seatY + 0.62f, roofY - 0.1f - headSize * 0.5f);
     const float torsoHeight = std::max(0.2f, headY - headSize * 0.45f - seatY);
-    MeshMerger& driver = MeshMerger::Kept(2);
+    MeshMerger& driver = MeshMerger::Kept(MeshMerger::Use::Driver);
     driver.Add(PrimitiveType::Capsule, {0, torsoHeight * 0.5f, 0}, {0.36f, torsoHeight * 0.5f, 0.3f}, driverColor);
     driver.Add(PrimitiveType::Sphere, {0, headY - seatY, 0.03f}, Vector3::one() * headSize, skin);
     driver.Add(PrimitiveType::Sphere, {0, headY - seatY + headSize * 0.15f, -0.01f},
@@ -350,7 +349,7 @@ void CarBodyModel::BuildProfiledBody(MeshMerger& body, MeshMerger& glass) const 
 
 void CarBodyModel::BuildTyre(Transform& tyre, float radius) {
     if (!plain_) plain_ = MakeMaterial(Color::white(), false);
-    MeshMerger& wheel = MeshMerger::Kept(3);
+    MeshMerger& wheel = MeshMerger::Kept(MeshMerger::Use::Tyre);
     // The cylinder's axis is y; the tyre turns about its x.
     const Quaternion axle = Quaternion::Euler(0, 0, 90);
     const float d = radius * 2.0f;

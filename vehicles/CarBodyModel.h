@@ -72,8 +72,10 @@ public:
     /// which hands the mesh copies of their size: a merger kept from car to car grows only once.
     class MeshMerger {
     public:
-        /// One of the mergers the builds share, emptied.
-        static MeshMerger& Kept(int which);
+        /// The mergers the builds share; the body and the glass are built together.
+        enum class Use { Body, Glass, Driver, Tyre, Count };
+        /// That use's shared merger, emptied.
+        static MeshMerger& Kept(Use use);
         /// A flat face through four corners, turned to face `outward`.
         void AddQuad(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
                      const engine::Vector3& d, const engine::Vector3& outward, const engine::Color& color);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/anim/Animator.h"
+#include "engine/math/SameBits.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -16,11 +16,6 @@ namespace {
 const int kLeanId = engine::Animator::StringToHash(DriverAnimations::LeanParameter);
 const int kBumpXId = engine::Animator::StringToHash(DriverAnimations::BumpXParameter);
 const int kBumpYId = engine::Animator::StringToHash(DriverAnimations::BumpYParameter);
-
-// The same bits: a pose the figure already holds is not written again, so that its subtree is not
-// marked moved every frame (an upright, unjolted driver holds still most of a race).
-bool SameBits(const engine::Vector3& a, const engine::Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 void DriverAnimations::Describe(engine::Fields<DriverAnimations>& f) {
@@ -67,14 +62,16 @@ void DriverAnimations::Update() {
         SetYBump(p.y);
         if (JoltPoseScale != 0) {
             const engine::Vector3 pose = restPosition_ + engine::Vector3(0, p.y, p.z) * JoltPoseScale;
-            if (!SameBits(pose, transform().LocalPosition())) transform().SetLocalPosition(pose);
+            // A pose the figure holds already is not written again, so that its subtree is not marked
+            // moved every frame (an upright, unjolted driver holds still most of a race).
+            if (!engine::SameBits(pose, transform().LocalPosition())) transform().SetLocalPosition(pose);
         }
     }
     // Leaning back tips the head toward the tail (negative pitch about x).
     if (LeanPoseDegrees != 0) {
         const engine::Quaternion turn = restRotation_ * engine::Quaternion::Euler(lean * LeanPoseDegrees, 0, 0);
         // Compared as the transform keeps it (normalised); written as before.
-        if (!SameBits(engine::Quaternion::Normalize(turn), transform().LocalRotation()))
+        if (!engine::SameBits(engine::Quaternion::Normalize(turn), transform().LocalRotation()))
             transform().SetLocalRotation(turn);
     }
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/math/Color.h"
+#include "engine/math/SameBits.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/CachedCast.h"
 #include "engine/scene/ClassRegistry.h"
@@ -15,9 +15,6 @@
 namespace engine {
 
 namespace {
-
-// A write of the value a transform already holds would only mark it and everything below it moved.
-bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
 bool ParseProperty(const std::string& name, int& out) {
     static const char* const names[] = {"position", "localPosition", "rotation", "scale", "active", "color", "alpha"};
@@ -133,6 +130,7 @@ void ClipBinding::Apply(float time, float weight) const {
             case Property::LocalPosition: {
                 const Vector3 now = transform->LocalPosition();
                 const Vector3 next = Blend(track, t, now, weight);
+                // The value it holds already: a write would only mark it and all below it moved.
                 if (!SameBits(next, now)) transform->SetLocalPosition(next);
                 break;
             }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/SameBits.h"
 #include "engine/particles/ParticleRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Transform.h"
@@ -158,7 +158,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
 
 float ParticleSystem::ConeTilt() {
     // Worked out again only when the angle's bits change: a cone emitter's particles all share it.
-    if (!tiltKept_ || std::memcmp(&shape.angle, &tiltAngle_, sizeof(float)) != 0) {
+    if (!tiltKept_ || !SameBits(shape.angle, tiltAngle_)) {
         tiltAngle_ = shape.angle;
         tilt_ = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
         tiltKept_ = true;

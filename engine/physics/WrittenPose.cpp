@@ -1,20 +1,10 @@
 #include "engine/physics/WrittenPose.h"
 
-#include <cstring>
-
+#include "engine/math/SameBits.h"
 #include "engine/physics/PhysicsPose.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
-
-namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 void WrittenPose::Write(Transform& t, const btTransform& pose) {
     PhysicsPose::Write(t, pose);

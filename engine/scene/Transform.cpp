@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "engine/math/SameBits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -49,7 +49,7 @@ const Matrix4x4& InverseOf(const Transform& owner, const Matrix4x4& m) {
     };
     static std::array<Entry, 32> entries;
     Entry& e = entries[(reinterpret_cast<std::uintptr_t>(&owner) / alignof(Transform)) % entries.size()];
-    if (!e.used || std::memcmp(&e.of, &m, sizeof(Matrix4x4)) != 0) {
+    if (!e.used || !SameBits(e.of, m)) {
         e.of = m;
         e.inverse = m.Inverse();
         e.used = true;
