@@ -112,6 +112,9 @@ void BM_LevelRunWithGasHeld(benchmark::State& state) {
 // Level 0 is the measure; a curved level (GON 3) shows the path following.
 BENCHMARK(BM_LevelRunWithGasHeld)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+/// One counted frame, a function of its own so that a profiler can collect just these.
+[[gnu::noinline]] void RunningFrame(BootedGame& game) { game.Frames(1); }
+
 /// Running frames of one run with the gas held, from 30 frames past the start to its end: how many,
 /// how many allocated, and how many of those had no coin taken in them.
 struct CountedRun {
@@ -129,7 +132,7 @@ struct CountedRun {
             const long long before = test_support::AllocationCount().load();
             const int coins = level.CoinsCombined();
             test_support::TraceAllocations() = trace;
-            game.Frames(1);
+            RunningFrame(game);
             test_support::TraceAllocations() = false;
             // The frame that ends the run (its save and results) is not one of the running level.
             const bool allocated =
