@@ -31,10 +31,8 @@ std::vector<const Transform*>& UpdateChain() {
 
 // Each change takes a new stamp from one counter, so the newest stamp on the way
 // to the root tells whether this transform or a parent moved since it was read.
-std::uint64_t NextStamp() {
-    static std::uint64_t stamp = 1;
-    return ++stamp;
-}
+std::uint64_t newestStamp = 1;
+std::uint64_t NextStamp() { return ++newestStamp; }
 
 // The inverse of a world matrix, kept for the next point taken into the same
 // unmoved frame: physics writes each body's pose up to three times a frame, each
@@ -115,7 +113,9 @@ void Transform::UpdateOwn() const {
     dirty_ = false;
 }
 
-std::uint64_t Transform::Version() const {
+std::uint64_t Transform::NewestVersion() { return newestStamp; }
+
+std::uint64_t Transform::DirtyVersion() const {
     // An up to date transform holds its parents' newest stamp; a dirty one takes
     // it from the dirty parents above it and the first up to date one.
     std::uint64_t version = version_;

@@ -81,8 +81,13 @@ public:
     void DetachChildren();
 
     /// Changes whenever the world pose of this transform changes (its own or
-    /// through a parent); systems compare it to notice moves.
-    std::uint64_t Version() const;
+    /// through a parent); systems compare it to notice moves. Versions only grow.
+    std::uint64_t Version() const { return dirty_ ? DirtyVersion() : version_; }
+    /// Version() of an up to date transform, without a call; 0 (no version) for one that is not.
+    std::uint64_t VersionIfUpToDate() const { return dirty_ ? 0 : version_; }
+    /// The newest version of any transform so far: one whose Version() is still at most this value
+    /// read earlier has not moved since then.
+    static std::uint64_t NewestVersion();
 
 private:
     friend class World;
@@ -90,6 +95,7 @@ private:
     Transform() = default;
 
     void MarkDirty();
+    std::uint64_t DirtyVersion() const;
     void UpdateWorld() const;
     /// UpdateWorld of this transform alone: its parent is up to date.
     void UpdateOwn() const;

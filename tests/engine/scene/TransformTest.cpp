@@ -84,8 +84,9 @@ TEST_F(TransformTest, VersionChangesWhenAnAncestorMoves) {
 
 // Moves of a three-level chain, some parts read (brought up to date) in between:
 // a version changes exactly when the transform or a parent moved, and reading
-// changes none; the world poses follow every move however often a subtree that
-// nobody read was moved.
+// changes none; a moved one's version passes the newest one before the moves, and
+// is known without a walk only once read; the world poses follow every move however
+// often a subtree that nobody read was moved.
 TEST_F(TransformTest, VersionsAndPosesFollowMovesWhateverWasReadBetween) {
     struct Case {
         const char* name;
@@ -114,6 +115,7 @@ TEST_F(TransformTest, VersionsAndPosesFollowMovesWhateverWasReadBetween) {
         for (int i = 0; i < 3; ++i)
             if (c.readBefore[i]) chain[i]->Position();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(chain[i]->Version(), before[i]) << "read changed level " << i;
+        const std::uint64_t newest = Transform::NewestVersion();
         Vector3 local[3] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         for (const int m : c.moved) {
             if (m < 0) continue;
@@ -125,12 +127,17 @@ TEST_F(TransformTest, VersionsAndPosesFollowMovesWhateverWasReadBetween) {
             if (m >= 0) firstMoved = std::min(firstMoved, m);
         for (int i = 0; i < 3; ++i) {
             const std::uint64_t now = chain[i]->Version();
-            if (i >= firstMoved)
+            if (i >= firstMoved) {
                 EXPECT_NE(now, before[i]) << "level " << i;
-            else
+                EXPECT_GT(now, newest) << "level " << i;
+                EXPECT_EQ(chain[i]->VersionIfUpToDate(), 0u) << "level " << i;
+            } else {
                 EXPECT_EQ(now, before[i]) << "level " << i;
+                EXPECT_LE(now, newest) << "level " << i;
+            }
             chain[i]->Position();
             EXPECT_EQ(chain[i]->Version(), now) << "level " << i;
+            EXPECT_EQ(chain[i]->VersionIfUpToDate(), now) << "level " << i;
         }
         ExpectNear(chain[2]->Position(), local[0] + local[1] + local[2]);
     }
