@@ -63,8 +63,10 @@ void PhysicsColliderSync::Read(ColliderRecord& r, const Collider& c, const Trans
     r.shape = c.enabled ? c.Shape() : ColliderShape{};
     r.shapeFieldsKept = false;
     r.scale = t.LossyScale();
-    r.layer = std::clamp(c.gameObject().Layer(), 0, 31);
+    r.readLayer = c.gameObject().Layer();
+    r.layer = std::clamp(r.readLayer, 0, 31);
     r.version = t.Version();
+    r.versionRead = Transform::NewestVersion();
     ReadMaterial(r, c.sharedMaterial.Get());
 }
 
@@ -180,25 +182,50 @@ void PhysicsColliderSync::RehomeSubtree(const Transform& root) {
     records_.MarkStructureDirty();
 }
 
+namespace {
+
+using ColliderRecord = PhysicsRecords::ColliderRecord;
+using BodyRecord = PhysicsRecords::BodyRecord;
+
+// Whether the transform's version is the one the record last saw: its own reading, or the one at the
+// last write of its body's pose when that came later (versions only grow, and a transform that moved
+// since that write has a version past the newest one then).
+bool SeenVersion(const ColliderRecord& r, const BodyRecord* bodies, std::uint64_t version) {
+    if (version == r.version) return true;
+    if (r.body < 0) return false;
+    const std::uint64_t written = bodies[r.body].collidersWritten;
+    return written > r.versionRead && version <= written;
+}
+
+// The usual step: nothing about the collider changed. Loads and compares only, no call: the walk over
+// every collider stays in registers. A transform not up to date (it or one above it moved) is left to
+// the full look, as is a layer out of range: both may still turn out unchanged.
+bool Unchanged(const ColliderRecord& r, const Collider& c, const BodyRecord* bodies) {
+    const GameObject& object = c.gameObject();
+    const std::uint64_t version = object.transform().VersionIfUpToDate();
+    return version != 0 && SeenVersion(r, bodies, version) && c.enabled == r.enabled && c.isTrigger == r.isTrigger &&
+           (!r.enabled || (r.shapeFieldsKept && c.ShapeFieldsAre(r.shapeFields))) && object.Layer() == r.readLayer &&
+           c.sharedMaterial.Get() == r.material;
+}
+
+}  // namespace
+
 void PhysicsColliderSync::Sync() {
-    // Nothing below adds records: the walk may take the count once. The
+    // Nothing below adds records: the walk may take the table's ends once. The
     // records are read through a local, which stays in a register.
     PhysicsRecords& records = records_;
     std::vector<ColliderRecord>& colliders = records.Colliders();
-    const std::size_t count = colliders.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        ColliderRecord& r = colliders[i];
+    const BodyRecord* bodies = records.Bodies().data();
+    ColliderRecord* const first = colliders.data();
+    ColliderRecord* const end = first + colliders.size();
+    for (ColliderRecord* at = first; at != end; ++at) {
+        ColliderRecord& r = *at;
         if (!r.used || r.needsHome) continue;
         const Collider* c = records.ComponentOf(r);
-        if (!c) continue;
+        if (!c || Unchanged(r, *c, bodies)) continue;
+        const int slot = static_cast<int>(at - first);
         const GameObject& object = c->gameObject();
         const Transform& t = object.transform();
-        // The usual step: nothing about the collider changed.
-        if (c->enabled == r.enabled && c->isTrigger == r.isTrigger &&
-            (!r.enabled || (r.shapeFieldsKept && c->ShapeFieldsAre(r.shapeFields))) &&
-            std::clamp(object.Layer(), 0, 31) == r.layer && c->sharedMaterial.Get() == r.material &&
-            t.Version() == r.version)
-            continue;
         bool rehome = c->enabled != r.enabled || c->isTrigger != r.isTrigger;
         // The shape is compared only when its fields changed since they last matched it.
         if (!rehome && r.enabled && !(r.shapeFieldsKept && c->ShapeFieldsAre(r.shapeFields))) {
@@ -208,7 +235,8 @@ void PhysicsColliderSync::Sync() {
                 rehome = true;
             }
         }
-        const int layer = std::clamp(object.Layer(), 0, 31);
+        r.readLayer = object.Layer();
+        const int layer = std::clamp(r.readLayer, 0, 31);
         if (layer != r.layer) {
             r.layer = layer;
             r.changedStep = records.StepNumber();
@@ -225,8 +253,9 @@ void PhysicsColliderSync::Sync() {
         }
         if (c->sharedMaterial.Get() != r.material) ReadMaterial(r, c->sharedMaterial.Get());
         const std::uint64_t version = t.Version();
-        if (!rehome && version != r.version) {
+        if (!rehome && !SeenVersion(r, bodies, version)) {
             r.version = version;
+            r.versionRead = Transform::NewestVersion();
             // A reparented collider may belong to another body now; a scaled one needs a new shape.
             const Rigidbody* rb = BodyOf(r, *c);
             const int body = records.SlotOf(rb);
@@ -237,7 +266,7 @@ void PhysicsColliderSync::Sync() {
                 if (body < 0 && r.attached && r.object && r.geometry &&
                     r.geometry->RescaleBox(r.shape, t.LossyScale())) {
                     r.scale = t.LossyScale();
-                    records.TagShape(*r.geometry->Shape(), static_cast<int>(i), r.layer);
+                    records.TagShape(*r.geometry->Shape(), slot, r.layer);
                     r.object->setWorldTransform(PhysicsPose::Of(t) * r.geometry->Offset());
                     dynamics_.updateSingleAabb(r.object.get());
                 } else {
@@ -259,7 +288,7 @@ void PhysicsColliderSync::Sync() {
                 fixedChanged_ = true;
             }
         }
-        if (rehome) records.QueueHome(static_cast<int>(i));
+        if (rehome) records.QueueHome(slot);
     }
     if (fixedChanged_) {
         fixedChanged_ = false;

@@ -59,10 +59,12 @@ public:
         // the shape is not compared.
         bool shapeFieldsKept = false;
         int layer = 0;
+        int readLayer = 0;  // the object's layer as read, before the clamp that made `layer`
         Collider::ShapeFieldBytes shapeFields{};
         const void* material = nullptr;
         std::uint64_t version = 0;
-        int body = -1;  // owning body, -1 when static
+        std::uint64_t versionRead = 0;  // the newest transform version when `version` was read
+        int body = -1;                  // owning body, -1 when static
         ObjectId bodyId;
         std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
         std::unique_ptr<ColliderGeometry> geometry;
@@ -125,6 +127,9 @@ public:
         btTransform target = btTransform::getIdentity();  // kinematic move, object pose
         bool writeBack = false;                           // moved through the body: the object follows after the step
         std::uint64_t version = 0;
+        // The newest transform version when the physics last wrote the body's pose: each collider on it
+        // read before then has its version of that moment, which it still has while at most this value.
+        std::uint64_t collidersWritten = 0;
         std::uint64_t changedStep = 0;  // the step it was last moved by code, reshaped or relayered
         int depth = 0;
         // Object poses at the last two steps, for interpolation.

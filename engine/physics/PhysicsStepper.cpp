@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBodies.h"
 #include "engine/physics/PhysicsColliderSync.h"
@@ -222,12 +221,9 @@ void PhysicsStepper::RecordVersions(BodyRecord& b) {
     const Rigidbody* rb = records_.ComponentOf(b);
     if (!rb) return;
     b.version = rb->transform().Version();
-    for (const std::vector<int>* list : {&b.solids, &b.triggers}) {
-        for (const int s : *list) {
-            PhysicsRecords::ColliderRecord& r = records_.ColliderAt(s);
-            if (const Collider* c = records_.ComponentOf(r)) r.version = c->transform().Version();
-        }
-    }
+    // Its colliders' versions now, without a walk over them: each still has it while its version is at
+    // most the newest one now, which the collider upkeep tells from its own readings.
+    b.collidersWritten = Transform::NewestVersion();
 }
 
 bool PhysicsStepper::StepDueThisFrame() const {
