@@ -240,19 +240,25 @@ void UiSystem::Compose() {
 void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiStateHash* hash) {
     GameObject& go = rt.gameObject();
     if (!go.ActiveInHierarchy()) return;
-    const RectTransform::Siblings& s = rt.UiSiblings();
+    const RectTransform::Siblings& s = world_ ? rt.UiSiblings(world_->ComponentChanges()) : rt.UiSiblings();
     if (s.canvas && !s.canvas->Enabled()) return;
-    // A canvas's root: ApplyPosition, with the canvas already found among the siblings.
-    RectTransform* above = parentRect ? nullptr : rt.ParentRect();
-    if (parentRect)
-        rt.ApplyPositionIn(*parentRect);
-    else if (above)
-        rt.ApplyPositionIn(above->rect());
-    else if (s.canvas)
-        s.canvas->ApplyScreen(rt);
-    for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
-    // After the controllers, which may size this rectangle: the children hang from it as it ends up.
-    const Rect own = parentRect ? rt.RectIn(*parentRect) : rt.rect();
+    Rect own;
+    if (parentRect && s.controllerCount == 0) {
+        // Most rectangles: worked out again only when their inputs changed.
+        own = rt.LayIn(*parentRect);
+    } else {
+        // A canvas's root: ApplyPosition, with the canvas already found among the siblings.
+        RectTransform* above = parentRect ? nullptr : rt.ParentRect();
+        if (parentRect)
+            rt.ApplyPositionIn(*parentRect);
+        else if (above)
+            rt.ApplyPositionIn(above->rect());
+        else if (s.canvas)
+            s.canvas->ApplyScreen(rt);
+        for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
+        // After the controllers, which may size this rectangle: the children hang from it as it ends up.
+        own = parentRect ? rt.RectIn(*parentRect) : rt.rect();
+    }
     if (hash) {
         UiStateHash& h = *hash;
         if (s.group && s.group->Enabled()) alpha = (s.group->ignoreParentGroups ? 1.0f : alpha) * s.group->alpha;
