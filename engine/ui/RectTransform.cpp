@@ -23,14 +23,11 @@ namespace {
 
 static_assert(sizeof(Vector2) == 8 && sizeof(Rect) == 16);
 
-bool SameBits(const Vector2& a, const Vector2& b) {
-    std::uint64_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
+std::uint64_t Bits(const Vector2& v) {
+    std::uint64_t x;
+    std::memcpy(&x, &v, sizeof x);
+    return x;
 }
-
-bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -111,9 +108,13 @@ void RectTransform::ApplyPositionIn(const Rect& pr) {
 
 Rect RectTransform::LayIn(const Rect& pr) {
     // The fields are public and written from anywhere: they are compared, not told of.
-    if (laidEpoch_ != layEpoch_ || !SameBits(pr, laidParent_) || !SameBits(anchorMin, laidFields_[0]) ||
-        !SameBits(anchorMax, laidFields_[1]) || !SameBits(anchoredPosition, laidFields_[2]) ||
-        !SameBits(sizeDelta, laidFields_[3]) || !SameBits(pivot, laidFields_[4])) {
+    // One test for all of them: the bits that differ, or'd together.
+    const std::uint64_t differ = (Bits(pr.position()) ^ Bits(laidParent_.position())) |
+                                 (Bits(pr.size()) ^ Bits(laidParent_.size())) |
+                                 (Bits(anchorMin) ^ Bits(laidFields_[0])) | (Bits(anchorMax) ^ Bits(laidFields_[1])) |
+                                 (Bits(anchoredPosition) ^ Bits(laidFields_[2])) |
+                                 (Bits(sizeDelta) ^ Bits(laidFields_[3])) | (Bits(pivot) ^ Bits(laidFields_[4]));
+    if (differ != 0 || laidEpoch_ != layEpoch_) {
         laidEpoch_ = layEpoch_;
         laidParent_ = pr;
         laidFields_[0] = anchorMin;
