@@ -114,6 +114,11 @@ TEST_F(Relayout, EachInputChangedLaysTheRectanglesItMovesAndOnlyThose) {
              t.At("BoxA").pivot = {0, 0};
          },
          {"BoxA", "Fill", "Tag"}},
+        // About a corner the rectangle keeps its origin: only its size tells the children.
+        {"a box resized about its corner",
+         none,
+         [](Relayout& t) { t.At("BoxA").sizeDelta.y += 10; },
+         {"BoxA", "Fill", "Dot", "Tag"}},
         {"anchors",
          none,
          [](Relayout& t) {
