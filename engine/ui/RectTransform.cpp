@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -17,6 +19,17 @@
 #include "engine/ui/Shadow.h"
 
 namespace engine {
+namespace {
+
+static_assert(sizeof(Vector2) == 8 && sizeof(Rect) == 16);
+
+std::uint64_t Bits(const Vector2& v) {
+    std::uint64_t x;
+    std::memcpy(&x, &v, sizeof x);
+    return x;
+}
+
+}  // namespace
 
 void RectTransform::Describe(Fields<RectTransform>& f) {
     f("anchorMin", &RectTransform::anchorMin);
@@ -80,13 +93,43 @@ void RectTransform::ApplyPosition() {
     ApplyPositionIn(parent->rect());
 }
 
-void RectTransform::ApplyPositionIn(const Rect& pr) {
+Vector2 RectTransform::PositionIn(const Rect& pr) const {
     const Vector2 lo = pr.min() + Vector2::Scale(pr.size(), anchorMin);
     const Vector2 hi = pr.min() + Vector2::Scale(pr.size(), anchorMax);
-    const Vector2 p = lo + Vector2::Scale(hi - lo, pivot) + anchoredPosition;
+    return lo + Vector2::Scale(hi - lo, pivot) + anchoredPosition;
+}
+
+void RectTransform::ApplyPositionIn(const Rect& pr) {
+    const Vector2 p = PositionIn(pr);
     Transform& t = transform();
     const Vector3 cur = t.LocalPosition();
     if (cur.x != p.x || cur.y != p.y) t.SetLocalPosition({p.x, p.y, cur.z});
+}
+
+Rect RectTransform::LayIn(const Rect& pr) {
+    // The fields are public and written from anywhere: they are compared, not told of.
+    // One test for all of them: the bits that differ, or'd together.
+    const std::uint64_t differ = (Bits(pr.position()) ^ Bits(laidParent_.position())) |
+                                 (Bits(pr.size()) ^ Bits(laidParent_.size())) |
+                                 (Bits(anchorMin) ^ Bits(laidFields_[0])) | (Bits(anchorMax) ^ Bits(laidFields_[1])) |
+                                 (Bits(anchoredPosition) ^ Bits(laidFields_[2])) |
+                                 (Bits(sizeDelta) ^ Bits(laidFields_[3])) | (Bits(pivot) ^ Bits(laidFields_[4]));
+    if (differ != 0 || laidEpoch_ != layEpoch_) {
+        laidEpoch_ = layEpoch_;
+        laidParent_ = pr;
+        laidFields_[0] = anchorMin;
+        laidFields_[1] = anchorMax;
+        laidFields_[2] = anchoredPosition;
+        laidFields_[3] = sizeDelta;
+        laidFields_[4] = pivot;
+        placed_ = PositionIn(pr);
+        laidRect_ = RectIn(pr);
+        laidSerial_ = ++laidCount_;
+    }
+    Transform& t = transform();
+    const Vector3 cur = t.LocalPosition();
+    if (cur.x != placed_.x || cur.y != placed_.y) t.SetLocalPosition({placed_.x, placed_.y, cur.z});
+    return laidRect_;
 }
 
 void RectTransform::SetWorldPosition(const Vector3& world) {
@@ -214,7 +257,9 @@ void RectTransform::Refresh() {
     for (int i = 0; i < controllerCount_; ++i) controllers_[i] = slots[i];
 }
 
-const RectTransform::Siblings& RectTransform::UiSiblings() {
+const RectTransform::Siblings& RectTransform::UiSiblings() { return UiSiblings(World::Of(*this).ComponentChanges()); }
+
+const RectTransform::Siblings& RectTransform::FindSiblings(std::uint64_t componentChanges) {
     const std::uint64_t pass = LayoutGroup::CurrentPass();
     if (pass != 0 && pass == siblingsPass_) return siblings_;
     const auto& comps = gameObject().Components();
@@ -225,7 +270,10 @@ const RectTransform::Siblings& RectTransform::UiSiblings() {
     if (siblingsFilled_) {
         int k = 0;
         while (k < presentCount_ && detail::ResolveObject(present_[k])) ++k;
-        if (k == presentCount_) return siblings_;
+        if (k == presentCount_) {
+            siblingsAt_ = componentChanges;
+            return siblings_;
+        }
     }
     presentCount_ = 0;
     auto live = [this](const Slot& slot) -> void* {
@@ -251,6 +299,7 @@ const RectTransform::Siblings& RectTransform::UiSiblings() {
         if (void* p = live(effects_[i])) s.effects[s.effectCount++] = static_cast<Shadow*>(p);
     }
     siblingsFilled_ = true;
+    siblingsAt_ = componentChanges;
     return s;
 }
 
@@ -259,6 +308,8 @@ RectTransform* RectTransform::Of(const GameObject& object) {
     // The same type_info object first: a comparison of names (a string compare for each other
     // component met before it) only for an object where none is found that way.
     const auto& comps = object.Components();
+    if (comps.size() > 1 && &typeid(*comps[1]) == &typeid(RectTransform))  // the first is the Transform
+        return static_cast<RectTransform*>(comps[1].get());
     for (const auto& c : comps) {
         if (&typeid(*c) == &typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
     }

@@ -63,6 +63,19 @@ public:
     void ApplyPosition();
     /// ApplyPosition under a parent whose rectangle is known.
     void ApplyPositionIn(const Rect& parentRect);
+    /// ApplyPositionIn then RectIn, with nothing run between them, for the walk
+    /// down a canvas each frame. The point and the rectangle are worked out
+    /// anew only when the parent's rectangle or this one's fields are not the
+    /// bits they were at the last call: the same inputs give the same bits, so
+    /// an unchanged rectangle costs a comparison and a look at its transform
+    /// (which something else may have moved).
+    Rect LayIn(const Rect& parentRect);
+    /// The serial (rising over the run) of the last LayIn that worked this rectangle out anew; 0 before one.
+    std::uint64_t LaidSerial() const { return laidSerial_; }
+    /// The serial the next rectangle worked out anew gets.
+    static std::uint64_t NextLaidSerial() { return laidCount_ + 1; }
+    /// Every LayIn after this works its rectangle out anew once.
+    static void ForgetLayouts() { ++layEpoch_; }
     /// Puts the pivot on a world point. Under a parent rectangle the layout
     /// would undo a plain transform move, so the anchored position follows.
     void SetWorldPosition(const Vector3& world);
@@ -101,11 +114,19 @@ public:
         LayoutGroup* layoutGroup = nullptr;
     };
     const Siblings& UiSiblings();
+    /// UiSiblings for a caller that holds its world's count of component-list
+    /// changes: while the count stands no component came or went anywhere, so
+    /// what was found last stands too.
+    const Siblings& UiSiblings(std::uint64_t componentChanges) {
+        return componentChanges == siblingsAt_ ? siblings_ : FindSiblings(componentChanges);
+    }
     /// The rectangle of an object, or null; quicker than a search by type.
     static RectTransform* Of(const GameObject& object);
 
 private:
     void Refresh();
+    const Siblings& FindSiblings(std::uint64_t componentChanges);
+    Vector2 PositionIn(const Rect& parentRect) const;
 
     // The parent's rectangle, found once per parent (lookups by type are slow). A parent
     // without one is remembered too, until some rectangle is made (it may be the parent's).
@@ -133,6 +154,18 @@ private:
     ObjectId present_[7 + 4 + 4]{};  // the single slots, the controllers and the effects
     int presentCount_ = 0;
     bool siblingsFilled_ = false;
+    // The world's count of component-list changes when siblings_ was last found whole.
+    std::uint64_t siblingsAt_ = 0;
+
+    // What the last LayIn worked out, and from what.
+    static inline std::uint64_t layEpoch_ = 1;
+    static inline std::uint64_t laidCount_ = 0;
+    std::uint64_t laidEpoch_ = 0;
+    std::uint64_t laidSerial_ = 0;
+    Rect laidParent_;
+    Vector2 laidFields_[5];  // anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot
+    Vector2 placed_;
+    Rect laidRect_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
@@ -34,6 +35,34 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 bool Inside(const Rect& r, const Vector2& p) {
     return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+}
+
+/// RectTransform::Of with its usual case (the rectangle right after the transform) seen here, without a call.
+RectTransform* RectOf(const GameObject& object) {
+    const auto& comps = object.Components();
+    if (comps.size() > 1 && &typeid(*comps[1]) == &typeid(RectTransform))
+        return static_cast<RectTransform*>(comps[1].get());
+    return RectTransform::Of(object);
+}
+
+/// UiSystem::Lay below a root without a hash to fill (a run without a window): the
+/// same steps on the same values, in a walk of its own that carries only what it needs.
+void Place(RectTransform& rt, const Rect& parentRect, const World& world) {
+    if (!rt.gameObject().ActiveInHierarchy()) return;
+    const RectTransform::Siblings& s = rt.UiSiblings(world.ComponentChanges());
+    if (s.canvas && !s.canvas->Enabled()) return;
+    Rect own;
+    if (s.controllerCount == 0) {
+        own = rt.LayIn(parentRect);
+    } else {
+        rt.ApplyPositionIn(parentRect);
+        for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
+        own = rt.RectIn(parentRect);
+    }
+    const Transform& t = rt.transform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        if (RectTransform* child = RectOf(t.GetChild(i)->gameObject())) Place(*child, own, world);
+    }
 }
 
 /// Draw order of root canvases: world canvases first, then screen ones, each by sorting order.
@@ -240,19 +269,25 @@ void UiSystem::Compose() {
 void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiStateHash* hash) {
     GameObject& go = rt.gameObject();
     if (!go.ActiveInHierarchy()) return;
-    const RectTransform::Siblings& s = rt.UiSiblings();
+    const RectTransform::Siblings& s = world_ ? rt.UiSiblings(world_->ComponentChanges()) : rt.UiSiblings();
     if (s.canvas && !s.canvas->Enabled()) return;
-    // A canvas's root: ApplyPosition, with the canvas already found among the siblings.
-    RectTransform* above = parentRect ? nullptr : rt.ParentRect();
-    if (parentRect)
-        rt.ApplyPositionIn(*parentRect);
-    else if (above)
-        rt.ApplyPositionIn(above->rect());
-    else if (s.canvas)
-        s.canvas->ApplyScreen(rt);
-    for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
-    // After the controllers, which may size this rectangle: the children hang from it as it ends up.
-    const Rect own = parentRect ? rt.RectIn(*parentRect) : rt.rect();
+    Rect own;
+    if (parentRect && s.controllerCount == 0) {
+        // Most rectangles: worked out again only when their inputs changed.
+        own = rt.LayIn(*parentRect);
+    } else {
+        // A canvas's root: ApplyPosition, with the canvas already found among the siblings.
+        RectTransform* above = parentRect ? nullptr : rt.ParentRect();
+        if (parentRect)
+            rt.ApplyPositionIn(*parentRect);
+        else if (above)
+            rt.ApplyPositionIn(above->rect());
+        else if (s.canvas)
+            s.canvas->ApplyScreen(rt);
+        for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
+        // After the controllers, which may size this rectangle: the children hang from it as it ends up.
+        own = parentRect ? rt.RectIn(*parentRect) : rt.rect();
+    }
     if (hash) {
         UiStateHash& h = *hash;
         if (s.group && s.group->Enabled()) alpha = (s.group->ignoreParentGroups ? 1.0f : alpha) * s.group->alpha;
@@ -283,7 +318,12 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
     }
     const Transform& t = rt.transform();
     for (int i = 0; i < t.ChildCount(); ++i) {
-        if (auto* child = RectTransform::Of(t.GetChild(i)->gameObject())) Lay(*child, &own, alpha, hash);
+        RectTransform* child = RectOf(t.GetChild(i)->gameObject());
+        if (!child) continue;
+        if (hash || !world_)
+            Lay(*child, &own, alpha, hash);
+        else
+            Place(*child, own, *world_);
     }
     // The end of the children: a move between levels of the tree changes the sequence.
     if (hash) hash->Add(0xffffffffu);
