@@ -18,6 +18,7 @@
 #include "engine/graphics/QualitySettings.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/math/SameBits.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -103,6 +104,9 @@ FanTurns MakeFanTurns(float spread) {
 }
 const FanTurns kFanTurns = MakeFanTurns(FanAngle);
 const FanTurns kMonsterFanTurns = MakeFanTurns(MonsterFanAngle);
+// Fixed turns, worked out once.
+const Quaternion kProbeTurn = Quaternion::AngleAxis(ProbeTurnDegrees, Vector3::forward());
+const Quaternion kWallTurn = Quaternion::AngleAxis(-90.0f, Vector3::forward());
 
 }  // namespace
 
@@ -324,7 +328,7 @@ engine::Rigidbody* CarController::wobblyBody() const {
 }
 
 Vector3 CarController::Velocity() const {
-    if (Level() && Level()->GetGameState() != GameState::Running) return Vector3::zero();
+    if (const ICarLevel* level = Level(); level && level->GetGameState() != GameState::Running) return Vector3::zero();
     const Rigidbody* rb = RB.Get();
     return rb ? rb->Velocity() : Vector3::zero();
 }
@@ -404,14 +408,24 @@ Vector3 CarController::LevelPathForward() const {
     return Quaternion::AngleAxis(currentYRotation, Vector3::up()) * Vector3::forward();
 }
 
+Vector3 CarController::WheelPosition(std::size_t index) const {
+    const Transform& node = *Wheels[index];
+    // The point taken for the wheel's ray is the node's position while nothing has moved it since.
+    if (index < wheelFrames_.size()) {
+        const WheelFrame& f = wheelFrames_[index];
+        if (f.taken && f.node == &node && node.Version() == f.version) return f.origin;
+    }
+    return node.Position();
+}
+
 Vector3 CarController::FrontWheelPosition() const {
-    if (IsBike()) return Wheels[0]->Position();
-    return (Wheels[0]->Position() + Wheels[1]->Position()) * 0.5f;
+    if (IsBike()) return WheelPosition(0);
+    return (WheelPosition(0) + WheelPosition(1)) * 0.5f;
 }
 
 Vector3 CarController::RearWheelPosition() const {
-    if (IsBike()) return Wheels[1]->Position();
-    return (Wheels[2]->Position() + Wheels[3]->Position()) * 0.5f;
+    if (IsBike()) return WheelPosition(1);
+    return (WheelPosition(2) + WheelPosition(3)) * 0.5f;
 }
 
 float CarController::SpeedKMH() const {
@@ -676,15 +690,22 @@ void CarController::UpdateGas() {
     if (v * 3.6f >= cap) return;
 
     const float f = CurrentForce();
-    const Vector3 p = LevelPathForward();
-    const Vector3 planeAxis = Vector3::Cross(Vector3::up(), p);
-    Vector3 g = Quaternion::AngleAxis(90.0f, planeAxis) * wheelData[RearWheelIndex()].GroundNormal;
+    // The turn from the ground's normal to the push depends on the path yaw alone: worked out again
+    // only when the yaw changes.
+    if (!pushTurnTaken_ || !engine::SameBits(pushTurnYaw_, currentYRotation)) {
+        const Vector3 p = LevelPathForward();
+        const Vector3 planeAxis = Vector3::Cross(Vector3::up(), p);
+        pushTurn_ = Quaternion::AngleAxis(90.0f, planeAxis);
+        pushTurnYaw_ = currentYRotation;
+        pushTurnTaken_ = true;
+    }
+    Vector3 g = pushTurn_ * wheelData[RearWheelIndex()].GroundNormal;
     if (brake) g = g * -BrakingFactor;
     Vector3 point = RearWheelPosition();
 
     // Steeply up a wall the push moves to the front axle, along the wall.
     if (!brake && (IsFrontWheelOnGround() || wheelData[0].IsRightAboveGround)) {
-        const Vector3 t = Quaternion::AngleAxis(-90.0f, Vector3::forward()) * wheelData[0].GroundNormal;
+        const Vector3 t = kWallTurn * wheelData[0].GroundNormal;
         const float a = Vector3::SignedAngle(g, t, -Vector3::forward());
         const Vector3 carForward = Forward();
         if (a > 50.0f && a < 115.0f && carForward.y > 0.7f) {
@@ -802,21 +823,32 @@ bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float
 }
 
 void CarController::TakeWheelFrames() {
+    // The wheel nodes share a parent: its matrix and turn are read once for them all.
+    const Transform* lastParent = nullptr;
+    const engine::Matrix4x4* parentMatrix = nullptr;
+    Quaternion parentRotation;
     for (std::size_t i = 0; i < wheelFrames_.size(); ++i) {
         WheelFrame& f = wheelFrames_[i];
         const Transform* node = i < wheelData.size() && i < Wheels.size() ? Wheels[i].Get() : nullptr;
         f.taken = node != nullptr;
+        f.node = node;
         if (!node) continue;
         // A node's world point and turn are its parent's matrix on its local point and its parent's
         // turn times its own, the very sums its own update does: taken from the parent, the node's
         // own matrix (moved by the body every step) is not worked out for nothing but these two.
         if (const Transform* parent = node->Parent()) {
-            f.origin = parent->TransformPoint(node->LocalPosition());
-            f.up = (parent->Rotation() * node->LocalRotation()) * Vector3::up();
+            if (parent != lastParent) {
+                parentMatrix = &parent->LocalToWorldMatrix();
+                parentRotation = parent->Rotation();
+                lastParent = parent;
+            }
+            f.origin = parentMatrix->MultiplyPoint3x4(node->LocalPosition());
+            f.up = (parentRotation * node->LocalRotation()) * Vector3::up();
         } else {
             f.origin = node->Position();
             f.up = node->Up();
         }
+        f.version = node->Version();
     }
 }
 
@@ -830,6 +862,30 @@ void CarController::PrepareWheelRays() {
         points[count++] = f.origin - f.up * (EffectiveRadius(static_cast<int>(i)) + SuspensionTravel);
     }
     engine::Physics::PrepareRays(std::span<const Vector3>(points.data(), count), WheelRayMask());
+}
+
+std::uint32_t CarController::CastWheelRays(std::array<engine::RaycastHit, MaxPreparedWheels>& hits,
+                                           std::uint32_t& found) {
+    // Each wheel's own ray, as the wheel loop would cast it.
+    std::array<Vector3, MaxPreparedWheels> origins;
+    std::array<Vector3, MaxPreparedWheels> directions;
+    std::array<float, MaxPreparedWheels> lengths;
+    std::size_t count = 0;
+    std::uint32_t cast = 0;
+    for (std::size_t i = 0; i < wheelFrames_.size(); ++i) {
+        const WheelFrame& f = wheelFrames_[i];
+        if (!f.taken) break;  // the rays cast ahead are those of the first wheels, in order
+        origins[i] = f.origin;
+        directions[i] = -f.up;
+        lengths[i] = EffectiveRadius(static_cast<int>(i)) + SuspensionTravel;
+        cast |= 1u << i;
+        count = i + 1;
+    }
+    if (count == 0) return 0;
+    found = engine::Physics::RaycastEach(std::span<const Vector3>(origins.data(), count),
+                                         std::span<const Vector3>(directions.data(), count),
+                                         std::span<const float>(lengths.data(), count), hits, WheelRayMask());
+    return cast;
 }
 
 void CarController::RaycastWheels() {
@@ -846,8 +902,16 @@ void CarController::RaycastWheels() {
     const float dampingFactor = Mathf::Abs(verticalSpeed) > 5.0f ? 2.0f : 1.0f;
     // Nothing in the loop moves a wheel node (a tyre model hangs below its node), so each is read once.
     TakeWheelFrames();
-    // One ray a wheel (not a fan): the car's rays walk the physics' tree once between them.
-    if (!(IsPlayer && !isGarageCar)) PrepareWheelRays();
+    // One ray a wheel (not a fan): the car's rays walk the physics' tree once between them, cast in one
+    // call. A wheel that changes the physics (a prop it crushes, a body it pushes) leaves the wheels after
+    // it to cast their own rays, into the physics as it is then.
+    std::array<engine::RaycastHit, MaxPreparedWheels> castHits;
+    std::uint32_t cast = 0;
+    std::uint32_t castFound = 0;
+    if (!(IsPlayer && !isGarageCar)) {
+        PrepareWheelRays();
+        cast = CastWheelRays(castHits, castFound);
+    }
 
     for (std::size_t i = 0; i < wheelData.size(); ++i) {
         WheelData& w = wheelData[i];
@@ -861,7 +925,13 @@ void CarController::RaycastWheels() {
         const Vector3 origin = taken ? wheelFrames_[i].origin : node->Position();
         const Vector3 nodeUp = taken ? wheelFrames_[i].up : node->Up();
         engine::RaycastHit hit;
-        const bool hitGround = DoRaycast(origin, -nodeUp, length, hit);
+        bool hitGround;
+        if ((cast >> i) & 1u) {
+            hitGround = (castFound >> i) & 1u;
+            if (hitGround) hit = castHits[i];
+        } else {
+            hitGround = DoRaycast(origin, -nodeUp, length, hit);
+        }
         if (hitGround) {
             const float d = hit.distance;
             const Vector3 n = hit.normal;
@@ -899,11 +969,15 @@ void CarController::RaycastWheels() {
             }
             // Loose bodies feel the wheel's reaction; crushable props are dented.
             if (collider && collider->gameObject().Layer() == GameLayers::Crushable) {
-                if (auto* prop = collider->gameObject().GetComponentInParent<ICrushable>())
+                if (auto* prop = collider->gameObject().GetComponentInParent<ICrushable>()) {
                     prop->TakeTireDamage(hit.point);
+                    cast = 0;
+                }
             } else if (collider && collider->gameObject().Layer() == GameLayers::Pushable) {
-                if (Rigidbody* other = collider->gameObject().GetComponentInChildren<Rigidbody>())
+                if (Rigidbody* other = collider->gameObject().GetComponentInChildren<Rigidbody>()) {
                     other->AddForceAtPosition(-force, hit.point, engine::ForceMode::Force);
+                    cast = 0;
+                }
             }
             w.Compression = c;
             w.GroundPoint = hit.point;
@@ -924,7 +998,7 @@ void CarController::RaycastWheels() {
             w.Compression = Mathf::Clamp01(w.Compression - dt);
             PlaceTyreModel(index, SuspensionTravel * (1.0f - w.Compression));
             if (IsPlayer && index < 2) {
-                const Vector3 probe = Quaternion::AngleAxis(ProbeTurnDegrees, Vector3::forward()) * -nodeUp;
+                const Vector3 probe = kProbeTurn * -nodeUp;
                 if (!carLayerMaskSet_) {
                     carLayerMask_ = ~(1 << CarLayer);
                     carLayerMaskSet_ = true;
@@ -1142,13 +1216,14 @@ void CarController::UpdateBurnoutAngle() {
     const bool gas = IsGasDown();
     const bool brake = IsBrakeDown();
     const bool both = gas && brake;
+    // Neither swinging nor starting to: the speed is not needed.
+    if (!both && !isChangingBurnoutAngle) return;
     const float v = Velocity().Magnitude();
     const float dt = engine::Time::FixedDeltaTime();
     if (both && !isChangingBurnoutAngle) {
         // A swing only starts standing, on level ground.
         if (v > 1.0f || Mathf::Abs(Forward().y) > 0.2f) return;
     }
-    if (!both && !isChangingBurnoutAngle) return;
     if (isChangingBurnoutAngle && !both) {
         if (!gas && !brake && v < 1.0f) return;
         currentBurnoutState01 = Mathf::MoveTowards(currentBurnoutState01, 1.0f, dt / BurnoutFrequency);

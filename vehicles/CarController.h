@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/runtime/Event.h"
@@ -26,7 +27,6 @@
 #include "vehicles/GroundMaterial.h"
 
 namespace engine {
-struct RaycastHit;
 class Collision;
 class Collider;
 class Template;
@@ -301,9 +301,15 @@ public:
     static constexpr std::size_t MaxPreparedWheels = 8;
     /// Each wheel node's world point and up, read once a step for its ray and its spring.
     void TakeWheelFrames();
+    /// The single rays of the wheels taken, first to last, cast in one call into `hits`; returns the
+    /// wheels cast (a bit each) and sets `found` to those that hit.
+    std::uint32_t CastWheelRays(std::array<engine::RaycastHit, MaxPreparedWheels>& hits, std::uint32_t& found);
     struct WheelFrame {
         engine::Vector3 origin, up;
         bool taken = false;
+        /// The node it was taken of and that node's version then.
+        const engine::Transform* node = nullptr;
+        std::uint64_t version = 0;
     };
     const WheelFrame& WheelFrameAt(std::size_t index) const { return wheelFrames_[index]; }
     /// The layers the wheels' rays look at: all but the cars'.
@@ -364,6 +370,8 @@ private:
     void UpdateDailyTaskCounters();
     void ApplyFlipTorque(float torque);
     engine::Routine CorrectDriftAnglesRoutine();
+    /// The wheel node's world position.
+    engine::Vector3 WheelPosition(std::size_t index) const;
     /// Rear wheel index for the ground tests: 1 on a bike, else 2.
     int RearWheelIndex() const { return IsBike() ? 1 : 2; }
     bool IsRearWheel(int index) const { return IsBike() ? index == 1 : (index == 2 || index == 3); }
@@ -392,6 +400,10 @@ private:
     std::array<engine::Vector3, MaxPreparedWheels> waitingPlace_{};
     int carLayerMask_ = 0;
     bool carLayerMaskSet_ = false;
+    // The engine push's turn off the ground's normal, for the path yaw it was worked out at.
+    bool pushTurnTaken_ = false;
+    float pushTurnYaw_ = 0;
+    engine::Quaternion pushTurn_;
     engine::Ref<CarFlips> flips_;
     engine::Ref<CarCollisionHandler> collisionHandler_;
     engine::Ref<CarVisualsController> visuals_;
