@@ -864,30 +864,6 @@ void CarController::PrepareWheelRays() {
     engine::Physics::PrepareRays(std::span<const Vector3>(points.data(), count), WheelRayMask());
 }
 
-std::uint32_t CarController::CastWheelRays(std::array<engine::RaycastHit, MaxPreparedWheels>& hits,
-                                           std::uint32_t& found) {
-    // Each wheel's own ray, as the wheel loop would cast it.
-    std::array<Vector3, MaxPreparedWheels> origins;
-    std::array<Vector3, MaxPreparedWheels> directions;
-    std::array<float, MaxPreparedWheels> lengths;
-    std::size_t count = 0;
-    std::uint32_t cast = 0;
-    for (std::size_t i = 0; i < wheelFrames_.size(); ++i) {
-        const WheelFrame& f = wheelFrames_[i];
-        if (!f.taken) break;  // the rays cast ahead are those of the first wheels, in order
-        origins[i] = f.origin;
-        directions[i] = -f.up;
-        lengths[i] = EffectiveRadius(static_cast<int>(i)) + SuspensionTravel;
-        cast |= 1u << i;
-        count = i + 1;
-    }
-    if (count == 0) return 0;
-    found = engine::Physics::RaycastEach(std::span<const Vector3>(origins.data(), count),
-                                         std::span<const Vector3>(directions.data(), count),
-                                         std::span<const float>(lengths.data(), count), hits, WheelRayMask());
-    return cast;
-}
-
 void CarController::RaycastWheels() {
     Rigidbody* rb = RB.Get();
     const float dt = engine::Time::FixedDeltaTime();
@@ -902,16 +878,8 @@ void CarController::RaycastWheels() {
     const float dampingFactor = Mathf::Abs(verticalSpeed) > 5.0f ? 2.0f : 1.0f;
     // Nothing in the loop moves a wheel node (a tyre model hangs below its node), so each is read once.
     TakeWheelFrames();
-    // One ray a wheel (not a fan): the car's rays walk the physics' tree once between them, cast in one
-    // call. A wheel that changes the physics (a prop it crushes, a body it pushes) leaves the wheels after
-    // it to cast their own rays, into the physics as it is then.
-    std::array<engine::RaycastHit, MaxPreparedWheels> castHits;
-    std::uint32_t cast = 0;
-    std::uint32_t castFound = 0;
-    if (!(IsPlayer && !isGarageCar)) {
-        PrepareWheelRays();
-        cast = CastWheelRays(castHits, castFound);
-    }
+    // One ray a wheel (not a fan): the car's rays walk the physics' tree once between them.
+    if (!(IsPlayer && !isGarageCar)) PrepareWheelRays();
 
     for (std::size_t i = 0; i < wheelData.size(); ++i) {
         WheelData& w = wheelData[i];
@@ -925,13 +893,7 @@ void CarController::RaycastWheels() {
         const Vector3 origin = taken ? wheelFrames_[i].origin : node->Position();
         const Vector3 nodeUp = taken ? wheelFrames_[i].up : node->Up();
         engine::RaycastHit hit;
-        bool hitGround;
-        if ((cast >> i) & 1u) {
-            hitGround = (castFound >> i) & 1u;
-            if (hitGround) hit = castHits[i];
-        } else {
-            hitGround = DoRaycast(origin, -nodeUp, length, hit);
-        }
+        const bool hitGround = DoRaycast(origin, -nodeUp, length, hit);
         if (hitGround) {
             const float d = hit.distance;
             const Vector3 n = hit.normal;
@@ -969,15 +931,11 @@ void CarController::RaycastWheels() {
             }
             // Loose bodies feel the wheel's reaction; crushable props are dented.
             if (collider && collider->gameObject().Layer() == GameLayers::Crushable) {
-                if (auto* prop = collider->gameObject().GetComponentInParent<ICrushable>()) {
+                if (auto* prop = collider->gameObject().GetComponentInParent<ICrushable>())
                     prop->TakeTireDamage(hit.point);
-                    cast = 0;
-                }
             } else if (collider && collider->gameObject().Layer() == GameLayers::Pushable) {
-                if (Rigidbody* other = collider->gameObject().GetComponentInChildren<Rigidbody>()) {
+                if (Rigidbody* other = collider->gameObject().GetComponentInChildren<Rigidbody>())
                     other->AddForceAtPosition(-force, hit.point, engine::ForceMode::Force);
-                    cast = 0;
-                }
             }
             w.Compression = c;
             w.GroundPoint = hit.point;

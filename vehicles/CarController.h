@@ -14,7 +14,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/runtime/Event.h"
@@ -27,6 +26,7 @@
 #include "vehicles/GroundMaterial.h"
 
 namespace engine {
+struct RaycastHit;
 class Collision;
 class Collider;
 class Template;
@@ -301,9 +301,6 @@ public:
     static constexpr std::size_t MaxPreparedWheels = 8;
     /// Each wheel node's world point and up, read once a step for its ray and its spring.
     void TakeWheelFrames();
-    /// The single rays of the wheels taken, first to last, cast in one call into `hits`; returns the
-    /// wheels cast (a bit each) and sets `found` to those that hit.
-    std::uint32_t CastWheelRays(std::array<engine::RaycastHit, MaxPreparedWheels>& hits, std::uint32_t& found);
     struct WheelFrame {
         engine::Vector3 origin, up;
         bool taken = false;

@@ -54,13 +54,6 @@ void Physics::PrepareRays(std::span<const Vector3> points, int layerMask) {
     if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->Queries().PrepareRays(points, layerMask);
 }
 
-std::uint32_t Physics::RaycastEach(std::span<const Vector3> origins, std::span<const Vector3> directions,
-                                   std::span<const float> maxDistances, std::span<RaycastHit> hits, int layerMask,
-                                   QueryTriggerInteraction triggers) {
-    PhysicsWorld* physics = PhysicsWorld::Current();
-    return physics ? physics->Queries().RaycastEach(origins, directions, maxDistances, hits, layerMask, triggers) : 0;
-}
-
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;

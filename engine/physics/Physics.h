@@ -51,13 +51,6 @@ public:
     /// what it would have found; a change to the physics in between (a prop crushed by the ray before)
     /// ends the offer, and a ray with another mask walks alone.
     static void PrepareRays(std::span<const Vector3> points, int layerMask = DefaultRaycastLayers);
-    /// One Raycast per ray (ray i from origins[i] along directions[i], up to maxDistances[i]) in one
-    /// call, a car's wheels after PrepareRays: each finds what Raycast finds, written to hits[i]; bit i
-    /// of the result is set when ray i hit. At most 32.
-    static std::uint32_t RaycastEach(std::span<const Vector3> origins, std::span<const Vector3> directions,
-                                     std::span<const float> maxDistances, std::span<RaycastHit> hits,
-                                     int layerMask = DefaultRaycastLayers,
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,

@@ -286,29 +286,6 @@ bool PhysicsQueries::Raycast(const Vector3& origin, const Vector3& direction, Ra
     const btVector3 d = BulletConvert::ToBt(direction);
     if (d.length2() < btScalar(1e-12) || !(maxDistance > 0)) return false;
     Prepare(layerMask, triggers);
-    return CastReady(origin, d, hit, maxDistance, layerMask);
-}
-
-std::uint32_t PhysicsQueries::RaycastEach(std::span<const Vector3> origins, std::span<const Vector3> directions,
-                                          std::span<const float> maxDistances, std::span<RaycastHit> hits,
-                                          int layerMask, QueryTriggerInteraction triggers) {
-    assert(origins.size() <= 32 && directions.size() >= origins.size() && maxDistances.size() >= origins.size() &&
-           hits.size() >= origins.size());
-    std::uint32_t found = 0;
-    bool ready = false;
-    for (std::size_t i = 0; i < origins.size(); ++i) {
-        const btVector3 d = BulletConvert::ToBt(directions[i]);
-        if (d.length2() < btScalar(1e-12) || !(maxDistances[i] > 0)) continue;
-        // Made ready as the first ray Raycast takes on would make it; nothing runs in between that could
-        // change the world again.
-        if (!ready) ready = Prepare(layerMask, triggers);
-        if (CastReady(origins[i], d, &hits[i], maxDistances[i], layerMask)) found |= 1u << i;
-    }
-    return found;
-}
-
-bool PhysicsQueries::CastReady(const Vector3& origin, const btVector3& d, RaycastHit* hit, float maxDistance,
-                               int layerMask) {
     RayWalk walk;
     walk.queries = this;
     walk.from = BulletConvert::ToBt(origin);

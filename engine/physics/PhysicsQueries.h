@@ -45,12 +45,6 @@ public:
     /// until the broadphase changes. Leaves on none of the mask's layers (the car's
     /// own bodies) are left out then, as each ray would pass them without a test.
     void PrepareRays(std::span<const Vector3> points, int layerMask);
-    /// One Raycast per ray (ray i from origins[i] along directions[i], up to maxDistances[i]), each
-    /// finding what Raycast finds, written to hits[i]; bit i of the result is set when ray i hit. The
-    /// world is made ready for them once. At most 32.
-    std::uint32_t RaycastEach(std::span<const Vector3> origins, std::span<const Vector3> directions,
-                              std::span<const float> maxDistances, std::span<RaycastHit> hits, int layerMask,
-                              QueryTriggerInteraction triggers);
     /// Rays a prepared walk served, for tests and benchmarks.
     std::uint64_t PreparedRaysServed() const { return preparedServed_; }
     /// Every hit, nearest first; returns their count.
@@ -80,9 +74,6 @@ private:
     bool SphereTouches(int slot, const btTransform& pose, const btVector3& center, btScalar radius) const;
     RaycastHit MakeHit(const RayHit& hit, const btVector3& from, const btVector3& dir) const;
     bool Prepare(int layerMask, QueryTriggerInteraction triggers);
-    /// Raycast's walk for a ray of a direction with a length and a reach, the world made ready.
-    bool CastReady(const Vector3& origin, const btVector3& direction, RaycastHit* hit, float maxDistance,
-                   int layerMask);
     bool InPrepared(const btVector3& p) const;
     /// The leaves of `tree` whose boxes overlap `box`, in the order a ray walk visits them;
     /// added to `out`, emptied first when `fresh`.

@@ -3,8 +3,6 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/math/SameBits.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/runtime/Application.h"
 #include "level_objects/DeformMesh.h"
 #include "vehicles/GroundMaterialHelpers.h"
@@ -131,65 +129,6 @@ TEST(CarWheelsTest, EachWheelsRayStartsAtItsNodeAndPointsDownItsUp) {
             }
         }
         EXPECT_GT(car->Position().x + std::abs(car->Up().z) + std::abs(car->Up().x), 0.5f) << "the body moved";
-    }
-}
-
-// A computer car's wheels cast their rays in one call: each finds what its own ray finds alone, on
-// the track, in the air, through a trigger and through a board on the cars' layer (which wheels
-// never see).
-TEST(CarWheelsTest, AComputerCarsWheelRaysInOneCallFindWhatEachFindsAlone) {
-    enum class Under { Nothing, Trigger, CarsLayer };
-    const struct {
-        const char* name;
-        float height;
-        Under under;
-    } cases[] = {{"on the track", 0, Under::Nothing},
-                 {"in the air", 30, Under::Nothing},
-                 {"through a trigger", 0, Under::Trigger},
-                 {"through a board of the cars' layer", 0, Under::CarsLayer}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CarWorld w;
-        w.MakeLevel(GameState::Running);
-        CarController* car = w.Spawn(Car::Camaro, false, Vector3(0, c.height, 0));
-        ASSERT_NE(car, nullptr);
-        w.Seconds(1);
-        car->TakeWheelFrames();
-        const auto length = [&](std::size_t i) {
-            return (i >= 2 ? car->GetRearWheelRadius() : car->GetFronWheelRadius()) + car->SuspTravel();
-        };
-        engine::Collider* board = nullptr;
-        if (c.under != Under::Nothing) {
-            // Across every wheel's ray, halfway down it.
-            const CarController::WheelFrame& f = car->WheelFrameAt(0);
-            engine::GameObject* go = engine::GameObject::Create("Board");
-            go->transform().SetPosition(car->Position() + Vector3(0, f.origin.y - car->Position().y, 0) -
-                                        f.up * (0.5f * length(0)));
-            auto* box = go->AddComponent<engine::BoxCollider>();
-            box->size = {8, 0.05f, 8};
-            box->isTrigger = c.under == Under::Trigger;
-            if (c.under == Under::CarsLayer) go->SetLayer(CarController::CarLayer);
-            board = box;
-        }
-        car->PrepareWheelRays();
-        std::array<engine::RaycastHit, CarController::MaxPreparedWheels> hits;
-        std::uint32_t found = 0;
-        const std::uint32_t cast = car->CastWheelRays(hits, found);
-        ASSERT_EQ(cast, (1u << car->Wheels.size()) - 1);
-        for (std::size_t i = 0; i < car->Wheels.size(); ++i) {
-            SCOPED_TRACE(i);
-            const CarController::WheelFrame& f = car->WheelFrameAt(i);
-            engine::RaycastHit alone;
-            const bool hit = engine::Physics::Raycast(f.origin, -f.up, alone, length(i), car->WheelRayMask());
-            ASSERT_EQ(((found >> i) & 1u) != 0, hit);
-            EXPECT_EQ(hit, c.height == 0) << "on the ground, in the air";
-            if (!hit) continue;
-            EXPECT_EQ(hits[i].collider.Get(), alone.collider.Get());
-            EXPECT_NE(hits[i].collider.Get(), board);
-            EXPECT_EQ(hits[i].rigidbody.Get(), alone.rigidbody.Get());
-            EXPECT_TRUE(engine::SameBits(hits[i].distance, alone.distance));
-            EXPECT_TRUE(engine::SameBits(hits[i].point, alone.point) && engine::SameBits(hits[i].normal, alone.normal));
-        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
-#include "engine/math/SameBits.h"
 #include "engine/physics/MeshCollider.h"
 
 namespace engine::test {
@@ -361,36 +360,6 @@ TEST_F(RaycastTest, PreparedRaysFindWhatEachRayFindsAlone) {
                 << c.what << ", wheel " << k;
         }
         EXPECT_EQ(physics.Queries().PreparedRaysServed(), served + (c.served ? rays.size() : 0)) << c.what;
-
-        // The same rays in one call, after a ray without a direction and before one without reach.
-        std::vector<Vector3> origins{rays[0].first};
-        std::vector<Vector3> directions{Vector3::zero()};
-        std::vector<float> lengths{1.2f};
-        for (const auto& [origin, direction] : rays) {
-            origins.push_back(origin);
-            directions.push_back(direction);
-            lengths.push_back(1.2f);
-        }
-        origins.push_back(rays[0].first);
-        directions.push_back(rays[0].second);
-        lengths.push_back(0);
-        PrepareWheels(rays, c.preparedMask);
-        const std::uint64_t servedBefore = physics.Queries().PreparedRaysServed();
-        std::vector<RaycastHit> each(origins.size());
-        const std::uint32_t found = Physics::RaycastEach(origins, directions, lengths, each, c.mask, c.triggers);
-        EXPECT_EQ(found & 1u, 0u) << c.what;
-        EXPECT_EQ((found >> (rays.size() + 1)) & 1u, 0u) << c.what;
-        for (std::size_t k = 0; k < rays.size(); ++k) {
-            const RaycastHit& hit = each[k + 1];
-            ASSERT_EQ(((found >> (k + 1)) & 1u) != 0, hitAlone[k]) << c.what << ", wheel " << k << " in one call";
-            if (!hitAlone[k]) continue;
-            EXPECT_EQ(hit.collider.Get(), alone[k].collider.Get()) << c.what << ", wheel " << k << " in one call";
-            EXPECT_EQ(hit.rigidbody.Get(), alone[k].rigidbody.Get()) << c.what << ", wheel " << k << " in one call";
-            EXPECT_EQ(hit.distance, alone[k].distance) << c.what << ", wheel " << k << " in one call";
-            EXPECT_TRUE(SameBits(hit.point, alone[k].point) && SameBits(hit.normal, alone[k].normal))
-                << c.what << ", wheel " << k << " in one call";
-        }
-        EXPECT_EQ(physics.Queries().PreparedRaysServed(), servedBefore + (c.served ? rays.size() : 0)) << c.what;
     }
 }
 
