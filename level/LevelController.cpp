@@ -1,6 +1,7 @@
 #include "level/LevelController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/CupDataHandlerSO.h"
@@ -44,6 +45,14 @@ LevelController* LevelController::Instance = nullptr;
 namespace {
 
 GameManager* Game() { return GameManager::Instance; }
+
+// A car's world position to the bit as its transform works it out (its parent's matrix on its local
+// point), without the rest of its world pose: a car the physics has just moved need not have its
+// matrix made for a race's places alone.
+engine::Vector3 PositionOf(const engine::Transform& t) {
+    const engine::Transform* parent = t.Parent();
+    return parent ? parent->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+}
 bool IsCup() { return Game() && Game()->IsCup; }
 bool IsEvent() { return Game() && Game()->IsEvent; }
 bool IsEndless() { return Game() && Game()->IsEndless; }
@@ -197,14 +206,20 @@ float LevelController::DistanceToGoal(const CarController& car) const {
 }
 
 int LevelController::PlayerPositionInRacingLevel() const {
+    // The start-goal line is read once for all the cars.
+    const LevelPath* path = LevelPath::Instance;
+    const LevelPath::GoalLine line = path ? path->GetGoalLine() : LevelPath::GoalLine{};
+    const auto distance = [&](const CarController& car) {
+        return path ? LevelPath::DistanceToGoal(line, PositionOf(car.transform())) : 0.0f;
+    };
     const CarController* player = PlayerCar.Get();
-    const float playerDistance = player ? DistanceToGoal(*player) : 0.0f;
+    const float playerDistance = player ? distance(*player) : 0.0f;
     const bool playerIn = player && player->IsGoalReached;
     int place = 1;
     for (const auto& ref : enemyCars) {
         const CarController* car = ref.Get();
         if (!car) continue;
-        if (DistanceToGoal(*car) < playerDistance || (car->IsGoalReached && !playerIn)) ++place;
+        if (distance(*car) < playerDistance || (car->IsGoalReached && !playerIn)) ++place;
     }
     return place;
 }
@@ -230,11 +245,27 @@ std::vector<float> LevelController::GetEnemyPositionsOnPath() const {
 
 int LevelController::GetEnemyPositionsOnPath(std::span<float> out) const {
     const std::size_t count = std::min(out.size(), enemyCars.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const CarController* car = enemyCars[i].Get();
-        out[i] = car && LevelPath::Instance
-                     ? LevelPath::Instance->GetPercentageOnPath(car->transform().Position(), false)
-                     : 0.0f;
+    LevelPath* path = LevelPath::Instance;
+    // A few cars at a time, so that the path reads what they share once for them.
+    constexpr std::size_t Batch = 8;
+    std::array<engine::Vector3, Batch> points;
+    std::array<float, Batch> values;
+    std::array<std::size_t, Batch> slots;
+    for (std::size_t first = 0; first < count; first += Batch) {
+        std::size_t n = 0;
+        for (std::size_t i = first; i < std::min(first + Batch, count); ++i) {
+            const CarController* car = enemyCars[i].Get();
+            if (!car || !path) {
+                out[i] = 0.0f;
+                continue;
+            }
+            points[n] = PositionOf(car->transform());
+            slots[n++] = i;
+        }
+        if (n == 0) continue;
+        path->GetPercentagesOnPath(std::span<const engine::Vector3>(points.data(), n),
+                                   std::span<float>(values.data(), n));
+        for (std::size_t k = 0; k < n; ++k) out[slots[k]] = values[k];
     }
     return static_cast<int>(count);
 }

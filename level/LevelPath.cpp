@@ -328,12 +328,34 @@ float LevelPath::GetPercentageOnPath(Vector3 position, bool isPlayer) {
     return engine::Mathf::Clamp01(XZDistance(position, startPos) / totalDistance);
 }
 
-float LevelPath::GetDistanceToGoal(Vector3 position) const {
+void LevelPath::GetPercentagesOnPath(std::span<const Vector3> positions, std::span<float> out) {
+    const engine::GameObject* startObject = start.Get();
+    const engine::GameObject* goalObject = goal.Get();
+    if (!startObject || !goalObject || IsCurvedLevel() || totalDistance < 1) {
+        for (std::size_t i = 0; i < positions.size(); ++i) out[i] = GetPercentageOnPath(positions[i], false);
+        return;
+    }
+    const Vector3 startPos = startObject->transform().Position();
+    const bool racing = LevelController::Instance && LevelController::Instance->IsRacingLevel();
+    const Vector3 along = racing ? (goalObject->transform().Position() - startPos).Normalized() : Vector3::zero();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        Vector3 position = positions[i];
+        if (racing) position = startPos + Vector3::Project(position - startPos, along);
+        out[i] = engine::Mathf::Clamp01(XZDistance(position, startPos) / totalDistance);
+    }
+}
+
+LevelPath::GoalLine LevelPath::GetGoalLine() const {
     const Vector3 goalPos = GoalPosition();
-    const Vector3 u = (goalPos - StartPosition()).Normalized();
-    const Vector3 v = Vector3::Project(goalPos - position, u);
+    return {goalPos, (goalPos - StartPosition()).Normalized()};
+}
+
+float LevelPath::DistanceToGoal(const GoalLine& line, Vector3 position) {
+    const Vector3 v = Vector3::Project(line.goal - position, line.along);
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
+
+float LevelPath::GetDistanceToGoal(Vector3 position) const { return DistanceToGoal(GetGoalLine(), position); }
 
 Vector3 LevelPath::PutPointToPath(Vector3 position, bool isCheckpoint) {
     if (!start || !goal) InitializePath();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -65,8 +66,16 @@ public:
     PathPosition GetPathPosition(engine::Vector3 position, bool isPlayer, bool isCheckpoint);
     int GetIndex(engine::Vector3 position, bool searchAll) const;
     float GetPercentageOnPath(engine::Vector3 position, bool isPlayer) override;
+    /// GetPercentageOnPath of computer cars' positions, what they share read once.
+    void GetPercentagesOnPath(std::span<const engine::Vector3> positions, std::span<float> out);
     /// Distance to the goal measured along the straight start-goal line, on every level.
     float GetDistanceToGoal(engine::Vector3 position) const;
+    /// The goal and the start-goal direction, for the distances of several cars.
+    struct GoalLine {
+        engine::Vector3 goal, along;
+    };
+    GoalLine GetGoalLine() const;
+    static float DistanceToGoal(const GoalLine& line, engine::Vector3 position);
     engine::Vector3 PutPointToPath(engine::Vector3 position, bool isCheckpoint) override;
     std::vector<engine::Vector3> GetPathStartingFromPosition(engine::Vector3 position, float distance) const;
     int GetClosestIndexBinary(float percentage01) const;

@@ -18,6 +18,7 @@
 #include "engine/graphics/QualitySettings.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/math/SameBits.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -103,6 +104,9 @@ FanTurns MakeFanTurns(float spread) {
 }
 const FanTurns kFanTurns = MakeFanTurns(FanAngle);
 const FanTurns kMonsterFanTurns = MakeFanTurns(MonsterFanAngle);
+// Fixed turns, worked out once.
+const Quaternion kProbeTurn = Quaternion::AngleAxis(ProbeTurnDegrees, Vector3::forward());
+const Quaternion kWallTurn = Quaternion::AngleAxis(-90.0f, Vector3::forward());
 
 }  // namespace
 
@@ -324,7 +328,7 @@ engine::Rigidbody* CarController::wobblyBody() const {
 }
 
 Vector3 CarController::Velocity() const {
-    if (Level() && Level()->GetGameState() != GameState::Running) return Vector3::zero();
+    if (const ICarLevel* level = Level(); level && level->GetGameState() != GameState::Running) return Vector3::zero();
     const Rigidbody* rb = RB.Get();
     return rb ? rb->Velocity() : Vector3::zero();
 }
@@ -404,14 +408,24 @@ Vector3 CarController::LevelPathForward() const {
     return Quaternion::AngleAxis(currentYRotation, Vector3::up()) * Vector3::forward();
 }
 
+Vector3 CarController::WheelPosition(std::size_t index) const {
+    const Transform& node = *Wheels[index];
+    // The point taken for the wheel's ray is the node's position while nothing has moved it since.
+    if (index < wheelFrames_.size()) {
+        const WheelFrame& f = wheelFrames_[index];
+        if (f.taken && f.node == &node && node.Version() == f.version) return f.origin;
+    }
+    return node.Position();
+}
+
 Vector3 CarController::FrontWheelPosition() const {
-    if (IsBike()) return Wheels[0]->Position();
-    return (Wheels[0]->Position() + Wheels[1]->Position()) * 0.5f;
+    if (IsBike()) return WheelPosition(0);
+    return (WheelPosition(0) + WheelPosition(1)) * 0.5f;
 }
 
 Vector3 CarController::RearWheelPosition() const {
-    if (IsBike()) return Wheels[1]->Position();
-    return (Wheels[2]->Position() + Wheels[3]->Position()) * 0.5f;
+    if (IsBike()) return WheelPosition(1);
+    return (WheelPosition(2) + WheelPosition(3)) * 0.5f;
 }
 
 float CarController::SpeedKMH() const {
@@ -676,15 +690,22 @@ void CarController::UpdateGas() {
     if (v * 3.6f >= cap) return;
 
     const float f = CurrentForce();
-    const Vector3 p = LevelPathForward();
-    const Vector3 planeAxis = Vector3::Cross(Vector3::up(), p);
-    Vector3 g = Quaternion::AngleAxis(90.0f, planeAxis) * wheelData[RearWheelIndex()].GroundNormal;
+    // The turn from the ground's normal to the push depends on the path yaw alone: worked out again
+    // only when the yaw changes.
+    if (!pushTurnTaken_ || !engine::SameBits(pushTurnYaw_, currentYRotation)) {
+        const Vector3 p = LevelPathForward();
+        const Vector3 planeAxis = Vector3::Cross(Vector3::up(), p);
+        pushTurn_ = Quaternion::AngleAxis(90.0f, planeAxis);
+        pushTurnYaw_ = currentYRotation;
+        pushTurnTaken_ = true;
+    }
+    Vector3 g = pushTurn_ * wheelData[RearWheelIndex()].GroundNormal;
     if (brake) g = g * -BrakingFactor;
     Vector3 point = RearWheelPosition();
 
     // Steeply up a wall the push moves to the front axle, along the wall.
     if (!brake && (IsFrontWheelOnGround() || wheelData[0].IsRightAboveGround)) {
-        const Vector3 t = Quaternion::AngleAxis(-90.0f, Vector3::forward()) * wheelData[0].GroundNormal;
+        const Vector3 t = kWallTurn * wheelData[0].GroundNormal;
         const float a = Vector3::SignedAngle(g, t, -Vector3::forward());
         const Vector3 carForward = Forward();
         if (a > 50.0f && a < 115.0f && carForward.y > 0.7f) {
@@ -802,21 +823,32 @@ bool CarController::DoRaycast(const Vector3& position, const Vector3& dir, float
 }
 
 void CarController::TakeWheelFrames() {
+    // The wheel nodes share a parent: its matrix and turn are read once for them all.
+    const Transform* lastParent = nullptr;
+    const engine::Matrix4x4* parentMatrix = nullptr;
+    Quaternion parentRotation;
     for (std::size_t i = 0; i < wheelFrames_.size(); ++i) {
         WheelFrame& f = wheelFrames_[i];
         const Transform* node = i < wheelData.size() && i < Wheels.size() ? Wheels[i].Get() : nullptr;
         f.taken = node != nullptr;
+        f.node = node;
         if (!node) continue;
         // A node's world point and turn are its parent's matrix on its local point and its parent's
         // turn times its own, the very sums its own update does: taken from the parent, the node's
         // own matrix (moved by the body every step) is not worked out for nothing but these two.
         if (const Transform* parent = node->Parent()) {
-            f.origin = parent->TransformPoint(node->LocalPosition());
-            f.up = (parent->Rotation() * node->LocalRotation()) * Vector3::up();
+            if (parent != lastParent) {
+                parentMatrix = &parent->LocalToWorldMatrix();
+                parentRotation = parent->Rotation();
+                lastParent = parent;
+            }
+            f.origin = parentMatrix->MultiplyPoint3x4(node->LocalPosition());
+            f.up = (parentRotation * node->LocalRotation()) * Vector3::up();
         } else {
             f.origin = node->Position();
             f.up = node->Up();
         }
+        f.version = node->Version();
     }
 }
 
@@ -924,7 +956,7 @@ void CarController::RaycastWheels() {
             w.Compression = Mathf::Clamp01(w.Compression - dt);
             PlaceTyreModel(index, SuspensionTravel * (1.0f - w.Compression));
             if (IsPlayer && index < 2) {
-                const Vector3 probe = Quaternion::AngleAxis(ProbeTurnDegrees, Vector3::forward()) * -nodeUp;
+                const Vector3 probe = kProbeTurn * -nodeUp;
                 if (!carLayerMaskSet_) {
                     carLayerMask_ = ~(1 << CarLayer);
                     carLayerMaskSet_ = true;
@@ -1142,13 +1174,14 @@ void CarController::UpdateBurnoutAngle() {
     const bool gas = IsGasDown();
     const bool brake = IsBrakeDown();
     const bool both = gas && brake;
+    // Neither swinging nor starting to: the speed is not needed.
+    if (!both && !isChangingBurnoutAngle) return;
     const float v = Velocity().Magnitude();
     const float dt = engine::Time::FixedDeltaTime();
     if (both && !isChangingBurnoutAngle) {
         // A swing only starts standing, on level ground.
         if (v > 1.0f || Mathf::Abs(Forward().y) > 0.2f) return;
     }
-    if (!both && !isChangingBurnoutAngle) return;
     if (isChangingBurnoutAngle && !both) {
         if (!gas && !brake && v < 1.0f) return;
         currentBurnoutState01 = Mathf::MoveTowards(currentBurnoutState01, 1.0f, dt / BurnoutFrequency);

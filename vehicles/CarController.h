@@ -304,6 +304,9 @@ public:
     struct WheelFrame {
         engine::Vector3 origin, up;
         bool taken = false;
+        /// The node it was taken of and that node's version then.
+        const engine::Transform* node = nullptr;
+        std::uint64_t version = 0;
     };
     const WheelFrame& WheelFrameAt(std::size_t index) const { return wheelFrames_[index]; }
     /// The layers the wheels' rays look at: all but the cars'.
@@ -364,6 +367,8 @@ private:
     void UpdateDailyTaskCounters();
     void ApplyFlipTorque(float torque);
     engine::Routine CorrectDriftAnglesRoutine();
+    /// The wheel node's world position.
+    engine::Vector3 WheelPosition(std::size_t index) const;
     /// Rear wheel index for the ground tests: 1 on a bike, else 2.
     int RearWheelIndex() const { return IsBike() ? 1 : 2; }
     bool IsRearWheel(int index) const { return IsBike() ? index == 1 : (index == 2 || index == 3); }
@@ -392,6 +397,10 @@ private:
     std::array<engine::Vector3, MaxPreparedWheels> waitingPlace_{};
     int carLayerMask_ = 0;
     bool carLayerMaskSet_ = false;
+    // The engine push's turn off the ground's normal, for the path yaw it was worked out at.
+    bool pushTurnTaken_ = false;
+    float pushTurnYaw_ = 0;
+    engine::Quaternion pushTurn_;
     engine::Ref<CarFlips> flips_;
     engine::Ref<CarCollisionHandler> collisionHandler_;
     engine::Ref<CarVisualsController> visuals_;

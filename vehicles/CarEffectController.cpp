@@ -187,21 +187,42 @@ void CarEffectController::InitializeExhaustFlames() {
 
 void CarEffectController::Update() {
     UpdateCoinBursts(engine::Time::DeltaTime());
-    if (!carController) return;
-    UpdateFlames();
+    const CarController* car = carController.Get();
+    if (!car) return;
+    // The car is read once for the effects: nothing they do changes its pedals, speed or wheels.
+    const CarReading r = Read(*car);
+    UpdateFlames(r);
     if (useBetterDustLogic) {
-        UpdateDust2();
+        UpdateDust2(r);
     } else {
-        UpdateDust();
+        UpdateDust(r);
     }
-    UpdateSpeedLines(engine::Time::DeltaTime());
+    UpdateSpeedLines(r, engine::Time::DeltaTime());
+}
+
+CarEffectController::CarReading CarEffectController::Read(const CarController& car) {
+    CarReading r;
+    r.car = &car;
+    r.gas = car.IsGasDown();
+    r.rearOnGround = car.IsRearWheelOnGround();
+    r.velocity = car.Velocity();
+    r.speed = r.velocity.Magnitude();
+    return r;
+}
+
+bool CarEffectController::CarReading::Brake() const {
+    if (brake_ < 0) brake_ = car->IsBrakeDown() ? 1 : 0;
+    return brake_ == 1;
 }
 
 void CarEffectController::UpdateFlames() {
+    if (const CarController* car = carController.Get()) UpdateFlames(Read(*car));
+}
+
+void CarEffectController::UpdateFlames(const CarReading& r) {
     engine::GameObject* group = exhaustFlames.Get();
-    const CarController* car = carController.Get();
-    if (!group || !exhaustFlamesInitialized || !car) return;
-    const bool gas = car->IsGasDown();
+    if (!group || !exhaustFlamesInitialized) return;
+    const bool gas = r.gas;
     if (gas == gasDown) return;
     gasDown = gas;
     if (gas) group->SetActive(true);
@@ -220,15 +241,15 @@ float CarEffectController::EmitterRate(float rate, const DustInput& in) {
     return 0;
 }
 
-void CarEffectController::UpdateParticles(std::vector<engine::Ref<ParticleSystem>>& group, float rate, bool burnout) {
-    const CarController* car = carController.Get();
+void CarEffectController::UpdateParticles(const CarReading& r, std::vector<engine::Ref<ParticleSystem>>& group,
+                                          float rate, bool burnout) {
     DustInput in;
-    in.rearOnGround = car->IsRearWheelOnGround();
+    in.rearOnGround = r.rearOnGround;
     in.burnout = burnout;
     in.desert = isItDesertDust;
-    in.onSand = car->isOnSand;
-    in.gasOrBrake = car->IsGasDown() || car->IsBrakeDown();
-    in.speed = car->Velocity().Magnitude();
+    in.onSand = r.car->isOnSand;
+    in.gasOrBrake = r.gas || r.Brake();
+    in.speed = r.speed;
     const float value = EmitterRate(rate, in);
     for (auto& ref : group)
         if (ParticleSystem* p = ref.Get()) {
@@ -238,28 +259,31 @@ void CarEffectController::UpdateParticles(std::vector<engine::Ref<ParticleSystem
 }
 
 void CarEffectController::UpdateDust() {
-    const CarController* car = carController.Get();
-    const float speed = car->Velocity().Magnitude();
-    if (car->isOnSand) {
+    if (const CarController* car = carController.Get()) UpdateDust(Read(*car));
+}
+
+void CarEffectController::UpdateDust(const CarReading& r) {
+    const float speed = r.speed;
+    if (r.car->isOnSand) {
         Show(DesertDustParent.Get(), true);
-        UpdateParticles(dustParticles, 0, false);
-        UpdateParticles(desertDustParticles, speed < 5 ? 0 : dustRate, false);
+        UpdateParticles(r, dustParticles, 0, false);
+        UpdateParticles(r, desertDustParticles, speed < 5 ? 0 : dustRate, false);
     } else if (isItDesertDust) {
-        UpdateParticles(desertDustParticles, dustRate, false);
+        UpdateParticles(r, desertDustParticles, dustRate, false);
     } else {
-        UpdateParticles(desertDustParticles, 0, false);
-        UpdateParticles(dustParticles, speed > 20 ? 0 : dustRate, car->IsGasDown() && car->IsBrakeDown());
+        UpdateParticles(r, desertDustParticles, 0, false);
+        UpdateParticles(r, dustParticles, speed > 20 ? 0 : dustRate, r.gas && r.Brake());
     }
 }
 
-void CarEffectController::UpdateParticles2(std::vector<engine::Ref<ParticleSystem>>& group, bool desert) {
-    const CarController* car = carController.Get();
-    const bool sandy = isItDesertDust || car->isOnSand;
-    const float speed = car->Velocity().Magnitude();
-    const bool pedal = car->IsGasDown() || car->IsBrakeDown();
+void CarEffectController::UpdateParticles2(const CarReading& r, std::vector<engine::Ref<ParticleSystem>>& group,
+                                           bool desert) {
+    const bool sandy = isItDesertDust || r.car->isOnSand;
+    const float speed = r.speed;
+    const bool pedal = r.gas || r.Brake();
     float value = 0;
-    if (speed > (desert ? 1.0f : 5.0f) && car->IsRearWheelOnGround() && (desert || pedal)) value = 2 * speed;
-    if (car->IsGasDown() && car->IsBrakeDown()) value = 2 * dustRate;
+    if (speed > (desert ? 1.0f : 5.0f) && r.rearOnGround && (desert || pedal)) value = 2 * speed;
+    if (r.gas && r.Brake()) value = 2 * dustRate;
     for (auto& ref : group)
         if (ParticleSystem* p = ref.Get()) {
             p->emission.rateOverTime = desert == sandy ? value : 0.0f;
@@ -268,15 +292,20 @@ void CarEffectController::UpdateParticles2(std::vector<engine::Ref<ParticleSyste
 }
 
 void CarEffectController::UpdateDust2() {
-    if (!carController) return;
-    UpdateParticles2(desertDustParticles, true);
-    UpdateParticles2(dustParticles, false);
+    if (const CarController* car = carController.Get()) UpdateDust2(Read(*car));
+}
+
+void CarEffectController::UpdateDust2(const CarReading& r) {
+    UpdateParticles2(r, desertDustParticles, true);
+    UpdateParticles2(r, dustParticles, false);
 }
 
 void CarEffectController::UpdateSpeedLines(float dt) {
-    const CarController* car = carController.Get();
-    if (!car) return;
-    ApplySpeedLines(car->Velocity(), car->IsAnyWheelOnAir(), dt);
+    if (const CarController* car = carController.Get()) UpdateSpeedLines(Read(*car), dt);
+}
+
+void CarEffectController::UpdateSpeedLines(const CarReading& r, float dt) {
+    ApplySpeedLines(r.velocity, r.car->IsAnyWheelOnAir(), dt);
 }
 
 void CarEffectController::ApplySpeedLines(const engine::Vector3& velocity, bool wheelInAir, float dt) {

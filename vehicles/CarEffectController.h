@@ -115,8 +115,26 @@ private:
     bool started_ = false;
     void InitializeExhaustFlames();
     void CreateSpeedLines();
-    void UpdateParticles(std::vector<engine::Ref<engine::ParticleSystem>>& group, float rate, bool burnout);
-    void UpdateParticles2(std::vector<engine::Ref<engine::ParticleSystem>>& group, bool desert);
+    /// What the effects of a frame read of the car. The brake is read when first asked for, as
+    /// the player's pedal is read only when the rules need it.
+    struct CarReading {
+        const CarController* car = nullptr;
+        bool gas = false, rearOnGround = false;
+        engine::Vector3 velocity;
+        float speed = 0;
+        bool Brake() const;
+
+    private:
+        mutable signed char brake_ = -1;
+    };
+    static CarReading Read(const CarController& car);
+    void UpdateFlames(const CarReading& r);
+    void UpdateDust(const CarReading& r);
+    void UpdateDust2(const CarReading& r);
+    void UpdateSpeedLines(const CarReading& r, float dt);
+    void UpdateParticles(const CarReading& r, std::vector<engine::Ref<engine::ParticleSystem>>& group, float rate,
+                         bool burnout);
+    void UpdateParticles2(const CarReading& r, std::vector<engine::Ref<engine::ParticleSystem>>& group, bool desert);
     static engine::GameObject* CreateUnder(const engine::Template* t, engine::Transform* parent);
     static void Collect(engine::Transform* parent, std::vector<engine::Ref<engine::ParticleSystem>>& out);
     static void Show(engine::Transform* t, bool shown);

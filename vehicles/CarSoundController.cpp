@@ -154,10 +154,22 @@ void CarSoundController::Update() {
     const CarController* c = car.Get();
     if (!c || !c->IsAlive || isPaused) return;
     const float dt = engine::Time::DeltaTime();
-    UusTesti(dt);
-    UpdateSkidding();
-    UpdateVornak3Acceleration(dt);
-    UpdateRolling();
+    // The car is read once for the four parts: nothing they do changes its pedals or speed.
+    const CarReading r = Read(*c);
+    UusTesti(r, dt);
+    UpdateSkidding(r);
+    UpdateVornak3Acceleration(r, dt);
+    UpdateRolling(r);
+}
+
+CarSoundController::CarReading CarSoundController::Read(const CarController& c) {
+    CarReading r;
+    r.car = &c;
+    r.gas = c.IsGasDown();
+    r.brake = c.IsBrakeDown();
+    r.revving = r.gas || (r.brake && c.IsGoingRightDirection());
+    r.speed = c.Velocity().Magnitude();
+    return r;
 }
 
 bool CarSoundController::IsRevving() const {
@@ -167,11 +179,13 @@ bool CarSoundController::IsRevving() const {
 }
 
 void CarSoundController::UusTesti(float dt) {
-    const CarController* c = car.Get();
-    if (!c) return;
-    if (IsRevving()) {
+    if (const CarController* c = car.Get()) UusTesti(Read(*c), dt);
+}
+
+void CarSoundController::UusTesti(const CarReading& r, float dt) {
+    if (r.revving) {
         const float step = RpmAccelerationSpeed / static_cast<float>(gear + 1);
-        if (c->IsRearWheelOnGround()) {
+        if (r.car->IsRearWheelOnGround()) {
             rpm = MoveTowards(rpm, TopRPM, step * dt);
             if (rpm + 1 >= TopRPM) {
                 ++gear;
@@ -204,25 +218,30 @@ void CarSoundController::PlayReleaseGas() {
 }
 
 void CarSoundController::UpdateVornak3Acceleration(float dt) {
-    const CarController* c = car.Get();
-    if (!c) return;
-    const bool burnout = c->IsGasDown() && c->IsBrakeDown();
+    if (const CarController* c = car.Get()) UpdateVornak3Acceleration(Read(*c), dt);
+}
+
+void CarSoundController::UpdateVornak3Acceleration(const CarReading& r, float dt) {
+    const CarController* c = r.car;
+    const bool burnout = r.gas && r.brake;
     if (burnout) doneBurnout = true;
     const bool burnt = burnout || doneBurnout;
-    bool revving = IsRevving();
+    bool revving = r.revving;
+    engine::AudioSource* accel = accelerationSource.Get();
+    engine::AudioSource* limiter = maxRpmSource.Get();
     const ILevelRun* level = ILevelRun::Instance;
     if (level && level->GetGameState() == GameState::NotStarted) {
-        if (c->IsGasDown() && !burnt) {
+        if (r.gas && !burnt) {
             // Revving on the start line: only the limiter is heard.
             StopIf(idleSource.Get());
             StopIf(clipSource.Get());
-            StopIf(accelerationSource.Get());
-            PlayIfNot(maxRpmSource.Get());
+            StopIf(accel);
+            PlayIfNot(limiter);
             return;
         }
-        if (engine::AudioSource* limiter = maxRpmSource.Get(); limiter && limiter->isPlaying()) {
+        if (limiter && limiter->isPlaying()) {
             limiter->Stop();
-            if (c->IsGasDown())
+            if (r.gas)
                 revving = true;
             else
                 PlayReleaseGas();
@@ -231,17 +250,15 @@ void CarSoundController::UpdateVornak3Acceleration(float dt) {
     if (revving) {
         const bool atTop = std::fabs(rpm - TopRPM) < 1.0f;
         if (!UseRevLimiter || c->IsAnyWheelOnGround() || !atTop) {
-            PlayIfNot(accelerationSource.Get());
-            StopIf(maxRpmSource.Get());
+            PlayIfNot(accel);
+            StopIf(limiter);
         } else {
-            PlayIfNot(maxRpmSource.Get());
-            StopIf(accelerationSource.Get());
+            PlayIfNot(limiter);
+            StopIf(accel);
         }
         StopIf(idleSource.Get());
         StopIf(clipSource.Get());
     } else {
-        engine::AudioSource* accel = accelerationSource.Get();
-        engine::AudioSource* limiter = maxRpmSource.Get();
         if ((accel && accel->isPlaying()) || (limiter && limiter->isPlaying())) {
             StopIf(accel);
             StopIf(limiter);
@@ -255,15 +272,19 @@ void CarSoundController::UpdateVornak3Acceleration(float dt) {
             if (releaseTimer >= 0.4f * release) idle->Play();
         }
     }
-    if (engine::AudioSource* accel = accelerationSource.Get()) accel->pitch = AccelerationPitch(rpm);
+    if (accel) accel->pitch = AccelerationPitch(rpm);
 }
 
 void CarSoundController::UpdateSkidding() {
-    const CarController* c = car.Get();
+    if (const CarController* c = car.Get()) UpdateSkidding(Read(*c));
+}
+
+void CarSoundController::UpdateSkidding(const CarReading& r) {
     engine::AudioSource* skid = skidSource.Get();
-    if (!c || !skid) return;
-    const float speed = c->Velocity().Magnitude();
-    const bool gas = c->IsGasDown(), brake = c->IsBrakeDown();
+    if (!skid) return;
+    const CarController* c = r.car;
+    const float speed = r.speed;
+    const bool gas = r.gas, brake = r.brake;
     const bool burnout = gas && brake;
     const bool skidding =
         ((gas || brake) && speed > 1 && !c->IsGoingRightDirection()) || (gas && speed < 25) || burnout;
@@ -274,10 +295,14 @@ void CarSoundController::UpdateSkidding() {
 }
 
 void CarSoundController::UpdateRolling() {
-    const CarController* c = car.Get();
+    if (const CarController* c = car.Get()) UpdateRolling(Read(*c));
+}
+
+void CarSoundController::UpdateRolling(const CarReading& r) {
     engine::AudioSource* rolling = rollingWheelsSource.Get();
-    if (!c || !rolling) return;
-    const float speed = c->Velocity().Magnitude();
+    if (!rolling) return;
+    const CarController* c = r.car;
+    const float speed = r.speed;
     const bool on = c->IsAnyWheelOnGround() && speed > 1;
     if (on != rolling->isPlaying()) on ? rolling->Play() : rolling->Stop();
     if (c->GroundMaterial != previousGroundMaterial) {

@@ -101,6 +101,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// What the parts of a frame read of the car.
+    struct CarReading {
+        const CarController* car = nullptr;
+        bool gas = false, brake = false, revving = false;
+        float speed = 0;
+    };
+    static CarReading Read(const CarController& c);
+    void UusTesti(const CarReading& r, float dt);
+    void UpdateSkidding(const CarReading& r);
+    void UpdateVornak3Acceleration(const CarReading& r, float dt);
+    void UpdateRolling(const CarReading& r);
     /// The clips bound and the sources made and set (once).
     void Prepare();
     bool prepared_ = false;

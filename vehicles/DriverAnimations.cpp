@@ -58,8 +58,10 @@ void DriverAnimations::Update() {
     UpdateLean(c->IsFlipBackwardDown(), c->IsFlipForwardDown(), engine::Time::DeltaTime());
     if (engine::Transform* reference = physicsReferenceObject.Get()) {
         const engine::Vector3 p = reference->LocalPosition();
-        SetXBump(p.z);
-        SetYBump(p.y);
+        if (engine::Animator* a = animator.Get()) {
+            a->SetFloat(kBumpXId, p.z);
+            a->SetFloat(kBumpYId, p.y);
+        }
         if (JoltPoseScale != 0) {
             const engine::Vector3 pose = restPosition_ + engine::Vector3(0, p.y, p.z) * JoltPoseScale;
             // A pose the figure holds already is not written again, so that its subtree is not marked
@@ -69,10 +71,17 @@ void DriverAnimations::Update() {
     }
     // Leaning back tips the head toward the tail (negative pitch about x).
     if (LeanPoseDegrees != 0) {
-        const engine::Quaternion turn = restRotation_ * engine::Quaternion::Euler(lean * LeanPoseDegrees, 0, 0);
+        // The turn of a tip angle is worked out once while the angle holds (a driver holds a lean
+        // for most of a race).
+        const float degrees = lean * LeanPoseDegrees;
+        if (!turnTaken_ || !engine::SameBits(degrees, turnDegrees_)) {
+            turnDegrees_ = degrees;
+            turn_ = restRotation_ * engine::Quaternion::Euler(degrees, 0, 0);
+            normalizedTurn_ = engine::Quaternion::Normalize(turn_);
+            turnTaken_ = true;
+        }
         // Compared as the transform keeps it (normalised); written as before.
-        if (!engine::SameBits(engine::Quaternion::Normalize(turn), transform().LocalRotation()))
-            transform().SetLocalRotation(turn);
+        if (!engine::SameBits(normalizedTurn_, transform().LocalRotation())) transform().SetLocalRotation(turn_);
     }
 }
 

@@ -57,4 +57,8 @@ protected:
 private:
     engine::Quaternion restRotation_ = engine::Quaternion::identity();
     engine::Vector3 restPosition_;
+    // The figure's turn at the last tip angle, as worked out and normalised.
+    bool turnTaken_ = false;
+    float turnDegrees_ = 0;
+    engine::Quaternion turn_, normalizedTurn_;
 };

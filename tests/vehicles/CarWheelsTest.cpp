@@ -1,6 +1,7 @@
 // Tyre spin, ground materials, and the wheel rays of a dead car.
 #include "CarTestWorld.h"
 #include "engine/graphics/MeshFilter.h"
+#include "engine/math/SameBits.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Application.h"
 #include "level_objects/DeformMesh.h"
@@ -128,6 +129,36 @@ TEST(CarWheelsTest, EachWheelsRayStartsAtItsNodeAndPointsDownItsUp) {
             }
         }
         EXPECT_GT(car->Position().x + std::abs(car->Up().z) + std::abs(car->Up().x), 0.5f) << "the body moved";
+    }
+}
+
+// The engine pushes at the wheels' positions: taken with the wheels' rays while the nodes stand, read
+// again from a node that has moved since; the node's own position to the bit either way.
+TEST(CarWheelsTest, TheWheelPositionsAreTheNodesToTheBit) {
+    enum class Move { Nothing, TheCar, ARearWheel };
+    const struct {
+        const char* name;
+        Move move;
+    } cases[] = {
+        {"as taken", Move::Nothing}, {"the car moved", Move::TheCar}, {"a rear wheel moved", Move::ARearWheel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarWorld w;
+        w.MakeLevel(GameState::Running);
+        CarController* car = w.Spawn(Car::Camaro, false);
+        ASSERT_NE(car, nullptr);
+        w.Hold({.gas = true});
+        w.Seconds(1);
+        car->TakeWheelFrames();
+        const Vector3 taken = car->WheelFrameAt(2).origin;
+        if (c.move == Move::TheCar) car->transform().SetPosition(car->Position() + Vector3(0.5f, 0.25f, 0));
+        engine::Transform& rear = *car->Wheels[2].Get();
+        if (c.move == Move::ARearWheel) rear.SetLocalPosition(rear.LocalPosition() + Vector3(0, 0.1f, 0));
+        const Vector3 front = car->FrontWheelPosition();
+        const Vector3 back = car->RearWheelPosition();
+        EXPECT_TRUE(engine::SameBits(front, (car->Wheels[0]->Position() + car->Wheels[1]->Position()) * 0.5f));
+        EXPECT_TRUE(engine::SameBits(back, (rear.Position() + car->Wheels[3]->Position()) * 0.5f));
+        EXPECT_EQ(engine::SameBits(rear.Position(), taken), c.move == Move::Nothing);
     }
 }
 
