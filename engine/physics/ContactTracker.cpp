@@ -33,7 +33,7 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     runs_.reserve(1024);
     merged_.reserve(512);
     manifoldRuns_.reserve(1024);
-    lastManifoldRuns_.reserve(1024);
+    readAt_.reserve(512);
     sorted_.reserve(1024);
     sortedKeys_.reserve(1024);
     current_.reserve(512);
@@ -45,7 +45,6 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
 }
 
 void ContactTracker::Record(btDispatcher& dispatcher, UnchangedTest unchanged) {
-    manifoldRuns_.swap(lastManifoldRuns_);
     if (!ReadManifolds(dispatcher, unchanged, unchanged.unchanged != nullptr)) {
         ReadManifolds(dispatcher, unchanged, false);
     }
@@ -54,8 +53,12 @@ void ContactTracker::Record(btDispatcher& dispatcher, UnchangedTest unchanged) {
 bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest unchanged, bool carry) {
     points_.clear();
     runs_.clear();
-    manifoldRuns_.clear();
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* list = manifolds > 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
+    // The entries up to here are the last step's, those from here on this one's.
+    sameCarry_ = carry && manifoldRuns_.size() == static_cast<std::size_t>(manifolds);
+    carriedRuns_ = 0;
+    manifoldRuns_.resize(static_cast<std::size_t>(manifolds));
     // The key of the run made last, read or carried: a read point of that pair goes on with it.
     bool anyRun = false;
     bool lastCarried = false;
@@ -65,37 +68,39 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
     const btCollisionObject* tested1 = nullptr;
     bool testedUnchanged = false;
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const btPersistentManifold* manifold = list[m];
+        ManifoldRuns& own = manifoldRuns_[static_cast<std::size_t>(m)];
+        const bool wasCarried = own.carried;
         const int count = manifold->getNumContacts();
-        ManifoldRuns& own = manifoldRuns_.emplace_back();
-        own.manifold = manifold;
-        if (count == 0) continue;
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
         // Most manifolds of a level at rest are a zone's over a build: Bullet left them as they were,
-        // at the same place in its list, so they give what they gave at the last step.
-        if (carry && static_cast<std::size_t>(m) < lastManifoldRuns_.size()) {
-            const ManifoldRuns& last = lastManifoldRuns_[static_cast<std::size_t>(m)];
-            // Its first run must not go on from the run before, as it did not at the last step.
-            const bool same =
-                last.manifold == manifold && last.repeatable && (last.count == 0 || !anyRun || lastKey != last.keys[0]);
-            if (same && (first != tested0 || second != tested1)) {
+        // at the same place in its list, so they give what they gave at the last step. Its first run
+        // must not go on from the run before, as it did not at the last step.
+        if (carry && count > 0 && own.manifold == manifold && own.repeatable &&
+            (own.count == 0 || !anyRun || lastKey != own.keys[0])) {
+            if (first != tested0 || second != tested1) {
                 tested0 = first;
                 tested1 = second;
                 testedUnchanged =
                     unchanged.unchanged(unchanged.context, *first) && unchanged.unchanged(unchanged.context, *second);
             }
-            if (same && testedUnchanged) {
-                own = last;
+            if (testedUnchanged) {
                 own.carried = true;
-                if (last.count > 0) {
+                sameCarry_ = sameCarry_ && wasCarried;
+                carriedRuns_ += static_cast<std::size_t>(own.count);
+                if (own.count > 0) {
                     anyRun = true;
                     lastCarried = true;
-                    lastKey = last.keys[last.count - 1];
+                    lastKey = own.keys[own.count - 1];
                 }
                 continue;
             }
         }
+        sameCarry_ = sameCarry_ && !wasCarried;
+        own = ManifoldRuns{};
+        own.manifold = manifold;
+        if (count == 0) continue;
         const bool solid = first->hasContactResponse() && second->hasContactResponse();
         // A manifold's points mostly name the same child shapes: look their colliders up once.
         int index0 = -1, index1 = -1, s0 = -1, s1 = -1;
@@ -168,16 +173,39 @@ void ContactTracker::UncarryRuns() {
             runs_.push_back({own.keys[r], static_cast<int>(points_.size()), 1, static_cast<int>(m)});
         }
     }
+    carriedRuns_ = 0;
+    sameCarry_ = false;
+}
+
+bool ContactTracker::MergeSteady() {
+    // The pairs that carried on at the last step carry on now, and only they: all there, each at its
+    // place, with keys no read pair has. When the read pairs are the last step's, key for key, each
+    // takes the place of its last one, as the merge below would put it.
+    if (!sameCarry_ || !readAtValid_ || next_.size() != readAt_.size()) return false;
+    for (std::size_t r = 0; r < readAt_.size(); ++r) {
+        if (next_[r].key != current_[static_cast<std::size_t>(readAt_[r])].key) return false;
+    }
+    merged_.clear();
+    for (std::size_t r = 0; r < readAt_.size(); ++r) {
+        Pair& p = current_[static_cast<std::size_t>(readAt_[r])];
+        merged_.push_back(p);
+        p = next_[r];
+    }
+    next_.swap(merged_);
+    return true;
 }
 
 bool ContactTracker::MergeCarried() {
     // The last step's pairs of the manifolds carried, in key order: each is its manifold's run's pair.
-    std::size_t carriedRuns = 0;
-    for (const ManifoldRuns& own : manifoldRuns_) {
-        if (own.carried) carriedRuns += static_cast<std::size_t>(own.count);
-    }
+    const std::size_t carriedRuns = carriedRuns_;
     mergedInPlace_ = false;
+    steady_ = false;
     if (carriedRuns == 0) return true;
+    if (MergeSteady()) {
+        mergedInPlace_ = true;
+        steady_ = true;
+        return true;
+    }
     const auto isCarried = [this](const Pair& p) {
         return p.manifold >= 0 && static_cast<std::size_t>(p.manifold) < manifoldRuns_.size() &&
                manifoldRuns_[static_cast<std::size_t>(p.manifold)].carried;
@@ -358,6 +386,26 @@ void ContactTracker::Dispatch() {
     const auto event = [](Phase phase, From from, std::size_t index) {
         return Event{phase, from, static_cast<int>(index)};
     };
+    const auto matched = [&](Pair& was, Pair& now) {
+        if (now.carried || SamePair(was, now)) {
+            // The same colliders on the same bodies: what made its stay quiet still does.
+            if (was.bodyA == now.bodyA && was.bodyB == now.bodyB) now.quietAt = was.quietAt;
+            events_.push_back(event(Phase::Stay, From::Now, j));
+        } else {
+            events_.push_back(event(Phase::Exit, From::Ended, i));
+            events_.push_back(event(Phase::Enter, From::Now, j));
+        }
+        ++i;
+        ++j;
+    };
+    if (steady_) {
+        // Every pair stays where it was, the read ones matched with their last ones in turn.
+        for (const int at : readAt_) {
+            for (; j < static_cast<std::size_t>(at); ++j) events_.push_back(event(Phase::Stay, From::Now, j));
+            matched(before[i], after[j]);
+        }
+        for (; j < after.size(); ++j) events_.push_back(event(Phase::Stay, From::Now, j));
+    }
     while (i < before.size() || j < after.size()) {
         if (j >= after.size() || (i < before.size() && before[i].key < after[j].key)) {
             events_.push_back(event(Phase::Exit, From::Ended, i++));
@@ -365,18 +413,7 @@ void ContactTracker::Dispatch() {
             events_.push_back(event(after[j].carried ? Phase::Stay : Phase::Enter, From::Now, j));
             ++j;
         } else {
-            if (after[j].carried || SamePair(before[i], after[j])) {
-                // The same colliders on the same bodies: what made its stay quiet still does.
-                if (before[i].bodyA == after[j].bodyA && before[i].bodyB == after[j].bodyB) {
-                    after[j].quietAt = before[i].quietAt;
-                }
-                events_.push_back(event(Phase::Stay, From::Now, j));
-            } else {
-                events_.push_back(event(Phase::Exit, From::Ended, i));
-                events_.push_back(event(Phase::Enter, From::Now, j));
-            }
-            ++i;
-            ++j;
+            matched(before[i], after[j]);
         }
     }
     if (!mergedInPlace_) current_.swap(next_);
@@ -384,14 +421,25 @@ void ContactTracker::Dispatch() {
     dispatching_ = true;
     DeliverFrom(0);
     // Pairs that Forget ended during the calls leave only now: the events named them by place.
-    DropForgotten();
+    const bool dropped = DropForgotten();
     events_.clear();
     forgotten_.clear();
     dispatching_ = false;
+    if (!steady_ || dropped) NoteReadPlaces();
 }
 
-void ContactTracker::DropForgotten() {
-    if (!forgotten_.empty()) std::erase_if(current_, [](const Pair& p) { return p.forgotten; });
+void ContactTracker::NoteReadPlaces() {
+    readAt_.clear();
+    for (std::size_t k = 0; k < current_.size(); ++k) {
+        if (!current_[k].carried) readAt_.push_back(static_cast<int>(k));
+    }
+    readAtValid_ = true;
+}
+
+bool ContactTracker::DropForgotten() {
+    if (forgotten_.empty()) return false;
+    std::erase_if(current_, [](const Pair& p) { return p.forgotten; });
+    return true;
 }
 
 std::size_t ContactTracker::PairCount() const {
@@ -406,6 +454,8 @@ const ContactTracker::Pair& ContactTracker::PairOf(const Event& event) const {
 }
 
 void ContactTracker::DeliverFrom(std::size_t first) {
+    // Only a call changes a component list.
+    std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
     // By index: a call may end more pairs, which adds events.
     for (std::size_t k = first; k < events_.size(); ++k) {
         const Event event = events_[k];
@@ -413,7 +463,6 @@ void ContactTracker::DeliverFrom(std::size_t first) {
         // they do changes only with a component list, so a quiet pair is looked at again only then.
         if (event.phase == Phase::Stay) {
             Pair& resting = current_[static_cast<std::size_t>(event.index)];
-            const std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
             if (resting.quietAt == changes) continue;
             if (QuietStay(resting)) {
                 resting.quietAt = changes;
@@ -423,6 +472,7 @@ void ContactTracker::DeliverFrom(std::size_t first) {
         // A copy: a call may add forgotten pairs.
         const Pair pair = PairOf(event);
         Deliver(event.phase, pair);
+        changes = records_.OwnerWorld().ComponentChanges();
     }
 }
 
@@ -453,7 +503,9 @@ void ContactTracker::Forget(int slot, ObjectId id) {
         if (dispatching_) p.forgotten = true;
     }
     if (dispatching_) return;  // the running dispatch delivers them
+    if (first == events_.size()) return;
     std::erase_if(current_, gone);
+    readAtValid_ = false;
     dispatching_ = true;
     DeliverFrom(first);
     DropForgotten();
@@ -463,11 +515,13 @@ void ContactTracker::Forget(int slot, ObjectId id) {
 }
 
 void ContactTracker::Clear() {
+    readAtValid_ = false;
+    carriedRuns_ = 0;
+    sameCarry_ = false;
     points_.clear();
     runs_.clear();
     merged_.clear();
     manifoldRuns_.clear();
-    lastManifoldRuns_.clear();
     current_.clear();
     next_.clear();
     contacts_.clear();
