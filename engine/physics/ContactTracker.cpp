@@ -55,10 +55,11 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
     runs_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     btPersistentManifold* const* list = manifolds > 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
-    // The entries up to here are the last step's, those from here on this one's.
-    sameCarry_ = carry && manifoldRuns_.size() == static_cast<std::size_t>(manifolds);
-    carriedRuns_ = 0;
+    // The entries up to the manifold being read are this step's, from it on the last step's.
+    bool sameCarry = carry && manifoldRuns_.size() == static_cast<std::size_t>(manifolds);
+    std::size_t carriedRuns = 0;
     manifoldRuns_.resize(static_cast<std::size_t>(manifolds));
+    ManifoldRuns* const entries = manifoldRuns_.data();
     // The key of the run made last, read or carried: a read point of that pair goes on with it.
     bool anyRun = false;
     bool lastCarried = false;
@@ -69,7 +70,7 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
     bool testedUnchanged = false;
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = list[m];
-        ManifoldRuns& own = manifoldRuns_[static_cast<std::size_t>(m)];
+        ManifoldRuns& own = entries[m];
         const bool wasCarried = own.carried;
         const int count = manifold->getNumContacts();
         const btCollisionObject* first = manifold->getBody0();
@@ -87,8 +88,8 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
             }
             if (testedUnchanged) {
                 own.carried = true;
-                sameCarry_ = sameCarry_ && wasCarried;
-                carriedRuns_ += static_cast<std::size_t>(own.count);
+                sameCarry = sameCarry && wasCarried;
+                carriedRuns += static_cast<std::size_t>(own.count);
                 if (own.count > 0) {
                     anyRun = true;
                     lastCarried = true;
@@ -97,7 +98,7 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
                 continue;
             }
         }
-        sameCarry_ = sameCarry_ && !wasCarried;
+        sameCarry = sameCarry && !wasCarried;
         own = ManifoldRuns{};
         own.manifold = manifold;
         if (count == 0) continue;
@@ -161,6 +162,8 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
             for (int r = 0; r < own.count; ++r) own.keys[r] = runs_[static_cast<std::size_t>(firstRun + r)].key;
         }
     }
+    sameCarry_ = sameCarry;
+    carriedRuns_ = carriedRuns;
     return true;
 }
 
@@ -181,7 +184,9 @@ bool ContactTracker::MergeSteady() {
     // The pairs that carried on at the last step carry on now, and only they: all there, each at its
     // place, with keys no read pair has. When the read pairs are the last step's, key for key, each
     // takes the place of its last one, as the merge below would put it.
-    if (!sameCarry_ || !readAtValid_ || next_.size() != readAt_.size()) return false;
+    if (!sameCarry_) return false;
+    if (!readAtValid_) NoteReadPlaces();
+    if (next_.size() != readAt_.size()) return false;
     for (std::size_t r = 0; r < readAt_.size(); ++r) {
         if (next_[r].key != current_[static_cast<std::size_t>(readAt_[r])].key) return false;
     }
@@ -386,46 +391,79 @@ void ContactTracker::Dispatch() {
     const auto event = [](Phase phase, From from, std::size_t index) {
         return Event{phase, from, static_cast<int>(index)};
     };
-    const auto matched = [&](Pair& was, Pair& now) {
-        if (now.carried || SamePair(was, now)) {
-            // The same colliders on the same bodies: what made its stay quiet still does.
-            if (was.bodyA == now.bodyA && was.bodyB == now.bodyB) now.quietAt = was.quietAt;
-            events_.push_back(event(Phase::Stay, From::Now, j));
-        } else {
-            events_.push_back(event(Phase::Exit, From::Ended, i));
-            events_.push_back(event(Phase::Enter, From::Now, j));
-        }
-        ++i;
-        ++j;
-    };
-    if (steady_) {
-        // Every pair stays where it was, the read ones matched with their last ones in turn.
-        for (const int at : readAt_) {
-            for (; j < static_cast<std::size_t>(at); ++j) events_.push_back(event(Phase::Stay, From::Now, j));
-            matched(before[i], after[j]);
-        }
-        for (; j < after.size(); ++j) events_.push_back(event(Phase::Stay, From::Now, j));
-    }
-    while (i < before.size() || j < after.size()) {
+    // A steady step's events are its pairs in order: they are called as they are walked.
+    while (!steady_ && (i < before.size() || j < after.size())) {
         if (j >= after.size() || (i < before.size() && before[i].key < after[j].key)) {
             events_.push_back(event(Phase::Exit, From::Ended, i++));
         } else if (i >= before.size() || after[j].key < before[i].key) {
             events_.push_back(event(after[j].carried ? Phase::Stay : Phase::Enter, From::Now, j));
             ++j;
         } else {
-            matched(before[i], after[j]);
+            if (after[j].carried || SamePair(before[i], after[j])) {
+                // The same colliders on the same bodies: what made its stay quiet still does.
+                if (before[i].bodyA == after[j].bodyA && before[i].bodyB == after[j].bodyB) {
+                    after[j].quietAt = before[i].quietAt;
+                }
+                events_.push_back(event(Phase::Stay, From::Now, j));
+            } else {
+                events_.push_back(event(Phase::Exit, From::Ended, i));
+                events_.push_back(event(Phase::Enter, From::Now, j));
+            }
+            ++i;
+            ++j;
         }
     }
     if (!mergedInPlace_) current_.swap(next_);
 
     dispatching_ = true;
+    if (steady_) DeliverSteady();
+    // The events of the pairs that calls ended, after the step's own, or all of them.
     DeliverFrom(0);
     // Pairs that Forget ended during the calls leave only now: the events named them by place.
     const bool dropped = DropForgotten();
     events_.clear();
     forgotten_.clear();
     dispatching_ = false;
-    if (!steady_ || dropped) NoteReadPlaces();
+    // Taken again when a steady step needs them.
+    if (!steady_ || dropped) readAtValid_ = false;
+}
+
+void ContactTracker::DeliverSteady() {
+    // As DeliverFrom would call the events the merge by key makes: every pair stays, each read one
+    // matched with the last one in its place. A call only marks the pairs it ends.
+    std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
+    const auto stay = [&](std::size_t at) {
+        Pair& resting = current_[at];
+        if (resting.quietAt == changes || PassOverStay(resting, changes)) return;
+        const Pair pair = resting;
+        Deliver(Phase::Stay, pair);
+        changes = records_.OwnerWorld().ComponentChanges();
+    };
+    std::size_t j = 0;
+    for (std::size_t r = 0; r < readAt_.size(); ++r) {
+        for (const auto at = static_cast<std::size_t>(readAt_[r]); j < at; ++j) stay(j);
+        const Pair& was = next_[r];
+        Pair& now = current_[j];
+        if (now.carried || SamePair(was, now)) {
+            if (was.bodyA == now.bodyA && was.bodyB == now.bodyB) now.quietAt = was.quietAt;
+            stay(j);
+        } else {
+            const Pair ended = was;
+            Deliver(Phase::Exit, ended);
+            const Pair entered = current_[j];
+            Deliver(Phase::Enter, entered);
+            changes = records_.OwnerWorld().ComponentChanges();
+        }
+        ++j;
+    }
+    for (; j < current_.size(); ++j) stay(j);
+}
+
+bool ContactTracker::PassOverStay(Pair& resting, std::uint64_t changes) {
+    if (resting.quietAt == changes) return true;
+    if (!QuietStay(resting)) return false;
+    resting.quietAt = changes;
+    return true;
 }
 
 void ContactTracker::NoteReadPlaces() {
@@ -454,6 +492,7 @@ const ContactTracker::Pair& ContactTracker::PairOf(const Event& event) const {
 }
 
 void ContactTracker::DeliverFrom(std::size_t first) {
+    if (first >= events_.size()) return;
     // Only a call changes a component list.
     std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
     // By index: a call may end more pairs, which adds events.
@@ -461,13 +500,8 @@ void ContactTracker::DeliverFrom(std::size_t first) {
         const Event event = events_[k];
         // Most pairs of a step are resting ones between objects that keep no stay messages. Whether
         // they do changes only with a component list, so a quiet pair is looked at again only then.
-        if (event.phase == Phase::Stay) {
-            Pair& resting = current_[static_cast<std::size_t>(event.index)];
-            if (resting.quietAt == changes) continue;
-            if (QuietStay(resting)) {
-                resting.quietAt = changes;
-                continue;
-            }
+        if (event.phase == Phase::Stay && PassOverStay(current_[static_cast<std::size_t>(event.index)], changes)) {
+            continue;
         }
         // A copy: a call may add forgotten pairs.
         const Pair pair = PairOf(event);

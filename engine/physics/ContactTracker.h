@@ -62,8 +62,8 @@ private:
     static constexpr int KeptKeys = 2;
     struct ManifoldRuns {
         const btPersistentManifold* manifold = nullptr;
-        int count = 0;  // its runs
         std::uint64_t keys[KeptKeys] = {};
+        int count = 0;            // its runs
         bool repeatable = false;  // at most KeptKeys trigger runs, the first one its own
         bool carried = false;     // this step's runs are the last step's, not read (and not in runs_)
     };
@@ -117,6 +117,10 @@ private:
     bool DropForgotten();
     /// Calls the events from `first` on; a call may add more.
     void DeliverFrom(std::size_t first);
+    /// Calls a steady step's pairs, as the events the merge by key makes for them.
+    void DeliverSteady();
+    /// Whether a stay of the pair calls nothing, known quiet since `changes` or found so now.
+    bool PassOverStay(Pair& resting, std::uint64_t changes);
     void Deliver(Phase phase, const Pair& pair);
     void DeliverSide(Phase phase, const Pair& pair, bool sideA);
 
