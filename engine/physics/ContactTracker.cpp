@@ -95,6 +95,26 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
                     lastCarried = true;
                     lastKey = own.keys[own.count - 1];
                 }
+                // The manifolds after it between the same two objects mostly carry on as well: the same
+                // tests, taken in a tight walk, the objects' one already passed.
+                for (int k = m + 1; k < manifolds; ++k) {
+                    const btPersistentManifold* next = list[k];
+                    ManifoldRuns& entry = entries[k];
+                    if (entry.manifold != next || !entry.repeatable || next->getNumContacts() <= 0 ||
+                        next->getBody0() != first || next->getBody1() != second ||
+                        (entry.count > 0 && anyRun && lastKey == entry.keys[0])) {
+                        break;
+                    }
+                    sameCarry = sameCarry && entry.carried;
+                    entry.carried = true;
+                    carriedRuns += static_cast<std::size_t>(entry.count);
+                    if (entry.count > 0) {
+                        anyRun = true;
+                        lastCarried = true;
+                        lastKey = entry.keys[entry.count - 1];
+                    }
+                    m = k;
+                }
                 continue;
             }
         }
