@@ -33,6 +33,8 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     runs_.reserve(1024);
     merged_.reserve(512);
     manifoldRuns_.reserve(1024);
+    spans_.reserve(1024);
+    lastSpans_.reserve(1024);
     readAt_.reserve(512);
     sorted_.reserve(1024);
     sortedKeys_.reserve(1024);
@@ -45,6 +47,7 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
 }
 
 void ContactTracker::Record(btDispatcher& dispatcher, UnchangedTest unchanged) {
+    spans_.swap(lastSpans_);
     if (!ReadManifolds(dispatcher, unchanged, unchanged.unchanged != nullptr)) {
         ReadManifolds(dispatcher, unchanged, false);
     }
@@ -60,6 +63,8 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
     std::size_t carriedRuns = 0;
     manifoldRuns_.resize(static_cast<std::size_t>(manifolds));
     ManifoldRuns* const entries = manifoldRuns_.data();
+    spans_.clear();
+    std::size_t nextSpan = 0;  // the first of lastSpans_ that may begin at the manifold being read
     // The key of the run made last, read or carried: a read point of that pair goes on with it.
     bool anyRun = false;
     bool lastCarried = false;
@@ -68,7 +73,72 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
     const btCollisionObject* tested0 = nullptr;
     const btCollisionObject* tested1 = nullptr;
     bool testedUnchanged = false;
+    // Each carried manifold joins this step's spans.
+    const auto noteCarried = [&](int at, const btCollisionObject* first, const btCollisionObject* second) {
+        const ManifoldRuns& own = entries[at];
+        if (spans_.empty() || spans_.back().end != at || spans_.back().object0 != first ||
+            spans_.back().object1 != second) {
+            spans_.push_back({at, at, first, second});
+        }
+        Span& span = spans_.back();
+        span.end = at + 1;
+        span.runs += static_cast<std::size_t>(own.count);
+        if (own.count > 0) {
+            if (!span.anyRun) span.firstKey = own.keys[0];
+            span.anyRun = true;
+            span.lastKey = own.keys[own.count - 1];
+        }
+    };
+    // A span of the last step carries on whole when every manifold in it is still there with contacts,
+    // between the same two objects: then each one's tests come out as at the last step, but for how its
+    // first run follows the runs before and the objects' test, both taken once.
+    const auto spanCarries = [&](const Span& span) {
+        if (span.end > manifolds) return false;
+        for (int k = span.first; k < span.end; ++k) {
+            const btPersistentManifold* next = list[k];
+            if (entries[k].manifold != next || next->getNumContacts() <= 0 || next->getBody0() != span.object0 ||
+                next->getBody1() != span.object1) {
+                return false;
+            }
+        }
+        if (span.anyRun && anyRun && lastKey == span.firstKey) return false;
+        if (span.object0 != tested0 || span.object1 != tested1) {
+            tested0 = span.object0;
+            tested1 = span.object1;
+            testedUnchanged =
+                unchanged.unchanged(unchanged.context, *tested0) && unchanged.unchanged(unchanged.context, *tested1);
+        }
+        return testedUnchanged;
+    };
     for (int m = 0; m < manifolds; ++m) {
+        if (carry) {
+            while (nextSpan < lastSpans_.size() && lastSpans_[nextSpan].first < m) ++nextSpan;
+            if (nextSpan < lastSpans_.size() && lastSpans_[nextSpan].first == m && spanCarries(lastSpans_[nextSpan])) {
+                const Span& span = lastSpans_[nextSpan];
+                // Its manifolds were carried at the last step, and are again: their records stand.
+                carriedRuns += span.runs;
+                if (span.anyRun) {
+                    anyRun = true;
+                    lastCarried = true;
+                    lastKey = span.lastKey;
+                }
+                if (!spans_.empty() && spans_.back().end == span.first && spans_.back().object0 == span.object0 &&
+                    spans_.back().object1 == span.object1) {
+                    Span& joined = spans_.back();
+                    joined.end = span.end;
+                    joined.runs += span.runs;
+                    if (span.anyRun) {
+                        if (!joined.anyRun) joined.firstKey = span.firstKey;
+                        joined.anyRun = true;
+                        joined.lastKey = span.lastKey;
+                    }
+                } else {
+                    spans_.push_back(span);
+                }
+                m = span.end - 1;
+                continue;
+            }
+        }
         const btPersistentManifold* manifold = list[m];
         ManifoldRuns& own = entries[m];
         const bool wasCarried = own.carried;
@@ -95,6 +165,7 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
                     lastCarried = true;
                     lastKey = own.keys[own.count - 1];
                 }
+                noteCarried(m, first, second);
                 // The manifolds after it between the same two objects mostly carry on as well: the same
                 // tests, taken in a tight walk, the objects' one already passed.
                 for (int k = m + 1; k < manifolds; ++k) {
@@ -113,6 +184,7 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
                         lastCarried = true;
                         lastKey = entry.keys[entry.count - 1];
                     }
+                    noteCarried(k, first, second);
                     m = k;
                 }
                 continue;
@@ -198,6 +270,7 @@ void ContactTracker::UncarryRuns() {
     }
     carriedRuns_ = 0;
     sameCarry_ = false;
+    spans_.clear();
 }
 
 bool ContactTracker::MergeSteady() {
@@ -569,6 +642,8 @@ void ContactTracker::Forget(int slot, ObjectId id) {
 }
 
 void ContactTracker::Clear() {
+    spans_.clear();
+    lastSpans_.clear();
     readAtValid_ = false;
     carriedRuns_ = 0;
     sameCarry_ = false;

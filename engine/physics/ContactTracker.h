@@ -67,6 +67,17 @@ private:
         bool repeatable = false;  // at most KeptKeys trigger runs, the first one its own
         bool carried = false;     // this step's runs are the last step's, not read (and not in runs_)
     };
+    /// Manifolds one after another between the same two objects, all carried at a step.
+    struct Span {
+        int first = 0;
+        int end = 0;
+        const btCollisionObject* object0 = nullptr;
+        const btCollisionObject* object1 = nullptr;
+        std::size_t runs = 0;
+        bool anyRun = false;
+        std::uint64_t firstKey = 0;  // its first and last runs', when it has any
+        std::uint64_t lastKey = 0;
+    };
     struct Pair {
         std::uint64_t key = 0;
         int a = -1;
@@ -129,6 +140,8 @@ private:
     std::vector<Run> runs_;
     std::vector<ManifoldRuns> manifoldRuns_;  ///< by the manifolds' places: this step's, until then the last's
     std::size_t carriedRuns_ = 0;             ///< the carried manifolds' runs
+    std::vector<Span> spans_;                 ///< this step's, in order
+    std::vector<Span> lastSpans_;             ///< the last step's
     /// The step carries the very manifolds the last one did, among as many: the pairs that carry on are
     /// those that did, at the places readAt_ leaves out.
     bool sameCarry_ = false;
