@@ -33,7 +33,9 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
     runs_.reserve(1024);
     merged_.reserve(512);
     manifoldRuns_.reserve(1024);
-    lastManifoldRuns_.reserve(1024);
+    spans_.reserve(1024);
+    lastSpans_.reserve(1024);
+    readAt_.reserve(512);
     sorted_.reserve(1024);
     sortedKeys_.reserve(1024);
     current_.reserve(512);
@@ -45,7 +47,7 @@ ContactTracker::ContactTracker(PhysicsRecords& records) : records_(records) {
 }
 
 void ContactTracker::Record(btDispatcher& dispatcher, UnchangedTest unchanged) {
-    manifoldRuns_.swap(lastManifoldRuns_);
+    spans_.swap(lastSpans_);
     if (!ReadManifolds(dispatcher, unchanged, unchanged.unchanged != nullptr)) {
         ReadManifolds(dispatcher, unchanged, false);
     }
@@ -54,8 +56,15 @@ void ContactTracker::Record(btDispatcher& dispatcher, UnchangedTest unchanged) {
 bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest unchanged, bool carry) {
     points_.clear();
     runs_.clear();
-    manifoldRuns_.clear();
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* list = manifolds > 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
+    // The entries up to the manifold being read are this step's, from it on the last step's.
+    bool sameCarry = carry && manifoldRuns_.size() == static_cast<std::size_t>(manifolds);
+    std::size_t carriedRuns = 0;
+    manifoldRuns_.resize(static_cast<std::size_t>(manifolds));
+    ManifoldRuns* const entries = manifoldRuns_.data();
+    spans_.clear();
+    std::size_t nextSpan = 0;  // the first of lastSpans_ that may begin at the manifold being read
     // The key of the run made last, read or carried: a read point of that pair goes on with it.
     bool anyRun = false;
     bool lastCarried = false;
@@ -64,38 +73,127 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
     const btCollisionObject* tested0 = nullptr;
     const btCollisionObject* tested1 = nullptr;
     bool testedUnchanged = false;
+    // Each carried manifold joins this step's spans.
+    const auto noteCarried = [&](int at, const btCollisionObject* first, const btCollisionObject* second) {
+        const ManifoldRuns& own = entries[at];
+        if (spans_.empty() || spans_.back().end != at || spans_.back().object0 != first ||
+            spans_.back().object1 != second) {
+            spans_.push_back({at, at, first, second});
+        }
+        Span& span = spans_.back();
+        span.end = at + 1;
+        span.runs += static_cast<std::size_t>(own.count);
+        if (own.count > 0) {
+            if (!span.anyRun) span.firstKey = own.keys[0];
+            span.anyRun = true;
+            span.lastKey = own.keys[own.count - 1];
+        }
+    };
+    // A span of the last step carries on whole when every manifold in it is still there with contacts,
+    // between the same two objects: then each one's tests come out as at the last step, but for how its
+    // first run follows the runs before and the objects' test, both taken once.
+    const auto spanCarries = [&](const Span& span) {
+        if (span.end > manifolds) return false;
+        for (int k = span.first; k < span.end; ++k) {
+            const btPersistentManifold* next = list[k];
+            if (entries[k].manifold != next || next->getNumContacts() <= 0 || next->getBody0() != span.object0 ||
+                next->getBody1() != span.object1) {
+                return false;
+            }
+        }
+        if (span.anyRun && anyRun && lastKey == span.firstKey) return false;
+        if (span.object0 != tested0 || span.object1 != tested1) {
+            tested0 = span.object0;
+            tested1 = span.object1;
+            testedUnchanged =
+                unchanged.unchanged(unchanged.context, *tested0) && unchanged.unchanged(unchanged.context, *tested1);
+        }
+        return testedUnchanged;
+    };
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (carry) {
+            while (nextSpan < lastSpans_.size() && lastSpans_[nextSpan].first < m) ++nextSpan;
+            if (nextSpan < lastSpans_.size() && lastSpans_[nextSpan].first == m && spanCarries(lastSpans_[nextSpan])) {
+                const Span& span = lastSpans_[nextSpan];
+                // Its manifolds were carried at the last step, and are again: their records stand.
+                carriedRuns += span.runs;
+                if (span.anyRun) {
+                    anyRun = true;
+                    lastCarried = true;
+                    lastKey = span.lastKey;
+                }
+                if (!spans_.empty() && spans_.back().end == span.first && spans_.back().object0 == span.object0 &&
+                    spans_.back().object1 == span.object1) {
+                    Span& joined = spans_.back();
+                    joined.end = span.end;
+                    joined.runs += span.runs;
+                    if (span.anyRun) {
+                        if (!joined.anyRun) joined.firstKey = span.firstKey;
+                        joined.anyRun = true;
+                        joined.lastKey = span.lastKey;
+                    }
+                } else {
+                    spans_.push_back(span);
+                }
+                m = span.end - 1;
+                continue;
+            }
+        }
+        const btPersistentManifold* manifold = list[m];
+        ManifoldRuns& own = entries[m];
+        const bool wasCarried = own.carried;
         const int count = manifold->getNumContacts();
-        ManifoldRuns& own = manifoldRuns_.emplace_back();
-        own.manifold = manifold;
-        if (count == 0) continue;
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
         // Most manifolds of a level at rest are a zone's over a build: Bullet left them as they were,
-        // at the same place in its list, so they give what they gave at the last step.
-        if (carry && static_cast<std::size_t>(m) < lastManifoldRuns_.size()) {
-            const ManifoldRuns& last = lastManifoldRuns_[static_cast<std::size_t>(m)];
-            // Its first run must not go on from the run before, as it did not at the last step.
-            const bool same =
-                last.manifold == manifold && last.repeatable && (last.count == 0 || !anyRun || lastKey != last.keys[0]);
-            if (same && (first != tested0 || second != tested1)) {
+        // at the same place in its list, so they give what they gave at the last step. Its first run
+        // must not go on from the run before, as it did not at the last step.
+        if (carry && count > 0 && own.manifold == manifold && own.repeatable &&
+            (own.count == 0 || !anyRun || lastKey != own.keys[0])) {
+            if (first != tested0 || second != tested1) {
                 tested0 = first;
                 tested1 = second;
                 testedUnchanged =
                     unchanged.unchanged(unchanged.context, *first) && unchanged.unchanged(unchanged.context, *second);
             }
-            if (same && testedUnchanged) {
-                own = last;
+            if (testedUnchanged) {
                 own.carried = true;
-                if (last.count > 0) {
+                sameCarry = sameCarry && wasCarried;
+                carriedRuns += static_cast<std::size_t>(own.count);
+                if (own.count > 0) {
                     anyRun = true;
                     lastCarried = true;
-                    lastKey = last.keys[last.count - 1];
+                    lastKey = own.keys[own.count - 1];
+                }
+                noteCarried(m, first, second);
+                // The manifolds after it between the same two objects mostly carry on as well: the same
+                // tests, taken in a tight walk, the objects' one already passed.
+                for (int k = m + 1; k < manifolds; ++k) {
+                    const btPersistentManifold* next = list[k];
+                    ManifoldRuns& entry = entries[k];
+                    if (entry.manifold != next || !entry.repeatable || next->getNumContacts() <= 0 ||
+                        next->getBody0() != first || next->getBody1() != second ||
+                        (entry.count > 0 && anyRun && lastKey == entry.keys[0])) {
+                        break;
+                    }
+                    sameCarry = sameCarry && entry.carried;
+                    entry.carried = true;
+                    carriedRuns += static_cast<std::size_t>(entry.count);
+                    if (entry.count > 0) {
+                        anyRun = true;
+                        lastCarried = true;
+                        lastKey = entry.keys[entry.count - 1];
+                    }
+                    noteCarried(k, first, second);
+                    m = k;
                 }
                 continue;
             }
         }
+        sameCarry = sameCarry && !wasCarried;
+        own = ManifoldRuns{};
+        own.manifold = manifold;
+        if (count == 0) continue;
         const bool solid = first->hasContactResponse() && second->hasContactResponse();
         // A manifold's points mostly name the same child shapes: look their colliders up once.
         int index0 = -1, index1 = -1, s0 = -1, s1 = -1;
@@ -156,6 +254,8 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
             for (int r = 0; r < own.count; ++r) own.keys[r] = runs_[static_cast<std::size_t>(firstRun + r)].key;
         }
     }
+    sameCarry_ = sameCarry;
+    carriedRuns_ = carriedRuns;
     return true;
 }
 
@@ -168,16 +268,42 @@ void ContactTracker::UncarryRuns() {
             runs_.push_back({own.keys[r], static_cast<int>(points_.size()), 1, static_cast<int>(m)});
         }
     }
+    carriedRuns_ = 0;
+    sameCarry_ = false;
+    spans_.clear();
+}
+
+bool ContactTracker::MergeSteady() {
+    // The pairs that carried on at the last step carry on now, and only they: all there, each at its
+    // place, with keys no read pair has. When the read pairs are the last step's, key for key, each
+    // takes the place of its last one, as the merge below would put it.
+    if (!sameCarry_) return false;
+    if (!readAtValid_) NoteReadPlaces();
+    if (next_.size() != readAt_.size()) return false;
+    for (std::size_t r = 0; r < readAt_.size(); ++r) {
+        if (next_[r].key != current_[static_cast<std::size_t>(readAt_[r])].key) return false;
+    }
+    merged_.clear();
+    for (std::size_t r = 0; r < readAt_.size(); ++r) {
+        Pair& p = current_[static_cast<std::size_t>(readAt_[r])];
+        merged_.push_back(p);
+        p = next_[r];
+    }
+    next_.swap(merged_);
+    return true;
 }
 
 bool ContactTracker::MergeCarried() {
     // The last step's pairs of the manifolds carried, in key order: each is its manifold's run's pair.
-    std::size_t carriedRuns = 0;
-    for (const ManifoldRuns& own : manifoldRuns_) {
-        if (own.carried) carriedRuns += static_cast<std::size_t>(own.count);
-    }
+    const std::size_t carriedRuns = carriedRuns_;
     mergedInPlace_ = false;
+    steady_ = false;
     if (carriedRuns == 0) return true;
+    if (MergeSteady()) {
+        mergedInPlace_ = true;
+        steady_ = true;
+        return true;
+    }
     const auto isCarried = [this](const Pair& p) {
         return p.manifold >= 0 && static_cast<std::size_t>(p.manifold) < manifoldRuns_.size() &&
                manifoldRuns_[static_cast<std::size_t>(p.manifold)].carried;
@@ -358,7 +484,8 @@ void ContactTracker::Dispatch() {
     const auto event = [](Phase phase, From from, std::size_t index) {
         return Event{phase, from, static_cast<int>(index)};
     };
-    while (i < before.size() || j < after.size()) {
+    // A steady step's events are its pairs in order: they are called as they are walked.
+    while (!steady_ && (i < before.size() || j < after.size())) {
         if (j >= after.size() || (i < before.size() && before[i].key < after[j].key)) {
             events_.push_back(event(Phase::Exit, From::Ended, i++));
         } else if (i >= before.size() || after[j].key < before[i].key) {
@@ -382,16 +509,68 @@ void ContactTracker::Dispatch() {
     if (!mergedInPlace_) current_.swap(next_);
 
     dispatching_ = true;
+    if (steady_) DeliverSteady();
+    // The events of the pairs that calls ended, after the step's own, or all of them.
     DeliverFrom(0);
     // Pairs that Forget ended during the calls leave only now: the events named them by place.
-    DropForgotten();
+    const bool dropped = DropForgotten();
     events_.clear();
     forgotten_.clear();
     dispatching_ = false;
+    // Taken again when a steady step needs them.
+    if (!steady_ || dropped) readAtValid_ = false;
 }
 
-void ContactTracker::DropForgotten() {
-    if (!forgotten_.empty()) std::erase_if(current_, [](const Pair& p) { return p.forgotten; });
+void ContactTracker::DeliverSteady() {
+    // As DeliverFrom would call the events the merge by key makes: every pair stays, each read one
+    // matched with the last one in its place. A call only marks the pairs it ends.
+    std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
+    const auto stay = [&](std::size_t at) {
+        Pair& resting = current_[at];
+        if (resting.quietAt == changes || PassOverStay(resting, changes)) return;
+        const Pair pair = resting;
+        Deliver(Phase::Stay, pair);
+        changes = records_.OwnerWorld().ComponentChanges();
+    };
+    std::size_t j = 0;
+    for (std::size_t r = 0; r < readAt_.size(); ++r) {
+        for (const auto at = static_cast<std::size_t>(readAt_[r]); j < at; ++j) stay(j);
+        const Pair& was = next_[r];
+        Pair& now = current_[j];
+        if (now.carried || SamePair(was, now)) {
+            if (was.bodyA == now.bodyA && was.bodyB == now.bodyB) now.quietAt = was.quietAt;
+            stay(j);
+        } else {
+            const Pair ended = was;
+            Deliver(Phase::Exit, ended);
+            const Pair entered = current_[j];
+            Deliver(Phase::Enter, entered);
+            changes = records_.OwnerWorld().ComponentChanges();
+        }
+        ++j;
+    }
+    for (; j < current_.size(); ++j) stay(j);
+}
+
+bool ContactTracker::PassOverStay(Pair& resting, std::uint64_t changes) {
+    if (resting.quietAt == changes) return true;
+    if (!QuietStay(resting)) return false;
+    resting.quietAt = changes;
+    return true;
+}
+
+void ContactTracker::NoteReadPlaces() {
+    readAt_.clear();
+    for (std::size_t k = 0; k < current_.size(); ++k) {
+        if (!current_[k].carried) readAt_.push_back(static_cast<int>(k));
+    }
+    readAtValid_ = true;
+}
+
+bool ContactTracker::DropForgotten() {
+    if (forgotten_.empty()) return false;
+    std::erase_if(current_, [](const Pair& p) { return p.forgotten; });
+    return true;
 }
 
 std::size_t ContactTracker::PairCount() const {
@@ -406,23 +585,21 @@ const ContactTracker::Pair& ContactTracker::PairOf(const Event& event) const {
 }
 
 void ContactTracker::DeliverFrom(std::size_t first) {
+    if (first >= events_.size()) return;
+    // Only a call changes a component list.
+    std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
     // By index: a call may end more pairs, which adds events.
     for (std::size_t k = first; k < events_.size(); ++k) {
         const Event event = events_[k];
         // Most pairs of a step are resting ones between objects that keep no stay messages. Whether
         // they do changes only with a component list, so a quiet pair is looked at again only then.
-        if (event.phase == Phase::Stay) {
-            Pair& resting = current_[static_cast<std::size_t>(event.index)];
-            const std::uint64_t changes = records_.OwnerWorld().ComponentChanges();
-            if (resting.quietAt == changes) continue;
-            if (QuietStay(resting)) {
-                resting.quietAt = changes;
-                continue;
-            }
+        if (event.phase == Phase::Stay && PassOverStay(current_[static_cast<std::size_t>(event.index)], changes)) {
+            continue;
         }
         // A copy: a call may add forgotten pairs.
         const Pair pair = PairOf(event);
         Deliver(event.phase, pair);
+        changes = records_.OwnerWorld().ComponentChanges();
     }
 }
 
@@ -453,7 +630,9 @@ void ContactTracker::Forget(int slot, ObjectId id) {
         if (dispatching_) p.forgotten = true;
     }
     if (dispatching_) return;  // the running dispatch delivers them
+    if (first == events_.size()) return;
     std::erase_if(current_, gone);
+    readAtValid_ = false;
     dispatching_ = true;
     DeliverFrom(first);
     DropForgotten();
@@ -463,11 +642,15 @@ void ContactTracker::Forget(int slot, ObjectId id) {
 }
 
 void ContactTracker::Clear() {
+    spans_.clear();
+    lastSpans_.clear();
+    readAtValid_ = false;
+    carriedRuns_ = 0;
+    sameCarry_ = false;
     points_.clear();
     runs_.clear();
     merged_.clear();
     manifoldRuns_.clear();
-    lastManifoldRuns_.clear();
     current_.clear();
     next_.clear();
     contacts_.clear();

@@ -58,13 +58,25 @@ private:
     };
     /// What one manifold gave, at its place in the dispatcher's list. A manifold of trigger pairs only
     /// keeps its runs' keys, so that a step in which Bullet left it alone takes them again unread.
+    /// Kept in place from step to step: a manifold carried again costs no copy.
     static constexpr int KeptKeys = 2;
     struct ManifoldRuns {
         const btPersistentManifold* manifold = nullptr;
-        int count = 0;  // its runs
         std::uint64_t keys[KeptKeys] = {};
+        int count = 0;            // its runs
         bool repeatable = false;  // at most KeptKeys trigger runs, the first one its own
         bool carried = false;     // this step's runs are the last step's, not read (and not in runs_)
+    };
+    /// Manifolds one after another between the same two objects, all carried at a step.
+    struct Span {
+        int first = 0;
+        int end = 0;
+        const btCollisionObject* object0 = nullptr;
+        const btCollisionObject* object1 = nullptr;
+        std::size_t runs = 0;
+        bool anyRun = false;
+        std::uint64_t firstKey = 0;  // its first and last runs', when it has any
+        std::uint64_t lastKey = 0;
     };
     struct Pair {
         std::uint64_t key = 0;
@@ -99,6 +111,10 @@ private:
     /// changed, when they are not all there (a pair ended by a call) or a read run names one of them:
     /// then they are read.
     bool MergeCarried();
+    /// MergeCarried's way when the step carries what the last one did and reads its pairs again.
+    bool MergeSteady();
+    /// Notes where current_ keeps the pairs not carried.
+    void NoteReadPlaces();
     /// Puts the carried manifolds' runs into runs_ as if read.
     void UncarryRuns();
     /// This step's pairs from runs_, in key order, into next_.
@@ -108,20 +124,32 @@ private:
     /// Whether a stay of the pair would call nothing now: both sides' objects keep no stay messages.
     bool QuietStay(const Pair& pair) const;
     const Pair& PairOf(const Event& event) const;
-    /// Takes out the pairs that Forget ended while calls ran.
-    void DropForgotten();
+    /// Takes out the pairs that Forget ended while calls ran; whether there were any.
+    bool DropForgotten();
     /// Calls the events from `first` on; a call may add more.
     void DeliverFrom(std::size_t first);
+    /// Calls a steady step's pairs, as the events the merge by key makes for them.
+    void DeliverSteady();
+    /// Whether a stay of the pair calls nothing, known quiet since `changes` or found so now.
+    bool PassOverStay(Pair& resting, std::uint64_t changes);
     void Deliver(Phase phase, const Pair& pair);
     void DeliverSide(Phase phase, const Pair& pair, bool sideA);
 
     PhysicsRecords& records_;
     std::vector<Point> points_;
     std::vector<Run> runs_;
-    std::vector<ManifoldRuns> manifoldRuns_;      ///< this step's, by the manifolds' places
-    std::vector<ManifoldRuns> lastManifoldRuns_;  ///< the last step's
-    std::vector<int> sorted_;                     ///< runs_ by key, then by recording order
-    std::vector<std::uint64_t> sortedKeys_;       ///< the run keys sorted_ was made for, in recording order
+    std::vector<ManifoldRuns> manifoldRuns_;  ///< by the manifolds' places: this step's, until then the last's
+    std::size_t carriedRuns_ = 0;             ///< the carried manifolds' runs
+    std::vector<Span> spans_;                 ///< this step's, in order
+    std::vector<Span> lastSpans_;             ///< the last step's
+    /// The step carries the very manifolds the last one did, among as many: the pairs that carry on are
+    /// those that did, at the places readAt_ leaves out.
+    bool sameCarry_ = false;
+    std::vector<int> readAt_;                ///< the places in current_ of the pairs not carried
+    bool readAtValid_ = false;               ///< current_ is as readAt_ was taken from
+    bool steady_ = false;                    ///< this step's read pairs took the places of the last step's, key for key
+    std::vector<int> sorted_;                ///< runs_ by key, then by recording order
+    std::vector<std::uint64_t> sortedKeys_;  ///< the run keys sorted_ was made for, in recording order
     std::vector<Pair> current_;
     std::vector<Pair> next_;
     std::vector<Pair> merged_;
