@@ -322,9 +322,14 @@ float LevelPath::GetPercentageOnPath(Vector3 position, bool isPlayer) {
     }
     if (totalDistance < 1) return 0;
     const Vector3 startPos = StartPosition();
-    if (LevelController::Instance && LevelController::Instance->IsRacingLevel()) {
-        position = startPos + Vector3::Project(position - startPos, (GoalPosition() - startPos).Normalized());
-    }
+    const bool racing = LevelController::Instance && LevelController::Instance->IsRacingLevel();
+    return StraightPercentage(position, startPos, racing ? (GoalPosition() - startPos).Normalized() : Vector3::zero(),
+                              racing);
+}
+
+float LevelPath::StraightPercentage(Vector3 position, Vector3 startPos, Vector3 along, bool racing) const {
+    // A race measures along the start-goal line.
+    if (racing) position = startPos + Vector3::Project(position - startPos, along);
     return engine::Mathf::Clamp01(XZDistance(position, startPos) / totalDistance);
 }
 
@@ -338,11 +343,8 @@ void LevelPath::GetPercentagesOnPath(std::span<const Vector3> positions, std::sp
     const Vector3 startPos = startObject->transform().Position();
     const bool racing = LevelController::Instance && LevelController::Instance->IsRacingLevel();
     const Vector3 along = racing ? (goalObject->transform().Position() - startPos).Normalized() : Vector3::zero();
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        Vector3 position = positions[i];
-        if (racing) position = startPos + Vector3::Project(position - startPos, along);
-        out[i] = engine::Mathf::Clamp01(XZDistance(position, startPos) / totalDistance);
-    }
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        out[i] = StraightPercentage(positions[i], startPos, along, racing);
 }
 
 LevelPath::GoalLine LevelPath::GetGoalLine() const {

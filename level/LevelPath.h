@@ -96,6 +96,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The share of the straight path at a position; a race measures along `along`, the start-goal line.
+    float StraightPercentage(engine::Vector3 position, engine::Vector3 startPos, engine::Vector3 along,
+                             bool racing) const;
     void OnCheckpoint();
     /// The first path point nearest to `position` in the XZ plane.
     int NearestIndex(engine::Vector3 position) const;

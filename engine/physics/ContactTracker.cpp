@@ -73,6 +73,15 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
     const btCollisionObject* tested0 = nullptr;
     const btCollisionObject* tested1 = nullptr;
     bool testedUnchanged = false;
+    const auto objectsUnchanged = [&](const btCollisionObject* first, const btCollisionObject* second) {
+        if (first != tested0 || second != tested1) {
+            tested0 = first;
+            tested1 = second;
+            testedUnchanged =
+                unchanged.unchanged(unchanged.context, *first) && unchanged.unchanged(unchanged.context, *second);
+        }
+        return testedUnchanged;
+    };
     // Each carried manifold joins this step's spans.
     const auto noteCarried = [&](int at, const btCollisionObject* first, const btCollisionObject* second) {
         const ManifoldRuns& own = entries[at];
@@ -89,6 +98,19 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
             span.lastKey = own.keys[own.count - 1];
         }
     };
+    // A manifold carried on from the last step: its runs count as read, and it joins this step's spans.
+    const auto carryOn = [&](int at, bool wasCarried, const btCollisionObject* first, const btCollisionObject* second) {
+        ManifoldRuns& entry = entries[at];
+        entry.carried = true;
+        sameCarry = sameCarry && wasCarried;
+        carriedRuns += static_cast<std::size_t>(entry.count);
+        if (entry.count > 0) {
+            anyRun = true;
+            lastCarried = true;
+            lastKey = entry.keys[entry.count - 1];
+        }
+        noteCarried(at, first, second);
+    };
     // A span of the last step carries on whole when every manifold in it is still there with contacts,
     // between the same two objects: then each one's tests come out as at the last step, but for how its
     // first run follows the runs before and the objects' test, both taken once.
@@ -102,13 +124,7 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
             }
         }
         if (span.anyRun && anyRun && lastKey == span.firstKey) return false;
-        if (span.object0 != tested0 || span.object1 != tested1) {
-            tested0 = span.object0;
-            tested1 = span.object1;
-            testedUnchanged =
-                unchanged.unchanged(unchanged.context, *tested0) && unchanged.unchanged(unchanged.context, *tested1);
-        }
-        return testedUnchanged;
+        return objectsUnchanged(span.object0, span.object1);
     };
     for (int m = 0; m < manifolds; ++m) {
         if (carry) {
@@ -150,22 +166,8 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
         // must not go on from the run before, as it did not at the last step.
         if (carry && count > 0 && own.manifold == manifold && own.repeatable &&
             (own.count == 0 || !anyRun || lastKey != own.keys[0])) {
-            if (first != tested0 || second != tested1) {
-                tested0 = first;
-                tested1 = second;
-                testedUnchanged =
-                    unchanged.unchanged(unchanged.context, *first) && unchanged.unchanged(unchanged.context, *second);
-            }
-            if (testedUnchanged) {
-                own.carried = true;
-                sameCarry = sameCarry && wasCarried;
-                carriedRuns += static_cast<std::size_t>(own.count);
-                if (own.count > 0) {
-                    anyRun = true;
-                    lastCarried = true;
-                    lastKey = own.keys[own.count - 1];
-                }
-                noteCarried(m, first, second);
+            if (objectsUnchanged(first, second)) {
+                carryOn(m, wasCarried, first, second);
                 // The manifolds after it between the same two objects mostly carry on as well: the same
                 // tests, taken in a tight walk, the objects' one already passed.
                 for (int k = m + 1; k < manifolds; ++k) {
@@ -176,15 +178,7 @@ bool ContactTracker::ReadManifolds(btDispatcher& dispatcher, UnchangedTest uncha
                         (entry.count > 0 && anyRun && lastKey == entry.keys[0])) {
                         break;
                     }
-                    sameCarry = sameCarry && entry.carried;
-                    entry.carried = true;
-                    carriedRuns += static_cast<std::size_t>(entry.count);
-                    if (entry.count > 0) {
-                        anyRun = true;
-                        lastCarried = true;
-                        lastKey = entry.keys[entry.count - 1];
-                    }
-                    noteCarried(k, first, second);
+                    carryOn(k, entry.carried, first, second);
                     m = k;
                 }
                 continue;

@@ -303,13 +303,10 @@ const RectTransform::Siblings& RectTransform::FindSiblings(std::uint64_t compone
     return s;
 }
 
-RectTransform* RectTransform::Of(const GameObject& object) {
-    // Made beside the Transform, a rectangle is almost always the second component.
+RectTransform* RectTransform::Search(const GameObject& object) {
     // The same type_info object first: a comparison of names (a string compare for each other
     // component met before it) only for an object where none is found that way.
     const auto& comps = object.Components();
-    if (comps.size() > 1 && &typeid(*comps[1]) == &typeid(RectTransform))  // the first is the Transform
-        return static_cast<RectTransform*>(comps[1].get());
     for (const auto& c : comps) {
         if (&typeid(*c) == &typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
     }

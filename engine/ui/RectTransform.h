@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -120,12 +121,19 @@ public:
     const Siblings& UiSiblings(std::uint64_t componentChanges) {
         return componentChanges == siblingsAt_ ? siblings_ : FindSiblings(componentChanges);
     }
-    /// The rectangle of an object, or null; quicker than a search by type.
-    static RectTransform* Of(const GameObject& object);
+    /// The rectangle of an object, or null; quicker than a search by type. Made beside the
+    /// Transform, a rectangle is almost always the second component: that case takes no call.
+    static RectTransform* Of(const GameObject& object) {
+        const auto& comps = object.Components();
+        if (comps.size() > 1 && &typeid(*comps[1]) == &typeid(RectTransform))
+            return static_cast<RectTransform*>(comps[1].get());
+        return Search(object);
+    }
 
 private:
     void Refresh();
     const Siblings& FindSiblings(std::uint64_t componentChanges);
+    static RectTransform* Search(const GameObject& object);
     Vector2 PositionIn(const Rect& parentRect) const;
 
     // The parent's rectangle, found once per parent (lookups by type are slow). A parent

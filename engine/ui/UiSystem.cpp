@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
@@ -37,12 +36,13 @@ bool Inside(const Rect& r, const Vector2& p) {
     return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
 }
 
-/// RectTransform::Of with its usual case (the rectangle right after the transform) seen here, without a call.
-RectTransform* RectOf(const GameObject& object) {
-    const auto& comps = object.Components();
-    if (comps.size() > 1 && &typeid(*comps[1]) == &typeid(RectTransform))
-        return static_cast<RectTransform*>(comps[1].get());
-    return RectTransform::Of(object);
+/// A rectangle under a known parent rectangle: placed, its controllers run (they may size it), and its
+/// own rectangle as it ends up. One without controllers is worked out again only when its inputs changed.
+Rect LayUnder(RectTransform& rt, const Rect& parentRect, const RectTransform::Siblings& s) {
+    if (s.controllerCount == 0) return rt.LayIn(parentRect);
+    rt.ApplyPositionIn(parentRect);
+    for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
+    return rt.RectIn(parentRect);
 }
 
 /// UiSystem::Lay below a root without a hash to fill (a run without a window): the
@@ -51,17 +51,10 @@ void Place(RectTransform& rt, const Rect& parentRect, const World& world) {
     if (!rt.gameObject().ActiveInHierarchy()) return;
     const RectTransform::Siblings& s = rt.UiSiblings(world.ComponentChanges());
     if (s.canvas && !s.canvas->Enabled()) return;
-    Rect own;
-    if (s.controllerCount == 0) {
-        own = rt.LayIn(parentRect);
-    } else {
-        rt.ApplyPositionIn(parentRect);
-        for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
-        own = rt.RectIn(parentRect);
-    }
+    const Rect own = LayUnder(rt, parentRect, s);
     const Transform& t = rt.transform();
     for (int i = 0; i < t.ChildCount(); ++i) {
-        if (RectTransform* child = RectOf(t.GetChild(i)->gameObject())) Place(*child, own, world);
+        if (RectTransform* child = RectTransform::Of(t.GetChild(i)->gameObject())) Place(*child, own, world);
     }
 }
 
@@ -272,21 +265,17 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
     const RectTransform::Siblings& s = world_ ? rt.UiSiblings(world_->ComponentChanges()) : rt.UiSiblings();
     if (s.canvas && !s.canvas->Enabled()) return;
     Rect own;
-    if (parentRect && s.controllerCount == 0) {
-        // Most rectangles: worked out again only when their inputs changed.
-        own = rt.LayIn(*parentRect);
+    if (parentRect) {
+        own = LayUnder(rt, *parentRect, s);
     } else {
         // A canvas's root: ApplyPosition, with the canvas already found among the siblings.
-        RectTransform* above = parentRect ? nullptr : rt.ParentRect();
-        if (parentRect)
-            rt.ApplyPositionIn(*parentRect);
-        else if (above)
+        if (RectTransform* above = rt.ParentRect())
             rt.ApplyPositionIn(above->rect());
         else if (s.canvas)
             s.canvas->ApplyScreen(rt);
         for (int i = 0; i < s.controllerCount; ++i) s.controllers[i]->ApplyLayout(rt);
         // After the controllers, which may size this rectangle: the children hang from it as it ends up.
-        own = parentRect ? rt.RectIn(*parentRect) : rt.rect();
+        own = rt.rect();
     }
     if (hash) {
         UiStateHash& h = *hash;
@@ -318,7 +307,7 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
     }
     const Transform& t = rt.transform();
     for (int i = 0; i < t.ChildCount(); ++i) {
-        RectTransform* child = RectOf(t.GetChild(i)->gameObject());
+        RectTransform* child = RectTransform::Of(t.GetChild(i)->gameObject());
         if (!child) continue;
         if (hash || !world_)
             Lay(*child, &own, alpha, hash);
