@@ -1,5 +1,6 @@
 #include "ui/GameUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -780,18 +781,31 @@ void GameUI::OnRewardedAdStartOfLevelDisappears() {
 }
 
 void GameUI::NotifyOnTaskCompleted(const std::string& text) {
-    if (currentNotificationTask) {
-        queueNotificationStrings.push_back(text);
+    if (!currentNotificationTask) {
+        ShowNotification(text);
         return;
     }
-    ShowNotification(text);
+    std::vector<std::string>& ring = queueNotificationStrings;
+    if (queuedNotificationCount == ring.size()) {
+        // Full (more tasks at once than ever seen): the ring doubles, oldest first again.
+        std::vector<std::string> grown(std::max<std::size_t>(4, ring.size() * 2));
+        for (std::size_t i = 0; i < queuedNotificationCount; ++i)
+            grown[i] = std::move(ring[(queuedNotificationFront + i) % ring.size()]);
+        ring = std::move(grown);
+        queuedNotificationFront = 0;
+    }
+    ring[(queuedNotificationFront + queuedNotificationCount) % ring.size()] = text;
+    ++queuedNotificationCount;
 }
 
 void GameUI::NotifyFromQueue() {
-    if (queueNotificationStrings.empty()) return;
-    std::string text = std::move(queueNotificationStrings.front());
-    queueNotificationStrings.pop_front();
+    if (queuedNotificationCount == 0) return;
+    std::string& text = queueNotificationStrings[queuedNotificationFront];
+    queuedNotificationFront = (queuedNotificationFront + 1) % queueNotificationStrings.size();
+    --queuedNotificationCount;
+    // Copied onto the label before it is cleared: the slot keeps its storage for the next task.
     ShowNotification(text);
+    text.clear();
 }
 
 void GameUI::PrepareNotification() {
@@ -806,6 +820,10 @@ void GameUI::PrepareNotification() {
     note->SetActive(false);
     preparedNotification = note;
     preparedNotificationFrom = t;
+    if (queueNotificationStrings.empty()) {
+        queueNotificationStrings.resize(4);
+        for (std::string& slot : queueNotificationStrings) slot.reserve(512);
+    }
 }
 
 bool GameUI::TakeBackNotification(engine::GameObject& note) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -94,7 +93,11 @@ public:
     /// Set by the player's car at a checkpoint; cleared at every level reset.
     bool playerHasPassedACheckpointDUringLevel = false;
     Common::DataForEveryLevel m_DataForEveryLevel;
-    std::deque<std::string> queueNotificationStrings;
+    /// Texts of completed tasks waiting for the notification on screen, oldest first: a ring of strings that keep
+    /// their storage, so a task done while another shows queues without allocating.
+    std::vector<std::string> queueNotificationStrings;
+    std::size_t queuedNotificationFront = 0;
+    std::size_t queuedNotificationCount = 0;
     engine::Ref<engine::GameObject> currentNotificationTask;
     /// The notification made hidden at level start, shown again for each completed task while it is free.
     engine::Ref<engine::GameObject> preparedNotification;

@@ -590,6 +590,49 @@ TEST_F(GameUITest, TaskNotificationsReuseTheOneMadeAtLevelStart) {
     EXPECT_FALSE(kept->ActiveSelf());
 }
 
+/// A task done while another's notification shows waits in a queue whose texts keep their storage: queueing and
+/// taking the next allocate nothing, the order stays, and more waiting than the queue was made for still shows all.
+TEST_F(GameUITest, TaskNotificationsQueuedWhileOneShowsAllocateNothing) {
+    ASSERT_NE(ui, nullptr);
+    GameObject* kept = ui->preparedNotification.Get();
+    ASSERT_NE(kept, nullptr);
+    const std::string& label = kept->GetComponentInChildren<engine::Text>(true)->text;
+    // Shown once first, as a level's animators have room already: this small world's grow on the first.
+    ui->NotifyOnTaskCompleted("warm");
+    kept->SetActive(false);
+    ui->currentNotificationTask = nullptr;
+    Frames(1);
+    for (const int waiting : {3, 9}) {
+        SCOPED_TRACE(waiting);
+        std::vector<std::string> texts, shown;
+        for (int i = 0; i <= waiting; ++i) texts.push_back("Collect 250 coins in one run, task " + std::to_string(i));
+        shown.reserve(texts.size());
+        long long made = 0;
+        const auto counted = [&](auto&& step) {
+            const long long before = test_support::AllocationCount().load();
+            step();
+            made += test_support::AllocationCount().load() - before;
+        };
+        for (const std::string& t : texts) counted([&] { ui->NotifyOnTaskCompleted(t); });
+        shown.push_back(label);
+        for (int i = 0; i < waiting; ++i) {
+            // Gone as its animation ends, a frame before the next is asked for.
+            kept->SetActive(false);
+            ui->currentNotificationTask = nullptr;
+            Frames(1);
+            counted([&] { ui->NotifyFromQueue(); });
+            ASSERT_EQ(ui->currentNotificationTask.Get(), kept);
+            shown.push_back(label);
+        }
+        if (waiting <= 3) {
+            EXPECT_EQ(made, 0) << "the queue made at level start holds them";
+        }
+        EXPECT_EQ(shown, texts);
+        kept->SetActive(false);
+        ui->currentNotificationTask = nullptr;
+    }
+}
+
 /// The screen fits landscape phones and desktop windows, controls up.
 TEST_F(GameUITest, LayoutFitsPhonesAndDesktopWindows) {
     ASSERT_NE(ui, nullptr);
