@@ -15,7 +15,8 @@ void AnimatedMessage::Describe(engine::Fields<AnimatedMessage>& f) {
 }
 
 void AnimatedMessage::Awake() {
-    waiting_.resize(KeptSlots);
+    // Messages queued before the wake (a banner woken late) stay where they are: the ring turns only in updates.
+    if (waiting_.size() < KeptSlots) waiting_.resize(KeptSlots);
     for (Waiting& w : waiting_) {
         w.title.reserve(KeptTextBytes);
         w.message.reserve(KeptTextBytes);

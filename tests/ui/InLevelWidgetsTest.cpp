@@ -141,25 +141,32 @@ TEST_F(InLevelWidgetsTest, EveryLevelEventEmptiesTheFeed) {
 }
 
 TEST_F(InLevelWidgetsTest, BannerShowsQueuedMessagesInTurn) {
-    GameObject* o = GameObject::Create("Banner");
-    auto* banner = o->AddComponent<AnimatedMessage>();
-    banner->titleText = Line(*o, "Title", false);
-    banner->messageText = Line(*o, "Message", false);
-    banner->ShowMessage("1", "one");
-    banner->ShowMessage("2", "two");
-    banner->ShowMessage("", "three");
-    // Each message owns the banner for 2.25 s; sample the middle of each slot.
-    const std::pair<double, const char*> slots[] = {{1.0, "one"}, {3.25, "two"}, {5.5, "three"}};
-    double now = 0;
-    for (const auto& [at, message] : slots) {
-        Seconds(at - now);
-        now = at;
-        EXPECT_EQ(banner->messageText->text, message) << at;
+    // A banner awake from the start, and one woken only after the messages came (its panel shown later).
+    for (const bool wokenLate : {false, true}) {
+        SCOPED_TRACE(wokenLate ? "woken late" : "awake");
+        GameObject* o = GameObject::Create("Banner");
+        if (wokenLate) o->SetActive(false);
+        auto* banner = o->AddComponent<AnimatedMessage>();
+        banner->titleText = Line(*o, "Title", false);
+        banner->messageText = Line(*o, "Message", false);
+        banner->ShowMessage("1", "one");
+        banner->ShowMessage("2", "two");
+        banner->ShowMessage("", "three");
+        o->SetActive(true);
+        // Each message owns the banner for 2.25 s; sample the middle of each slot.
+        const std::pair<double, const char*> slots[] = {{1.0, "one"}, {3.25, "two"}, {5.5, "three"}};
+        double now = 0;
+        for (const auto& [at, message] : slots) {
+            Seconds(at - now);
+            now = at;
+            EXPECT_EQ(banner->messageText->text, message) << at;
+        }
+        EXPECT_EQ(banner->titleText->text, "");
+        Seconds(2);
+        EXPECT_FALSE(banner->IsMessageInProgress());
+        EXPECT_EQ(banner->QueuedCount(), 0u);
+        engine::World::Current().Destroy(o);
     }
-    EXPECT_EQ(banner->titleText->text, "");
-    Seconds(2);
-    EXPECT_FALSE(banner->IsMessageInProgress());
-    EXPECT_EQ(banner->QueuedCount(), 0u);
 }
 
 TEST_F(InLevelWidgetsTest, BannerQueuesLongMessagesInItsKeptRoomWithoutAllocatingAndMoreInTurnToo) {
