@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/LevelLauncher.h"
@@ -186,6 +187,7 @@ struct EndlessGame {
     /// without them the generated road alone.
     explicit EndlessGame(bool biomes = false) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        dialogs_.reserve(4);
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-endless-XXXXXX").string();
         folder = mkdtemp(pattern.data()) ? pattern : std::string();
         app::GameSession::Options options;
@@ -272,7 +274,8 @@ struct EndlessGame {
         // Whatever killed the car (the two minutes, or a gap it met), the revive offer is taken.
         if (dying || (car && !car->IsAlive)) {
             lifeEvent = true;
-            std::vector<Common::ReviveDialog2*> dialogs;
+            std::vector<Common::ReviveDialog2*>& dialogs = dialogs_;
+            dialogs.clear();
             session->World().FindObjectsOfType(dialogs, false);
             if (!dialogs.empty()) {
                 Common::ReviveDialog2* d = dialogs.front();
@@ -306,6 +309,8 @@ struct EndlessGame {
     long long frame = 0;
     int newLives = 0;
     int lastBiomeChanges = 0;
+    /// The revive offers found in a frame: kept, so that looking for them counts no allocation of the game's.
+    std::vector<Common::ReviveDialog2*> dialogs_;
 };
 
 // A frame of the endless level in the whole game, missions and HUD on, a minute in.

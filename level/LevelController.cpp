@@ -198,7 +198,17 @@ void LevelController::SetCar(CarController* car) {
     } else {
         enemyCars.emplace_back(car);
     }
-    allCarsIncludingPlayer.emplace_back(car);
+    // A car set again (the endless road's new car is set on its respawn and at its start) is listed once, and a
+    // new car takes the place of one gone: the list stays as long as the cars at once, through every new life.
+    auto& all = allCarsIncludingPlayer;
+    if (std::any_of(all.begin(), all.end(), [car](const engine::Ref<CarController>& r) { return r.Get() == car; }))
+        return;
+    const auto gone = std::find_if(all.begin(), all.end(), [](const engine::Ref<CarController>& r) { return !r; });
+    if (gone != all.end()) {
+        *gone = car;
+    } else {
+        all.emplace_back(car);
+    }
 }
 
 float LevelController::DistanceToGoal(const CarController& car) const {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -27,14 +28,26 @@ public:
     void ShowMessage(const std::string& title, const std::string& msg);
 
     bool IsMessageInProgress() const { return messageInProgress; }
-    std::size_t QueuedCount() const { return messageQueue.size(); }
+    std::size_t QueuedCount() const { return queued_; }
+
+    /// Waiting messages kept room for from the start, and the bytes each of their texts holds without growing.
+    static constexpr std::size_t KeptSlots = 4;
+    static constexpr std::size_t KeptTextBytes = 64;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
-    std::deque<std::string> titleQueue;
-    std::deque<std::string> messageQueue;
+    struct Waiting {
+        std::string title;
+        std::string message;
+    };
+    /// The waiting messages, a ring from `first_`: a slot keeps its strings' room when it is shown, so queuing a
+    /// message (a biome change's while a mission's is up) allocates nothing while it fits.
+    std::vector<Waiting> waiting_;
+    std::size_t first_ = 0;
+    std::size_t queued_ = 0;
     float timeCounter = 0;
     bool messageInProgress = false;
 };

@@ -89,7 +89,11 @@ void EndlessCamera::OnPlayerCarSet() {
             controller && controller->target ? controller->target : engine::Ref<engine::Transform>(&car->transform());
         normal->lookAt = &car->transform();
     }
-    carDied_ = car->OnCarDied.Add([this] { SetFollowTarget(false); });
+    // A car set again (the road's new car is set on its respawn and at its start) keeps the listener it has.
+    if (!carDied_.Active() || carDiedOf_.Get() != car) {
+        carDied_ = car->OnCarDied.Add([this] { SetFollowTarget(false); });
+        carDiedOf_ = car;
+    }
     if (letGo_ && !noFollow) SetFollowTarget(true);
 }
 

@@ -82,6 +82,8 @@ private:
     engine::Ref<engine::Transform> aimUp_;
     engine::Ref<engine::Transform> followUp_;
     engine::Subscription carDied_;
+    /// The car `carDied_` listens to.
+    engine::Ref<CarController> carDiedOf_;
     float upTimer_ = -1;
     bool letGo_ = false;
 };

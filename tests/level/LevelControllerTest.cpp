@@ -250,6 +250,24 @@ TEST_F(Controller, CarPlacesSkipTheSameDriverAndDeadDrivers) {
     EXPECT_EQ(level->GetNamesOfPlayersNotFinished().size(), 2u);
 }
 
+// The endless road sets each new car on its respawn, while the wreck is still there, and again at its start.
+TEST_F(Controller, ACarSetAgainIsListedOnceAndANewCarTakesThePlaceOfOneGone) {
+    meta->IsRacingLevel = true;
+    Car(false, 150, 3);
+    CarController* player = Car(true, 100);
+    for (int life = 0; life < 6; ++life) {
+        SCOPED_TRACE(life);
+        CarController* next = Car(true, 100);
+        engine::World::Current().Destroy(&player->gameObject());
+        Frames(1);
+        level->SetCar(next);
+        player = next;
+        EXPECT_EQ(level->AllCarsIncludingPlayer().size(), 3u) << "the opponent, the new car and the wreck's place";
+    }
+    Prepare();
+    EXPECT_EQ(level->GetCarPositionInRacingLevel(player), 2) << "behind the opponent, counted once";
+}
+
 struct StarCase {
     float time;
     int coins;

@@ -161,6 +161,21 @@ TEST_F(EndlessCameraTest, SwitchingTheExtraCamerasOnAndOffAllocatesNothingOnceWa
     EXPECT_EQ(switches, 2 * 13) << "each camera came on once a cycle";
 }
 
+// The road's new car is set on its respawn and again at its start.
+TEST_F(EndlessCameraTest, TheCarSetAgainAllocatesNothingAndItsDeathStillLetsTheCamerasGo) {
+    Plank({0, 0, 0}, 0);
+    CarController* car = StandIn({0, 2, 0});
+    level->SetCar(car);
+    Frames(4);
+    ASSERT_TRUE(cameras->DownwardCam->follow);
+    const long long before = test_support::AllocationCount().load();
+    for (int i = 0; i < 3; ++i) level->SetCar(car);
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0);
+    EXPECT_EQ(level->AllCarsIncludingPlayer().size(), 1u) << "listed once";
+    car->OnCarDied();
+    EXPECT_FALSE(cameras->DownwardCam->follow) << "let go at the death";
+}
+
 // The biome change moves the car back near the origin in one frame: the live camera, a blend
 // running between two cameras and the damped follow all come along instead of sweeping over.
 TEST_F(EndlessCameraTest, WhenTheCarIsMovedBackTheCameraStaysOnItFromTheNextFrame) {

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/LevelFixture.h"
+#include "support/AllocationCounter.h"
 #include "ui/AnimatedMessage.h"
 #include "ui/CarCanvas.h"
 #include "ui/DisplayTextUI.h"
@@ -140,23 +141,66 @@ TEST_F(InLevelWidgetsTest, EveryLevelEventEmptiesTheFeed) {
 }
 
 TEST_F(InLevelWidgetsTest, BannerShowsQueuedMessagesInTurn) {
+    // A banner awake from the start, and one woken only after the messages came (its panel shown later).
+    for (const bool wokenLate : {false, true}) {
+        SCOPED_TRACE(wokenLate ? "woken late" : "awake");
+        GameObject* o = GameObject::Create("Banner");
+        if (wokenLate) o->SetActive(false);
+        auto* banner = o->AddComponent<AnimatedMessage>();
+        banner->titleText = Line(*o, "Title", false);
+        banner->messageText = Line(*o, "Message", false);
+        banner->ShowMessage("1", "one");
+        banner->ShowMessage("2", "two");
+        banner->ShowMessage("", "three");
+        o->SetActive(true);
+        // Each message owns the banner for 2.25 s; sample the middle of each slot.
+        const std::pair<double, const char*> slots[] = {{1.0, "one"}, {3.25, "two"}, {5.5, "three"}};
+        double now = 0;
+        for (const auto& [at, message] : slots) {
+            Seconds(at - now);
+            now = at;
+            EXPECT_EQ(banner->messageText->text, message) << at;
+        }
+        EXPECT_EQ(banner->titleText->text, "");
+        Seconds(2);
+        EXPECT_FALSE(banner->IsMessageInProgress());
+        EXPECT_EQ(banner->QueuedCount(), 0u);
+        engine::World::Current().Destroy(o);
+    }
+}
+
+TEST_F(InLevelWidgetsTest, BannerQueuesLongMessagesInItsKeptRoomWithoutAllocatingAndMoreInTurnToo) {
     GameObject* o = GameObject::Create("Banner");
     auto* banner = o->AddComponent<AnimatedMessage>();
     banner->titleText = Line(*o, "Title", false);
     banner->messageText = Line(*o, "Message", false);
-    banner->ShowMessage("1", "one");
-    banner->ShowMessage("2", "two");
-    banner->ShowMessage("", "three");
-    // Each message owns the banner for 2.25 s; sample the middle of each slot.
-    const std::pair<double, const char*> slots[] = {{1.0, "one"}, {3.25, "two"}, {5.5, "three"}};
-    double now = 0;
-    for (const auto& [at, message] : slots) {
-        Seconds(at - now);
-        now = at;
-        EXPECT_EQ(banner->messageText->text, message) << at;
+    // Texts too long to be held in place, as a biome's title and name are.
+    constexpr int Count = static_cast<int>(AnimatedMessage::KeptSlots) + 4;
+    std::vector<std::string> titles, messages;
+    for (int i = 0; i < Count; ++i) {
+        titles.push_back("the title of the long message number " + std::to_string(i));
+        messages.push_back("the text of the long message number " + std::to_string(i));
     }
-    EXPECT_EQ(banner->titleText->text, "");
-    Seconds(2);
+    // One shown and one waiting; once that one is up the ring starts one slot on, and the kept room fills round
+    // its end.
+    banner->ShowMessage(titles[0], messages[0]);
+    banner->ShowMessage(titles[1], messages[1]);
+    Seconds(3.25);
+    ASSERT_EQ(banner->messageText->text, messages[1]);
+    const long long before = test_support::AllocationCount().load();
+    int queued = 2;
+    for (; queued < 2 + static_cast<int>(AnimatedMessage::KeptSlots); ++queued)
+        banner->ShowMessage(titles[queued], messages[queued]);
+    EXPECT_EQ(test_support::AllocationCount().load() - before, 0) << "queued in the kept room";
+    // Past it the queue grows, and keeps the order.
+    for (; queued < Count; ++queued) banner->ShowMessage(titles[queued], messages[queued]);
+    EXPECT_EQ(banner->QueuedCount(), static_cast<std::size_t>(Count - 2));
+    for (int i = 2; i < Count; ++i) {
+        Seconds(2.25);
+        EXPECT_EQ(banner->titleText->text, titles[i]) << i;
+        EXPECT_EQ(banner->messageText->text, messages[i]) << i;
+    }
+    Seconds(2.25);
     EXPECT_FALSE(banner->IsMessageInProgress());
     EXPECT_EQ(banner->QueuedCount(), 0u);
 }
