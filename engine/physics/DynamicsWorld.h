@@ -5,11 +5,12 @@
 
 namespace engine {
 
-/// Bullet's discrete dynamics world with two of its per-step walks cut to what they do here:
+/// Bullet's discrete dynamics world with three of its per-step walks cut to what they do here:
 /// the kinematic bodies' velocities are taken from its own list of rigid bodies instead of
-/// every collision object (most are a level's static colliders), and the predicted step of each
-/// moving body for swept contacts is skipped while no body could have them. Every body ends
-/// each step as Bullet's own walks leave it.
+/// every collision object (most are a level's static colliders), the predicted step of each
+/// moving body for swept contacts is skipped while no body could have them, and the boxes are
+/// updated from a list of the objects that can be awake, each box worked out once when its
+/// swept pose is the pose itself. Every object ends each step as Bullet's own walks leave it.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -18,16 +19,29 @@ public:
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void updateAabbs() override;
 
     /// The rigid bodies in the world, in the order they were added (a removal moves the last one in).
     int RigidBodyCount() const { return rigidBodies_.size(); }
+    /// The objects whose boxes a step may update: all but the static colliders asleep.
+    int WakeableCount();
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
 
 private:
+    /// Never woken here: a static collider (not a body) put in asleep.
+    static bool AlwaysAsleep(const btCollisionObject& object);
+    void TakeWakeable();
+    void UpdateAabb(btCollisionObject& object);
+
     btAlignedObjectArray<btRigidBody*> rigidBodies_;
+    btAlignedObjectArray<btCollisionObject*> wakeable_;  ///< in the world's order
+    bool wakeableTaken_ = false;
 };
 
 }  // namespace engine

@@ -19,9 +19,11 @@ struct Case {
     Turn turn;
 };
 
-/// A dynamic box falling on a static floor under a kinematic box that code moves each step, and a
-/// body that changes on the way (taken out and put back as kinematic, removed for good, or a fast
-/// sphere with a sweep threshold), run in the given world for 60 steps.
+/// A dynamic box falling on a static floor under a kinematic box that code moves each step with a
+/// trigger following it, among static colliders asleep (one taken out on the way, which reorders
+/// the world's objects), and a body that changes on the way (taken out and put back as kinematic,
+/// removed for good, or a fast sphere with a sweep threshold), run in the given world for 60 steps.
+/// Only the active objects' boxes are updated, as the physics sets it.
 template <class WorldT>
 Snapshot RunIn(const Case& c) {
     btDefaultCollisionConfiguration configuration;
@@ -30,6 +32,7 @@ Snapshot RunIn(const Case& c) {
     btSequentialImpulseConstraintSolver solver;
     WorldT world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity(btVector3(0, -10, 0));
+    world.setForceUpdateAllAabbs(false);
 
     btBoxShape box(btVector3(1, 0.5f, 1));
     btBoxShape floorBox(btVector3(20, 0.5f, 20));
@@ -56,6 +59,22 @@ Snapshot RunIn(const Case& c) {
     btRigidBody* pusher = add(&compound, 0, btVector3(-3, 1.2f, 0), true);
     btRigidBody* changing =
         add(c.turn == Turn::Sweeps ? static_cast<btCollisionShape*>(&ball) : &compound, 1, btVector3(4, 2, 0), false);
+    std::vector<std::unique_ptr<btCollisionObject>> fixed;
+    for (int k = 0; k < 3; ++k) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(&box);
+        object->getWorldTransform().setOrigin(btVector3(-6.0f + 5.0f * static_cast<float>(k), 0.6f, 2.5f));
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->setActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(object.get());
+        fixed.push_back(std::move(object));
+    }
+    btCollisionObject sensor;
+    sensor.setCollisionShape(&ball);
+    sensor.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    sensor.setActivationState(DISABLE_DEACTIVATION);
+    sensor.setWorldTransform(pusher->getWorldTransform());
+    world.addCollisionObject(&sensor);
     if (c.turn == Turn::Sweeps) {
         changing->setCcdMotionThreshold(0.05f);
         changing->setCcdSweptSphereRadius(0.2f);
@@ -71,6 +90,8 @@ Snapshot RunIn(const Case& c) {
         btTransform moved = pusher->getWorldTransform();
         moved.setOrigin(moved.getOrigin() + btVector3(0.05f, 0, 0));
         pusher->setWorldTransform(moved);
+        sensor.setWorldTransform(moved);
+        if (step == 30) world.removeCollisionObject(fixed[0].get());
         if (step == 20 && c.turn == Turn::BecomesKinematic) {
             world.removeRigidBody(changing);
             changing->setMassProps(0, btVector3(0, 0, 0));
@@ -95,7 +116,22 @@ Snapshot RunIn(const Case& c) {
             }
             note(body->getHitFraction());
         }
+        // The boxes the broadphase keeps, and its pairs in their order.
+        for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+            const btBroadphaseProxy* proxy = world.getCollisionObjectArray()[i]->getBroadphaseHandle();
+            for (int k = 0; k < 3; ++k) {
+                note(proxy->m_aabbMin[k]);
+                note(proxy->m_aabbMax[k]);
+            }
+        }
+        const btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            out.push_back(static_cast<std::uint32_t>(pairs[i].m_pProxy0->getUid()));
+            out.push_back(static_cast<std::uint32_t>(pairs[i].m_pProxy1->getUid()));
+        }
     }
+    world.removeCollisionObject(&sensor);
+    for (std::size_t k = 1; k < fixed.size(); ++k) world.removeCollisionObject(fixed[k].get());
     for (auto& body : bodies) {
         if (body.get() != changing || c.turn != Turn::Removed) world.removeRigidBody(body.get());
     }
@@ -119,7 +155,7 @@ TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldDoes) {
     }
 }
 
-TEST(DynamicsWorldTest, TheKinematicBodiesAreTheRigidBodiesInIt) {
+TEST(DynamicsWorldTest, KeepsItsListsOfBodiesAndOfObjectsThatCanWake) {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
@@ -136,6 +172,12 @@ TEST(DynamicsWorldTest, TheKinematicBodiesAreTheRigidBodiesInIt) {
     world.addRigidBody(&shapeless);  // Bullet leaves it out
     world.addCollisionObject(&fixed);
     EXPECT_EQ(world.RigidBodyCount(), 2);
+    EXPECT_EQ(world.WakeableCount(), 3) << "the static collider, awake as made, counts";
+    fixed.setActivationState(ISLAND_SLEEPING);
+    world.removeCollisionObject(&fixed);
+    fixed.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    world.addCollisionObject(&fixed);
+    EXPECT_EQ(world.WakeableCount(), 2) << "put in asleep, it never wakes";
     world.removeCollisionObject(&first);  // a rigid body taken out as a collision object
     EXPECT_EQ(world.RigidBodyCount(), 1);
     world.removeRigidBody(&second);
