@@ -8,22 +8,38 @@
 
 namespace engine {
 
+namespace {
+
+bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0; }
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+}  // namespace
+
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                              btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {}
 
 void DynamicsWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
-    if (body->getCollisionShape()) rigidBodies_.push_back(body);
+    if (body->getCollisionShape()) rigidBodies_.push_back(BodyEntry{body, {}});
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    if (body->getCollisionShape()) rigidBodies_.push_back(body);
+    if (body->getCollisionShape()) rigidBodies_.push_back(BodyEntry{body, {}});
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
-    rigidBodies_.remove(body);
+    for (int i = 0; i < rigidBodies_.size(); ++i) {
+        if (rigidBodies_[i].body != body) continue;
+        rigidBodies_.swap(i, rigidBodies_.size() - 1);
+        rigidBodies_.pop_back();
+        break;
+    }
     // Bullet moves the last object into its place.
     wakeableTaken_ = false;
     btDiscreteDynamicsWorld::removeRigidBody(body);
@@ -80,17 +96,6 @@ void DynamicsWorld::updateAabbs() {
     }
 }
 
-namespace {
-
-bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0; }
-
-bool SameBits(const btTransform& a, const btTransform& b) {
-    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
-           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
-}
-
-}  // namespace
-
 void DynamicsWorld::UpdateAabb(btCollisionObject& object) {
     // Bullet's box for a moving body joins the boxes at its pose and its swept pose: after a step
     // the two are one pose, and the second box would be the first again.
@@ -117,10 +122,33 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     // Bullet's walk over every collision object, over the rigid bodies alone: each body's own
     // velocities are all it changes, so the order of the bodies makes no difference.
     for (int i = 0; i < rigidBodies_.size(); ++i) {
-        btRigidBody* body = rigidBodies_[i];
-        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-            body->saveKinematicState(timeStep);
+        BodyEntry& entry = rigidBodies_[i];
+        const btRigidBody& body = *entry.body;
+        if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject())
+            SaveKinematicState(entry, timeStep);
     }
+}
+
+void DynamicsWorld::SaveKinematicState(BodyEntry& entry, btScalar timeStep) {
+    // Bullet's velocities of a kinematic body come from its pose at the last step and its pose now,
+    // and nothing else (without a motion state). A body that stood at one pose for the last ones,
+    // stands there still and keeps what they gave would be given the same again.
+    btRigidBody& body = *entry.body;
+    KinematicSave& save = entry.save;
+    const btTransform& now = body.getWorldTransform();
+    if (save.standing && timeStep == save.step && !body.getMotionState() && SameBits(now, save.pose) &&
+        SameBits(body.getInterpolationWorldTransform(), save.pose) && SameBits(body.getLinearVelocity(), save.linear) &&
+        SameBits(body.getAngularVelocity(), save.angular) &&
+        SameBits(body.getInterpolationLinearVelocity(), save.linear) &&
+        SameBits(body.getInterpolationAngularVelocity(), save.angular)) {
+        return;
+    }
+    save.standing = SameBits(body.getInterpolationWorldTransform(), now);
+    body.saveKinematicState(timeStep);
+    save.pose = body.getWorldTransform();
+    save.linear = body.getLinearVelocity();
+    save.angular = body.getAngularVelocity();
+    save.step = timeStep;
 }
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {

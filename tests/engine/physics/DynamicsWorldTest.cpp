@@ -20,10 +20,10 @@ struct Case {
 };
 
 /// A dynamic box falling on a static floor under a kinematic box that code moves each step with a
-/// trigger following it, among static colliders asleep (one taken out on the way, which reorders
-/// the world's objects), and a body that changes on the way (taken out and put back as kinematic,
-/// removed for good, or a fast sphere with a sweep threshold), run in the given world for 60 steps.
-/// Only the active objects' boxes are updated, as the physics sets it.
+/// trigger following it, a kinematic build moved once, among static colliders asleep (one taken out on the way, which
+/// reorders the world's objects), and a body that changes on the way (taken out and put back as kinematic, removed for
+/// good, or a fast sphere with a sweep threshold), run in the given world for 60 steps. Only the active objects' boxes
+/// are updated, as the physics sets it.
 template <class WorldT>
 Snapshot RunIn(const Case& c) {
     btDefaultCollisionConfiguration configuration;
@@ -57,6 +57,8 @@ Snapshot RunIn(const Case& c) {
     add(&floorBox, 0, btVector3(0, -0.5f, 0), false);
     btRigidBody* falling = add(&compound, 1, btVector3(0, 3, 0), false);
     btRigidBody* pusher = add(&compound, 0, btVector3(-3, 1.2f, 0), true);
+    // A kinematic build standing still, moved once on the way.
+    btRigidBody* build = add(&compound, 0, btVector3(6, 0.5f, -3), true);
     btRigidBody* changing =
         add(c.turn == Turn::Sweeps ? static_cast<btCollisionShape*>(&ball) : &compound, 1, btVector3(4, 2, 0), false);
     std::vector<std::unique_ptr<btCollisionObject>> fixed;
@@ -92,6 +94,12 @@ Snapshot RunIn(const Case& c) {
         pusher->setWorldTransform(moved);
         sensor.setWorldTransform(moved);
         if (step == 30) world.removeCollisionObject(fixed[0].get());
+        if (step == 40) {
+            btTransform t = build->getWorldTransform();
+            t.setOrigin(t.getOrigin() + btVector3(0, 0, 0.5f));
+            t.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f));
+            build->setWorldTransform(t);
+        }
         if (step == 20 && c.turn == Turn::BecomesKinematic) {
             world.removeRigidBody(changing);
             changing->setMassProps(0, btVector3(0, 0, 0));
@@ -106,7 +114,7 @@ Snapshot RunIn(const Case& c) {
         }
         if (step == 20 && c.turn == Turn::Removed) world.removeRigidBody(changing);
         world.stepSimulation(btScalar(1) / 60, 0, btScalar(1) / 60);
-        for (const btRigidBody* body : {falling, pusher, changing}) {
+        for (const btRigidBody* body : {falling, pusher, build, changing}) {
             const btTransform& t = body->getWorldTransform();
             for (int i = 0; i < 3; ++i) {
                 note(t.getOrigin()[i]);
