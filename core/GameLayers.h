@@ -19,6 +19,8 @@ struct GameLayers {
     static constexpr int RoofIgnored = 17;
     /// "Trash": freed debris that cars drive through.
     static constexpr int Trash = 18;
+    /// The camera zones' triggers: they look for the player's car alone, so they meet only cars.
+    static constexpr int CameraZone = 19;
     /// The sky domes: nothing collides with them, and a picture taken without
     /// the sky leaves them out as it leaves out the background.
     static constexpr int Backdrop = 25;

@@ -1,11 +1,13 @@
 #include "level/CameraZone.h"
 
+#include "core/GameLayers.h"
 #include "core/Helpers.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/math/Easing.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/Fields.h"
@@ -35,6 +37,17 @@ void CameraZone::Describe(engine::Fields<CameraZone>& f) {
     f("UseCustomEnterBlendTime", &CameraZone::UseCustomEnterBlendTime);
     f("UseFasterTriggerCheck", &CameraZone::UseFasterTriggerCheck);
     f("CustomEnterTime", &CameraZone::CustomEnterTime);
+}
+
+void CameraZone::Awake() {
+    // Only a car can be the player's: pairs with anything else (a level's builds inside the zone)
+    // would be kept and read every step for nothing.
+    gameObject().SetLayer(GameLayers::CameraZone);
+    // Set once: each change makes the next step look at every pair again.
+    for (int layer = 0; layer < 32; ++layer) {
+        if (layer != GameLayers::Car && !engine::Physics::GetIgnoreLayerCollision(GameLayers::CameraZone, layer))
+            engine::Physics::IgnoreLayerCollision(GameLayers::CameraZone, layer);
+    }
 }
 
 void CameraZone::Start() {

@@ -65,6 +65,7 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
 protected:
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
 

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/CountedBroadphase.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsBodies.h"
@@ -152,7 +153,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<CountedBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<DynamicsWorld> dynamics_;
 
     PhysicsRecords records_;
     ContactTracker tracker_;

@@ -1,9 +1,11 @@
 #include <vector>
 
 #include "CameraRigFixture.h"
+#include "core/GameLayers.h"
 #include "core/GameManager.h"
 #include "engine/math/Easing.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "level/CameraZone.h"
 #include "level/DirectorCameraShakeListener.h"
 #include "level/ShakeCamera.h"
@@ -46,6 +48,45 @@ protected:
     VirtualCamera* zoneCam = nullptr;
     engine::BoxCollider* carBox = nullptr;
 };
+
+/// Counts the trigger entries its object hears.
+class EnterCount : public engine::Behaviour {
+public:
+    int enters = 0;
+
+protected:
+    void OnTriggerEnter(engine::Collider&) override { ++enters; }
+};
+
+TEST_F(CameraZoneTest, ZoneMeetsOnlyCarsAndStillSeesThePlayerDriveIn) {
+    engine::PhysicsWorld physics(world);
+    CameraZone* zone = Zone({0, 0, 0});
+    // Kinematic bodies standing in the zone (a level's builds, a car's part): only one on the car
+    // layer hears of it.
+    struct Row {
+        int layer;
+        int enters;
+    };
+    const Row rows[] = {{0, 0}, {GameLayers::Platform, 0}, {GameLayers::Car, 1}};
+    std::vector<EnterCount*> heard;
+    for (const Row& r : rows) {
+        engine::GameObject* o = engine::GameObject::Create("Build");
+        o->SetLayer(r.layer);
+        o->transform().SetPosition(Vector3(0, 5.0f * static_cast<float>(heard.size()), 0));
+        o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        o->AddComponent<engine::BoxCollider>();
+        heard.push_back(o->AddComponent<EnterCount>());
+    }
+    CarController* car = Car({-100, 0, 0});
+    car->gameObject().SetLayer(GameLayers::Car);
+    Frames(5);
+    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(heard[i]->enters, rows[i].enters) << rows[i].layer;
+    EXPECT_FALSE(zone->playerHasEntered);
+    car->transform().SetPosition({0, 0, 0});
+    Frames(2);
+    EXPECT_TRUE(zone->playerHasEntered) << "the physics still tells the zone of the player's car";
+    EXPECT_EQ(zoneCam->priority, CameraController::InsideCameraZonePriority);
+}
 
 TEST_F(CameraZoneTest, ZoneTakesOverAndEasesTheAimInAndOut) {
     CameraZone* zone = Zone({0, 0, 0});
