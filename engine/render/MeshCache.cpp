@@ -19,7 +19,14 @@ const MeshCache::Entry* MeshCache::Get(const std::shared_ptr<Mesh>& mesh, std::u
     if (e.version != mesh->Version() || e.geometry.Empty()) {
         vertices_.clear();
         indices_.clear();
-        VertexBuilder::Append(*mesh, nullptr, vertices_, indices_);
+        e.prepared.clear();
+        e.hasPrepared = mesh->Vertices().size() <= kPreparedVertices;
+        if (e.hasPrepared) {
+            VertexBuilder::Prepare(*mesh, e.prepared);
+            VertexBuilder::AppendPrepared(e.prepared, *mesh, nullptr, vertices_, indices_);
+        } else {
+            VertexBuilder::Append(*mesh, nullptr, vertices_, indices_);
+        }
         e.geometry.Upload(vertices_, indices_, false);
         e.owner = mesh;
         e.version = mesh->Version();
