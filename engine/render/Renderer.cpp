@@ -65,17 +65,18 @@ void SetMatrix(SurfaceShader& shader, U uniform, const Matrix4x4& m) { shader.Se
 
 // Matrix4x4::MultiplyPoint3x4 and MultiplyVector, the same operations in the same order, inline: the
 // culling passes run them for every renderer every frame.
-Vector3 MovePoint(const Matrix4x4& m, const Vector3& p) {
+[[gnu::always_inline]] inline Vector3 MovePoint(const Matrix4x4& m, const Vector3& p) {
     return {m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03, m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13,
             m.m20 * p.x + m.m21 * p.y + m.m22 * p.z + m.m23};
 }
-Vector3 MoveVector(const Matrix4x4& m, const Vector3& v) {
+[[gnu::always_inline]] inline Vector3 MoveVector(const Matrix4x4& m, const Vector3& v) {
     return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z,
             m.m20 * v.x + m.m21 * v.y + m.m22 * v.z};
 }
 
 /// A box's centre and half axes in the world.
-void PlaceBox(const Bounds& local, const Matrix4x4& model, Vector3& center, Vector3& ex, Vector3& ey, Vector3& ez) {
+[[gnu::always_inline]] inline void PlaceBox(const Bounds& local, const Matrix4x4& model, Vector3& center, Vector3& ex,
+                                            Vector3& ey, Vector3& ez) {
     center = MovePoint(model, local.center);
     ex = MoveVector(model, {local.extents.x, 0.0f, 0.0f});
     ey = MoveVector(model, {0.0f, local.extents.y, 0.0f});
@@ -259,6 +260,7 @@ void Renderer::PrepareStatics() {
 }
 
 int Renderer::LodLevelOf(const MeshRenderer* renderer) const {
+    if (lodEntries_.empty()) return -2;
     auto it = std::lower_bound(lodEntries_.begin(), lodEntries_.end(), renderer,
                                [](const LodEntry& e, const MeshRenderer* r) { return e.renderer < r; });
     if (it == lodEntries_.end() || it->renderer != renderer) return -2;
