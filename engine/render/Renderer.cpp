@@ -63,24 +63,10 @@ using U = SurfaceShader::Uniform;
 
 void SetMatrix(SurfaceShader& shader, U uniform, const Matrix4x4& m) { shader.SetFloats(uniform, &m.m00, 16); }
 
-// Matrix4x4::MultiplyPoint3x4 and MultiplyVector, the same operations in the same order, inline: the
-// culling passes run them for every renderer every frame.
+// Matrix4x4::MultiplyPoint3x4, the same operations in the same order, inline.
 [[gnu::always_inline]] inline Vector3 MovePoint(const Matrix4x4& m, const Vector3& p) {
     return {m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03, m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13,
             m.m20 * p.x + m.m21 * p.y + m.m22 * p.z + m.m23};
-}
-[[gnu::always_inline]] inline Vector3 MoveVector(const Matrix4x4& m, const Vector3& v) {
-    return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z,
-            m.m20 * v.x + m.m21 * v.y + m.m22 * v.z};
-}
-
-/// A box's centre and half axes in the world.
-[[gnu::always_inline]] inline void PlaceBox(const Bounds& local, const Matrix4x4& model, Vector3& center, Vector3& ex,
-                                            Vector3& ey, Vector3& ez) {
-    center = MovePoint(model, local.center);
-    ex = MoveVector(model, {local.extents.x, 0.0f, 0.0f});
-    ey = MoveVector(model, {0.0f, local.extents.y, 0.0f});
-    ez = MoveVector(model, {0.0f, 0.0f, local.extents.z});
 }
 
 using Lanes = float __attribute__((vector_size(16)));
@@ -90,6 +76,24 @@ Lanes LoadLanes(const float* from) {
     Lanes v;
     std::memcpy(&v, from, sizeof v);
     return v;
+}
+
+Vector3 FirstThree(Lanes v) { return {v[0], v[1], v[2]}; }
+
+/// A box's centre and half axes in the world: Matrix4x4::MultiplyPoint3x4 of the centre and MultiplyVector
+/// of each half axis, with the matrix's columns side by side so that every lane makes one row's sum, the
+/// same operations in the same order (the zeros' products included). The culling passes run it for every
+/// renderer every frame.
+[[gnu::always_inline]] inline void PlaceBox(const Bounds& local, const Matrix4x4& model, Vector3& center, Vector3& ex,
+                                            Vector3& ey, Vector3& ez) {
+    const Lanes c0 = LoadLanes(&model.m00), c1 = LoadLanes(&model.m01), c2 = LoadLanes(&model.m02),
+                c3 = LoadLanes(&model.m03);
+    const Vector3& c = local.center;
+    const Vector3& e = local.extents;
+    center = FirstThree(c0 * c.x + c1 * c.y + c2 * c.z + c3);
+    ex = FirstThree(c0 * e.x + c1 * 0.0f + c2 * 0.0f);
+    ey = FirstThree(c0 * 0.0f + c1 * e.y + c2 * 0.0f);
+    ez = FirstThree(c0 * 0.0f + c1 * 0.0f + c2 * e.z);
 }
 
 Lanes AbsLanes(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(v) & 0x7fffffff); }

@@ -1,6 +1,7 @@
 #include "engine/render/VertexBuilder.h"
 
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "engine/scene/Mesh.h"
@@ -29,26 +30,39 @@ void VertexBuilder::NormalMatrix(const Matrix4x4& m, float out[9]) {
 
 namespace {
 
-// Matrix4x4::MultiplyPoint3x4, the same operations in the same order, inline: it runs for every vertex moved.
-[[gnu::always_inline]] inline Vector3 MovePoint(const Matrix4x4& m, const Vector3& p) {
-    return {m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03, m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13,
-            m.m20 * p.x + m.m21 * p.y + m.m22 * p.z + m.m23};
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* first) {
+    Lanes v;
+    std::memcpy(&v, first, sizeof v);
+    return v;
 }
 
+/// A matrix's columns side by side: in each lane c0 * x + c1 * y + c2 * z + c3 is the very sum of
+/// Matrix4x4::MultiplyPoint3x4's row, the same operations in the same order.
+struct Columns {
+    Lanes c0, c1, c2, c3;
+    explicit Columns(const Matrix4x4& m)
+        : c0(LoadLanes(&m.m00)), c1(LoadLanes(&m.m01)), c2(LoadLanes(&m.m02)), c3(LoadLanes(&m.m03)) {}
+    Lanes MovePoint(float x, float y, float z) const { return c0 * x + c1 * y + c2 * z + c3; }
+};
+
 /// Prepared vertices in place: moved (when kMoved) and their normals made unit, a vertex at a time.
+/// `nm` is the normal matrix with three floats of padding, so that its columns load whole.
 template <bool kMoved>
-void Finish(RenderVertex* v, std::size_t n, const Matrix4x4& toWorld, const float (&nm)[9]) {
+void Finish(RenderVertex* v, std::size_t n, const Matrix4x4& toWorld, const float (&nm)[12]) {
+    const Columns m(toWorld);
+    const Lanes n0 = LoadLanes(nm), n1 = LoadLanes(nm + 3), n2 = LoadLanes(nm + 6);
     for (RenderVertex* end = v + n; v != end; ++v) {
         float x = v->nx, y = v->ny, z = v->nz;
         if constexpr (kMoved) {
-            const Vector3 p = MovePoint(toWorld, {v->px, v->py, v->pz});
-            v->px = p.x;
-            v->py = p.y;
-            v->pz = p.z;
-            const float tx = nm[0] * x + nm[3] * y + nm[6] * z;
-            const float ty = nm[1] * x + nm[4] * y + nm[7] * z;
-            const float tz = nm[2] * x + nm[5] * y + nm[8] * z;
-            x = tx, y = ty, z = tz;
+            const Lanes p = m.MovePoint(v->px, v->py, v->pz);
+            v->px = p[0];
+            v->py = p[1];
+            v->pz = p[2];
+            // Each lane nm[row] * x + nm[3 + row] * y + nm[6 + row] * z.
+            const Lanes t = n0 * x + n1 * y + n2 * z;
+            x = t[0], y = t[1], z = t[2];
         }
         const float len = std::sqrt(x * x + y * y + z * z);
         if (len > 1e-8f) {
@@ -68,12 +82,12 @@ void FinishAndIndex(const std::vector<int>& tris, const Matrix4x4* toWorld, std:
     const std::size_t n = vertices.size() - base;
     bool mirrored = false;
     if (toWorld) {
-        float nm[9];
+        float nm[12] = {};
         VertexBuilder::NormalMatrix(*toWorld, nm);
         mirrored = toWorld->Determinant() < 0.0f;
         Finish<true>(vertices.data() + base, n, *toWorld, nm);
     } else {
-        const float nm[9] = {};
+        const float nm[12] = {};
         Finish<false>(vertices.data() + base, n, Matrix4x4::identity(), nm);
     }
 
@@ -165,11 +179,12 @@ void VertexBuilder::AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, 
     // Grown as one: the new vertices start as RenderVertex{}, positions then written over.
     vertices.resize(base + pos.size());
     RenderVertex* out = vertices.data() + base;
+    const Columns m(toWorld);
     for (std::size_t k = 0; k < pos.size(); ++k) {
-        const Vector3 p = MovePoint(toWorld, pos[k]);
-        out[k].px = p.x;
-        out[k].py = p.y;
-        out[k].pz = p.z;
+        const Lanes p = m.MovePoint(pos[k].x, pos[k].y, pos[k].z);
+        out[k].px = p[0];
+        out[k].py = p[1];
+        out[k].pz = p[2];
     }
     // Whole triangles only, as Append takes them.
     const std::size_t count = tris.size() - tris.size() % 3;

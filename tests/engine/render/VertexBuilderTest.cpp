@@ -66,6 +66,15 @@ TEST(VertexBuilderTest, PreparedVerticesMoveToTheSameBitsAsTheMesh) {
             EXPECT_TRUE(SameBits(direct, fromPrepared))
                 << "normals " << c.normals << " colours " << c.colors << " moved " << (m != nullptr);
             EXPECT_EQ(directIndices, preparedIndices);
+            // Positions are the matrix's own products, to the bit; so are a depth pass's.
+            std::vector<RenderVertex> depth;
+            std::vector<std::uint32_t> depthIndices;
+            if (m) VertexBuilder::AppendPositions(mesh, *m, depth, depthIndices);
+            for (std::size_t k = 0; m && k < mesh.Vertices().size(); ++k) {
+                const Vector3 p = m->MultiplyPoint3x4(mesh.Vertices()[k]);
+                EXPECT_EQ(std::memcmp(&direct[3 + k].px, &p, sizeof p), 0) << k;
+                EXPECT_EQ(std::memcmp(&depth[k].px, &p, sizeof p), 0) << k;
+            }
         }
     }
 }
