@@ -22,7 +22,12 @@ public:
         std::uint64_t lastUsedFrame = 0;
         GpuGeometry geometry;
         Bounds bounds;
+        /// A small mesh's vertices as VertexBuilder::Prepare makes them, kept for drawing it moved on the CPU.
+        std::vector<RenderVertex> prepared;
+        bool hasPrepared = false;
     };
+    /// Meshes of at most this many vertices keep their prepared vertices.
+    static constexpr std::size_t kPreparedVertices = 512;
 
     /// The uploaded mesh, or null for a mesh without triangles.
     const Entry* Get(const std::shared_ptr<Mesh>& mesh, std::uint64_t frame);

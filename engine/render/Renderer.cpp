@@ -1,7 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <epoxy/gl.h>
 
 #include "engine/graphics/Camera.h"
@@ -59,6 +62,57 @@ void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 
 using U = SurfaceShader::Uniform;
 
 void SetMatrix(SurfaceShader& shader, U uniform, const Matrix4x4& m) { shader.SetFloats(uniform, &m.m00, 16); }
+
+// Matrix4x4::MultiplyPoint3x4, the same operations in the same order, inline.
+[[gnu::always_inline]] inline Vector3 MovePoint(const Matrix4x4& m, const Vector3& p) {
+    return {m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03, m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13,
+            m.m20 * p.x + m.m21 * p.y + m.m22 * p.z + m.m23};
+}
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = std::int32_t __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* from) {
+    Lanes v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+Vector3 FirstThree(Lanes v) { return {v[0], v[1], v[2]}; }
+
+/// A box's centre and half axes in the world: Matrix4x4::MultiplyPoint3x4 of the centre and MultiplyVector
+/// of each half axis, with the matrix's columns side by side so that every lane makes one row's sum, the
+/// same operations in the same order (the zeros' products included). The culling passes run it for every
+/// renderer every frame.
+[[gnu::always_inline]] inline void PlaceBox(const Bounds& local, const Matrix4x4& model, Vector3& center, Vector3& ex,
+                                            Vector3& ey, Vector3& ez) {
+    const Lanes c0 = LoadLanes(&model.m00), c1 = LoadLanes(&model.m01), c2 = LoadLanes(&model.m02),
+                c3 = LoadLanes(&model.m03);
+    const Vector3& c = local.center;
+    const Vector3& e = local.extents;
+    center = FirstThree(c0 * c.x + c1 * c.y + c2 * c.z + c3);
+    ex = FirstThree(c0 * e.x + c1 * 0.0f + c2 * 0.0f);
+    ey = FirstThree(c0 * 0.0f + c1 * e.y + c2 * 0.0f);
+    ez = FirstThree(c0 * 0.0f + c1 * 0.0f + c2 * e.z);
+}
+
+Lanes AbsLanes(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(v) & 0x7fffffff); }
+
+/// Whether the box reaches the inner side of every plane: per plane the same sums in the same order as
+/// one plane at a time would make them, four planes side by side.
+bool BoxInPlanes(const float* xs, const float* ys, const float* zs, const float* ws, const Vector3& center,
+                 const Vector3& ex, const Vector3& ey, const Vector3& ez) {
+    for (int set = 0; set < 8; set += 4) {
+        const Lanes a = LoadLanes(xs + set), b = LoadLanes(ys + set), c = LoadLanes(zs + set);
+        const Lanes d = a * center.x + b * center.y + c * center.z + LoadLanes(ws + set);
+        // The box's reach along each plane's normal.
+        const Lanes r = AbsLanes(a * ex.x + b * ex.y + c * ex.z) + AbsLanes(a * ey.x + b * ey.y + c * ey.z) +
+                        AbsLanes(a * ez.x + b * ez.y + c * ez.z);
+        const LaneBits outside = d < -r;
+        if (outside[0] | outside[1] | outside[2] | outside[3]) return false;
+    }
+    return true;
+}
 
 bool LayerVisible(int cullingMask, int layer) {
     return layer < 0 || layer > 31 || (static_cast<unsigned>(cullingMask) & (1u << layer)) != 0;
@@ -148,6 +202,7 @@ void Renderer::Collect(World& world) {
     lodGroups_.clear();
     particles_.clear();
     lines_.clear();
+    ++collects_;
     // What is active registered itself with the world; nothing here walks the scenes.
     if (RenderRegistry* registry = RenderRegistry::Find(world)) {
         for (MeshRenderer* r : registry->meshRenderers.Items()) {
@@ -166,6 +221,7 @@ void Renderer::Collect(World& world) {
     }
     for (ParticleSystem* p : ParticleSystem::Active(world))
         if (p) particles_.push_back(p);
+    if (placed_.size() < renderers_.size()) placed_.resize(renderers_.size());
 
     lodEntries_.clear();
     for (std::size_t g = 0; g < lodGroups_.size(); ++g) {
@@ -208,6 +264,7 @@ void Renderer::PrepareStatics() {
 }
 
 int Renderer::LodLevelOf(const MeshRenderer* renderer) const {
+    if (lodEntries_.empty()) return -2;
     auto it = std::lower_bound(lodEntries_.begin(), lodEntries_.end(), renderer,
                                [](const LodEntry& e, const MeshRenderer* r) { return e.renderer < r; });
     if (it == lodEntries_.end() || it->renderer != renderer) return -2;
@@ -255,20 +312,33 @@ void Renderer::ComputeLodLevels(const Camera& camera, const View& view) {
     }
 }
 
-bool Renderer::Visible(const View& view, const Bounds& local, const Matrix4x4& model) const {
-    const Vector3 center = model.MultiplyPoint3x4(local.center);
-    const Vector3 ex = model.MultiplyVector({local.extents.x, 0.0f, 0.0f});
-    const Vector3 ey = model.MultiplyVector({0.0f, local.extents.y, 0.0f});
-    const Vector3 ez = model.MultiplyVector({0.0f, 0.0f, local.extents.z});
-    for (const auto& p : view.planes) {
-        const float d = p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3];
-        // The box's reach along the plane normal.
-        const float r = std::fabs(p[0] * ex.x + p[1] * ex.y + p[2] * ex.z) +
-                        std::fabs(p[0] * ey.x + p[1] * ey.y + p[2] * ey.z) +
-                        std::fabs(p[0] * ez.x + p[1] * ez.y + p[2] * ez.z);
-        if (d < -r) return false;
+bool Renderer::Visible(const View& view, const Bounds& local, const Matrix4x4& model) {
+    Vector3 center, ex, ey, ez;
+    PlaceBox(local, model, center, ex, ey, ez);
+    return BoxInPlanes(view.planeX, view.planeY, view.planeZ, view.planeW, center, ex, ey, ez);
+}
+
+bool Renderer::Visible(const View& view, const Placed& placed) {
+    return BoxInPlanes(view.planeX, view.planeY, view.planeZ, view.planeW, placed.center, placed.ex, placed.ey,
+                       placed.ez);
+}
+
+const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
+    Placed& p = placed_[i];
+    if (p.collect == collects_) return p;
+    p.collect = collects_;
+    const MeshFilter* filter = filters_[i];
+    if (!filter) {
+        p.mesh = nullptr;
+        return p;
     }
-    return true;
+    const std::shared_ptr<Mesh>& drawn = filter->DrawnMesh();
+    p.mesh = meshes_.Get(drawn, frame_);
+    if (!p.mesh) return p;
+    p.drawn = drawn.get();
+    p.model = &renderers_[i]->transform().LocalToWorldMatrix();
+    PlaceBox(p.mesh->bounds, *p.model, p.center, p.ex, p.ey, p.ez);
+    return p;
 }
 
 void Renderer::RenderWorld(World& world) {
@@ -429,8 +499,14 @@ void Renderer::DrawBatchNow(const std::vector<DrawItem>& items, std::size_t firs
     batchVertices_.clear();
     batchIndices_.clear();
     // Mirrored matrices have their triangles turned here, so one winding serves all.
-    for (std::size_t i = first; i < end; ++i)
-        VertexBuilder::Append(*items[i].batchable, &items[i].model, batchVertices_, batchIndices_);
+    for (std::size_t i = first; i < end; ++i) {
+        const DrawItem& item = items[i];
+        if (item.cached && item.cached->hasPrepared)
+            VertexBuilder::AppendPrepared(item.cached->prepared, *item.batchable, &item.model, batchVertices_,
+                                          batchIndices_);
+        else
+            VertexBuilder::Append(*item.batchable, &item.model, batchVertices_, batchIndices_);
+    }
     batched_.Upload(batchVertices_, batchIndices_, true);
     BindMaterial(items[first].material, false);
     SetModel(Matrix4x4::identity());
@@ -499,7 +575,7 @@ void Renderer::DrawParticles(const View& view) {
             const Matrix4x4& toWorld = system->transform().LocalToWorldMatrix();
             const std::span<const Particle> living = system->Particles();
             for (std::size_t i = 0; i < living.size(); ++i) {
-                const Vector3 c = local ? toWorld.MultiplyPoint3x4(living[i].position) : living[i].position;
+                const Vector3 c = local ? MovePoint(toWorld, living[i].position) : living[i].position;
                 particleDepths_.push_back({Vector3::Dot(c - view.position, view.forward), system, static_cast<int>(i)});
             }
         }
@@ -507,33 +583,36 @@ void Renderer::DrawParticles(const View& view) {
         std::sort(particleDepths_.begin(), particleDepths_.end(),
                   [](const ParticleRef& a, const ParticleRef& b) { return a.depth > b.depth; });
 
-        vertices_.clear();
-        indices_.clear();
-        for (const ParticleRef& ref : particleDepths_) {
+        // Written in place, four corners and two triangles a sprite.
+        const std::size_t sprites = particleDepths_.size();
+        vertices_.resize(sprites * 4);
+        indices_.resize(sprites * 6);
+        RenderVertex* corner = vertices_.data();
+        std::uint32_t* index = indices_.data();
+        for (std::size_t q = 0; q < sprites; ++q, corner += 4, index += 6) {
+            const ParticleRef& ref = particleDepths_[q];
             const ParticleSystem* system = ref.system;
             const Particle& p = system->Particles()[static_cast<std::size_t>(ref.index)];
             const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
-            const Vector3 c =
-                local ? system->transform().LocalToWorldMatrix().MultiplyPoint3x4(p.position) : p.position;
+            const Vector3 c = local ? MovePoint(system->transform().LocalToWorldMatrix(), p.position) : p.position;
             const float h = system->SizeOf(p) * 0.5f;
             const Vector3 r = view.right * h;
             const Vector3 up = view.up * h;
             const Color32 color = system->ColorOf(p);
-            const auto base = static_cast<std::uint32_t>(vertices_.size());
+            const auto base = static_cast<std::uint32_t>(q * 4);
             const Vector3 corners[4] = {c - r - up, c - r + up, c + r + up, c + r - up};
             const float us[4] = {0.0f, 0.0f, 1.0f, 1.0f};
             const float vs[4] = {0.0f, 1.0f, 1.0f, 0.0f};
             for (int k = 0; k < 4; ++k) {
-                RenderVertex v;
+                RenderVertex& v = corner[k];
                 v.px = corners[k].x, v.py = corners[k].y, v.pz = corners[k].z;
                 // Facing the camera, for the rare lit particle material.
                 v.nx = -view.forward.x, v.ny = -view.forward.y, v.nz = -view.forward.z;
                 v.u = us[k], v.v = vs[k];
                 v.color = color;
-                vertices_.push_back(v);
             }
-            const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            indices_.insert(indices_.end(), quad, quad + 6);
+            index[0] = base, index[1] = base + 1, index[2] = base + 2;
+            index[3] = base, index[4] = base + 2, index[5] = base + 3;
         }
         streamed_.Upload(vertices_, indices_, true);
         BindMaterial(material, true);
@@ -607,10 +686,14 @@ void Renderer::ExtractPlanes(View& view) {
     for (int i = 0; i < 6; ++i) {
         const float len = std::sqrt(planes[i].x * planes[i].x + planes[i].y * planes[i].y + planes[i].z * planes[i].z);
         const float inv = len > 0.0f ? 1.0f / len : 1.0f;
-        view.planes[i][0] = planes[i].x * inv;
-        view.planes[i][1] = planes[i].y * inv;
-        view.planes[i][2] = planes[i].z * inv;
-        view.planes[i][3] = planes[i].w * inv;
+        view.planeX[i] = planes[i].x * inv;
+        view.planeY[i] = planes[i].y * inv;
+        view.planeZ[i] = planes[i].z * inv;
+        view.planeW[i] = planes[i].w * inv;
+    }
+    for (int i = 6; i < 8; ++i) {
+        view.planeX[i] = view.planeY[i] = view.planeZ[i] = 0.0f;
+        view.planeW[i] = 1.0f;
     }
 }
 
@@ -706,17 +789,15 @@ bool Renderer::RenderShadowMap(const View& camera) {
         bool opaque = r->sharedMaterials.empty();
         for (const AssetRef<Material>& m : r->sharedMaterials) opaque = opaque || !m.Get() || !m.Get()->transparent;
         if (!opaque) continue;
-        const MeshFilter* filter = filters_[i];
-        const MeshCache::Entry* mesh = filter ? meshes_.Get(filter->DrawnMesh(), frame_) : nullptr;
-        if (!mesh) continue;
-        const Matrix4x4& model = r->transform().LocalToWorldMatrix();
-        if (!Visible(view, mesh->bounds, model)) continue;
-        if (Batchable(*filter->DrawnMesh())) {
+        const Placed& placed = PlacedOf(i);
+        if (!placed.mesh || !Visible(view, placed)) continue;
+        const Matrix4x4& model = *placed.model;
+        if (Batchable(*placed.drawn)) {
             // Depth needs no material and no more than positions: every small caster joins one draw.
-            VertexBuilder::AppendPositions(*filter->DrawnMesh(), model, batchVertices_, batchIndices_);
+            VertexBuilder::AppendPositions(*placed.drawn, model, batchVertices_, batchIndices_);
             continue;
         }
-        cast(mesh->geometry, model);
+        cast(placed.mesh->geometry, model);
     }
     if (!batchIndices_.empty()) {
         batched_.Upload(batchVertices_, batchIndices_, true);
@@ -828,19 +909,20 @@ void Renderer::DrawCamera(Camera& camera) {
         const int lod = LodLevelOf(r);
         if (lod == -1) continue;
         if (r->isStatic && lod == -2) continue;  // drawn in its batch
-        const MeshFilter* filter = filters_[i];
-        if (!filter) continue;
-        const MeshCache::Entry* mesh = meshes_.Get(filter->DrawnMesh(), frame_);
-        if (!mesh) continue;
-        const Matrix4x4& model = r->transform().LocalToWorldMatrix();
-        if (!Visible(view, mesh->bounds, model)) continue;
+        const Placed& placed = PlacedOf(i);
+        if (!placed.mesh || !Visible(view, placed)) continue;
+        const MeshCache::Entry* mesh = placed.mesh;
+        const Matrix4x4& model = *placed.model;
         const bool mirrored = model.Determinant() < 0.0f;
         const std::size_t materials = std::max<std::size_t>(1, r->sharedMaterials.size());
         for (std::size_t i = 0; i < materials; ++i) {
             const Material* m = i < r->sharedMaterials.size() ? r->sharedMaterials[i].Get() : nullptr;
             if (!m) m = defaultMaterial_.get();
             DrawItem item{&mesh->geometry, m, model, 0.0f, mirrored, r->receiveShadows};
-            if (materials == 1 && Batchable(*filter->DrawnMesh())) item.batchable = filter->DrawnMesh().get();
+            if (materials == 1 && Batchable(*placed.drawn)) {
+                item.batchable = placed.drawn;
+                item.cached = mesh;
+            }
             if (m->transparent) {
                 item.distance = Vector3::Distance(model.MultiplyPoint3x4(mesh->bounds.center), view.position);
                 transparent_.push_back(item);

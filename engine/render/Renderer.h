@@ -90,6 +90,8 @@ private:
         /// Set for small moving meshes: neighbours of one material are drawn
         /// together from their vertices moved on the CPU.
         const Mesh* batchable = nullptr;
+        /// Its cache entry, whose prepared vertices such a draw starts from.
+        const MeshCache::Entry* cached = nullptr;
     };
     struct LodEntry {
         const MeshRenderer* renderer = nullptr;
@@ -102,7 +104,12 @@ private:
         Vector3 right;
         Vector3 up;
         Vector3 forward;
-        float planes[6][4];
+        /// The six clip planes' normals and offsets by component, padded to two sets of four with
+        /// planes that pass every box: a box is tested against four at a time.
+        alignas(16) float planeX[8];
+        alignas(16) float planeY[8];
+        alignas(16) float planeZ[8];
+        alignas(16) float planeW[8];
         int cullingMask = -1;
     };
 
@@ -127,7 +134,18 @@ private:
     /// Draws items from `first`: a batch of batchable neighbours or the one item. Returns the next index.
     std::size_t DrawRunNow(const std::vector<DrawItem>& items, std::size_t first);
     void BindMaterial(const Material* material, bool forceVertexColors);
-    bool Visible(const View& view, const Bounds& local, const Matrix4x4& model) const;
+    /// A renderer's mesh and its box in the world, worked out once for every pass that culls it.
+    struct Placed {
+        std::uint64_t collect = 0;               // the Collect it was worked out in
+        const MeshCache::Entry* mesh = nullptr;  // null: nothing to draw
+        const Mesh* drawn = nullptr;
+        const Matrix4x4* model = nullptr;
+        Vector3 center, ex, ey, ez;  // the box's centre and its three half axes
+    };
+    /// renderers_[i] placed, its mesh uploaded when first asked for this frame.
+    const Placed& PlacedOf(std::size_t i);
+    static bool Visible(const View& view, const Bounds& local, const Matrix4x4& model);
+    static bool Visible(const View& view, const Placed& placed);
     int LodLevelOf(const MeshRenderer* renderer) const;
     void ComputeLodLevels(const Camera& camera, const View& view);
     void SetModel(const Matrix4x4& model);
@@ -173,6 +191,8 @@ private:
     std::vector<MeshRenderer*> renderers_;
     /// Each renderer's mesh filter (or null), looked up once a frame for every pass that draws it.
     std::vector<const MeshFilter*> filters_;
+    std::vector<Placed> placed_;
+    std::uint64_t collects_ = 0;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<LODGroup*> lodGroups_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <epoxy/gl.h>
 
 #include "engine/render/ShaderSources.h"
@@ -74,15 +75,20 @@ bool SurfaceShader::Init(std::string& error) {
     return vertexShader_ != 0 && Build(kUiVariant, error) != nullptr;
 }
 
+// A value set again as it was keeps its serial: the variants that have it need no upload.
 void SurfaceShader::SetInt(Uniform uniform, int value) {
     Value& v = values_[static_cast<std::size_t>(uniform)];
+    if (v.integer == value) return;
     v.integer = value;
     v.serial = ++serial_;
 }
 
 void SurfaceShader::SetFloats(Uniform uniform, const float* values, int count) {
     Value& v = values_[static_cast<std::size_t>(uniform)];
-    std::copy_n(values, std::clamp(count, 0, kMaxFloats), v.floats.begin());
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0, kMaxFloats));
+    // Bit for bit, so that -0 and +0 (and NaNs) still count as changes.
+    if (std::memcmp(v.floats.data(), values, n * sizeof(float)) == 0) return;
+    std::copy_n(values, n, v.floats.begin());
     v.serial = ++serial_;
 }
 
@@ -136,12 +142,14 @@ bool SurfaceShader::Prepare() {
         }
     }
     variant->program.Use();
+    if (variant->upToDate == serial_) return true;
     for (int u = 0; u < kUniforms; ++u) {
         const auto i = static_cast<std::size_t>(u);
         if (variant->uploaded[i] == values_[i].serial) continue;
         if (variant->location[i] >= 0) Upload(u, *variant);
         variant->uploaded[i] = values_[i].serial;
     }
+    variant->upToDate = serial_;
     return true;
 }
 

@@ -104,6 +104,8 @@ private:
         ShaderProgram program;
         std::array<int, kUniforms> location{};
         std::array<std::uint64_t, kUniforms> uploaded{};
+        /// The serial it was last brought up to date at: nothing newer, nothing to upload.
+        std::uint64_t upToDate = 0;
     };
 
     int VariantKey() const;

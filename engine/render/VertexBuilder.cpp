@@ -1,6 +1,8 @@
 #include "engine/render/VertexBuilder.h"
 
 #include <cmath>
+#include <cstring>
+#include <span>
 
 #include "engine/scene/Mesh.h"
 
@@ -26,8 +28,85 @@ void VertexBuilder::NormalMatrix(const Matrix4x4& m, float out[9]) {
     out[8] = s * (a * e - b * d);
 }
 
-void VertexBuilder::Append(const Mesh& mesh, const Matrix4x4* toWorld, std::vector<RenderVertex>& vertices,
-                           std::vector<std::uint32_t>& indices) {
+namespace {
+
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* first) {
+    Lanes v;
+    std::memcpy(&v, first, sizeof v);
+    return v;
+}
+
+/// A matrix's columns side by side: in each lane c0 * x + c1 * y + c2 * z + c3 is the very sum of
+/// Matrix4x4::MultiplyPoint3x4's row, the same operations in the same order.
+struct Columns {
+    Lanes c0, c1, c2, c3;
+    explicit Columns(const Matrix4x4& m)
+        : c0(LoadLanes(&m.m00)), c1(LoadLanes(&m.m01)), c2(LoadLanes(&m.m02)), c3(LoadLanes(&m.m03)) {}
+    Lanes MovePoint(float x, float y, float z) const { return c0 * x + c1 * y + c2 * z + c3; }
+};
+
+/// Prepared vertices in place: moved (when kMoved) and their normals made unit, a vertex at a time.
+/// `nm` is the normal matrix with three floats of padding, so that its columns load whole.
+template <bool kMoved>
+void Finish(RenderVertex* v, std::size_t n, const Matrix4x4& toWorld, const float (&nm)[12]) {
+    const Columns m(toWorld);
+    const Lanes n0 = LoadLanes(nm), n1 = LoadLanes(nm + 3), n2 = LoadLanes(nm + 6);
+    for (RenderVertex* end = v + n; v != end; ++v) {
+        float x = v->nx, y = v->ny, z = v->nz;
+        if constexpr (kMoved) {
+            const Lanes p = m.MovePoint(v->px, v->py, v->pz);
+            v->px = p[0];
+            v->py = p[1];
+            v->pz = p[2];
+            // Each lane nm[row] * x + nm[3 + row] * y + nm[6 + row] * z.
+            const Lanes t = n0 * x + n1 * y + n2 * z;
+            x = t[0], y = t[1], z = t[2];
+        }
+        const float len = std::sqrt(x * x + y * y + z * z);
+        if (len > 1e-8f) {
+            x /= len;
+            y /= len;
+            z /= len;
+        }
+        v->nx = x;
+        v->ny = y;
+        v->nz = z;
+    }
+}
+
+/// Finishes vertices[base, end) and appends the triangles, offset by base and turned when the matrix mirrors.
+void FinishAndIndex(const std::vector<int>& tris, const Matrix4x4* toWorld, std::size_t base,
+                    std::vector<RenderVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    const std::size_t n = vertices.size() - base;
+    bool mirrored = false;
+    if (toWorld) {
+        float nm[12] = {};
+        VertexBuilder::NormalMatrix(*toWorld, nm);
+        mirrored = toWorld->Determinant() < 0.0f;
+        Finish<true>(vertices.data() + base, n, *toWorld, nm);
+    } else {
+        const float nm[12] = {};
+        Finish<false>(vertices.data() + base, n, Matrix4x4::identity(), nm);
+    }
+
+    const std::size_t first = indices.size();
+    indices.resize(first + tris.size());
+    std::uint32_t* out = indices.data() + first;
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const auto a = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t]));
+        const auto b = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t + 1]));
+        const auto c = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t + 2]));
+        out[t] = a;
+        out[t + 1] = mirrored ? c : b;
+        out[t + 2] = mirrored ? b : c;
+    }
+}
+
+}  // namespace
+
+void VertexBuilder::Prepare(const Mesh& mesh, std::vector<RenderVertex>& vertices) {
     const auto& pos = mesh.Vertices();
     const auto& normals = mesh.Normals();
     const auto& uv = mesh.Uv();
@@ -40,8 +119,9 @@ void VertexBuilder::Append(const Mesh& mesh, const Matrix4x4* toWorld, std::vect
     const bool hasColors = colors.size() == n;
 
     vertices.resize(base + n);
+    RenderVertex* out = vertices.data() + base;
     for (std::size_t k = 0; k < n; ++k) {
-        RenderVertex& v = vertices[base + k];
+        RenderVertex& v = out[k];
         v.px = pos[k].x;
         v.py = pos[k].y;
         v.pz = pos[k].z;
@@ -68,51 +148,27 @@ void VertexBuilder::Append(const Mesh& mesh, const Matrix4x4* toWorld, std::vect
             const auto ic = static_cast<std::size_t>(tris[t + 2]);
             const Vector3 face = Vector3::Cross(pos[ib] - pos[ia], pos[ic] - pos[ia]);
             for (std::size_t idx : {ia, ib, ic}) {
-                RenderVertex& v = vertices[base + idx];
+                RenderVertex& v = out[idx];
                 v.nx += face.x;
                 v.ny += face.y;
                 v.nz += face.z;
             }
         }
     }
+}
 
-    bool mirrored = false;
-    if (toWorld) {
-        float nm[9];
-        NormalMatrix(*toWorld, nm);
-        mirrored = toWorld->Determinant() < 0.0f;
-        for (std::size_t k = 0; k < n; ++k) {
-            RenderVertex& v = vertices[base + k];
-            const Vector3 p = toWorld->MultiplyPoint3x4({v.px, v.py, v.pz});
-            v.px = p.x;
-            v.py = p.y;
-            v.pz = p.z;
-            const float x = v.nx, y = v.ny, z = v.nz;
-            v.nx = nm[0] * x + nm[3] * y + nm[6] * z;
-            v.ny = nm[1] * x + nm[4] * y + nm[7] * z;
-            v.nz = nm[2] * x + nm[5] * y + nm[8] * z;
-        }
-    }
-    for (std::size_t k = 0; k < n; ++k) {
-        RenderVertex& v = vertices[base + k];
-        const float len = std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz);
-        if (len > 1e-8f) {
-            v.nx /= len;
-            v.ny /= len;
-            v.nz /= len;
-        }
-    }
+void VertexBuilder::Append(const Mesh& mesh, const Matrix4x4* toWorld, std::vector<RenderVertex>& vertices,
+                           std::vector<std::uint32_t>& indices) {
+    const std::size_t base = vertices.size();
+    Prepare(mesh, vertices);
+    FinishAndIndex(mesh.Triangles(), toWorld, base, vertices, indices);
+}
 
-    const std::size_t first = indices.size();
-    indices.resize(first + tris.size());
-    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-        const auto a = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t]));
-        const auto b = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t + 1]));
-        const auto c = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t + 2]));
-        indices[first + t] = a;
-        indices[first + t + 1] = mirrored ? c : b;
-        indices[first + t + 2] = mirrored ? b : c;
-    }
+void VertexBuilder::AppendPrepared(std::span<const RenderVertex> prepared, const Mesh& mesh, const Matrix4x4* toWorld,
+                                   std::vector<RenderVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    const std::size_t base = vertices.size();
+    vertices.insert(vertices.end(), prepared.begin(), prepared.end());
+    FinishAndIndex(mesh.Triangles(), toWorld, base, vertices, indices);
 }
 
 void VertexBuilder::AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<RenderVertex>& vertices,
@@ -120,14 +176,15 @@ void VertexBuilder::AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, 
     const auto& pos = mesh.Vertices();
     const auto& tris = mesh.Triangles();
     const std::size_t base = vertices.size();
+    // Grown as one: the new vertices start as RenderVertex{}, positions then written over.
     vertices.resize(base + pos.size());
+    RenderVertex* out = vertices.data() + base;
+    const Columns m(toWorld);
     for (std::size_t k = 0; k < pos.size(); ++k) {
-        RenderVertex& v = vertices[base + k];
-        v = RenderVertex{};
-        const Vector3 p = toWorld.MultiplyPoint3x4(pos[k]);
-        v.px = p.x;
-        v.py = p.y;
-        v.pz = p.z;
+        const Lanes p = m.MovePoint(pos[k].x, pos[k].y, pos[k].z);
+        out[k].px = p[0];
+        out[k].py = p[1];
+        out[k].pz = p[2];
     }
     // Whole triangles only, as Append takes them.
     const std::size_t count = tris.size() - tris.size() % 3;

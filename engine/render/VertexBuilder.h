@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -19,6 +20,13 @@ public:
     /// A mirroring matrix has its triangles turned so fronts stay fronts.
     static void Append(const Mesh& mesh, const Matrix4x4* toWorld, std::vector<RenderVertex>& vertices,
                        std::vector<std::uint32_t>& indices);
+    /// The first half of Append, what does not depend on the matrix: appends the mesh's vertices with
+    /// their colours converted and their normals as the mesh has them (summed from the faces when it
+    /// has none), not yet unit.
+    static void Prepare(const Mesh& mesh, std::vector<RenderVertex>& vertices);
+    /// Append from the mesh's vertices as Prepare made them: the same vertices and indices.
+    static void AppendPrepared(std::span<const RenderVertex> prepared, const Mesh& mesh, const Matrix4x4* toWorld,
+                               std::vector<RenderVertex>& vertices, std::vector<std::uint32_t>& indices);
     /// The same triangles with only their positions, moved by `toWorld`, for a
     /// depth-only draw: normals, colours and texture coordinates are left zero.
     static void AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<RenderVertex>& vertices,
