@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
+#include "core/RingQueue.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -28,7 +28,7 @@ public:
     void ShowMessage(const std::string& title, const std::string& msg);
 
     bool IsMessageInProgress() const { return messageInProgress; }
-    std::size_t QueuedCount() const { return queued_; }
+    std::size_t QueuedCount() const { return waiting_.Size(); }
 
     /// Waiting messages kept room for from the start, and the bytes each of their texts holds without growing.
     static constexpr std::size_t KeptSlots = 4;
@@ -43,11 +43,9 @@ private:
         std::string title;
         std::string message;
     };
-    /// The waiting messages, a ring from `first_`: a slot keeps its strings' room when it is shown, so queuing a
-    /// message (a biome change's while a mission's is up) allocates nothing while it fits.
-    std::vector<Waiting> waiting_;
-    std::size_t first_ = 0;
-    std::size_t queued_ = 0;
+    /// The waiting messages: a slot keeps its strings' room when it is shown, so queuing a message (a biome
+    /// change's while a mission's is up) allocates nothing while it fits.
+    RingQueue<Waiting> waiting_;
     float timeCounter = 0;
     bool messageInProgress = false;
 };

@@ -1,6 +1,5 @@
 #include "ui/GameUI.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -785,24 +784,13 @@ void GameUI::NotifyOnTaskCompleted(const std::string& text) {
         ShowNotification(text);
         return;
     }
-    std::vector<std::string>& ring = queueNotificationStrings;
-    if (queuedNotificationCount == ring.size()) {
-        // Full (more tasks at once than ever seen): the ring doubles, oldest first again.
-        std::vector<std::string> grown(std::max<std::size_t>(4, ring.size() * 2));
-        for (std::size_t i = 0; i < queuedNotificationCount; ++i)
-            grown[i] = std::move(ring[(queuedNotificationFront + i) % ring.size()]);
-        ring = std::move(grown);
-        queuedNotificationFront = 0;
-    }
-    ring[(queuedNotificationFront + queuedNotificationCount) % ring.size()] = text;
-    ++queuedNotificationCount;
+    queueNotificationStrings.PushBackSlot() = text;
 }
 
 void GameUI::NotifyFromQueue() {
-    if (queuedNotificationCount == 0) return;
-    std::string& text = queueNotificationStrings[queuedNotificationFront];
-    queuedNotificationFront = (queuedNotificationFront + 1) % queueNotificationStrings.size();
-    --queuedNotificationCount;
+    if (queueNotificationStrings.Empty()) return;
+    std::string& text = queueNotificationStrings.Front();
+    queueNotificationStrings.DropFront();
     // Copied onto the label before it is cleared: the slot keeps its storage for the next task.
     ShowNotification(text);
     text.clear();
@@ -820,10 +808,8 @@ void GameUI::PrepareNotification() {
     note->SetActive(false);
     preparedNotification = note;
     preparedNotificationFrom = t;
-    if (queueNotificationStrings.empty()) {
-        queueNotificationStrings.resize(4);
-        for (std::string& slot : queueNotificationStrings) slot.reserve(512);
-    }
+    queueNotificationStrings.Reserve(4);
+    for (std::size_t i = 0; i < queueNotificationStrings.Capacity(); ++i) queueNotificationStrings[i].reserve(512);
 }
 
 bool GameUI::TakeBackNotification(engine::GameObject& note) {

@@ -7,6 +7,7 @@
 
 #include "core/Car.h"
 #include "core/CarUiIconHandler.h"
+#include "core/RingQueue.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ObjectId.h"
@@ -95,9 +96,7 @@ public:
     Common::DataForEveryLevel m_DataForEveryLevel;
     /// Texts of completed tasks waiting for the notification on screen, oldest first: a ring of strings that keep
     /// their storage, so a task done while another shows queues without allocating.
-    std::vector<std::string> queueNotificationStrings;
-    std::size_t queuedNotificationFront = 0;
-    std::size_t queuedNotificationCount = 0;
+    RingQueue<std::string> queueNotificationStrings;
     engine::Ref<engine::GameObject> currentNotificationTask;
     /// The notification made hidden at level start, shown again for each completed task while it is free.
     engine::Ref<engine::GameObject> preparedNotification;

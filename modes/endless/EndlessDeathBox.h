@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/RingQueue.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "modes/endless/RingQueue.h"
 
 class CarController;
 namespace engine {

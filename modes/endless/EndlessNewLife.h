@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/RingQueue.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Subscription.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "level/IEndlessLives.h"
-#include "modes/endless/RingQueue.h"
 
 class CarController;
 class EndlessRoadGapManager;

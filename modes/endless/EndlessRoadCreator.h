@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/RingQueue.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
@@ -17,7 +18,6 @@
 #include "level/RoadCreator.h"
 #include "modes/endless/EndlessRandom.h"
 #include "modes/endless/EndlessRoadPlanner.h"
-#include "modes/endless/RingQueue.h"
 
 class CarController;
 class EndlessDeathBox;

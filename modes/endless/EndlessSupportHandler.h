@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/RingQueue.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Behaviour.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "modes/endless/RingQueue.h"
 
 class EndlessSupportPiece;
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/RingQueue.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/Template.h"
 #include "modes/endless/EndlessBiome.h"
 #include "modes/endless/EndlessRandom.h"
-#include "modes/endless/RingQueue.h"
 
 class BackgroundPart;
 namespace engine {

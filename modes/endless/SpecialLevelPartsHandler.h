@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RingQueue.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/AssetRef.h"
@@ -12,7 +13,6 @@
 #include "modes/endless/EndlessBiome.h"
 #include "modes/endless/EndlessRandom.h"
 #include "modes/endless/IEndlessSpecialParts.h"
-#include "modes/endless/RingQueue.h"
 
 class CarController;
 class InfiniteBackground;

@@ -37,16 +37,24 @@ public:
     T& operator[](std::size_t i) { return slots_[(head_ + i) % slots_.size()]; }
     const T& operator[](std::size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
 
-    void PushBack(T value) {
+    void PushBack(T value) { PushBackSlot() = std::move(value); }
+    void PopFront() {
+        slots_[head_] = T{};
+        head_ = (head_ + 1) % slots_.size();
+        --count_;
+    }
+    /// The slot behind the last entry, made an entry and returned to be assigned into: a slot that held a
+    /// string keeps its room, so a queue of strings reserved at its start copies texts in without allocating.
+    T& PushBackSlot() {
         if (count_ == slots_.size()) {
             Reserve(slots_.empty() ? 8 : slots_.size() * 2);
             ++growths_;
         }
-        slots_[(head_ + count_) % slots_.size()] = std::move(value);
         ++count_;
+        return Back();
     }
-    void PopFront() {
-        slots_[head_] = T{};
+    /// Takes the front entry out and leaves its slot as it is (its room kept for a later PushBackSlot).
+    void DropFront() {
         head_ = (head_ + 1) % slots_.size();
         --count_;
     }
