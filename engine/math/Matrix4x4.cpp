@@ -174,15 +174,6 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     return {r.x / r.w, r.y / r.w, r.z / r.w};
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
-    return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
-            m20 * p.x + m21 * p.y + m22 * p.z + m23};
-}
-
-Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z, m20 * v.x + m21 * v.y + m22 * v.z};
-}
-
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     // Element (row, column) lies at row + column * 4. Indexed without the checked operator: every
     // transform's world matrix is a product, and the checks were most of a moving level's frame.

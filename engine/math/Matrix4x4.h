@@ -74,10 +74,17 @@ public:
 
     /// Transforms a point including the perspective divide by w.
     Vector3 MultiplyPoint(const Vector3& point) const;
-    /// Transforms a point by the affine part only (faster; no divide).
-    Vector3 MultiplyPoint3x4(const Vector3& point) const;
+    /// Transforms a point by the affine part only (faster; no divide). Inline: the renderer runs it for
+    /// every particle and box.
+    Vector3 MultiplyPoint3x4(const Vector3& p) const {
+        return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+                m20 * p.x + m21 * p.y + m22 * p.z + m23};
+    }
     /// Transforms a direction: no translation.
-    Vector3 MultiplyVector(const Vector3& vector) const;
+    Vector3 MultiplyVector(const Vector3& v) const {
+        return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+                m20 * v.x + m21 * v.y + m22 * v.z};
+    }
 
     friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
     friend Vector4 operator*(const Matrix4x4& m, const Vector4& v);

@@ -22,6 +22,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Mathf.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/MatrixColumns.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/VertexBuilder.h"
@@ -63,22 +64,9 @@ using U = SurfaceShader::Uniform;
 
 void SetMatrix(SurfaceShader& shader, U uniform, const Matrix4x4& m) { shader.SetFloats(uniform, &m.m00, 16); }
 
-// Matrix4x4::MultiplyPoint3x4, the same operations in the same order, inline.
-[[gnu::always_inline]] inline Vector3 MovePoint(const Matrix4x4& m, const Vector3& p) {
-    return {m.m00 * p.x + m.m01 * p.y + m.m02 * p.z + m.m03, m.m10 * p.x + m.m11 * p.y + m.m12 * p.z + m.m13,
-            m.m20 * p.x + m.m21 * p.y + m.m22 * p.z + m.m23};
-}
-
-using Lanes = float __attribute__((vector_size(16)));
 using LaneBits = std::int32_t __attribute__((vector_size(16)));
 
-Lanes LoadLanes(const float* from) {
-    Lanes v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-
-Vector3 FirstThree(Lanes v) { return {v[0], v[1], v[2]}; }
+Vector3 FirstThree(FloatLanes v) { return {v[0], v[1], v[2]}; }
 
 /// A box's centre and half axes in the world: Matrix4x4::MultiplyPoint3x4 of the centre and MultiplyVector
 /// of each half axis, with the matrix's columns side by side so that every lane makes one row's sum, the
@@ -86,28 +74,27 @@ Vector3 FirstThree(Lanes v) { return {v[0], v[1], v[2]}; }
 /// renderer every frame.
 [[gnu::always_inline]] inline void PlaceBox(const Bounds& local, const Matrix4x4& model, Vector3& center, Vector3& ex,
                                             Vector3& ey, Vector3& ez) {
-    const Lanes c0 = LoadLanes(&model.m00), c1 = LoadLanes(&model.m01), c2 = LoadLanes(&model.m02),
-                c3 = LoadLanes(&model.m03);
+    const MatrixColumns m(model);
     const Vector3& c = local.center;
     const Vector3& e = local.extents;
-    center = FirstThree(c0 * c.x + c1 * c.y + c2 * c.z + c3);
-    ex = FirstThree(c0 * e.x + c1 * 0.0f + c2 * 0.0f);
-    ey = FirstThree(c0 * 0.0f + c1 * e.y + c2 * 0.0f);
-    ez = FirstThree(c0 * 0.0f + c1 * 0.0f + c2 * e.z);
+    center = FirstThree(m.MovePoint(c.x, c.y, c.z));
+    ex = FirstThree(m.MoveVector(e.x, 0.0f, 0.0f));
+    ey = FirstThree(m.MoveVector(0.0f, e.y, 0.0f));
+    ez = FirstThree(m.MoveVector(0.0f, 0.0f, e.z));
 }
 
-Lanes AbsLanes(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(v) & 0x7fffffff); }
+FloatLanes AbsLanes(FloatLanes v) { return std::bit_cast<FloatLanes>(std::bit_cast<LaneBits>(v) & 0x7fffffff); }
 
 /// Whether the box reaches the inner side of every plane: per plane the same sums in the same order as
 /// one plane at a time would make them, four planes side by side.
 bool BoxInPlanes(const float* xs, const float* ys, const float* zs, const float* ws, const Vector3& center,
                  const Vector3& ex, const Vector3& ey, const Vector3& ez) {
     for (int set = 0; set < 8; set += 4) {
-        const Lanes a = LoadLanes(xs + set), b = LoadLanes(ys + set), c = LoadLanes(zs + set);
-        const Lanes d = a * center.x + b * center.y + c * center.z + LoadLanes(ws + set);
+        const FloatLanes a = LoadLanes(xs + set), b = LoadLanes(ys + set), c = LoadLanes(zs + set);
+        const FloatLanes d = a * center.x + b * center.y + c * center.z + LoadLanes(ws + set);
         // The box's reach along each plane's normal.
-        const Lanes r = AbsLanes(a * ex.x + b * ex.y + c * ex.z) + AbsLanes(a * ey.x + b * ey.y + c * ey.z) +
-                        AbsLanes(a * ez.x + b * ez.y + c * ez.z);
+        const FloatLanes r = AbsLanes(a * ex.x + b * ex.y + c * ex.z) + AbsLanes(a * ey.x + b * ey.y + c * ey.z) +
+                             AbsLanes(a * ez.x + b * ez.y + c * ez.z);
         const LaneBits outside = d < -r;
         if (outside[0] | outside[1] | outside[2] | outside[3]) return false;
     }
@@ -575,7 +562,7 @@ void Renderer::DrawParticles(const View& view) {
             const Matrix4x4& toWorld = system->transform().LocalToWorldMatrix();
             const std::span<const Particle> living = system->Particles();
             for (std::size_t i = 0; i < living.size(); ++i) {
-                const Vector3 c = local ? MovePoint(toWorld, living[i].position) : living[i].position;
+                const Vector3 c = local ? toWorld.MultiplyPoint3x4(living[i].position) : living[i].position;
                 particleDepths_.push_back({Vector3::Dot(c - view.position, view.forward), system, static_cast<int>(i)});
             }
         }
@@ -594,7 +581,8 @@ void Renderer::DrawParticles(const View& view) {
             const ParticleSystem* system = ref.system;
             const Particle& p = system->Particles()[static_cast<std::size_t>(ref.index)];
             const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
-            const Vector3 c = local ? MovePoint(system->transform().LocalToWorldMatrix(), p.position) : p.position;
+            const Vector3 c =
+                local ? system->transform().LocalToWorldMatrix().MultiplyPoint3x4(p.position) : p.position;
             const float h = system->SizeOf(p) * 0.5f;
             const Vector3 r = view.right * h;
             const Vector3 up = view.up * h;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "engine/render/MatrixColumns.h"
 #include "engine/scene/Mesh.h"
 
 namespace engine {
@@ -30,38 +31,21 @@ void VertexBuilder::NormalMatrix(const Matrix4x4& m, float out[9]) {
 
 namespace {
 
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes LoadLanes(const float* first) {
-    Lanes v;
-    std::memcpy(&v, first, sizeof v);
-    return v;
-}
-
-/// A matrix's columns side by side: in each lane c0 * x + c1 * y + c2 * z + c3 is the very sum of
-/// Matrix4x4::MultiplyPoint3x4's row, the same operations in the same order.
-struct Columns {
-    Lanes c0, c1, c2, c3;
-    explicit Columns(const Matrix4x4& m)
-        : c0(LoadLanes(&m.m00)), c1(LoadLanes(&m.m01)), c2(LoadLanes(&m.m02)), c3(LoadLanes(&m.m03)) {}
-    Lanes MovePoint(float x, float y, float z) const { return c0 * x + c1 * y + c2 * z + c3; }
-};
-
 /// Prepared vertices in place: moved (when kMoved) and their normals made unit, a vertex at a time.
 /// `nm` is the normal matrix with three floats of padding, so that its columns load whole.
 template <bool kMoved>
 void Finish(RenderVertex* v, std::size_t n, const Matrix4x4& toWorld, const float (&nm)[12]) {
-    const Columns m(toWorld);
-    const Lanes n0 = LoadLanes(nm), n1 = LoadLanes(nm + 3), n2 = LoadLanes(nm + 6);
+    const MatrixColumns m(toWorld);
+    const FloatLanes n0 = LoadLanes(nm), n1 = LoadLanes(nm + 3), n2 = LoadLanes(nm + 6);
     for (RenderVertex* end = v + n; v != end; ++v) {
         float x = v->nx, y = v->ny, z = v->nz;
         if constexpr (kMoved) {
-            const Lanes p = m.MovePoint(v->px, v->py, v->pz);
+            const FloatLanes p = m.MovePoint(v->px, v->py, v->pz);
             v->px = p[0];
             v->py = p[1];
             v->pz = p[2];
             // Each lane nm[row] * x + nm[3 + row] * y + nm[6 + row] * z.
-            const Lanes t = n0 * x + n1 * y + n2 * z;
+            const FloatLanes t = n0 * x + n1 * y + n2 * z;
             x = t[0], y = t[1], z = t[2];
         }
         const float len = std::sqrt(x * x + y * y + z * z);
@@ -179,9 +163,9 @@ void VertexBuilder::AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, 
     // Grown as one: the new vertices start as RenderVertex{}, positions then written over.
     vertices.resize(base + pos.size());
     RenderVertex* out = vertices.data() + base;
-    const Columns m(toWorld);
+    const MatrixColumns m(toWorld);
     for (std::size_t k = 0; k < pos.size(); ++k) {
-        const Lanes p = m.MovePoint(pos[k].x, pos[k].y, pos[k].z);
+        const FloatLanes p = m.MovePoint(pos[k].x, pos[k].y, pos[k].z);
         out[k].px = p[0];
         out[k].py = p[1];
         out[k].pz = p[2];
