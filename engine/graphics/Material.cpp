@@ -9,6 +9,12 @@ void MaterialFloat::Describe(Fields<MaterialFloat>& f) {
     f("value", &MaterialFloat::value);
 }
 
+std::uint64_t Material::MadeNumber::Next() {
+    // Materials are made on the game's thread only.
+    static std::uint64_t made = 0;
+    return ++made;
+}
+
 void Material::Describe(Fields<Material>& f) {
     f("name", &Material::name);
     f("color", &Material::color);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,21 @@ public:
     float GetFloat(std::string_view property) const;
     /// Sets the number, adding it the first time (later sets allocate nothing).
     void SetFloat(std::string_view property, float value);
+
+    /// The order materials were made in, a copy after its original. Draws sort by it: with the
+    /// materials' addresses, surfaces at one depth came out in a different order from run to run.
+    std::uint64_t MadeAt() const { return madeAt_.value; }
+
+private:
+    /// Numbered when made; a copy is a material of its own and takes a number of its own.
+    struct MadeNumber {
+        std::uint64_t value = Next();
+        MadeNumber() = default;
+        MadeNumber(const MadeNumber&) : value(Next()) {}
+        MadeNumber& operator=(const MadeNumber&) { return *this; }
+        static std::uint64_t Next();
+    };
+    MadeNumber madeAt_;
 };
 
 }  // namespace engine

@@ -922,7 +922,7 @@ void Renderer::DrawCamera(Camera& camera) {
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
-        return a.material < b.material;
+        return a.material->MadeAt() < b.material->MadeAt();
     });
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)

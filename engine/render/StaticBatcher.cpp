@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/graphics/Material.h"
 #include "engine/render/VertexBuilder.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/Transform.h"
@@ -28,7 +29,8 @@ StaticBatcher::Batch& StaticBatcher::BatchFor(const Material* material, int laye
 
 int StaticBatcher::Update(std::vector<Item>& items, std::uint64_t frame) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.material != b.material) return a.material < b.material;
+        // By when the materials were made, not where: the batches come out in one order every run.
+        if (a.material != b.material) return a.material->MadeAt() < b.material->MadeAt();
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.castShadows != b.castShadows) return a.castShadows < b.castShadows;
         return a.id < b.id;

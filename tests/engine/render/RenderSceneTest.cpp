@@ -1,5 +1,7 @@
 // Whole scenes drawn into render textures and read back.
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "RenderTestSupport.h"
 #include "engine/graphics/LODGroup.h"
@@ -269,6 +271,54 @@ TEST_F(RenderSceneTest, CullingMaskHidesLayers) {
     EXPECT_TRUE(Near(Draw(target).GetPixel(kW / 2, kH / 2), Color32(0, 0, 0, 255)));
     cam->cullingMask = 1 << 5;
     EXPECT_TRUE(Near(Draw(target).GetPixel(kW / 2, kH / 2), Color32(255, 0, 0, 255)));
+}
+
+TEST_F(RenderSceneTest, SurfacesAtOneDepthDrawInTheOrderTheirMaterialsWereMade) {
+    // Both materials in one block, the one at the higher address made first: an order taken from the
+    // addresses would draw them the other way round, and which is which changed from run to run.
+    struct Two {
+        std::optional<Material> low, high;
+    };
+    auto block = std::make_shared<Two>();
+    block->high.emplace();
+    block->low.emplace();
+    const std::shared_ptr<Material> madeFirst(block, &*block->high);
+    const std::shared_ptr<Material> madeSecond(block, &*block->low);
+    ASSERT_LT(madeSecond.get(), madeFirst.get());
+    ASSERT_LT(madeFirst->MadeAt(), madeSecond->MadeAt());
+    madeFirst->color = Color::red();
+    madeSecond->color = Color::blue();
+    madeFirst->unlit = madeSecond->unlit = true;
+
+    MakeCamera({0.0f, 1.0f, -10.0f}, target);
+    // One pair of the same box in the same place moving, one pair static (merged by material); the
+    // later material's box is made first. Equal depths pass the depth test, so the last drawn shows.
+    struct Case {
+        const char* name;
+        float x;
+        bool isStatic;
+    };
+    const Case cases[] = {{"moving", -1.5f, false}, {"static", 1.5f, true}};
+    for (const Case& c : cases) {
+        Box(cube, madeSecond, {c.x, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, c.isStatic);
+        Box(cube, madeFirst, {c.x, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, c.isStatic);
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        const Texture2D shot = Draw(target);
+        EXPECT_TRUE(Near(shot.GetPixel(kW / 2 - 17, kH / 2), Color32(0, 0, 255, 255))) << cases[0].name;
+        EXPECT_TRUE(Near(shot.GetPixel(kW / 2 + 17, kH / 2), Color32(0, 0, 255, 255))) << cases[1].name;
+    }
+}
+
+TEST(MaterialTest, ACopyIsMadeAfterItsOriginalAndAnAssignedOneKeepsItsPlace) {
+    Material original;
+    Material later;
+    EXPECT_LT(original.MadeAt(), later.MadeAt());
+    const Material copy = original;
+    EXPECT_GT(copy.MadeAt(), later.MadeAt());
+    const std::uint64_t kept = later.MadeAt();
+    later = original;
+    EXPECT_EQ(later.MadeAt(), kept);
 }
 
 TEST_F(RenderSceneTest, LevelsOfDetailSwitchByDistance) {
