@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsColliderSync.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -198,14 +199,14 @@ bool SeenVersion(const ColliderRecord& r, const BodyRecord* bodies, std::uint64_
 }
 
 // The usual step: nothing about the collider changed. Loads and compares only, no call: the walk over
-// every collider stays in registers. A transform not up to date (it or one above it moved) is left to
-// the full look, as is a layer out of range: both may still turn out unchanged.
-bool Unchanged(const ColliderRecord& r, const Collider& c, const BodyRecord* bodies) {
-    const GameObject& object = c.gameObject();
-    const std::uint64_t version = object.transform().VersionIfUpToDate();
+// every collider stays in registers, and reads the record, the collider and its transform (the object
+// between them only when some layer changed). A transform not up to date (it or one above it moved) is
+// left to the full look, as is a layer out of range: both may still turn out unchanged.
+bool Unchanged(const ColliderRecord& r, const Collider& c, const BodyRecord* bodies, bool layersChanged) {
+    const std::uint64_t version = r.transform->VersionIfUpToDate();
     return version != 0 && SeenVersion(r, bodies, version) && c.enabled == r.enabled && c.isTrigger == r.isTrigger &&
-           (!r.enabled || (r.shapeFieldsKept && c.ShapeFieldsAre(r.shapeFields))) && object.Layer() == r.readLayer &&
-           c.sharedMaterial.Get() == r.material;
+           (!r.enabled || (r.shapeFieldsKept && c.ShapeFieldsAre(r.shapeFields))) &&
+           (!layersChanged || c.gameObject().Layer() == r.readLayer) && c.sharedMaterial.Get() == r.material;
 }
 
 }  // namespace
@@ -218,11 +219,16 @@ void PhysicsColliderSync::Sync() {
     const BodyRecord* bodies = records.Bodies().data();
     ColliderRecord* const first = colliders.data();
     ColliderRecord* const end = first + colliders.size();
+    // Every record's layer was read at its last look, so with no layer changed since they all stand.
+    const std::uint64_t layerChanges = GameObject::LayerChanges();
+    const bool layersChanged = layerChanges != layerChangesSeen_;
+    layerChangesSeen_ = layerChanges;
     for (ColliderRecord* at = first; at != end; ++at) {
         ColliderRecord& r = *at;
         if (!r.used || r.needsHome) continue;
-        const Collider* c = records.ComponentOf(r);
-        if (!c || Unchanged(r, *c, bodies)) continue;
+        const Collider* c = r.component;
+        assert(c == records.ComponentOf(r) && "a used record names its linked collider");
+        if (!c || Unchanged(r, *c, bodies, layersChanged)) continue;
         const int slot = static_cast<int>(at - first);
         const GameObject& object = c->gameObject();
         const Transform& t = object.transform();

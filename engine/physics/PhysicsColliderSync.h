@@ -1,6 +1,7 @@
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,8 @@ private:
     std::vector<std::unique_ptr<ColliderGeometry>> spareGeometry_;
     std::unique_ptr<ColliderGeometry> TakeSpare(ColliderShape::Kind kind);
     bool fixedChanged_ = false;  ///< a fixed collider moved or changed its layer in this sync
+    /// GameObject::LayerChanges() at the last sync: while it stands, no collider's layer needs a look.
+    std::uint64_t layerChangesSeen_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -57,6 +57,16 @@ int PhysicsRecords::UnlinkFrom(C& component, const std::vector<R>& table) {
 }
 
 int PhysicsRecords::Link(Collider& collider) {
+    const int slot = LinkCollider(collider);
+    if (slot >= 0) {
+        ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
+        r.component = &collider;
+        r.transform = &collider.transform();
+    }
+    return slot;
+}
+
+int PhysicsRecords::LinkCollider(Collider& collider) {
     if (colliderRoom_ > 0) {
         // A collider a reservation counted takes its room.
         const ObjectId object = collider.gameObject().Id();

@@ -32,6 +32,7 @@ struct btCollisionObjectWrapper;
 namespace engine {
 
 class PhysicsWorld;
+class Transform;
 
 /// What one physics world keeps of its bodies, colliders, hinge joints and
 /// constant forces, and the one way between those records, their components
@@ -50,6 +51,11 @@ public:
     struct ColliderRecord {
         // What the upkeep reads of every collider each step comes first, together.
         ObjectId id;
+        // The linked collider and its transform, set by Link: a collider unlinks itself before it goes
+        // (deactivated or destroyed), so while the record is used they are the ones `id` names. The
+        // step's walk reads them without a lookup, or the object between them.
+        const Collider* component = nullptr;
+        const Transform* transform = nullptr;
         bool used = false;
         bool attached = false;   // takes part: in its body's compound or as its own object
         bool needsHome = false;  // its owner is looked up again at the next flush
@@ -341,6 +347,7 @@ private:
     }
     template <class C, class R>
     int LinkTo(C& component, std::vector<R>& table, std::vector<int>& free);
+    int LinkCollider(Collider& collider);
     template <class C, class R>
     int UnlinkFrom(C& component, const std::vector<R>& table);
     /// A freed body's collider lists go back to its reservation (cleared, their room kept).
