@@ -125,8 +125,11 @@ public:
     /// Transform, a rectangle is almost always the second component: that case takes no call.
     static RectTransform* Of(const GameObject& object) {
         const auto& comps = object.Components();
-        if (comps.size() > 1 && &typeid(*comps[1]) == &typeid(RectTransform))
-            return static_cast<RectTransform*>(comps[1].get());
+        if (comps.size() > 1) {
+            // Named first: typeid of a call's result would be a side effect in its operand.
+            const Component& second = *comps[1];
+            if (&typeid(second) == &typeid(RectTransform)) return static_cast<RectTransform*>(comps[1].get());
+        }
         return Search(object);
     }
 
