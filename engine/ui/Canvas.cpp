@@ -26,7 +26,8 @@ namespace {
 // component of every object above (the UI asks each frame).
 Canvas* CanvasOn(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        if (typeid(*c) == typeid(Canvas)) return static_cast<Canvas*>(c.get());
+        const Component& component = *c;
+        if (typeid(component) == typeid(Canvas)) return static_cast<Canvas*>(c.get());
     }
     return nullptr;
 }

@@ -308,10 +308,12 @@ RectTransform* RectTransform::Search(const GameObject& object) {
     // component met before it) only for an object where none is found that way.
     const auto& comps = object.Components();
     for (const auto& c : comps) {
-        if (&typeid(*c) == &typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+        const Component& component = *c;
+        if (&typeid(component) == &typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
     }
     for (const auto& c : comps) {
-        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
     }
     return nullptr;
 }
