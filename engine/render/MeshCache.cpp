@@ -36,6 +36,7 @@ const MeshCache::Entry* MeshCache::Get(const std::shared_ptr<Mesh>& mesh, std::u
         e.owner = mesh;
         e.version = mesh->Version();
         e.bounds = mesh->GetBounds();
+        e.upload = ++uploadNumbers_;
         ++uploads_;
     }
     return &e;

@@ -25,6 +25,9 @@ public:
         /// A small mesh's vertices as VertexBuilder::Prepare makes them, kept for drawing it moved on the CPU.
         std::vector<RenderVertex> prepared;
         bool hasPrepared = false;
+        /// Numbers the upload that made the geometry, each upload a new one: an entry seen again with the
+        /// same number still holds the same mesh and bounds, even where a freed entry's place was reused.
+        std::uint64_t upload = 0;
     };
     /// Meshes of at most this many vertices keep their prepared vertices.
     static constexpr std::size_t kPreparedVertices = 512;
@@ -41,6 +44,7 @@ private:
     std::vector<RenderVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     int uploads_ = 0;
+    std::uint64_t uploadNumbers_ = 0;
 };
 
 }  // namespace engine

@@ -192,10 +192,23 @@ void Renderer::Collect(World& world) {
     ++collects_;
     // What is active registered itself with the world; nothing here walks the scenes.
     if (RenderRegistry* registry = RenderRegistry::Find(world)) {
-        for (MeshRenderer* r : registry->meshRenderers.Items()) {
+        const std::vector<MeshRenderer*>& members = registry->meshRenderers.Items();
+        // Each member's mesh filter is looked for again only when the members or some component list
+        // changed: reading every renderer's components each frame costs a cache miss apiece. A renderer
+        // made where a freed one lay took a component change to be made.
+        if (world.Serial() != membersWorld_ || world.ComponentChanges() != membersChanges_ || members != members_) {
+            members_ = members;
+            memberFilters_.resize(members.size());
+            for (std::size_t k = 0; k < members.size(); ++k)
+                memberFilters_[k] = members[k] ? FilterOf(*members[k]) : nullptr;
+            membersWorld_ = world.Serial();
+            membersChanges_ = world.ComponentChanges();
+        }
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            MeshRenderer* r = members[k];
             if (!r || !r->enabled) continue;
             renderers_.push_back(r);
-            filters_.push_back(FilterOf(*r));
+            filters_.push_back(memberFilters_[k]);
         }
         for (Light* l : registry->lights.Items())
             if (l) lights_.push_back(l);
@@ -317,14 +330,32 @@ const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
     const MeshFilter* filter = filters_[i];
     if (!filter) {
         p.mesh = nullptr;
+        p.renderer = {};
         return p;
     }
     const std::shared_ptr<Mesh>& drawn = filter->DrawnMesh();
-    p.mesh = meshes_.Get(drawn, frame_);
-    if (!p.mesh) return p;
+    const MeshCache::Entry* mesh = meshes_.Get(drawn, frame_);
+    if (!mesh) {
+        p.mesh = nullptr;
+        p.renderer = {};
+        return p;
+    }
+    const MeshRenderer& r = *renderers_[i];
+    const Transform& t = r.transform();
+    const ObjectId id = r.Id();
+    // Most renderers stand still: the same transform version means the same matrix, and the same upload
+    // the same bounds, so the box worked out before is the one this frame would work out.
+    const std::uint64_t version = t.VersionIfUpToDate();
+    if (version != 0 && !id.IsNone() && p.renderer == id && p.version == version && p.mesh == mesh &&
+        p.upload == mesh->upload)
+        return p;
+    p.mesh = mesh;
     p.drawn = drawn.get();
-    p.model = &renderers_[i]->transform().LocalToWorldMatrix();
-    PlaceBox(p.mesh->bounds, *p.model, p.center, p.ex, p.ey, p.ez);
+    p.model = &t.LocalToWorldMatrix();
+    PlaceBox(mesh->bounds, *p.model, p.center, p.ex, p.ey, p.ez);
+    p.renderer = id;
+    p.version = t.VersionIfUpToDate();
+    p.upload = mesh->upload;
     return p;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/StaticBatcher.h"
 #include "engine/render/SurfaceShader.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ObjectId.h"
 
 namespace engine {
 
@@ -134,13 +135,17 @@ private:
     /// Draws items from `first`: a batch of batchable neighbours or the one item. Returns the next index.
     std::size_t DrawRunNow(const std::vector<DrawItem>& items, std::size_t first);
     void BindMaterial(const Material* material, bool forceVertexColors);
-    /// A renderer's mesh and its box in the world, worked out once for every pass that culls it.
+    /// A renderer's mesh and its box in the world, worked out once for every pass that culls it. The box
+    /// is kept from frame to frame while the renderer, its transform's version and its mesh's upload stand.
     struct Placed {
         std::uint64_t collect = 0;               // the Collect it was worked out in
         const MeshCache::Entry* mesh = nullptr;  // null: nothing to draw
         const Mesh* drawn = nullptr;
         const Matrix4x4* model = nullptr;
         Vector3 center, ex, ey, ez;  // the box's centre and its three half axes
+        ObjectId renderer;           // the renderer placed, none when nothing is kept
+        std::uint64_t version = 0;   // its transform's version when the box was worked out
+        std::uint64_t upload = 0;    // the mesh entry's upload then
     };
     /// renderers_[i] placed, its mesh uploaded when first asked for this frame.
     const Placed& PlacedOf(std::size_t i);
@@ -192,6 +197,12 @@ private:
     /// Each renderer's mesh filter (or null), looked up once a frame for every pass that draws it.
     std::vector<const MeshFilter*> filters_;
     std::vector<Placed> placed_;
+    /// The registry's renderers as last read, each one's mesh filter, and the world and its component
+    /// changes then: the filters stand while all of these do.
+    std::vector<MeshRenderer*> members_;
+    std::vector<const MeshFilter*> memberFilters_;
+    std::uint32_t membersWorld_ = 0;
+    std::uint64_t membersChanges_ = 0;
     std::uint64_t collects_ = 0;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;

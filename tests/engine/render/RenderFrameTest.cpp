@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -103,6 +104,105 @@ TEST_F(RenderFrameTest, AMovedStaticBoxRebuildsItsBatchOnce) {
     ASSERT_TRUE(renderer().ReadScreen(screen));
     EXPECT_TRUE(
         Near(screen.GetPixel(kWidth / 2 + static_cast<int>(-6.0f * scale), kHeight / 2), Color32(0, 0, 0, 255)));
+}
+
+TEST_F(RenderFrameTest, AMovingRenderersBoxFollowsItsTransformAndMeshFromFrameToFrame) {
+    // A renderer's box in the world is kept between frames while nothing it depends on changes: each step
+    // changes one thing and the frame after must cull by the new box (a cube is 12 triangles, none when out).
+    // Once with the changed transforms left for the renderer to bring up to date, once with them read
+    // before the frame, as the game's own reads do.
+    for (const bool readFirst : {false, true}) {
+        auto material = MakeMaterial(Color::red());
+        Camera* camera = WindowCamera({0.0f, 0.0f, -30.0f});
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* box = Box(cube, material, Vector3::zero());
+        box->transform().SetParent(&holder->transform(), false);
+        const auto shifted = [](float x) {
+            auto mesh = MakeCube();
+            std::vector<Vector3> v(mesh->Vertices().begin(), mesh->Vertices().end());
+            for (Vector3& p : v) p.x += x;
+            mesh->SetVertices(std::move(v));
+            return mesh;
+        };
+        auto other = shifted(100.0f);
+        const auto far = shifted(-100.0f);
+        const std::vector<Vector3> farVertices(far->Vertices().begin(), far->Vertices().end());
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            int triangles;
+        };
+        const Step steps[] = {
+            {"in view", [] {}, 12},
+            {"standing still", [] {}, 12},
+            {"moved out",
+             [&] {
+                 box->transform().SetLocalPosition({100.0f, 0.0f, 0.0f});
+             },
+             0},
+            {"moved back", [&] { box->transform().SetLocalPosition(Vector3::zero()); }, 12},
+            {"its parent moved out",
+             [&] {
+                 holder->transform().SetPosition({0.0f, 100.0f, 0.0f});
+             },
+             0},
+            {"its parent moved back", [&] { holder->transform().SetPosition(Vector3::zero()); }, 12},
+            {"another mesh, lying out of view", [&] { box->GetComponent<MeshFilter>()->SetSharedMesh(other); }, 0},
+            {"that mesh edited into view",
+             [&] { other->SetVertices(std::vector<Vector3>(cube->Vertices().begin(), cube->Vertices().end())); }, 12},
+            {"that mesh edited out again", [&] { other->SetVertices(farVertices); }, 0},
+            {"the renderer gone, another in its place out of view",
+             [&] {
+                 world.DestroyImmediate(box);
+                 box = Box(cube, material, {0.0f, -100.0f, 0.0f});
+             },
+             0},
+            {"that one in view", [&] { box->transform().SetPosition(Vector3::zero()); }, 12},
+        };
+        for (const Step& step : steps) {
+            step.change();
+            if (readFirst) box->transform().LocalToWorldMatrix();
+            Frame();
+            EXPECT_EQ(renderer().Stats().triangles, step.triangles) << step.what << (readFirst ? ", read first" : "");
+        }
+        for (GameObject* go : {&camera->gameObject(), holder, box}) world.DestroyImmediate(go);
+    }
+}
+
+TEST_F(RenderFrameTest, ARendererDrawsThroughTheMeshFilterItHasNow) {
+    // Which mesh filter each renderer draws through is kept between frames; every step changes the filters
+    // or the renderers drawn, and the frame after draws what the scene holds (a cube is 12 triangles, the
+    // other object's mesh 4).
+    auto material = MakeMaterial(Color::red());
+    WindowCamera({0.0f, 0.0f, -30.0f});
+    GameObject* box = Box(cube, material, Vector3::zero());
+    GameObject* bare = GameObject::Create("Bare");
+    bare->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    bare->AddComponent<MeshRenderer>()->sharedMaterials.emplace_back(material);
+    auto part = MakeCube();
+    part->SetTriangles(std::vector<int>(part->Triangles().begin(), part->Triangles().begin() + 12));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int triangles;
+    };
+    const Step steps[] = {
+        {"one box", [] {}, 12},
+        {"its filter destroyed", [&] { world.DestroyImmediate(box->GetComponent<MeshFilter>()); }, 0},
+        {"a filter added again", [&] { box->AddComponent<MeshFilter>()->SetSharedMesh(cube); }, 12},
+        {"a filter given to the renderer that had none", [&] { bare->AddComponent<MeshFilter>()->SetSharedMesh(part); },
+         16},
+        {"the box switched off", [&] { box->SetActive(false); }, 4},
+        {"and on again", [&] { box->SetActive(true); }, 16},
+        {"the box's renderer disabled", [&] { box->GetComponent<MeshRenderer>()->enabled = false; }, 4},
+        {"the other object destroyed", [&] { world.DestroyImmediate(bare); }, 0},
+        {"the renderer enabled again", [&] { box->GetComponent<MeshRenderer>()->enabled = true; }, 12},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Frame();
+        EXPECT_EQ(renderer().Stats().triangles, step.triangles) << step.what;
+    }
 }
 
 TEST_F(RenderFrameTest, UiDrawsOnTopInWindowPixelsWithClipping) {
