@@ -26,6 +26,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/VertexBuilder.h"
+#include "engine/runtime/Prefetch.h"
 #include "engine/scene/CachedCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Mesh.h"
@@ -183,7 +184,7 @@ void Renderer::BeginFrame(int width, int height) {
 
 void Renderer::Collect(World& world) {
     renderers_.clear();
-    filters_.clear();
+    parts_.clear();
     lights_.clear();
     cameras_.clear();
     lodGroups_.clear();
@@ -198,17 +199,22 @@ void Renderer::Collect(World& world) {
         // made where a freed one lay took a component change to be made.
         if (world.Serial() != membersWorld_ || world.ComponentChanges() != membersChanges_ || members != members_) {
             members_ = members;
-            memberFilters_.resize(members.size());
-            for (std::size_t k = 0; k < members.size(); ++k)
-                memberFilters_[k] = members[k] ? FilterOf(*members[k]) : nullptr;
+            memberParts_.resize(members.size());
+            for (std::size_t k = 0; k < members.size(); ++k) {
+                const MeshRenderer* r = members[k];
+                memberParts_[k] = r ? MemberParts{&r->gameObject(), &r->transform(), FilterOf(*r)} : MemberParts{};
+            }
             membersWorld_ = world.Serial();
             membersChanges_ = world.ComponentChanges();
         }
         for (std::size_t k = 0; k < members.size(); ++k) {
+            // Renderers lie scattered: the next ones are asked for while this one is read.
+            if (k + kRenderersAhead < members.size()) __builtin_prefetch(members[k + kRenderersAhead]);
             MeshRenderer* r = members[k];
             if (!r || !r->enabled) continue;
+            PrefetchPlaced(renderers_.size(), memberParts_[k], *r);
             renderers_.push_back(r);
-            filters_.push_back(memberFilters_[k]);
+            parts_.push_back(memberParts_[k]);
         }
         for (Light* l : registry->lights.Items())
             if (l) lights_.push_back(l);
@@ -246,7 +252,7 @@ void Renderer::PrepareStatics() {
         if (!r->isStatic) continue;
         // Renderers that levels of detail switch stay out of batches.
         if (LodLevelOf(r) != -2) continue;
-        const MeshFilter* filter = filters_[i];
+        const MeshFilter* filter = parts_[i].filter;
         const Mesh* mesh = filter ? filter->DrawnMesh().get() : nullptr;
         if (!mesh || mesh->Triangles().empty()) continue;
         const int layer = r->gameObject().Layer();
@@ -323,11 +329,23 @@ bool Renderer::Visible(const View& view, const Placed& placed) {
                        placed.ez);
 }
 
+void Renderer::PrefetchPlaced(std::size_t i, const MemberParts& parts, const MeshRenderer& r) const {
+    PrefetchObject(parts.object);
+    PrefetchObject(parts.transform);
+    PrefetchObject(parts.filter);
+    if (!r.sharedMaterials.empty()) __builtin_prefetch(r.sharedMaterials.data());
+    // Last frame's mesh at this place, most likely this frame's too; a stale one is only a hint.
+    if (i < placed_.size()) {
+        PrefetchObject(placed_[i].mesh);
+        PrefetchObject(placed_[i].drawn);
+    }
+}
+
 const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
     Placed& p = placed_[i];
     if (p.collect == collects_) return p;
     p.collect = collects_;
-    const MeshFilter* filter = filters_[i];
+    const MeshFilter* filter = parts_[i].filter;
     if (!filter) {
         p.mesh = nullptr;
         p.renderer = {};

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 class Light;
 class LODGroup;
 class Material;
@@ -30,6 +31,7 @@ class ParticleSystem;
 class LineRenderer;
 class RenderTexture;
 class Texture2D;
+class Transform;
 class UiDrawList;
 class World;
 
@@ -149,6 +151,17 @@ private:
     };
     /// renderers_[i] placed, its mesh uploaded when first asked for this frame.
     const Placed& PlacedOf(std::size_t i);
+    /// A renderer's object, transform and mesh filter, which stand while no component list changes.
+    struct MemberParts {
+        const GameObject* object = nullptr;
+        const Transform* transform = nullptr;
+        const MeshFilter* filter = nullptr;
+    };
+    /// Asks the caches for what placing and culling a renderer drawn at place `i` will read. Collect asks
+    /// for every renderer's parts as it lists them, so that the passes after it find them in the caches
+    /// instead of waiting for one scattered object after another.
+    void PrefetchPlaced(std::size_t i, const MemberParts& parts, const MeshRenderer& r) const;
+    static constexpr std::size_t kRenderersAhead = 8;
     static bool Visible(const View& view, const Bounds& local, const Matrix4x4& model);
     static bool Visible(const View& view, const Placed& placed);
     int LodLevelOf(const MeshRenderer* renderer) const;
@@ -194,13 +207,13 @@ private:
 
     // Per-frame lists, cleared and refilled; they only grow.
     std::vector<MeshRenderer*> renderers_;
-    /// Each renderer's mesh filter (or null), looked up once a frame for every pass that draws it.
-    std::vector<const MeshFilter*> filters_;
+    /// Each drawn renderer's parts, beside renderers_, for every pass that draws it.
+    std::vector<MemberParts> parts_;
     std::vector<Placed> placed_;
-    /// The registry's renderers as last read, each one's mesh filter, and the world and its component
-    /// changes then: the filters stand while all of these do.
+    /// The registry's renderers as last read, each one's parts, and the world and its component changes
+    /// then: the parts stand while all of these do.
     std::vector<MeshRenderer*> members_;
-    std::vector<const MeshFilter*> memberFilters_;
+    std::vector<MemberParts> memberParts_;
     std::uint32_t membersWorld_ = 0;
     std::uint64_t membersChanges_ = 0;
     std::uint64_t collects_ = 0;
