@@ -619,13 +619,17 @@ void Renderer::DrawParticles(const View& view) {
         std::sort(particleDepths_.begin(), particleDepths_.end(),
                   [](const ParticleRef& a, const ParticleRef& b) { return a.depth > b.depth; });
 
-        // Written in place, four corners and two triangles a sprite.
+        // Written in place, four corners a sprite, into room that only grows: every corner is written, so
+        // nothing needs clearing first. The sprites' two triangles a quad are the same every frame and
+        // are kept written as far as the most sprites drawn so far.
         const std::size_t sprites = particleDepths_.size();
-        vertices_.resize(sprites * 4);
-        indices_.resize(sprites * 6);
-        RenderVertex* corner = vertices_.data();
-        std::uint32_t* index = indices_.data();
-        for (std::size_t q = 0; q < sprites; ++q, corner += 4, index += 6) {
+        if (spriteVertices_.size() < sprites * 4) spriteVertices_.resize(sprites * 4);
+        for (std::size_t q = spriteIndices_.size() / 6; q < sprites; ++q) {
+            const auto base = static_cast<std::uint32_t>(q * 4);
+            spriteIndices_.insert(spriteIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        RenderVertex* corner = spriteVertices_.data();
+        for (std::size_t q = 0; q < sprites; ++q, corner += 4) {
             const ParticleRef& ref = particleDepths_[q];
             const ParticleSystem* system = ref.system;
             const Particle& p = system->Particles()[static_cast<std::size_t>(ref.index)];
@@ -636,7 +640,6 @@ void Renderer::DrawParticles(const View& view) {
             const Vector3 r = view.right * h;
             const Vector3 up = view.up * h;
             const Color32 color = system->ColorOf(p);
-            const auto base = static_cast<std::uint32_t>(q * 4);
             const Vector3 corners[4] = {c - r - up, c - r + up, c + r + up, c + r - up};
             const float us[4] = {0.0f, 0.0f, 1.0f, 1.0f};
             const float vs[4] = {0.0f, 1.0f, 1.0f, 0.0f};
@@ -648,10 +651,9 @@ void Renderer::DrawParticles(const View& view) {
                 v.u = us[k], v.v = vs[k];
                 v.color = color;
             }
-            index[0] = base, index[1] = base + 1, index[2] = base + 2;
-            index[3] = base, index[4] = base + 2, index[5] = base + 3;
         }
-        streamed_.Upload(vertices_, indices_, true);
+        streamed_.Upload(std::span<const RenderVertex>(spriteVertices_.data(), sprites * 4),
+                         std::span<const std::uint32_t>(spriteIndices_.data(), sprites * 6), true);
         BindMaterial(material, true);
         // A particle material without a picture of its own still draws round, soft spots.
         if (!material->mainTexture) {

@@ -229,6 +229,9 @@ private:
         int index;
     };
     std::vector<ParticleRef> particleDepths_;
+    /// Particle sprites' corners, and their triangles written once for as many sprites as drawn so far.
+    std::vector<RenderVertex> spriteVertices_;
+    std::vector<std::uint32_t> spriteIndices_;
     std::vector<LodEntry> lodEntries_;
     std::vector<int> lodLevels_;
     std::vector<DrawItem> opaque_;
