@@ -813,8 +813,7 @@ bool Renderer::RenderShadowMap(const View& camera) {
         stats_.triangles += static_cast<int>(geometry.IndexCount() / 3);
     };
     const Matrix4x4 identity = Matrix4x4::identity();
-    batchVertices_.clear();
-    batchIndices_.clear();
+    std::size_t depthUsed = 0, depthIndicesUsed = 0;
     for (const StaticBatcher::Batch& batch : batcher_.Batches()) {
         if (!batch.castShadows || batch.material->transparent || batch.geometry.Empty()) continue;
         if (!LayerVisible(view.cullingMask, batch.layer) || !Visible(view, batch.bounds, identity)) continue;
@@ -833,13 +832,15 @@ bool Renderer::RenderShadowMap(const View& camera) {
         const Matrix4x4& model = *placed.model;
         if (Batchable(*placed.drawn)) {
             // Depth needs no material and no more than positions: every small caster joins one draw.
-            VertexBuilder::AppendPositions(*placed.drawn, model, batchVertices_, batchIndices_);
+            VertexBuilder::WritePositions(*placed.drawn, model, depthVertices_, depthUsed, depthIndices_,
+                                          depthIndicesUsed);
             continue;
         }
         cast(placed.mesh->geometry, model);
     }
-    if (!batchIndices_.empty()) {
-        batched_.Upload(batchVertices_, batchIndices_, true);
+    if (depthIndicesUsed > 0) {
+        batched_.Upload(std::span<const RenderVertex>(depthVertices_.data(), depthUsed),
+                        std::span<const std::uint32_t>(depthIndices_.data(), depthIndicesUsed), true);
         cast(batched_, identity);
         ++stats_.dynamicBatches;
     }

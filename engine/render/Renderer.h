@@ -191,6 +191,9 @@ private:
     GpuGeometry batched_;
     std::vector<RenderVertex> batchVertices_;
     std::vector<std::uint32_t> batchIndices_;
+    /// The small shadow casters' moved positions, in rooms only the shadow pass writes (see WritePositions).
+    std::vector<RenderVertex> depthVertices_;
+    std::vector<std::uint32_t> depthIndices_;
     /// A mesh of at most this many vertices is cheaper to move on the CPU than to draw alone.
     static constexpr std::size_t kBatchVertices = 512;
     static bool Batchable(const Mesh& mesh);

@@ -155,13 +155,12 @@ void VertexBuilder::AppendPrepared(std::span<const RenderVertex> prepared, const
     FinishAndIndex(mesh.Triangles(), toWorld, base, vertices, indices);
 }
 
-void VertexBuilder::AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<RenderVertex>& vertices,
-                                    std::vector<std::uint32_t>& indices) {
+void VertexBuilder::WritePositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<RenderVertex>& vertices,
+                                   std::size_t& used, std::vector<std::uint32_t>& indices, std::size_t& usedIndices) {
     const auto& pos = mesh.Vertices();
     const auto& tris = mesh.Triangles();
-    const std::size_t base = vertices.size();
-    // Grown as one: the new vertices start as RenderVertex{}, positions then written over.
-    vertices.resize(base + pos.size());
+    const std::size_t base = used;
+    if (vertices.size() < base + pos.size()) vertices.resize(base + pos.size());
     RenderVertex* out = vertices.data() + base;
     const MatrixColumns m(toWorld);
     for (std::size_t k = 0; k < pos.size(); ++k) {
@@ -170,12 +169,14 @@ void VertexBuilder::AppendPositions(const Mesh& mesh, const Matrix4x4& toWorld, 
         out[k].py = p[1];
         out[k].pz = p[2];
     }
+    used = base + pos.size();
     // Whole triangles only, as Append takes them.
     const std::size_t count = tris.size() - tris.size() % 3;
-    const std::size_t first = indices.size();
-    indices.resize(first + count);
+    const std::size_t first = usedIndices;
+    if (indices.size() < first + count) indices.resize(first + count);
     for (std::size_t t = 0; t < count; ++t)
         indices[first + t] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t]));
+    usedIndices = first + count;
 }
 
 }  // namespace engine
