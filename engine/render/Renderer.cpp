@@ -358,9 +358,8 @@ const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
         p.renderer = {};
         return p;
     }
-    const MeshRenderer& r = *renderers_[i];
-    const Transform& t = r.transform();
-    const ObjectId id = r.Id();
+    const Transform& t = *parts_[i].transform;
+    const ObjectId id = renderers_[i]->Id();
     // Most renderers stand still: the same transform version means the same matrix, and the same upload
     // the same bounds, so the box worked out before is the one this frame would work out.
     const std::uint64_t version = t.VersionIfUpToDate();

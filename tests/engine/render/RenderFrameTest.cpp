@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <span>
 
 #include "RenderTestSupport.h"
 #include "engine/graphics/Light.h"
@@ -34,6 +35,22 @@ protected:
         renderer().BeginFrame(kWidth, kHeight);
         renderer().RenderWorld(world);
         if (ui) renderer().DrawUi(*ui);
+    }
+    /// One change to the scene and the triangles the frame after it must draw.
+    struct TriangleStep {
+        const char* what;
+        std::function<void()> change;
+        int triangles;
+    };
+    /// Makes each change, runs `beforeFrame`, draws a frame and checks its triangles.
+    void ExpectTrianglesAfterEach(std::span<const TriangleStep> steps, const std::function<void()>& beforeFrame,
+                                  const char* how) {
+        for (const TriangleStep& step : steps) {
+            step.change();
+            beforeFrame();
+            Frame();
+            EXPECT_EQ(renderer().Stats().triangles, step.triangles) << step.what << how;
+        }
     }
     static std::string TempPath(const char* name) {
         return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
@@ -127,12 +144,7 @@ TEST_F(RenderFrameTest, AMovingRenderersBoxFollowsItsTransformAndMeshFromFrameTo
         auto other = shifted(100.0f);
         const auto far = shifted(-100.0f);
         const std::vector<Vector3> farVertices(far->Vertices().begin(), far->Vertices().end());
-        struct Step {
-            const char* what;
-            std::function<void()> change;
-            int triangles;
-        };
-        const Step steps[] = {
+        const TriangleStep steps[] = {
             {"in view", [] {}, 12},
             {"standing still", [] {}, 12},
             {"moved out",
@@ -159,12 +171,12 @@ TEST_F(RenderFrameTest, AMovingRenderersBoxFollowsItsTransformAndMeshFromFrameTo
              0},
             {"that one in view", [&] { box->transform().SetPosition(Vector3::zero()); }, 12},
         };
-        for (const Step& step : steps) {
-            step.change();
-            if (readFirst) box->transform().LocalToWorldMatrix();
-            Frame();
-            EXPECT_EQ(renderer().Stats().triangles, step.triangles) << step.what << (readFirst ? ", read first" : "");
-        }
+        ExpectTrianglesAfterEach(
+            steps,
+            [&] {
+                if (readFirst) box->transform().LocalToWorldMatrix();
+            },
+            readFirst ? ", read first" : "");
         for (GameObject* go : {&camera->gameObject(), holder, box}) world.DestroyImmediate(go);
     }
 }
@@ -181,12 +193,7 @@ TEST_F(RenderFrameTest, ARendererDrawsThroughTheMeshFilterItHasNow) {
     bare->AddComponent<MeshRenderer>()->sharedMaterials.emplace_back(material);
     auto part = MakeCube();
     part->SetTriangles(std::vector<int>(part->Triangles().begin(), part->Triangles().begin() + 12));
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        int triangles;
-    };
-    const Step steps[] = {
+    const TriangleStep steps[] = {
         {"one box", [] {}, 12},
         {"its filter destroyed", [&] { world.DestroyImmediate(box->GetComponent<MeshFilter>()); }, 0},
         {"a filter added again", [&] { box->AddComponent<MeshFilter>()->SetSharedMesh(cube); }, 12},
@@ -198,11 +205,8 @@ TEST_F(RenderFrameTest, ARendererDrawsThroughTheMeshFilterItHasNow) {
         {"the other object destroyed", [&] { world.DestroyImmediate(bare); }, 0},
         {"the renderer enabled again", [&] { box->GetComponent<MeshRenderer>()->enabled = true; }, 12},
     };
-    for (const Step& step : steps) {
-        step.change();
-        Frame();
-        EXPECT_EQ(renderer().Stats().triangles, step.triangles) << step.what;
-    }
+    ExpectTrianglesAfterEach(
+        steps, [] {}, "");
 }
 
 TEST_F(RenderFrameTest, UiDrawsOnTopInWindowPixelsWithClipping) {
