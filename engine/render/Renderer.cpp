@@ -182,6 +182,18 @@ void Renderer::BeginFrame(int width, int height) {
     }
 }
 
+void Renderer::PrefetchPlaced(std::size_t i, const MemberParts& parts, const MeshRenderer& r) const {
+    PrefetchObject(parts.object);
+    PrefetchObject(parts.transform);
+    PrefetchObject(parts.filter);
+    if (!r.sharedMaterials.empty()) PrefetchObject(r.sharedMaterials.data());
+    // Last frame's mesh at this place, most likely this frame's too; a stale one is only a hint.
+    if (i < placed_.size()) {
+        PrefetchObject(placed_[i].mesh);
+        PrefetchObject(placed_[i].drawn);
+    }
+}
+
 void Renderer::Collect(World& world) {
     renderers_.clear();
     parts_.clear();
@@ -202,14 +214,15 @@ void Renderer::Collect(World& world) {
             memberParts_.resize(members.size());
             for (std::size_t k = 0; k < members.size(); ++k) {
                 const MeshRenderer* r = members[k];
-                memberParts_[k] = r ? MemberParts{&r->gameObject(), &r->transform(), FilterOf(*r)} : MemberParts{};
+                memberParts_[k] =
+                    r ? MemberParts{&r->gameObject(), &r->transform(), FilterOf(*r), r->Id()} : MemberParts{};
             }
             membersWorld_ = world.Serial();
             membersChanges_ = world.ComponentChanges();
         }
         for (std::size_t k = 0; k < members.size(); ++k) {
             // Renderers lie scattered: the next ones are asked for while this one is read.
-            if (k + kRenderersAhead < members.size()) __builtin_prefetch(members[k + kRenderersAhead]);
+            if (k + kRenderersAhead < members.size()) PrefetchObject(members[k + kRenderersAhead]);
             MeshRenderer* r = members[k];
             if (!r || !r->enabled) continue;
             PrefetchPlaced(renderers_.size(), memberParts_[k], *r);
@@ -329,18 +342,6 @@ bool Renderer::Visible(const View& view, const Placed& placed) {
                        placed.ez);
 }
 
-void Renderer::PrefetchPlaced(std::size_t i, const MemberParts& parts, const MeshRenderer& r) const {
-    PrefetchObject(parts.object);
-    PrefetchObject(parts.transform);
-    PrefetchObject(parts.filter);
-    if (!r.sharedMaterials.empty()) __builtin_prefetch(r.sharedMaterials.data());
-    // Last frame's mesh at this place, most likely this frame's too; a stale one is only a hint.
-    if (i < placed_.size()) {
-        PrefetchObject(placed_[i].mesh);
-        PrefetchObject(placed_[i].drawn);
-    }
-}
-
 const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
     Placed& p = placed_[i];
     if (p.collect == collects_) return p;
@@ -359,7 +360,7 @@ const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
         return p;
     }
     const Transform& t = *parts_[i].transform;
-    const ObjectId id = renderers_[i]->Id();
+    const ObjectId id = parts_[i].id;
     // Most renderers stand still: the same transform version means the same matrix, and the same upload
     // the same bounds, so the box worked out before is the one this frame would work out.
     const std::uint64_t version = t.VersionIfUpToDate();
@@ -820,7 +821,7 @@ bool Renderer::RenderShadowMap(const View& camera) {
     }
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
         MeshRenderer* r = renderers_[i];
-        if (!r->castShadows || !LayerVisible(view.cullingMask, r->gameObject().Layer())) continue;
+        if (!r->castShadows || !LayerVisible(view.cullingMask, parts_[i].object->Layer())) continue;
         const int lod = LodLevelOf(r);
         if (lod == -1 || (r->isStatic && lod == -2)) continue;
         bool opaque = r->sharedMaterials.empty();
@@ -944,7 +945,7 @@ void Renderer::DrawCamera(Camera& camera) {
     const int staticDraws = static_cast<int>(opaque_.size() + transparent_.size());
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
         MeshRenderer* r = renderers_[i];
-        if (!LayerVisible(view.cullingMask, r->gameObject().Layer())) continue;
+        if (!LayerVisible(view.cullingMask, parts_[i].object->Layer())) continue;
         const int lod = LodLevelOf(r);
         if (lod == -1) continue;
         if (r->isStatic && lod == -2) continue;  // drawn in its batch

@@ -156,11 +156,14 @@ private:
         const GameObject* object = nullptr;
         const Transform* transform = nullptr;
         const MeshFilter* filter = nullptr;
+        /// The renderer's id: the passes compare it without reading the renderer's first line.
+        ObjectId id;
     };
     /// Asks the caches for what placing and culling a renderer drawn at place `i` will read. Collect asks
     /// for every renderer's parts as it lists them, so that the passes after it find them in the caches
     /// instead of waiting for one scattered object after another.
-    void PrefetchPlaced(std::size_t i, const MemberParts& parts, const MeshRenderer& r) const;
+    [[gnu::always_inline]] inline void PrefetchPlaced(std::size_t i, const MemberParts& parts,
+                                                      const MeshRenderer& r) const;
     static constexpr std::size_t kRenderersAhead = 8;
     static bool Visible(const View& view, const Bounds& local, const Matrix4x4& model);
     static bool Visible(const View& view, const Placed& placed);
