@@ -268,8 +268,10 @@ std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, 
 /// the drawing and the swap, and the drawing again with the driver's draws and clears skipped (`ours_us`).
 /// Xvfb's software renderer rasterises on threads of its own but shades vertices on ours, so `draw_us` is
 /// mostly the driver's; `ours_us` is the part a hardware driver leaves to us. Frames are paced by game time,
-/// not by the renderer: the same frames every run.
-void BM_RenderedFrameCpuFullHd(benchmark::State& state) {
+/// not by the renderer: the same frames every run. With `rasterised` false the driver draws nothing at
+/// all: the frames are the same, and what our side costs less then is what the software renderer's
+/// work evicted from the caches between our frames.
+void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
     const int level = static_cast<int>(state.range(0));
     const std::string folder = FreshDataFolder();
     std::unique_ptr<app::GameSession> session =
@@ -301,6 +303,7 @@ void BM_RenderedFrameCpuFullHd(benchmark::State& state) {
             session->Draw();
             ours += ThreadCpu() - t;
         }
+        if (!rasterised) continue;
         t = ThreadCpu();
         drawCalls += session->Draw();
         draw += ThreadCpu() - t;
@@ -313,15 +316,25 @@ void BM_RenderedFrameCpuFullHd(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["tick_us"] = tick / n * 1e6;
     state.counters["ours_us"] = ours / n * 1e6;
-    state.counters["draw_us"] = draw / n * 1e6;
-    state.counters["swap_us"] = swap / n * 1e6;
     state.counters["frame_ours_us"] = (tick + ours) / n * 1e6;
-    state.counters["drawCalls"] = static_cast<double>(drawCalls) / n;
+    if (rasterised) {
+        state.counters["draw_us"] = draw / n * 1e6;
+        state.counters["swap_us"] = swap / n * 1e6;
+        state.counters["drawCalls"] = static_cast<double>(drawCalls) / n;
+    }
     session.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+void BM_RenderedFrameCpuFullHd(benchmark::State& state) { RenderedFrameCpuFullHd(state, true); }
 BENCHMARK(BM_RenderedFrameCpuFullHd)
+    ->Arg(kBusiestLevel)
+    ->Arg(-1)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+void BM_FrameCpuFullHdNothingRasterised(benchmark::State& state) { RenderedFrameCpuFullHd(state, false); }
+BENCHMARK(BM_FrameCpuFullHdNothingRasterised)
     ->Arg(kBusiestLevel)
     ->Arg(-1)
     ->ArgName("level")
