@@ -824,11 +824,13 @@ bool Renderer::RenderShadowMap(const View& camera) {
         if (!r->castShadows || !LayerVisible(view.cullingMask, parts_[i].object->Layer())) continue;
         const int lod = LodLevelOf(r);
         if (lod == -1 || (r->isStatic && lod == -2)) continue;
+        // Culled before its materials are read: most renderers are out of the shadow's box, and their
+        // material lists would each be a cache miss. The view pass places every renderer placed here.
+        const Placed& placed = PlacedOf(i);
+        if (!placed.mesh || !Visible(view, placed)) continue;
         bool opaque = r->sharedMaterials.empty();
         for (const AssetRef<Material>& m : r->sharedMaterials) opaque = opaque || !m.Get() || !m.Get()->transparent;
         if (!opaque) continue;
-        const Placed& placed = PlacedOf(i);
-        if (!placed.mesh || !Visible(view, placed)) continue;
         const Matrix4x4& model = *placed.model;
         if (Batchable(*placed.drawn)) {
             // Depth needs no material and no more than positions: every small caster joins one draw.

@@ -391,21 +391,26 @@ TEST_F(RenderFrameTest, ShadowsDarkenOnlyWhatReceivesThem) {
         int shadows;  // the light's: 1 hard, 2 soft
         bool receive;
         int underBox;  // the ground's brightness in the box's shadow
+        bool glassBox = false;
     };
     // A lit white ground under a sun straight above: full light, or what a shadow of strength 0.65 leaves.
+    // A box of glass casts none.
     const Case cases[] = {
         {"hard", 1, true, 89},
         {"soft", 2, true, 89},
         {"soft, not received", 2, false, 255},
         {"hard, not received", 1, false, 255},
+        {"hard, glass box", 1, true, 255, true},
     };
     QualitySettings::SetQualityLevel(2);
     RenderSettings::Current().ambientMode = AmbientMode::Flat;
     RenderSettings::Current().ambientLight = Color::black();
     WindowCamera({0.0f, 1.0f, -10.0f});
     auto white = MakeMaterial(Color::white(), false);
+    auto glass = MakeMaterial(Color::white(), false);
+    glass->transparent = true;
     GameObject* ground = Box(cube, white, {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});  // top at y = 0
-    Box(cube, white, {0.0f, 3.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    GameObject* box = Box(cube, white, {0.0f, 3.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().SetForward(Vector3::down());
     auto* light = sun->AddComponent<Light>();
@@ -413,6 +418,7 @@ TEST_F(RenderFrameTest, ShadowsDarkenOnlyWhatReceivesThem) {
     for (const Case& c : cases) {
         light->shadows = c.shadows;
         ground->GetComponent<MeshRenderer>()->receiveShadows = c.receive;
+        box->GetComponent<MeshRenderer>()->sharedMaterials.assign(1, AssetRef<Material>(c.glassBox ? glass : white));
         Frame();
         ASSERT_TRUE(renderer().ReadScreen(image));
         // The ground below the box, 10 m ahead and 1 m down, is 21 rows under the middle; 6 m aside it lies in the sun.
