@@ -326,20 +326,14 @@ void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+/// The busiest level and the endless road, 30 frames each.
+void FullHdFrames(benchmark::internal::Benchmark* b) {
+    b->Arg(kBusiestLevel)->Arg(-1)->ArgName("level")->Unit(benchmark::kMillisecond)->Iterations(30);
+}
 void BM_RenderedFrameCpuFullHd(benchmark::State& state) { RenderedFrameCpuFullHd(state, true); }
-BENCHMARK(BM_RenderedFrameCpuFullHd)
-    ->Arg(kBusiestLevel)
-    ->Arg(-1)
-    ->ArgName("level")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+BENCHMARK(BM_RenderedFrameCpuFullHd)->Apply(FullHdFrames);
 void BM_FrameCpuFullHdNothingRasterised(benchmark::State& state) { RenderedFrameCpuFullHd(state, false); }
-BENCHMARK(BM_FrameCpuFullHdNothingRasterised)
-    ->Arg(kBusiestLevel)
-    ->Arg(-1)
-    ->ArgName("level")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+BENCHMARK(BM_FrameCpuFullHdNothingRasterised)->Apply(FullHdFrames);
 
 /// A frame of the game without a window: everything but the drawing.
 void BM_HeadlessFrame(benchmark::State& state) {

@@ -347,13 +347,8 @@ const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
     if (p.collect == collects_) return p;
     p.collect = collects_;
     const MeshFilter* filter = parts_[i].filter;
-    if (!filter) {
-        p.mesh = nullptr;
-        p.renderer = {};
-        return p;
-    }
-    const std::shared_ptr<Mesh>& drawn = filter->DrawnMesh();
-    const MeshCache::Entry* mesh = meshes_.Get(drawn, frame_);
+    const std::shared_ptr<Mesh>* drawn = filter ? &filter->DrawnMesh() : nullptr;
+    const MeshCache::Entry* mesh = drawn ? meshes_.Get(*drawn, frame_) : nullptr;
     if (!mesh) {
         p.mesh = nullptr;
         p.renderer = {};
@@ -368,7 +363,7 @@ const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
         p.upload == mesh->upload)
         return p;
     p.mesh = mesh;
-    p.drawn = drawn.get();
+    p.drawn = drawn->get();
     p.model = &t.LocalToWorldMatrix();
     PlaceBox(mesh->bounds, *p.model, p.center, p.ex, p.ey, p.ez);
     p.renderer = id;
