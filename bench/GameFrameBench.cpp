@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 
@@ -243,6 +244,49 @@ private:
     decltype(epoxy_glClear) clear_;
 };
 
+/// The GL's own time for what is drawn between Begin and End, by a timer query where the driver keeps one
+/// (`Available`). Take waits for the result, so it is called after the swap. The first result is left out:
+/// Mesa's software renderer answers the first query that draws with its clock's reading, not a time.
+class GpuFrameTimer {
+public:
+    GpuFrameTimer() {
+        GLint bits = 0;
+        glGetQueryiv(GL_TIME_ELAPSED, GL_QUERY_COUNTER_BITS, &bits);
+        if (bits > 0) glGenQueries(1, &query_);
+    }
+    ~GpuFrameTimer() {
+        if (query_ != 0) glDeleteQueries(1, &query_);
+    }
+    GpuFrameTimer(const GpuFrameTimer&) = delete;
+    GpuFrameTimer& operator=(const GpuFrameTimer&) = delete;
+
+    bool Available() const { return query_ != 0 && taken_ > 0; }
+    void Begin() {
+        if (query_ != 0) glBeginQuery(GL_TIME_ELAPSED, query_);
+    }
+    void End() {
+        if (query_ != 0) glEndQuery(GL_TIME_ELAPSED);
+    }
+    void Take() {
+        if (query_ == 0) return;
+        GLuint64 ns = 0;
+        glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &ns);
+        if (!first_) {
+            seconds_ += static_cast<double>(ns) * 1e-9;
+            ++taken_;
+        }
+        first_ = false;
+    }
+    /// Seconds per frame taken.
+    double Mean() const { return taken_ > 0 ? seconds_ / static_cast<double>(taken_) : 0; }
+
+private:
+    GLuint query_ = 0;
+    bool first_ = true;
+    int taken_ = 0;
+    double seconds_ = 0;
+};
+
 /// The endless level reached as `--level EndlessLevel` reaches it, in a window, its car on with the gas down.
 std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, int width, int height) {
     app::GameSession::Options options;
@@ -265,7 +309,8 @@ std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, 
 }
 
 /// Our thread's CPU in a rendered 1920x1080 frame of a level (-1: the endless road), by part: the world's tick,
-/// the drawing and the swap, and the drawing again with the driver's draws and clears skipped (`ours_us`).
+/// the drawing and the swap, and the drawing again with the driver's draws and clears skipped (`ours_us`);
+/// `gpu_us` is the driver's time for the drawing, where it keeps a timer.
 /// Xvfb's software renderer rasterises on threads of its own but shades vertices on ours, so `draw_us` is
 /// mostly the driver's; `ours_us` is the part a hardware driver leaves to us. Frames are paced by game time,
 /// not by the renderer: the same frames every run. With `rasterised` false the driver draws nothing at
@@ -293,6 +338,8 @@ void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
     }
     double tick = 0, draw = 0, ours = 0, swap = 0;
     long long drawCalls = 0;
+    std::optional<GpuFrameTimer> gpuTimer;
+    if (rasterised) gpuTimer.emplace();
     for (auto _ : state) {
         double t = ThreadCpu();
         world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
@@ -305,11 +352,14 @@ void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
         }
         if (!rasterised) continue;
         t = ThreadCpu();
+        gpuTimer->Begin();
         drawCalls += session->Draw();
+        gpuTimer->End();
         draw += ThreadCpu() - t;
         t = ThreadCpu();
         session->Window()->Swap();
         swap += ThreadCpu() - t;
+        gpuTimer->Take();
     }
     InputController::SetGasInput(false);
     InputController::SetHeldByScript(false);
@@ -321,7 +371,10 @@ void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
         state.counters["draw_us"] = draw / n * 1e6;
         state.counters["swap_us"] = swap / n * 1e6;
         state.counters["drawCalls"] = static_cast<double>(drawCalls) / n;
+        // The driver's own time for the frame's drawing (a software renderer's rasterising included).
+        if (gpuTimer->Available()) state.counters["gpu_us"] = gpuTimer->Mean() * 1e6;
     }
+    gpuTimer.reset();
     session.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
