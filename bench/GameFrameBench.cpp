@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdlib.h>
 #include <string>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "app/LevelLauncher.h"
@@ -313,10 +314,13 @@ std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, 
 /// `gpu_us` is the driver's time for the drawing, where it keeps a timer.
 /// Xvfb's software renderer rasterises on threads of its own but shades vertices on ours, so `draw_us` is
 /// mostly the driver's; `ours_us` is the part a hardware driver leaves to us. Frames are paced by game time,
-/// not by the renderer: the same frames every run. With `rasterised` false the driver draws nothing at
-/// all: the frames are the same, and what our side costs less then is what the software renderer's
-/// work evicted from the caches between our frames.
-void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
+/// not by the renderer: the same frames every run. With `drawing` not `Rasterised` the driver draws nothing
+/// at all: the frames are the same. `SkippedPaced` then leaves each frame's sixtieth of a second idle, as
+/// the windowed game does while it waits for the display: what the frame costs more then is what our
+/// caches lost while the thread slept, with no driver at work.
+enum class FrameDrawing { Rasterised, Skipped, SkippedPaced };
+void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
+    const bool rasterised = drawing == FrameDrawing::Rasterised;
     const int level = static_cast<int>(state.range(0));
     const std::string folder = FreshDataFolder();
     std::unique_ptr<app::GameSession> session =
@@ -341,6 +345,7 @@ void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
     std::optional<GpuFrameTimer> gpuTimer;
     if (rasterised) gpuTimer.emplace();
     for (auto _ : state) {
+        const auto frameStart = std::chrono::steady_clock::now();
         double t = ThreadCpu();
         world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
         tick += ThreadCpu() - t;
@@ -350,6 +355,8 @@ void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
             session->Draw();
             ours += ThreadCpu() - t;
         }
+        if (drawing == FrameDrawing::SkippedPaced)
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
         if (!rasterised) continue;
         t = ThreadCpu();
         gpuTimer->Begin();
@@ -383,10 +390,16 @@ void RenderedFrameCpuFullHd(benchmark::State& state, bool rasterised) {
 void FullHdFrames(benchmark::internal::Benchmark* b) {
     b->Arg(kBusiestLevel)->Arg(-1)->ArgName("level")->Unit(benchmark::kMillisecond)->Iterations(30);
 }
-void BM_RenderedFrameCpuFullHd(benchmark::State& state) { RenderedFrameCpuFullHd(state, true); }
+void BM_RenderedFrameCpuFullHd(benchmark::State& state) { RenderedFrameCpuFullHd(state, FrameDrawing::Rasterised); }
 BENCHMARK(BM_RenderedFrameCpuFullHd)->Apply(FullHdFrames);
-void BM_FrameCpuFullHdNothingRasterised(benchmark::State& state) { RenderedFrameCpuFullHd(state, false); }
+void BM_FrameCpuFullHdNothingRasterised(benchmark::State& state) {
+    RenderedFrameCpuFullHd(state, FrameDrawing::Skipped);
+}
 BENCHMARK(BM_FrameCpuFullHdNothingRasterised)->Apply(FullHdFrames);
+void BM_FrameCpuFullHdNothingRasterisedPaced(benchmark::State& state) {
+    RenderedFrameCpuFullHd(state, FrameDrawing::SkippedPaced);
+}
+BENCHMARK(BM_FrameCpuFullHdNothingRasterisedPaced)->Apply(FullHdFrames);
 
 /// A frame of the game without a window: everything but the drawing.
 void BM_HeadlessFrame(benchmark::State& state) {
