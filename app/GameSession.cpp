@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/HugePageHeap.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -39,6 +40,8 @@ bool sessionRunning = false;  // one game session at a time: an end puts back wh
 }  // namespace
 
 GameSession::GameSession(const Options& options) : previousResourceRoot_(engine::Resources::Root()) {
+    // Before the session loads anything: its objects are then made in memory backed by huge pages.
+    engine::HugePageHeap::Enable();
 #ifndef NDEBUG
     assert(!sessionRunning && "a game session starts while another runs");
     sessionRunning = true;
