@@ -46,6 +46,7 @@ TEST(HugePageHeapTest, ObjectsMadeAfterwardsLieInMemoryAdvisedForHugePages) {
     std::vector<std::unique_ptr<double>> objects;
     for (int i = 0; i < 20000; ++i) objects.push_back(std::make_unique<double>(i));
     const std::vector<Mapping> mappings = Mappings();
+    if (mappings.empty()) GTEST_SKIP() << "no /proc/self/smaps to read the mappings from";
     int advised = 0;
     for (const auto& object : objects) {
         const auto at = reinterpret_cast<std::uintptr_t>(object.get());
