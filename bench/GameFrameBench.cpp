@@ -317,8 +317,10 @@ std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, 
 /// not by the renderer: the same frames every run. With `drawing` not `Rasterised` the driver draws nothing
 /// at all: the frames are the same. `SkippedPaced` then leaves each frame's sixtieth of a second idle, as
 /// the windowed game does while it waits for the display: what the frame costs more then is what our
-/// caches lost while the thread slept, with no driver at work.
-enum class FrameDrawing { Rasterised, Skipped, SkippedPaced };
+/// caches lost while the thread slept, with no driver at work. `SkippedSpun` waits as long on the clock
+/// without sleeping, touching nothing: the core never idles, so what it still costs more is what the
+/// rest of the machine took from the caches meanwhile.
+enum class FrameDrawing { Rasterised, Skipped, SkippedPaced, SkippedSpun };
 void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
     const bool rasterised = drawing == FrameDrawing::Rasterised;
     const int level = static_cast<int>(state.range(0));
@@ -355,8 +357,11 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
             session->Draw();
             ours += ThreadCpu() - t;
         }
-        if (drawing == FrameDrawing::SkippedPaced)
-            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+        const auto frameEnd = frameStart + std::chrono::microseconds(16667);
+        if (drawing == FrameDrawing::SkippedPaced) std::this_thread::sleep_until(frameEnd);
+        if (drawing == FrameDrawing::SkippedSpun)
+            while (std::chrono::steady_clock::now() < frameEnd) {
+            }
         if (!rasterised) continue;
         t = ThreadCpu();
         gpuTimer->Begin();
@@ -400,6 +405,10 @@ void BM_FrameCpuFullHdNothingRasterisedPaced(benchmark::State& state) {
     RenderedFrameCpuFullHd(state, FrameDrawing::SkippedPaced);
 }
 BENCHMARK(BM_FrameCpuFullHdNothingRasterisedPaced)->Apply(FullHdFrames);
+void BM_FrameCpuFullHdNothingRasterisedSpun(benchmark::State& state) {
+    RenderedFrameCpuFullHd(state, FrameDrawing::SkippedSpun);
+}
+BENCHMARK(BM_FrameCpuFullHdNothingRasterisedSpun)->Apply(FullHdFrames);
 
 /// A frame of the game without a window: everything but the drawing.
 void BM_HeadlessFrame(benchmark::State& state) {
