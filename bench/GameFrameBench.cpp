@@ -20,6 +20,7 @@
 #include "engine/graphics/QualitySettings.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/scene/FrameProfile.h"
 #include "engine/scene/World.h"
 #include "level/LevelController.h"
 #include "vehicles/CarController.h"
@@ -311,7 +312,9 @@ std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, 
 
 /// Our thread's CPU in a rendered 1920x1080 frame of a level (-1: the endless road), by part: the world's tick,
 /// the drawing and the swap, and the drawing again with the driver's draws and clears skipped (`ours_us`);
-/// `gpu_us` is the driver's time for the drawing, where it keeps a timer.
+/// `gpu_us` is the driver's time for the drawing, where it keeps a timer. The tick is also split by wall
+/// clock into the physics, the behaviours, the UI and the other systems (`tick_physics_us`, ...), to show
+/// which of them pays when a frame finds its caches cold.
 /// Xvfb's software renderer rasterises on threads of its own but shades vertices on ours, so `draw_us` is
 /// mostly the driver's; `ours_us` is the part a hardware driver leaves to us. Frames are paced by game time,
 /// not by the renderer: the same frames every run. With `drawing` not `Rasterised` the driver draws nothing
@@ -343,14 +346,23 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
         }
     }
     double tick = 0, draw = 0, ours = 0, swap = 0;
+    double physics = 0, behaviours = 0, ui = 0, systems = 0;
+    engine::FrameProfile profile;
+    world.AttachSystem(profile);
     long long drawCalls = 0;
     std::optional<GpuFrameTimer> gpuTimer;
     if (rasterised) gpuTimer.emplace();
     for (auto _ : state) {
         const auto frameStart = std::chrono::steady_clock::now();
+        profile.Clear();
         double t = ThreadCpu();
         world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
         tick += ThreadCpu() - t;
+        physics += profile.Seconds("PhysicsWorld");
+        behaviours += profile.Seconds(engine::FrameProfile::kBehaviours);
+        ui += profile.Seconds("UiSystem");
+        systems += profile.Total() - profile.Seconds("PhysicsWorld") -
+                   profile.Seconds(engine::FrameProfile::kBehaviours) - profile.Seconds("UiSystem");
         {
             DriverDrawsSkipped skipped;
             t = ThreadCpu();
@@ -373,10 +385,15 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
         swap += ThreadCpu() - t;
         gpuTimer->Take();
     }
+    world.DetachSystem(profile);
     InputController::SetGasInput(false);
     InputController::SetHeldByScript(false);
     const double n = static_cast<double>(state.iterations());
     state.counters["tick_us"] = tick / n * 1e6;
+    state.counters["tick_physics_us"] = physics / n * 1e6;
+    state.counters["tick_logic_us"] = behaviours / n * 1e6;
+    state.counters["tick_ui_us"] = ui / n * 1e6;
+    state.counters["tick_systems_us"] = systems / n * 1e6;
     state.counters["ours_us"] = ours / n * 1e6;
     state.counters["frame_ours_us"] = (tick + ours) / n * 1e6;
     if (rasterised) {
