@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Behaviour.h"
@@ -34,6 +36,14 @@ public:
 
 protected:
     Graphic() = default;
+
+private:
+    friend class UiSystem;
+    // What the UI's layout pass `drawKeyPass_` found the graphic drawn from: its rectangle, its copies'
+    // effects and its draw state. A canvas written in that pass copies the graphic's kept triangles while
+    // this and the writer's settings match the ones they were written with.
+    std::uint64_t drawKey_ = 0;
+    std::uint64_t drawKeyPass_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 
 void UiMeshWriter::SetTexture(const Texture2D* texture) {
     texture_ = texture;
+    if (steps_) steps_->push_back({texture, texture ? texture->Width() : 0, texture ? texture->Height() : 0, 0});
     if (!texture) return;
     for (int i = 0; i < seenCount_; ++i) {
         if (seen_[static_cast<std::size_t>(i)].texture == texture) return;
@@ -54,7 +55,39 @@ UiVertex UiMeshWriter::Make(const Vector2& p, const Vector2& uv, Color32 c) cons
     return {Vector2{s.x, s.y}, uv, c};
 }
 
+bool UiMeshWriter::StillFits(const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+        if (s.indices == 0 && s.texture && (s.texture->Width() != s.width || s.texture->Height() != s.height))
+            return false;
+    }
+    return true;
+}
+
+void UiMeshWriter::Replay(const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                          const std::vector<Step>& steps) {
+    const auto base = static_cast<std::uint32_t>(list_->vertices.size());
+    list_->vertices.insert(list_->vertices.end(), vertices.begin(), vertices.end());
+    std::size_t next = 0;
+    for (const Step& s : steps) {
+        if (s.indices == 0) {
+            SetTexture(s.texture);
+            continue;
+        }
+        for (std::uint32_t k = 0; k < s.indices; ++k) list_->indices.push_back(base + indices[next + k]);
+        next += s.indices;
+        Batch(s.indices);
+    }
+}
+
 void UiMeshWriter::Batch(std::uint32_t indices) {
+    if (steps_) {
+        // Batches closed one after another, with no texture set between, join as one: the first joins the
+        // list's last batch or starts one exactly when their sum would, and the rest join it.
+        if (!steps_->empty() && steps_->back().indices != 0)
+            steps_->back().indices += indices;
+        else
+            steps_->push_back({nullptr, 0, 0, indices});
+    }
     auto& batches = list_->batches;
     const bool same = !batches.empty() && batches.back().texture == texture_ && batches.back().clipped == clipped_ &&
                       (!clipped_ || batches.back().clip == clip_) &&

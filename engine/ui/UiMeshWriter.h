@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "engine/math/Color32.h"
 #include "engine/math/Matrix4x4.h"
@@ -33,6 +35,25 @@ public:
               float topShift = 0);
     /// A fan around points[0]; `count` points with their texture coordinates.
     void Fan(const Vector2* points, const Vector2* uvs, int count, Color32 color);
+
+    /// What writing a graphic did besides adding triangles, in order: a texture set (at the size it had
+    /// then), or a batch closed over `indices` more indices. Kept with the triangles, it lets them be
+    /// added again as written.
+    struct Step {
+        const Texture2D* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint32_t indices = 0;  // 0: a texture set
+    };
+    /// The steps of what is written from now on go to `steps` (null: nowhere).
+    void Record(std::vector<Step>* steps) { steps_ = steps; }
+    /// Whether the textures of `steps` still have the sizes they were written at.
+    static bool StillFits(const std::vector<Step>& steps);
+    /// Adds triangles written before, their indices counted from their first vertex, and takes their
+    /// steps again: the list ends as writing the same graphic here would leave it.
+    void Replay(const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                const std::vector<Step>& steps);
+    UiDrawList& Target() const { return *list_; }
 
     /// Starts a pass over the screen: forgets the textures written so far.
     void BeginPass() { seenCount_ = 0; }
@@ -70,6 +91,7 @@ private:
     bool effectUsesAlpha_ = true;
     SeenTextures seen_{};
     int seenCount_ = 0;
+    std::vector<Step>* steps_ = nullptr;
 };
 
 }  // namespace engine

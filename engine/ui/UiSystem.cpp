@@ -166,6 +166,7 @@ void UiSystem::SetBuildsDrawData(bool on) {
 
 void UiSystem::RebuildAll() {
     for (CanvasCache& c : caches_) c.built = false;
+    for (auto& [id, kept] : graphics_) kept.valid = false;
     composedStale_ = true;
     Rebuild();
 }
@@ -185,6 +186,7 @@ void UiSystem::Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt) {
 }
 
 void UiSystem::Rebuild() {
+    ++layPasses_;
     SortCanvases();
     LayoutGroup::BeginPass();
     for (Canvas* c : ordered_) {
@@ -221,6 +223,12 @@ void UiSystem::Rebuild() {
     }
     LayoutGroup::EndPass();
     Compose();
+    if (canvasBuilds_ - forgottenAt_ >= kForgetAfter) {
+        // Graphics gone, or not shown for a while: their kept triangles go.
+        std::erase_if(graphics_,
+                      [this](const auto& entry) { return entry.second.usedAt + kForgetAfter < canvasBuilds_; });
+        forgottenAt_ = canvasBuilds_;
+    }
 }
 
 void UiSystem::Compose() {
@@ -288,17 +296,23 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
         const bool drawn = g && g->Enabled();
         h.Add(drawn);
         if (drawn) {
-            h.Add(g->Id().Packed());
-            g->AddDrawState(h, rt);
+            // The graphic's own part, kept on it for the canvas's writing in this pass.
+            UiStateHash drawnFrom;
+            drawnFrom.Add(own);
+            g->AddDrawState(drawnFrom, rt);
             for (int e = 0; e < s.effectCount; ++e) {
                 const Shadow* sh = s.effects[e];
-                h.Add(sh->Enabled());
+                drawnFrom.Add(sh->Enabled());
                 if (!sh->Enabled()) continue;
-                h.Add(sh->CopyCount());
-                h.Add(sh->effectColor);
-                h.Add(sh->effectDistance);
-                h.Add(sh->useGraphicAlpha);
+                drawnFrom.Add(sh->CopyCount());
+                drawnFrom.Add(sh->effectColor);
+                drawnFrom.Add(sh->effectDistance);
+                drawnFrom.Add(sh->useGraphicAlpha);
             }
+            g->drawKey_ = drawnFrom.Value();
+            g->drawKeyPass_ = layPasses_;
+            h.Add(g->Id().Packed());
+            h.Add(drawnFrom.Value());
         }
         const auto* mask = dynamic_cast<const Mask*>(s.mask);
         h.Add(s.mask && s.mask->Enabled());
@@ -328,21 +342,9 @@ void UiSystem::Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, co
     Graphic* g = s.graphic;
     const auto* mask = dynamic_cast<const Mask*>(s.mask);
     if (g && g->Enabled() && alpha > 0 && !(mask && mask->Enabled() && !mask->showMaskGraphic)) {
-        writer_.SetTransform(
-            projective ? toScreen * rt.transform().LocalToWorldMatrix() : rt.transform().LocalToWorldMatrix(),
-            projective);
-        writer_.SetAlpha(alpha);
-        writer_.SetClip(clipped, clip);
-        for (int e = 0; e < s.effectCount; ++e) {
-            const Shadow* sh = s.effects[e];
-            if (!sh->Enabled()) continue;
-            for (int k = 0; k < sh->CopyCount(); ++k) {
-                writer_.SetEffect(sh->CopyOffset(k), sh->effectColor, sh->useGraphicAlpha);
-                g->Populate(writer_, rt);
-            }
-        }
-        writer_.ClearEffect();
-        g->Populate(writer_, rt);
+        const Matrix4x4 localToScreen =
+            projective ? toScreen * rt.transform().LocalToWorldMatrix() : rt.transform().LocalToWorldMatrix();
+        WriteGraphic(*g, rt, s.effects, s.effectCount, localToScreen, projective, alpha, clipped, clip);
     }
     RectTransform* clipBy = nullptr;
     if (s.mask && s.mask->Enabled()) clipBy = &rt;
@@ -357,6 +359,55 @@ void UiSystem::Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, co
         if (auto* child = RectTransform::Of(t.GetChild(i)->gameObject()))
             Visit(*child, alpha, clipped, clip, toScreen, projective);
     }
+}
+
+void UiSystem::WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effects, int effectCount,
+                            const Matrix4x4& localToScreen, bool projective, float alpha, bool clipped,
+                            const Rect& clip) {
+    writer_.SetTransform(localToScreen, projective);
+    writer_.SetAlpha(alpha);
+    writer_.SetClip(clipped, clip);
+    // Everything the triangles are made from: what this pass's layout found the graphic drawn from, and the
+    // writer's settings.
+    const bool laid = g.drawKeyPass_ == layPasses_;
+    UiStateHash key;
+    key.Add(g.Id().Packed());
+    key.Add(g.drawKey_);
+    key.Add(localToScreen);
+    key.Add(projective);
+    key.Add(alpha);
+    key.Add(clipped);
+    if (clipped) key.Add(clip);
+    GraphicCache& kept = graphics_[g.Id().Packed()];
+    kept.usedAt = canvasBuilds_;
+    // Texture coordinates are taken at a texture's size: a font atlas grown since leaves them wrong.
+    if (laid && kept.valid && kept.key == key.Value() && UiMeshWriter::StillFits(kept.steps)) {
+        writer_.Replay(kept.vertices, kept.indices, kept.steps);
+        return;
+    }
+    UiDrawList& list = writer_.Target();
+    const std::size_t firstVertex = list.vertices.size();
+    const std::size_t firstIndex = list.indices.size();
+    kept.steps.clear();
+    writer_.Record(&kept.steps);
+    for (int e = 0; e < effectCount; ++e) {
+        const Shadow* sh = effects[e];
+        if (!sh->Enabled()) continue;
+        for (int k = 0; k < sh->CopyCount(); ++k) {
+            writer_.SetEffect(sh->CopyOffset(k), sh->effectColor, sh->useGraphicAlpha);
+            g.Populate(writer_, rt);
+        }
+    }
+    writer_.ClearEffect();
+    g.Populate(writer_, rt);
+    writer_.Record(nullptr);
+    kept.vertices.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex), list.vertices.end());
+    kept.indices.resize(list.indices.size() - firstIndex);
+    for (std::size_t i = 0; i < kept.indices.size(); ++i)
+        kept.indices[i] = list.indices[firstIndex + i] - static_cast<std::uint32_t>(firstVertex);
+    kept.key = key.Value();
+    kept.valid = laid;
+    ++graphicWrites_;
 }
 
 void UiSystem::VisitHits(RectTransform& rt, bool blocks, bool clipped, Rect clip, const Matrix4x4& toScreen, Hit& hit) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -22,6 +23,7 @@ class Graphic;
 class GameObject;
 class InputField;
 class RectTransform;
+class Shadow;
 class Transform;
 class UiStateHash;
 class PointerHandler;
@@ -30,7 +32,8 @@ class PointerHandler;
 /// of each frame and, after the late updates, lays out every canvas and
 /// refills the draw list the renderer shows. Each canvas keeps the triangles
 /// it wrote and writes them again only when something they depend on changed,
-/// so a frame where nothing shown changed costs one walk of the tree. It lives
+/// so a frame where nothing shown changed costs one walk of the tree; writing
+/// a canvas again copies each graphic that shows what it showed before. It lives
 /// as a hidden component of the world's persistent scene. Steady screens
 /// allocate nothing.
 class UiSystem final : public Component, private WorldSystem {
@@ -57,6 +60,9 @@ public:
     bool BuildsDrawData() const { return buildsDrawData_; }
     /// How many times a canvas wrote its triangles (for tests and benchmarks).
     long CanvasBuildCount() const { return canvasBuilds_; }
+    /// How many times a graphic wrote its triangles: on a canvas written again, a graphic that shows what
+    /// it showed before is copied from its last writing instead.
+    long GraphicWriteCount() const { return graphicWrites_; }
 
     /// Pointer input in screen pixels with the origin at the bottom left, read
     /// at the start of the next frame (or at once by ProcessPointers). Each
@@ -115,6 +121,19 @@ private:
         int textureCount = 0;
     };
 
+    /// A graphic's triangles as it last wrote them, and a key of everything they were written from.
+    struct GraphicCache {
+        std::uint64_t key = 0;
+        bool valid = false;
+        long usedAt = 0;  // the canvas build that last wrote or copied it
+        std::vector<UiVertex> vertices;
+        std::vector<std::uint32_t> indices;  // counted from the first of `vertices`
+        std::vector<UiMeshWriter::Step> steps;
+    };
+    /// Writes `g` as the visit has set the writer up, or copies its kept triangles when nothing they were
+    /// written from changed.
+    void WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effects, int effectCount,
+                      const Matrix4x4& localToScreen, bool projective, float alpha, bool clipped, const Rect& clip);
     CanvasCache& CacheOf(const Canvas& canvas);
     void Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt);
     void Compose();
@@ -137,6 +156,12 @@ private:
     bool composedStale_ = true;
     bool buildsDrawData_ = true;
     long canvasBuilds_ = 0;
+    long graphicWrites_ = 0;
+    /// By graphic id; one not used for kForgetAfter canvas builds is dropped.
+    std::unordered_map<std::uint64_t, GraphicCache> graphics_;
+    static constexpr long kForgetAfter = 600;
+    long forgottenAt_ = 0;
+    std::uint64_t layPasses_ = 0;  // Rebuilds so far: a graphic's draw key stands in the pass that made it
     UiDrawList drawList_;
     UiMeshWriter writer_{drawList_};
     std::array<Pointer, 12> pointers_{};

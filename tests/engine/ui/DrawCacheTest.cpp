@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -156,6 +157,50 @@ TEST_F(DrawCache, EachChangeShownWritesItsCanvasOnceAndMatchesAFullRebuild) {
         Frame();
         EXPECT_EQ(ui.CanvasBuildCount(), rewritten) << "the next frame writes nothing";
     }
+}
+
+TEST_F(DrawCache, ACanvasWrittenAgainCopiesTheGraphicsThatShowWhatTheyShowedBefore) {
+    UiSystem& ui = Ui();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        long written;  // graphics written anew; the canvas's others are copied
+    };
+    const Case cases[] = {
+        {"a text's string", [this] { label->text = "00.17"; }, 1},
+        {"an image's colour", [this] { iconImage->color = Color::green(); }, 1},
+        {"a shadow's colour", [this] { shadow->effectColor = Color::blue(); }, 1},
+        {"a rectangle moved",
+         [this] {
+             icon->anchoredPosition = {-190, 0};
+         },
+         1},
+        // The panel, the clock, the icon and the three rows.
+        {"a parent moved",
+         [this] {
+             panel->anchoredPosition = {30, 0};
+         },
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropScreen();
+        BuildScreen();
+        const long writes = ui.GraphicWriteCount();
+        c.change();
+        Frame();
+        EXPECT_EQ(ui.GraphicWriteCount() - writes, c.written);
+        const UiDrawList kept = ui.DrawList();
+        ui.RebuildAll();
+        EXPECT_TRUE(SameLists(kept, ui.DrawList())) << "copied and rewritten triangles differ";
+    }
+    // Every frame a clock that ticks: only it is written.
+    const long writes = ui.GraphicWriteCount();
+    for (int i = 0; i < 10; ++i) {
+        label->text = "00." + std::to_string(10 + i);
+        Frame();
+    }
+    EXPECT_EQ(ui.GraphicWriteCount() - writes, 10);
 }
 
 TEST_F(DrawCache, FramesThatShowTheSameWriteNothing) {
