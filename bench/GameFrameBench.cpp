@@ -358,11 +358,13 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
         double t = ThreadCpu();
         world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
         tick += ThreadCpu() - t;
-        physics += profile.Seconds("PhysicsWorld");
-        behaviours += profile.Seconds(engine::FrameProfile::kBehaviours);
-        ui += profile.Seconds("UiSystem");
-        systems += profile.Total() - profile.Seconds("PhysicsWorld") -
-                   profile.Seconds(engine::FrameProfile::kBehaviours) - profile.Seconds("UiSystem");
+        const double framePhysics = profile.Seconds("PhysicsWorld");
+        const double frameBehaviours = profile.Seconds(engine::FrameProfile::kBehaviours);
+        const double frameUi = profile.Seconds("UiSystem");
+        physics += framePhysics;
+        behaviours += frameBehaviours;
+        ui += frameUi;
+        systems += profile.Total() - framePhysics - frameBehaviours - frameUi;
         {
             DriverDrawsSkipped skipped;
             t = ThreadCpu();
