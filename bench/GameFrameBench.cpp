@@ -312,7 +312,8 @@ std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, 
 
 /// Our thread's CPU in a rendered 1920x1080 frame of a level (-1: the endless road), by part: the world's tick,
 /// the drawing and the swap, and the drawing again with the driver's draws and clears skipped (`ours_us`);
-/// `gpu_us` is the driver's time for the drawing, where it keeps a timer. The tick is also split by wall
+/// `gpu_us` is the driver's time for the drawing, where it keeps a timer; `streamed_kb` what the drawing
+/// made and sent to the GPU in a frame (batches, shadow casters, sprites, lines, UI). The tick is also split by wall
 /// clock into the physics, the behaviours, the UI and the other systems (`tick_physics_us`, ...), to show
 /// which of them pays when a frame finds its caches cold.
 /// Xvfb's software renderer rasterises on threads of its own but shades vertices on ours, so `draw_us` is
@@ -346,7 +347,7 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
         }
     }
     double tick = 0, draw = 0, ours = 0, swap = 0;
-    double physics = 0, behaviours = 0, ui = 0, systems = 0;
+    double physics = 0, behaviours = 0, ui = 0, systems = 0, streamed = 0;
     engine::FrameProfile profile;
     world.AttachSystem(profile);
     long long drawCalls = 0;
@@ -370,6 +371,7 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
             t = ThreadCpu();
             session->Draw();
             ours += ThreadCpu() - t;
+            streamed += static_cast<double>(session->Window()->GetRenderer().Stats().streamedBytes);
         }
         const auto frameEnd = frameStart + std::chrono::microseconds(16667);
         if (drawing == FrameDrawing::SkippedPaced) std::this_thread::sleep_until(frameEnd);
@@ -398,6 +400,7 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
     state.counters["tick_systems_us"] = systems / n * 1e6;
     state.counters["ours_us"] = ours / n * 1e6;
     state.counters["frame_ours_us"] = (tick + ours) / n * 1e6;
+    state.counters["streamed_kb"] = streamed / n / 1024;
     if (rasterised) {
         state.counters["draw_us"] = draw / n * 1e6;
         state.counters["swap_us"] = swap / n * 1e6;

@@ -1,5 +1,6 @@
 #include "engine/render/GpuGeometry.h"
 
+#include <cassert>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <utility>
@@ -13,6 +14,7 @@ GpuGeometry::GpuGeometry(GpuGeometry&& other) noexcept { *this = std::move(other
 GpuGeometry& GpuGeometry::operator=(GpuGeometry&& other) noexcept {
     if (this != &other) {
         Release();
+        layout_ = other.layout_;
         vao_ = std::exchange(other.vao_, 0u);
         vbo_ = std::exchange(other.vbo_, 0u);
         ibo_ = std::exchange(other.ibo_, 0u);
@@ -30,6 +32,13 @@ void GpuGeometry::Create() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    if (layout_ == Layout::Positions) {
+        static_assert(sizeof(Vector3) == 3 * sizeof(float));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vector3)), nullptr);
+        glBindVertexArray(0);
+        return;
+    }
     const auto stride = static_cast<GLsizei>(sizeof(RenderVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, px)));
@@ -53,15 +62,26 @@ void GpuGeometry::Release() {
 }
 
 void GpuGeometry::Upload(std::span<const RenderVertex> vertices, std::span<const std::uint32_t> indices, bool dynamic) {
+    assert(layout_ == Layout::Full);
+    UploadBytes(vertices.data(), vertices.size(), vertices.size_bytes(), indices, dynamic);
+}
+
+void GpuGeometry::Upload(std::span<const Vector3> positions, std::span<const std::uint32_t> indices, bool dynamic) {
+    assert(layout_ == Layout::Positions);
+    UploadBytes(positions.data(), positions.size(), positions.size_bytes(), indices, dynamic);
+}
+
+void GpuGeometry::UploadBytes(const void* vertices, std::size_t count, std::size_t bytes,
+                              std::span<const std::uint32_t> indices, bool dynamic) {
     if (!vao_) Create();
     const GLenum usage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (vertices.size() > vertexCapacity_ || !dynamic) {
-        vertexCapacity_ = vertices.size();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), usage);
-    } else if (!vertices.empty()) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data());
+    if (count > vertexCapacity_ || !dynamic) {
+        vertexCapacity_ = count;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, usage);
+    } else if (count > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
     }
     if (indices.size() > indexCapacity_ || !dynamic) {
         indexCapacity_ = indices.size();

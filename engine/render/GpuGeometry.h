@@ -3,15 +3,21 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/math/Vector3.h"
 #include "engine/render/RenderVertex.h"
 
 namespace engine {
 
 /// One vertex array with its vertex and index buffers, in the RenderVertex
-/// layout. Uploads reuse the buffers, growing them only when too small.
+/// layout or in positions alone. Uploads reuse the buffers, growing them only when too small.
 class GpuGeometry {
 public:
+    /// What a vertex holds: all of a RenderVertex, or only its position (for depth-only draws, a third of
+    /// the bytes to send).
+    enum class Layout { Full, Positions };
+
     GpuGeometry() = default;
+    explicit GpuGeometry(Layout layout) : layout_(layout) {}
     ~GpuGeometry();
     GpuGeometry(const GpuGeometry&) = delete;
     GpuGeometry& operator=(const GpuGeometry&) = delete;
@@ -20,15 +26,21 @@ public:
 
     /// `dynamic` hints that the data changes every frame.
     void Upload(std::span<const RenderVertex> vertices, std::span<const std::uint32_t> indices, bool dynamic);
+    /// The same for a geometry made with Layout::Positions.
+    void Upload(std::span<const Vector3> positions, std::span<const std::uint32_t> indices, bool dynamic);
     /// Draws `count` indices from `first` as triangles.
     void Draw(std::uint32_t first, std::uint32_t count) const;
     std::uint32_t IndexCount() const { return indexCount_; }
     bool Empty() const { return indexCount_ == 0; }
+    Layout VertexLayout() const { return layout_; }
 
 private:
     void Create();
+    void UploadBytes(const void* vertices, std::size_t count, std::size_t bytes, std::span<const std::uint32_t> indices,
+                     bool dynamic);
     void Release();
 
+    Layout layout_ = Layout::Full;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;

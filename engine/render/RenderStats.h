@@ -16,6 +16,9 @@ struct RenderStats {
     int batchBuilds = 0;
     /// Draws that each held several small moving meshes of one material.
     int dynamicBatches = 0;
+    /// Bytes of vertices and indices made this frame and sent to the GPU: the batches, the shadow casters'
+    /// positions, particle sprites, lines and the UI.
+    long long streamedBytes = 0;
 };
 
 }  // namespace engine

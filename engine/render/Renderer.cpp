@@ -539,6 +539,8 @@ void Renderer::DrawBatchNow(const std::vector<DrawItem>& items, std::size_t firs
             VertexBuilder::Append(*item.batchable, &item.model, batchVertices_, batchIndices_);
     }
     batched_.Upload(batchVertices_, batchIndices_, true);
+    stats_.streamedBytes += static_cast<long long>(batchVertices_.size() * sizeof(RenderVertex) +
+                                                   batchIndices_.size() * sizeof(std::uint32_t));
     BindMaterial(items[first].material, false);
     SetModel(Matrix4x4::identity());
     surface_.SetInt(U::ReceiveShadows, items[first].receiveShadows ? 1 : 0);
@@ -649,6 +651,8 @@ void Renderer::DrawParticles(const View& view) {
         }
         streamed_.Upload(std::span<const RenderVertex>(spriteVertices_.data(), sprites * 4),
                          std::span<const std::uint32_t>(spriteIndices_.data(), sprites * 6), true);
+        stats_.streamedBytes +=
+            static_cast<long long>(sprites * (4 * sizeof(RenderVertex) + 6 * sizeof(std::uint32_t)));
         BindMaterial(material, true);
         // A particle material without a picture of its own still draws round, soft spots.
         if (!material->mainTexture) {
@@ -703,6 +707,8 @@ void Renderer::DrawLines(const View& view) {
         }
         if (indices_.empty()) continue;
         streamed_.Upload(vertices_, indices_, true);
+        stats_.streamedBytes +=
+            static_cast<long long>(vertices_.size() * sizeof(RenderVertex) + indices_.size() * sizeof(std::uint32_t));
         BindMaterial(material, false);
         glDisable(GL_CULL_FACE);
         SetModel(identity);
@@ -829,16 +835,18 @@ bool Renderer::RenderShadowMap(const View& camera) {
         const Matrix4x4& model = *placed.model;
         if (Batchable(*placed.drawn)) {
             // Depth needs no material and no more than positions: every small caster joins one draw.
-            VertexBuilder::WritePositions(*placed.drawn, model, depthVertices_, depthUsed, depthIndices_,
+            VertexBuilder::WritePositions(*placed.drawn, model, depthPositions_, depthUsed, depthIndices_,
                                           depthIndicesUsed);
             continue;
         }
         cast(placed.mesh->geometry, model);
     }
     if (depthIndicesUsed > 0) {
-        batched_.Upload(std::span<const RenderVertex>(depthVertices_.data(), depthUsed),
-                        std::span<const std::uint32_t>(depthIndices_.data(), depthIndicesUsed), true);
-        cast(batched_, identity);
+        const std::span<const Vector3> positions(depthPositions_.data(), depthUsed);
+        const std::span<const std::uint32_t> indices(depthIndices_.data(), depthIndicesUsed);
+        depthBatched_.Upload(positions, indices, true);
+        stats_.streamedBytes += static_cast<long long>(positions.size_bytes() + indices.size_bytes());
+        cast(depthBatched_, identity);
         ++stats_.dynamicBatches;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -1003,6 +1011,8 @@ void Renderer::DrawUi(const UiDrawList& list) {
         vertices_.push_back(v);
     }
     streamed_.Upload(vertices_, list.indices, true);
+    stats_.streamedBytes += static_cast<long long>(vertices_.size() * sizeof(RenderVertex) +
+                                                   list.indices.size() * sizeof(std::uint32_t));
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);

@@ -194,8 +194,10 @@ private:
     GpuGeometry batched_;
     std::vector<RenderVertex> batchVertices_;
     std::vector<std::uint32_t> batchIndices_;
-    /// The small shadow casters' moved positions, in rooms only the shadow pass writes (see WritePositions).
-    std::vector<RenderVertex> depthVertices_;
+    /// The small shadow casters drawn together: their moved positions, in rooms only the shadow pass writes
+    /// (see WritePositions), and their own buffers, apart from the view's batches.
+    GpuGeometry depthBatched_{GpuGeometry::Layout::Positions};
+    std::vector<Vector3> depthPositions_;
     std::vector<std::uint32_t> depthIndices_;
     /// A mesh of at most this many vertices is cheaper to move on the CPU than to draw alone.
     static constexpr std::size_t kBatchVertices = 512;

@@ -155,19 +155,17 @@ void VertexBuilder::AppendPrepared(std::span<const RenderVertex> prepared, const
     FinishAndIndex(mesh.Triangles(), toWorld, base, vertices, indices);
 }
 
-void VertexBuilder::WritePositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<RenderVertex>& vertices,
+void VertexBuilder::WritePositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<Vector3>& positions,
                                    std::size_t& used, std::vector<std::uint32_t>& indices, std::size_t& usedIndices) {
     const auto& pos = mesh.Vertices();
     const auto& tris = mesh.Triangles();
     const std::size_t base = used;
-    if (vertices.size() < base + pos.size()) vertices.resize(base + pos.size());
-    RenderVertex* out = vertices.data() + base;
+    if (positions.size() < base + pos.size()) positions.resize(base + pos.size());
+    Vector3* out = positions.data() + base;
     const MatrixColumns m(toWorld);
     for (std::size_t k = 0; k < pos.size(); ++k) {
         const FloatLanes p = m.MovePoint(pos[k].x, pos[k].y, pos[k].z);
-        out[k].px = p[0];
-        out[k].py = p[1];
-        out[k].pz = p[2];
+        out[k] = {p[0], p[1], p[2]};
     }
     used = base + pos.size();
     // Whole triangles only, as Append takes them.

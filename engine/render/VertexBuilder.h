@@ -28,10 +28,10 @@ public:
     static void AppendPrepared(std::span<const RenderVertex> prepared, const Mesh& mesh, const Matrix4x4* toWorld,
                                std::vector<RenderVertex>& vertices, std::vector<std::uint32_t>& indices);
     /// The same triangles with only their positions, moved by `toWorld`, for a depth-only draw, written from
-    /// `vertices[used]` and `indices[usedIndices]` on; both advance past what was written. The two rooms
-    /// grow only past the most they held, so a depth batch made every frame writes its positions and
-    /// nothing else: the other fields keep what they held, RenderVertex{} in a room only this writes.
-    static void WritePositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<RenderVertex>& vertices,
+    /// `positions[used]` and `indices[usedIndices]` on; both advance past what was written. The two rooms
+    /// grow only past the most they held, so a depth batch made every frame writes what it draws and nothing
+    /// more.
+    static void WritePositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<Vector3>& positions,
                                std::size_t& used, std::vector<std::uint32_t>& indices, std::size_t& usedIndices);
     /// The inverse transpose of the matrix's rotation and scale, column-major 3x3.
     static void NormalMatrix(const Matrix4x4& m, float out[9]);

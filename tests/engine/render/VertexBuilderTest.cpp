@@ -68,14 +68,14 @@ TEST(VertexBuilderTest, PreparedVerticesMoveToTheSameBitsAsTheMesh) {
                 << "normals " << c.normals << " colours " << c.colors << " moved " << (m != nullptr);
             EXPECT_EQ(directIndices, preparedIndices);
             // Positions are the matrix's own products, to the bit; so are a depth pass's.
-            std::vector<RenderVertex> depth;
+            std::vector<Vector3> depth;
             std::vector<std::uint32_t> depthIndices;
             std::size_t used = 0, usedIndices = 0;
             if (m) VertexBuilder::WritePositions(mesh, *m, depth, used, depthIndices, usedIndices);
             for (std::size_t k = 0; m && k < mesh.Vertices().size(); ++k) {
                 const Vector3 p = m->MultiplyPoint3x4(mesh.Vertices()[k]);
                 EXPECT_EQ(std::memcmp(&direct[3 + k].px, &p, sizeof p), 0) << k;
-                EXPECT_EQ(std::memcmp(&depth[k].px, &p, sizeof p), 0) << k;
+                EXPECT_EQ(std::memcmp(&depth[k], &p, sizeof p), 0) << k;
             }
         }
     }
@@ -87,32 +87,25 @@ TEST(VertexBuilderTest, DepthPositionsWrittenIntoKeptRoomAreThoseOfAFreshRoom) {
     const Mesh mesh = Strip(true, true, true);
     const Matrix4x4 a = Matrix4x4::TRS({1.0f, 2.0f, 3.0f}, Quaternion::Euler(10.0f, 20.0f, 30.0f), Vector3::one());
     const Matrix4x4 b = Matrix4x4::TRS({-4.0f, 0.5f, 2.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), {2.0f, 1.0f, 1.0f});
-    std::vector<RenderVertex> room;
+    std::vector<Vector3> room;
     std::vector<std::uint32_t> roomIndices;
     std::size_t used = 0, usedIndices = 0;
     VertexBuilder::WritePositions(mesh, a, room, used, roomIndices, usedIndices);
     VertexBuilder::WritePositions(mesh, a, room, used, roomIndices, usedIndices);
     ASSERT_EQ(used, 12u);
     ASSERT_EQ(usedIndices, 24u);
-    const RenderVertex* before = room.data();
+    const Vector3* before = room.data();
     used = usedIndices = 0;
     VertexBuilder::WritePositions(mesh, b, room, used, roomIndices, usedIndices);
     EXPECT_EQ(room.data(), before) << "the room grew";
-    std::vector<RenderVertex> fresh;
+    std::vector<Vector3> fresh;
     std::vector<std::uint32_t> freshIndices;
     std::size_t freshUsed = 0, freshIndicesUsed = 0;
     VertexBuilder::WritePositions(mesh, b, fresh, freshUsed, freshIndices, freshIndicesUsed);
     ASSERT_EQ(used, freshUsed);
     ASSERT_EQ(usedIndices, freshIndicesUsed);
-    EXPECT_EQ(std::memcmp(room.data(), fresh.data(), used * sizeof(RenderVertex)), 0);
+    EXPECT_EQ(std::memcmp(room.data(), fresh.data(), used * sizeof(Vector3)), 0);
     EXPECT_TRUE(std::equal(freshIndices.begin(), freshIndices.end(), roomIndices.begin()));
-    // Only positions are ever written: the rest is a default vertex's.
-    const RenderVertex blank{};
-    for (std::size_t k = 0; k < used; ++k) {
-        RenderVertex v = room[k];
-        v.px = v.py = v.pz = 0.0f;
-        EXPECT_EQ(std::memcmp(&v, &blank, sizeof v), 0) << k;
-    }
 }
 
 TEST(VertexBuilderTest, AMirroringMatrixTurnsTheTrianglesAndNormalsComeOutUnit) {
