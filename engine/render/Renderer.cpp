@@ -1011,8 +1011,8 @@ void Renderer::DrawUi(const UiDrawList& list) {
         vertices_.push_back(v);
     }
     streamed_.Upload(vertices_, list.indices, true);
-    stats_.streamedBytes += static_cast<long long>(vertices_.size() * sizeof(RenderVertex) +
-                                                   list.indices.size() * sizeof(std::uint32_t));
+    stats_.streamedBytes +=
+        static_cast<long long>(vertices_.size() * sizeof(RenderVertex) + list.indices.size() * sizeof(std::uint32_t));
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
