@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsStepper.h"
+#include "engine/physics/SequentialSolver.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
@@ -152,7 +153,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<CountedBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<SequentialSolver> solver_;
     std::unique_ptr<DynamicsWorld> dynamics_;
 
     PhysicsRecords records_;
