@@ -527,20 +527,26 @@ std::size_t Renderer::DrawRunNow(const std::vector<DrawItem>& items, std::size_t
 }
 
 void Renderer::DrawBatchNow(const std::vector<DrawItem>& items, std::size_t first, std::size_t end) {
-    batchVertices_.clear();
-    batchIndices_.clear();
-    // Mirrored matrices have their triangles turned here, so one winding serves all.
+    // Written into rooms kept from frame to frame; mirrored matrices have their triangles turned, so one
+    // winding serves all.
+    std::size_t used = 0, usedIndices = 0;
     for (std::size_t i = first; i < end; ++i) {
         const DrawItem& item = items[i];
-        if (item.cached && item.cached->hasPrepared)
-            VertexBuilder::AppendPrepared(item.cached->prepared, *item.batchable, &item.model, batchVertices_,
-                                          batchIndices_);
-        else
-            VertexBuilder::Append(*item.batchable, &item.model, batchVertices_, batchIndices_);
+        std::span<const RenderVertex> prepared;
+        if (item.cached && item.cached->hasPrepared) {
+            prepared = item.cached->prepared;
+        } else {
+            batchPrepared_.clear();
+            VertexBuilder::Prepare(*item.batchable, batchPrepared_);
+            prepared = batchPrepared_;
+        }
+        VertexBuilder::WritePrepared(prepared, *item.batchable, item.model, batchVertices_, used, batchIndices_,
+                                     usedIndices);
     }
-    batched_.Upload(batchVertices_, batchIndices_, true);
-    stats_.streamedBytes += static_cast<long long>(batchVertices_.size() * sizeof(RenderVertex) +
-                                                   batchIndices_.size() * sizeof(std::uint32_t));
+    const std::span<const RenderVertex> vertices(batchVertices_.data(), used);
+    const std::span<const std::uint32_t> indices(batchIndices_.data(), usedIndices);
+    batched_.Upload(vertices, indices, true);
+    stats_.streamedBytes += static_cast<long long>(vertices.size_bytes() + indices.size_bytes());
     BindMaterial(items[first].material, false);
     SetModel(Matrix4x4::identity());
     surface_.SetInt(U::ReceiveShadows, items[first].receiveShadows ? 1 : 0);

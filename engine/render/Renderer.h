@@ -190,10 +190,12 @@ private:
     int skyInvViewProj_ = -1, skyCameraPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1, skyOrtho_ = -1;
     GpuGeometry skyTriangle_;
     GpuGeometry streamed_;
-    /// Small moving meshes drawn together (see DrawBatchNow) and their vertices.
+    /// Small moving meshes drawn together (see DrawBatchNow): their vertices and indices, in rooms that
+    /// only grow, and a mesh's prepared vertices where its cache entry keeps none.
     GpuGeometry batched_;
     std::vector<RenderVertex> batchVertices_;
     std::vector<std::uint32_t> batchIndices_;
+    std::vector<RenderVertex> batchPrepared_;
     /// The small shadow casters drawn together: their moved positions, in rooms only the shadow pass writes
     /// (see WritePositions), and their own buffers, apart from the view's batches.
     GpuGeometry depthBatched_{GpuGeometry::Layout::Positions};

@@ -31,19 +31,21 @@ void VertexBuilder::NormalMatrix(const Matrix4x4& m, float out[9]) {
 
 namespace {
 
-/// Prepared vertices in place: moved (when kMoved) and their normals made unit, a vertex at a time.
-/// `nm` is the normal matrix with three floats of padding, so that its columns load whole.
+/// Prepared vertices finished: moved (when kMoved) and their normals made unit, a vertex at a time, from
+/// `from` into `to` (the same room, or another). `nm` is the normal matrix with three floats of padding, so
+/// that its columns load whole.
 template <bool kMoved>
-void Finish(RenderVertex* v, std::size_t n, const Matrix4x4& toWorld, const float (&nm)[12]) {
+void Finish(const RenderVertex* from, RenderVertex* to, std::size_t n, const Matrix4x4& toWorld,
+            const float (&nm)[12]) {
     const MatrixColumns m(toWorld);
     const FloatLanes n0 = LoadLanes(nm), n1 = LoadLanes(nm + 3), n2 = LoadLanes(nm + 6);
-    for (RenderVertex* end = v + n; v != end; ++v) {
-        float x = v->nx, y = v->ny, z = v->nz;
+    for (const RenderVertex* end = from + n; from != end; ++from, ++to) {
+        const RenderVertex& in = *from;
+        float x = in.nx, y = in.ny, z = in.nz;
+        float px = in.px, py = in.py, pz = in.pz;
         if constexpr (kMoved) {
-            const FloatLanes p = m.MovePoint(v->px, v->py, v->pz);
-            v->px = p[0];
-            v->py = p[1];
-            v->pz = p[2];
+            const FloatLanes p = m.MovePoint(px, py, pz);
+            px = p[0], py = p[1], pz = p[2];
             // Each lane nm[row] * x + nm[3 + row] * y + nm[6 + row] * z.
             const FloatLanes t = n0 * x + n1 * y + n2 * z;
             x = t[0], y = t[1], z = t[2];
@@ -54,31 +56,32 @@ void Finish(RenderVertex* v, std::size_t n, const Matrix4x4& toWorld, const floa
             y /= len;
             z /= len;
         }
-        v->nx = x;
-        v->ny = y;
-        v->nz = z;
+        RenderVertex& out = *to;
+        out.px = px, out.py = py, out.pz = pz;
+        out.nx = x, out.ny = y, out.nz = z;
+        out.u = in.u, out.v = in.v;
+        out.color = in.color;
     }
 }
 
-/// Finishes vertices[base, end) and appends the triangles, offset by base and turned when the matrix mirrors.
-void FinishAndIndex(const std::vector<int>& tris, const Matrix4x4* toWorld, std::size_t base,
-                    std::vector<RenderVertex>& vertices, std::vector<std::uint32_t>& indices) {
-    const std::size_t n = vertices.size() - base;
-    bool mirrored = false;
-    if (toWorld) {
-        float nm[12] = {};
-        VertexBuilder::NormalMatrix(*toWorld, nm);
-        mirrored = toWorld->Determinant() < 0.0f;
-        Finish<true>(vertices.data() + base, n, *toWorld, nm);
-    } else {
+/// Finishes `n` vertices from `from` into `to`; returns whether the matrix mirrors.
+bool FinishInto(const RenderVertex* from, RenderVertex* to, std::size_t n, const Matrix4x4* toWorld) {
+    if (!toWorld) {
         const float nm[12] = {};
-        Finish<false>(vertices.data() + base, n, Matrix4x4::identity(), nm);
+        Finish<false>(from, to, n, Matrix4x4::identity(), nm);
+        return false;
     }
+    float nm[12] = {};
+    VertexBuilder::NormalMatrix(*toWorld, nm);
+    Finish<true>(from, to, n, *toWorld, nm);
+    return toWorld->Determinant() < 0.0f;
+}
 
-    const std::size_t first = indices.size();
-    indices.resize(first + tris.size());
-    std::uint32_t* out = indices.data() + first;
-    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+/// The triangles offset by base and turned when mirrored, written to `out` (as many entries as `tris`; the
+/// last, unfinished triangle's are zeros).
+void WriteIndices(const std::vector<int>& tris, std::size_t base, bool mirrored, std::uint32_t* out) {
+    std::size_t t = 0;
+    for (; t + 2 < tris.size(); t += 3) {
         const auto a = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t]));
         const auto b = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t + 1]));
         const auto c = static_cast<std::uint32_t>(base + static_cast<std::size_t>(tris[t + 2]));
@@ -86,6 +89,17 @@ void FinishAndIndex(const std::vector<int>& tris, const Matrix4x4* toWorld, std:
         out[t + 1] = mirrored ? c : b;
         out[t + 2] = mirrored ? b : c;
     }
+    for (; t < tris.size(); ++t) out[t] = 0;
+}
+
+/// Finishes vertices[base, end) in place and appends the triangles.
+void FinishAndIndex(const std::vector<int>& tris, const Matrix4x4* toWorld, std::size_t base,
+                    std::vector<RenderVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    RenderVertex* at = vertices.data() + base;
+    const bool mirrored = FinishInto(at, at, vertices.size() - base, toWorld);
+    const std::size_t first = indices.size();
+    indices.resize(first + tris.size());
+    WriteIndices(tris, base, mirrored, indices.data() + first);
 }
 
 }  // namespace
@@ -153,6 +167,19 @@ void VertexBuilder::AppendPrepared(std::span<const RenderVertex> prepared, const
     const std::size_t base = vertices.size();
     vertices.insert(vertices.end(), prepared.begin(), prepared.end());
     FinishAndIndex(mesh.Triangles(), toWorld, base, vertices, indices);
+}
+
+void VertexBuilder::WritePrepared(std::span<const RenderVertex> prepared, const Mesh& mesh, const Matrix4x4& toWorld,
+                                  std::vector<RenderVertex>& vertices, std::size_t& used,
+                                  std::vector<std::uint32_t>& indices, std::size_t& usedIndices) {
+    const auto& tris = mesh.Triangles();
+    const std::size_t base = used;
+    if (vertices.size() < base + prepared.size()) vertices.resize(base + prepared.size());
+    const bool mirrored = FinishInto(prepared.data(), vertices.data() + base, prepared.size(), &toWorld);
+    used = base + prepared.size();
+    if (indices.size() < usedIndices + tris.size()) indices.resize(usedIndices + tris.size());
+    WriteIndices(tris, base, mirrored, indices.data() + usedIndices);
+    usedIndices += tris.size();
 }
 
 void VertexBuilder::WritePositions(const Mesh& mesh, const Matrix4x4& toWorld, std::vector<Vector3>& positions,

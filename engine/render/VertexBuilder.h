@@ -27,6 +27,12 @@ public:
     /// Append from the mesh's vertices as Prepare made them: the same vertices and indices.
     static void AppendPrepared(std::span<const RenderVertex> prepared, const Mesh& mesh, const Matrix4x4* toWorld,
                                std::vector<RenderVertex>& vertices, std::vector<std::uint32_t>& indices);
+    /// AppendPrepared into rooms kept from frame to frame, written from `vertices[used]` and
+    /// `indices[usedIndices]` on (both advance past what was written; the rooms grow only past the most they
+    /// held): each vertex goes from `prepared` to its place moved, in one pass.
+    static void WritePrepared(std::span<const RenderVertex> prepared, const Mesh& mesh, const Matrix4x4& toWorld,
+                              std::vector<RenderVertex>& vertices, std::size_t& used,
+                              std::vector<std::uint32_t>& indices, std::size_t& usedIndices);
     /// The same triangles with only their positions, moved by `toWorld`, for a depth-only draw, written from
     /// `positions[used]` and `indices[usedIndices]` on; both advance past what was written. The two rooms
     /// grow only past the most they held, so a depth batch made every frame writes what it draws and nothing

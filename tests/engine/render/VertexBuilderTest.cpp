@@ -67,6 +67,20 @@ TEST(VertexBuilderTest, PreparedVerticesMoveToTheSameBitsAsTheMesh) {
             EXPECT_TRUE(SameBits(direct, fromPrepared))
                 << "normals " << c.normals << " colours " << c.colors << " moved " << (m != nullptr);
             EXPECT_EQ(directIndices, preparedIndices);
+            if (m) {
+                // Written into kept rooms, over what an earlier frame left there, from the same place on.
+                RenderVertex junk;
+                junk.px = junk.nx = junk.u = 9.0f;
+                std::vector<RenderVertex> room(40, junk);
+                std::vector<std::uint32_t> roomIndices(60, 99u);
+                std::size_t used = 3, usedIndices = 5;
+                VertexBuilder::WritePrepared(prepared, mesh, *m, room, used, roomIndices, usedIndices);
+                ASSERT_EQ(used, direct.size());
+                ASSERT_EQ(usedIndices, directIndices.size());
+                EXPECT_EQ(std::memcmp(room.data() + 3, direct.data() + 3, (used - 3) * sizeof(RenderVertex)), 0)
+                    << "normals " << c.normals << " colours " << c.colors;
+                EXPECT_TRUE(std::equal(directIndices.begin() + 5, directIndices.end(), roomIndices.begin() + 5));
+            }
             // Positions are the matrix's own products, to the bit; so are a depth pass's.
             std::vector<Vector3> depth;
             std::vector<std::uint32_t> depthIndices;
