@@ -1,9 +1,8 @@
-#include "engine/physics/SequentialSolver.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
+
+#include "engine/physics/SequentialSolver.h"
 
 namespace engine {
 namespace {
