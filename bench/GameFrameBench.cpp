@@ -325,6 +325,13 @@ std::unique_ptr<app::GameSession> StartAtEndlessRoad(const std::string& folder, 
 /// without sleeping, touching nothing: the core never idles, so what it still costs more is what the
 /// rest of the machine took from the caches meanwhile.
 enum class FrameDrawing { Rasterised, Skipped, SkippedPaced, SkippedSpun };
+
+/// A measured frame's drawing with the driver's draws skipped, in a function of its own so that a profiler
+/// can count it alone (callgrind's --toggle-collect='*MeasuredDrawing*').
+[[gnu::noinline]] void MeasuredDrawing(app::GameSession& session) {
+    session.Draw();
+    asm volatile("");
+}
 void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
     const bool rasterised = drawing == FrameDrawing::Rasterised;
     const int level = static_cast<int>(state.range(0));
@@ -369,7 +376,7 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
         {
             DriverDrawsSkipped skipped;
             t = ThreadCpu();
-            session->Draw();
+            MeasuredDrawing(*session);
             ours += ThreadCpu() - t;
             streamed += static_cast<double>(session->Window()->GetRenderer().Stats().streamedBytes);
         }
