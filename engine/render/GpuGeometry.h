@@ -32,7 +32,6 @@ public:
     void Draw(std::uint32_t first, std::uint32_t count) const;
     std::uint32_t IndexCount() const { return indexCount_; }
     bool Empty() const { return indexCount_ == 0; }
-    Layout VertexLayout() const { return layout_; }
 
 private:
     void Create();
