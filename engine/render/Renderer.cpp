@@ -183,7 +183,6 @@ void Renderer::BeginFrame(int width, int height) {
 }
 
 void Renderer::PrefetchPlaced(std::size_t i, const MemberParts& parts, const MeshRenderer& r) const {
-    PrefetchObject(parts.object);
     PrefetchObject(parts.transform);
     PrefetchObject(parts.filter);
     if (!r.sharedMaterials.empty()) PrefetchObject(r.sharedMaterials.data());
@@ -214,11 +213,18 @@ void Renderer::Collect(World& world) {
             memberParts_.resize(members.size());
             for (std::size_t k = 0; k < members.size(); ++k) {
                 const MeshRenderer* r = members[k];
-                memberParts_[k] =
-                    r ? MemberParts{&r->gameObject(), &r->transform(), FilterOf(*r), r->Id()} : MemberParts{};
+                memberParts_[k] = r ? MemberParts{&r->gameObject(), &r->transform(), FilterOf(*r), r->Id(),
+                                                  r->gameObject().Layer()}
+                                    : MemberParts{};
             }
             membersWorld_ = world.Serial();
             membersChanges_ = world.ComponentChanges();
+            membersLayers_ = GameObject::LayerChanges();
+        }
+        if (GameObject::LayerChanges() != membersLayers_) {
+            for (MemberParts& parts : memberParts_)
+                if (parts.object) parts.layer = parts.object->Layer();
+            membersLayers_ = GameObject::LayerChanges();
         }
         for (std::size_t k = 0; k < members.size(); ++k) {
             // Renderers lie scattered: the next ones are asked for while this one is read.
@@ -268,7 +274,7 @@ void Renderer::PrepareStatics() {
         const MeshFilter* filter = parts_[i].filter;
         const Mesh* mesh = filter ? filter->DrawnMesh().get() : nullptr;
         if (!mesh || mesh->Triangles().empty()) continue;
-        const int layer = r->gameObject().Layer();
+        const int layer = parts_[i].layer;
         if (r->sharedMaterials.empty()) {
             statics_.push_back(
                 {defaultMaterial_.get(), mesh, &r->transform(), r->Id().Packed(), layer, r->castShadows});
@@ -828,7 +834,7 @@ bool Renderer::RenderShadowMap(const View& camera) {
     }
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
         MeshRenderer* r = renderers_[i];
-        if (!r->castShadows || !LayerVisible(view.cullingMask, parts_[i].object->Layer())) continue;
+        if (!r->castShadows || !LayerVisible(view.cullingMask, parts_[i].layer)) continue;
         const int lod = LodLevelOf(r);
         if (lod == -1 || (r->isStatic && lod == -2)) continue;
         // Culled before its materials are read: most renderers are out of the shadow's box, and their
@@ -956,7 +962,7 @@ void Renderer::DrawCamera(Camera& camera) {
     const int staticDraws = static_cast<int>(opaque_.size() + transparent_.size());
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
         MeshRenderer* r = renderers_[i];
-        if (!LayerVisible(view.cullingMask, parts_[i].object->Layer())) continue;
+        if (!LayerVisible(view.cullingMask, parts_[i].layer)) continue;
         const int lod = LodLevelOf(r);
         if (lod == -1) continue;
         if (r->isStatic && lod == -2) continue;  // drawn in its batch

@@ -158,6 +158,9 @@ private:
         const MeshFilter* filter = nullptr;
         /// The renderer's id: the passes compare it without reading the renderer's first line.
         ObjectId id;
+        /// Its object's layer, read again when some object's layer changed (GameObject::LayerChanges):
+        /// the passes cull by it without reading the object.
+        int layer = 0;
     };
     /// Asks the caches for what placing and culling a renderer drawn at place `i` will read. Collect asks
     /// for every renderer's parts as it lists them, so that the passes after it find them in the caches
@@ -226,6 +229,7 @@ private:
     std::vector<MemberParts> memberParts_;
     std::uint32_t membersWorld_ = 0;
     std::uint64_t membersChanges_ = 0;
+    std::uint64_t membersLayers_ = 0;
     std::uint64_t collects_ = 0;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;

@@ -271,6 +271,11 @@ TEST_F(RenderSceneTest, CullingMaskHidesLayers) {
     EXPECT_TRUE(Near(Draw(target).GetPixel(kW / 2, kH / 2), Color32(0, 0, 0, 255)));
     cam->cullingMask = 1 << 5;
     EXPECT_TRUE(Near(Draw(target).GetPixel(kW / 2, kH / 2), Color32(255, 0, 0, 255)));
+    // An object moved to another layer between frames is culled by its new one, and back again.
+    box->SetLayer(6);
+    EXPECT_TRUE(Near(Draw(target).GetPixel(kW / 2, kH / 2), Color32(0, 0, 0, 255)));
+    box->SetLayer(5);
+    EXPECT_TRUE(Near(Draw(target).GetPixel(kW / 2, kH / 2), Color32(255, 0, 0, 255)));
 }
 
 TEST_F(RenderSceneTest, SurfacesAtOneDepthDrawInTheOrderTheirMaterialsWereMade) {
