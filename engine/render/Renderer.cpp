@@ -213,9 +213,9 @@ void Renderer::Collect(World& world) {
             memberParts_.resize(members.size());
             for (std::size_t k = 0; k < members.size(); ++k) {
                 const MeshRenderer* r = members[k];
-                memberParts_[k] = r ? MemberParts{&r->gameObject(), &r->transform(), FilterOf(*r), r->Id(),
-                                                  r->gameObject().Layer()}
-                                    : MemberParts{};
+                memberParts_[k] =
+                    r ? MemberParts{&r->gameObject(), &r->transform(), FilterOf(*r), r->Id(), r->gameObject().Layer()}
+                      : MemberParts{};
             }
             membersWorld_ = world.Serial();
             membersChanges_ = world.ComponentChanges();
