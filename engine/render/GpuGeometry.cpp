@@ -61,18 +61,20 @@ void GpuGeometry::Release() {
     indexCount_ = 0;
 }
 
-void GpuGeometry::Upload(std::span<const RenderVertex> vertices, std::span<const std::uint32_t> indices, bool dynamic) {
+std::size_t GpuGeometry::Upload(std::span<const RenderVertex> vertices, std::span<const std::uint32_t> indices,
+                                bool dynamic) {
     assert(layout_ == Layout::Full);
-    UploadBytes(vertices.data(), vertices.size(), vertices.size_bytes(), indices, dynamic);
+    return UploadBytes(vertices.data(), vertices.size(), vertices.size_bytes(), indices, dynamic);
 }
 
-void GpuGeometry::Upload(std::span<const Vector3> positions, std::span<const std::uint32_t> indices, bool dynamic) {
+std::size_t GpuGeometry::Upload(std::span<const Vector3> positions, std::span<const std::uint32_t> indices,
+                                bool dynamic) {
     assert(layout_ == Layout::Positions);
-    UploadBytes(positions.data(), positions.size(), positions.size_bytes(), indices, dynamic);
+    return UploadBytes(positions.data(), positions.size(), positions.size_bytes(), indices, dynamic);
 }
 
-void GpuGeometry::UploadBytes(const void* vertices, std::size_t count, std::size_t bytes,
-                              std::span<const std::uint32_t> indices, bool dynamic) {
+std::size_t GpuGeometry::UploadBytes(const void* vertices, std::size_t count, std::size_t bytes,
+                                     std::span<const std::uint32_t> indices, bool dynamic) {
     if (!vao_) Create();
     const GLenum usage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(vao_);
@@ -91,6 +93,7 @@ void GpuGeometry::UploadBytes(const void* vertices, std::size_t count, std::size
     }
     glBindVertexArray(0);
     indexCount_ = static_cast<std::uint32_t>(indices.size());
+    return bytes + indices.size_bytes();
 }
 
 void GpuGeometry::Draw(std::uint32_t first, std::uint32_t count) const {

@@ -24,10 +24,10 @@ public:
     GpuGeometry(GpuGeometry&& other) noexcept;
     GpuGeometry& operator=(GpuGeometry&& other) noexcept;
 
-    /// `dynamic` hints that the data changes every frame.
-    void Upload(std::span<const RenderVertex> vertices, std::span<const std::uint32_t> indices, bool dynamic);
+    /// `dynamic` hints that the data changes every frame. Returns the bytes sent.
+    std::size_t Upload(std::span<const RenderVertex> vertices, std::span<const std::uint32_t> indices, bool dynamic);
     /// The same for a geometry made with Layout::Positions.
-    void Upload(std::span<const Vector3> positions, std::span<const std::uint32_t> indices, bool dynamic);
+    std::size_t Upload(std::span<const Vector3> positions, std::span<const std::uint32_t> indices, bool dynamic);
     /// Draws `count` indices from `first` as triangles.
     void Draw(std::uint32_t first, std::uint32_t count) const;
     std::uint32_t IndexCount() const { return indexCount_; }
@@ -35,8 +35,8 @@ public:
 
 private:
     void Create();
-    void UploadBytes(const void* vertices, std::size_t count, std::size_t bytes, std::span<const std::uint32_t> indices,
-                     bool dynamic);
+    std::size_t UploadBytes(const void* vertices, std::size_t count, std::size_t bytes,
+                            std::span<const std::uint32_t> indices, bool dynamic);
     void Release();
 
     Layout layout_ = Layout::Full;

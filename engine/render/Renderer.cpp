@@ -551,8 +551,7 @@ void Renderer::DrawBatchNow(const std::vector<DrawItem>& items, std::size_t firs
     }
     const std::span<const RenderVertex> vertices(batchVertices_.data(), used);
     const std::span<const std::uint32_t> indices(batchIndices_.data(), usedIndices);
-    batched_.Upload(vertices, indices, true);
-    stats_.streamedBytes += static_cast<long long>(vertices.size_bytes() + indices.size_bytes());
+    stats_.streamedBytes += static_cast<long long>(batched_.Upload(vertices, indices, true));
     BindMaterial(items[first].material, false);
     SetModel(Matrix4x4::identity());
     surface_.SetInt(U::ReceiveShadows, items[first].receiveShadows ? 1 : 0);
@@ -661,10 +660,9 @@ void Renderer::DrawParticles(const View& view) {
                 v.color = color;
             }
         }
-        streamed_.Upload(std::span<const RenderVertex>(spriteVertices_.data(), sprites * 4),
-                         std::span<const std::uint32_t>(spriteIndices_.data(), sprites * 6), true);
-        stats_.streamedBytes +=
-            static_cast<long long>(sprites * (4 * sizeof(RenderVertex) + 6 * sizeof(std::uint32_t)));
+        stats_.streamedBytes += static_cast<long long>(
+            streamed_.Upload(std::span<const RenderVertex>(spriteVertices_.data(), sprites * 4),
+                             std::span<const std::uint32_t>(spriteIndices_.data(), sprites * 6), true));
         BindMaterial(material, true);
         // A particle material without a picture of its own still draws round, soft spots.
         if (!material->mainTexture) {
@@ -718,9 +716,7 @@ void Renderer::DrawLines(const View& view) {
             indices_.insert(indices_.end(), quad, quad + 6);
         }
         if (indices_.empty()) continue;
-        streamed_.Upload(vertices_, indices_, true);
-        stats_.streamedBytes +=
-            static_cast<long long>(vertices_.size() * sizeof(RenderVertex) + indices_.size() * sizeof(std::uint32_t));
+        stats_.streamedBytes += static_cast<long long>(streamed_.Upload(vertices_, indices_, true));
         BindMaterial(material, false);
         glDisable(GL_CULL_FACE);
         SetModel(identity);
@@ -856,8 +852,7 @@ bool Renderer::RenderShadowMap(const View& camera) {
     if (depthIndicesUsed > 0) {
         const std::span<const Vector3> positions(depthPositions_.data(), depthUsed);
         const std::span<const std::uint32_t> indices(depthIndices_.data(), depthIndicesUsed);
-        depthBatched_.Upload(positions, indices, true);
-        stats_.streamedBytes += static_cast<long long>(positions.size_bytes() + indices.size_bytes());
+        stats_.streamedBytes += static_cast<long long>(depthBatched_.Upload(positions, indices, true));
         cast(depthBatched_, identity);
         ++stats_.dynamicBatches;
     }
@@ -1022,9 +1017,7 @@ void Renderer::DrawUi(const UiDrawList& list) {
         v.color = in.color;
         vertices_.push_back(v);
     }
-    streamed_.Upload(vertices_, list.indices, true);
-    stats_.streamedBytes +=
-        static_cast<long long>(vertices_.size() * sizeof(RenderVertex) + list.indices.size() * sizeof(std::uint32_t));
+    stats_.streamedBytes += static_cast<long long>(streamed_.Upload(vertices_, list.indices, true));
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
