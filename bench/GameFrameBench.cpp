@@ -332,6 +332,11 @@ enum class FrameDrawing { Rasterised, Skipped, SkippedPaced, SkippedSpun };
     session.Draw();
     asm volatile("");
 }
+/// A measured frame's tick, alone for a profiler in the same way (--toggle-collect='*MeasuredTick*').
+[[gnu::noinline]] void MeasuredTick(engine::World& world) {
+    world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
+    asm volatile("");
+}
 void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
     const bool rasterised = drawing == FrameDrawing::Rasterised;
     const int level = static_cast<int>(state.range(0));
@@ -364,7 +369,7 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
         const auto frameStart = std::chrono::steady_clock::now();
         profile.Clear();
         double t = ThreadCpu();
-        world.Tick(engine::FrameLoop::HeadlessFrameSeconds);
+        MeasuredTick(world);
         tick += ThreadCpu() - t;
         const double framePhysics = profile.Seconds("PhysicsWorld");
         const double frameBehaviours = profile.Seconds(engine::FrameProfile::kBehaviours);

@@ -44,6 +44,7 @@ private:
     // this and the writer's settings match the ones they were written with.
     std::uint64_t drawKey_ = 0;
     std::uint64_t drawKeyPass_ = 0;
+    std::uint64_t drawnVersion_ = 0;  // its transform's version in that pass
 };
 
 }  // namespace engine

@@ -174,9 +174,13 @@ void UiSystem::RebuildAll() {
 void UiSystem::Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt) {
     const Rect screen{0, 0, static_cast<float>(UiScreen::Width()), static_cast<float>(UiScreen::Height())};
     cache.list.Clear();
+    cache.segments.clear();
     writer_.SetTarget(cache.list);
     writer_.BeginPass();
+    writing_ = &cache;
+    cache.toScreen = canvas.WorldToScreenMatrix();
     Visit(rt, 1.0f, false, screen, canvas.WorldToScreenMatrix(), canvas.renderMode == RenderMode::WorldSpace);
+    writing_ = nullptr;
     writer_.ClearEffect();
     cache.textures = writer_.Textures();
     cache.textureCount = writer_.TextureCount();
@@ -200,13 +204,16 @@ void UiSystem::Rebuild() {
         hash.Add(c->WorldToScreenMatrix());
         hash.Add(UiScreen::Width());
         hash.Add(UiScreen::Height());
+        changed_.clear();
+        layFresh_ = false;
         Lay(*rt, nullptr, 1.0f, &hash);
         CanvasCache& cache = CacheOf(*c);
-        const bool same =
-            cache.built && cache.key == hash.Value() && !UiMeshWriter::Resized(cache.textures, cache.textureCount);
+        const bool standing = cache.built && cache.key == hash.Value() && !layFresh_ &&
+                              !UiMeshWriter::Resized(cache.textures, cache.textureCount);
         cache.key = hash.Value();
-        if (!same) Build(cache, *c, *rt);
+        if (!standing || (!changed_.empty() && !Patch(cache))) Build(cache, *c, *rt);
     }
+    changed_.clear();
     // A text with new glyphs can grow its font's atlas, which moves the texture
     // coordinates of every text written before it at the old size, in its own
     // canvas or a kept one: those are written once more, their glyphs all placed by now.
@@ -224,7 +231,15 @@ void UiSystem::Rebuild() {
     LayoutGroup::EndPass();
     Compose();
     if (canvasBuilds_ - forgottenAt_ >= kForgetAfter) {
-        // Graphics gone, or not shown for a while: their kept triangles go.
+        // Graphics gone, or not shown for a while: their kept triangles go. A canvas that was only
+        // overwritten still shows all of its graphics.
+        for (const CanvasCache& c : caches_) {
+            if (!c.built || !detail::ResolveObject(c.canvas)) continue;
+            for (const Segment& shown : c.segments) {
+                if (const auto kept = graphics_.find(shown.graphic.Packed()); kept != graphics_.end())
+                    kept->second.usedAt = canvasBuilds_;
+            }
+        }
         std::erase_if(graphics_,
                       [this](const auto& entry) { return entry.second.usedAt + kForgetAfter < canvasBuilds_; });
         forgottenAt_ = canvasBuilds_;
@@ -242,13 +257,15 @@ void UiSystem::Compose() {
     if (same) return;
     composedStale_ = false;
     composed_.clear();
+    composedAt_.clear();
     drawList_.Clear();
     for (Canvas* c : ordered_) {
         composed_.push_back(c->Id());
-        if (!RectTransform::Of(c->gameObject())) continue;
-        const UiDrawList& part = CacheOf(*c).list;
         const auto base = static_cast<std::uint32_t>(drawList_.vertices.size());
         const auto firstIndex = static_cast<std::uint32_t>(drawList_.indices.size());
+        composedAt_.emplace_back(base, firstIndex);
+        if (!RectTransform::Of(c->gameObject())) continue;
+        const UiDrawList& part = CacheOf(*c).list;
         drawList_.vertices.insert(drawList_.vertices.end(), part.vertices.begin(), part.vertices.end());
         for (std::uint32_t i : part.indices) drawList_.indices.push_back(base + i);
         for (std::size_t b = 0; b < part.batches.size(); ++b) {
@@ -288,12 +305,18 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
     if (hash) {
         UiStateHash& h = *hash;
         if (s.group && s.group->Enabled()) alpha = (s.group->ignoreParentGroups ? 1.0f : alpha) * s.group->alpha;
-        h.Add(rt.Id().Packed());
-        h.Add(rt.transform().Version());
-        h.Add(own);
-        h.Add(alpha);
         Graphic* g = s.graphic;
         const bool drawn = g && g->Enabled();
+        // A drawn graphic with nothing below it (a bar's fill, a label) moves nothing but itself: its place
+        // is looked at with what it is drawn from, below.
+        const bool leaf = drawn && rt.transform().ChildCount() == 0;
+        const std::uint64_t version = rt.transform().Version();
+        h.Add(rt.Id().Packed());
+        if (!leaf) {
+            h.Add(version);
+            h.Add(own);
+        }
+        h.Add(alpha);
         h.Add(drawn);
         if (drawn) {
             // The graphic's own part, kept on it for the canvas's writing in this pass.
@@ -309,10 +332,17 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
                 drawnFrom.Add(sh->effectDistance);
                 drawnFrom.Add(sh->useGraphicAlpha);
             }
-            g->drawKey_ = drawnFrom.Value();
+            // The canvas's key leaves out what the graphic is drawn from: a change there is found here, so
+            // that the canvas can overwrite that graphic alone.
+            const std::uint64_t drawnKey = drawnFrom.Value();
+            if (g->drawKeyPass_ + 1 != layPasses_ || g->drawKeyPass_ == 0)
+                layFresh_ = true;
+            else if (g->drawKey_ != drawnKey || (leaf && g->drawnVersion_ != version))
+                changed_.push_back(g);
+            g->drawKey_ = drawnKey;
             g->drawKeyPass_ = layPasses_;
+            g->drawnVersion_ = version;
             h.Add(g->Id().Packed());
-            h.Add(drawnFrom.Value());
         }
         const auto* mask = dynamic_cast<const Mask*>(s.mask);
         h.Add(s.mask && s.mask->Enabled());
@@ -380,14 +410,34 @@ void UiSystem::WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effect
     if (clipped) key.Add(clip);
     GraphicCache& kept = graphics_[g.Id().Packed()];
     kept.usedAt = canvasBuilds_;
-    // Texture coordinates are taken at a texture's size: a font atlas grown since leaves them wrong.
-    if (laid && kept.valid && kept.key == key.Value() && UiMeshWriter::StillFits(kept.steps)) {
-        writer_.Replay(kept.vertices, kept.indices, kept.steps);
-        return;
-    }
     UiDrawList& list = writer_.Target();
     const std::size_t firstVertex = list.vertices.size();
     const std::size_t firstIndex = list.indices.size();
+    if (writing_) {
+        kept.segment = static_cast<std::uint32_t>(writing_->segments.size());
+        Segment& segment = writing_->segments.emplace_back();
+        segment.graphic = g.Id();
+        segment.firstVertex = static_cast<std::uint32_t>(firstVertex);
+        segment.firstIndex = static_cast<std::uint32_t>(firstIndex);
+        segment.localToScreen = localToScreen;
+        segment.clip = clip;
+        segment.alpha = alpha;
+        segment.projective = projective;
+        segment.clipped = clipped;
+    }
+    // The segment's counts, once the graphic is written.
+    const auto counted = [&] {
+        if (!writing_) return;
+        Segment& segment = writing_->segments.back();
+        segment.vertexCount = static_cast<std::uint32_t>(list.vertices.size() - firstVertex);
+        segment.indexCount = static_cast<std::uint32_t>(list.indices.size() - firstIndex);
+    };
+    // Texture coordinates are taken at a texture's size: a font atlas grown since leaves them wrong.
+    if (laid && kept.valid && kept.key == key.Value() && UiMeshWriter::StillFits(kept.steps)) {
+        writer_.Replay(kept.vertices, kept.indices, kept.steps);
+        counted();
+        return;
+    }
     kept.steps.clear();
     writer_.Record(&kept.steps);
     for (int e = 0; e < effectCount; ++e) {
@@ -408,6 +458,62 @@ void UiSystem::WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effect
     kept.key = key.Value();
     kept.valid = laid;
     ++graphicWrites_;
+    counted();
+}
+
+bool UiSystem::Patch(CanvasCache& cache) {
+    // The composed list holds this canvas's triangles as they stand: what is overwritten here is overwritten
+    // there too, unless a canvas written whole this pass composes the list anew anyway.
+    std::size_t composedPlace = composed_.size();
+    if (!composedStale_) {
+        composedPlace =
+            static_cast<std::size_t>(std::find(composed_.begin(), composed_.end(), cache.canvas) - composed_.begin());
+    }
+    const bool mirrored = composedPlace < composed_.size();
+    for (Graphic* g : changed_) {
+        const ObjectId id = g->Id();
+        // Not written at the canvas's last writing (faded out, or under a mask that hides it), and so not now.
+        const auto found = graphics_.find(id.Packed());
+        if (found == graphics_.end()) continue;
+        GraphicCache& kept = found->second;
+        if (kept.segment >= cache.segments.size() || !(cache.segments[kept.segment].graphic == id)) continue;
+        Segment& segment = cache.segments[kept.segment];
+        RectTransform* rt = RectTransform::Of(g->gameObject());
+        if (!rt) return false;
+        // A graphic with nothing below it may have moved since.
+        segment.localToScreen = segment.projective ? cache.toScreen * rt->transform().LocalToWorldMatrix()
+                                                   : rt->transform().LocalToWorldMatrix();
+        const RectTransform::Siblings& s = rt->UiSiblings();
+        // The batches stay as they are when the graphic sets the same textures and closes the same
+        // batches as it did.
+        patchSteps_.assign(kept.steps.begin(), kept.steps.end());
+        patchList_.Clear();
+        writer_.SetTarget(patchList_);
+        WriteGraphic(*g, *rt, s.effects, s.effectCount, segment.localToScreen, segment.projective, segment.alpha,
+                     segment.clipped, segment.clip);
+        writer_.ClearEffect();
+        const bool fits = patchList_.vertices.size() == segment.vertexCount &&
+                          patchList_.indices.size() == segment.indexCount &&
+                          std::equal(kept.steps.begin(), kept.steps.end(), patchSteps_.begin(), patchSteps_.end(),
+                                     [](const UiMeshWriter::Step& a, const UiMeshWriter::Step& b) {
+                                         return a.texture == b.texture && a.width == b.width && a.height == b.height &&
+                                                a.indices == b.indices;
+                                     });
+        if (!fits) return false;
+        std::copy(patchList_.vertices.begin(), patchList_.vertices.end(),
+                  cache.list.vertices.begin() + segment.firstVertex);
+        for (std::uint32_t k = 0; k < segment.indexCount; ++k)
+            cache.list.indices[segment.firstIndex + k] = segment.firstVertex + patchList_.indices[k];
+        if (!mirrored) continue;
+        const auto [base, firstIndex] = composedAt_[composedPlace];
+        std::copy(patchList_.vertices.begin(), patchList_.vertices.end(),
+                  drawList_.vertices.begin() + base + segment.firstVertex);
+        for (std::uint32_t k = 0; k < segment.indexCount; ++k)
+            drawList_.indices[firstIndex + segment.firstIndex + k] = base + segment.firstVertex + patchList_.indices[k];
+    }
+    ++canvasPatches_;
+    if (!mirrored) composedStale_ = true;
+    return true;
 }
 
 void UiSystem::VisitHits(RectTransform& rt, bool blocks, bool clipped, Rect clip, const Matrix4x4& toScreen, Hit& hit) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -33,7 +34,10 @@ class PointerHandler;
 /// refills the draw list the renderer shows. Each canvas keeps the triangles
 /// it wrote and writes them again only when something they depend on changed,
 /// so a frame where nothing shown changed costs one walk of the tree; writing
-/// a canvas again copies each graphic that shows what it showed before. It lives
+/// a canvas again copies each graphic that shows what it showed before. When
+/// only what some graphics show changed (a clock's digits, a bar's fill) and
+/// they write as many triangles in the same batches as before, the canvas's
+/// kept triangles are overwritten where those graphics stand instead. It lives
 /// as a hidden component of the world's persistent scene. Steady screens
 /// allocate nothing.
 class UiSystem final : public Component, private WorldSystem {
@@ -58,8 +62,11 @@ public:
     /// (a run without a window has no one to show them to).
     void SetBuildsDrawData(bool on);
     bool BuildsDrawData() const { return buildsDrawData_; }
-    /// How many times a canvas wrote its triangles (for tests and benchmarks).
-    long CanvasBuildCount() const { return canvasBuilds_; }
+    /// How many times a canvas wrote its triangles, whole or over the graphics that changed (for tests and
+    /// benchmarks).
+    long CanvasBuildCount() const { return canvasBuilds_ + canvasPatches_; }
+    /// Of those, how many times a canvas overwrote only the graphics that changed.
+    long CanvasPatchCount() const { return canvasPatches_; }
     /// How many times a graphic wrote its triangles: on a canvas written again, a graphic that shows what
     /// it showed before is copied from its last writing instead.
     long GraphicWriteCount() const { return graphicWrites_; }
@@ -111,21 +118,39 @@ private:
     void BeginFrame() override;
     void LateUpdate() override;
     void SortCanvases();
+    /// Where a graphic's triangles stand in its canvas's list, and the writer's settings they were written with.
+    struct Segment {
+        ObjectId graphic{};
+        std::uint32_t firstVertex = 0;
+        std::uint32_t vertexCount = 0;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        Matrix4x4 localToScreen;
+        Rect clip;
+        float alpha = 1.0f;
+        bool projective = false;
+        bool clipped = false;
+    };
     /// What one root canvas wrote, and the state it wrote it from.
     struct CanvasCache {
         ObjectId canvas{};
         UiDrawList list;
+        /// The layout's key of everything the triangles depend on but what each graphic is drawn from
+        /// (the graphics' own changes are found one by one, see changed_).
         std::uint64_t key = 0;
         bool built = false;
         UiMeshWriter::SeenTextures textures{};
         int textureCount = 0;
+        std::vector<Segment> segments;  // in writing order
+        Matrix4x4 toScreen;             // the canvas's world to screen at its last writing (the same while key stands)
     };
 
     /// A graphic's triangles as it last wrote them, and a key of everything they were written from.
     struct GraphicCache {
         std::uint64_t key = 0;
         bool valid = false;
-        long usedAt = 0;  // the canvas build that last wrote or copied it
+        long usedAt = 0;              // the canvas build that last wrote or copied it
+        std::uint32_t segment = ~0u;  // its place among its canvas's segments at the canvas's last writing
         std::vector<UiVertex> vertices;
         std::vector<std::uint32_t> indices;  // counted from the first of `vertices`
         std::vector<UiMeshWriter::Step> steps;
@@ -136,6 +161,9 @@ private:
                       const Matrix4x4& localToScreen, bool projective, float alpha, bool clipped, const Rect& clip);
     CanvasCache& CacheOf(const Canvas& canvas);
     void Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt);
+    /// Writes the graphics of changed_ over their triangles in the canvas's list; false, with the list
+    /// left to be written whole, when one of them no longer fits where it stood.
+    bool Patch(CanvasCache& cache);
     void Compose();
     /// Positions and layout controllers, top down; with a hash, also what the drawing depends on.
     void Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiStateHash* hash);
@@ -153,10 +181,20 @@ private:
     std::vector<Canvas*> ordered_;
     std::vector<CanvasCache> caches_;
     std::vector<ObjectId> composed_;  ///< the canvases drawList_ holds, in order
+    /// Where each of composed_ starts in drawList_: its first vertex and its first index.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> composedAt_;
     bool composedStale_ = true;
     bool buildsDrawData_ = true;
     long canvasBuilds_ = 0;
+    long canvasPatches_ = 0;
     long graphicWrites_ = 0;
+    /// The graphics of the canvas being laid whose draw key differs from the last pass's; valid within the
+    /// Rebuild that found them.
+    std::vector<Graphic*> changed_;
+    bool layFresh_ = false;           // the canvas being laid shows a graphic not laid in the last pass
+    CanvasCache* writing_ = nullptr;  // the canvas a Build is writing: each graphic written adds its segment
+    UiDrawList patchList_;            // a changed graphic written alone
+    std::vector<UiMeshWriter::Step> patchSteps_;
     /// By graphic id; one not used for kForgetAfter canvas builds is dropped.
     std::unordered_map<std::uint64_t, GraphicCache> graphics_;
     static constexpr long kForgetAfter = 600;

@@ -1,6 +1,7 @@
 // Kept triangles: a canvas writes its triangles again exactly when something
-// it shows changed, what it keeps is what writing everything anew gives, and
-// without draw data the layout and the pointer work as with it.
+// it shows changed, what it keeps is what writing everything anew gives, a
+// graphic that still fits where it stood is overwritten there, and without
+// draw data the layout and the pointer work as with it.
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "support/AllocationCounter.h"
 
 namespace engine::test {
 namespace {
@@ -201,6 +203,111 @@ TEST_F(DrawCache, ACanvasWrittenAgainCopiesTheGraphicsThatShowWhatTheyShowedBefo
         Frame();
     }
     EXPECT_EQ(ui.GraphicWriteCount() - writes, 10);
+}
+
+TEST_F(DrawCache, AGraphicThatStillFitsWhereItStoodIsOverwrittenThereAndMatchesAFullRebuild) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture.Set(std::make_shared<Texture2D>(4, 4));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool overwritten;  // in place; else the canvas is written whole
+    };
+    const Case cases[] = {
+        {"a text's string of as many letters", [this] { label->text = "00.17"; }, true},
+        {"a text's colour", [this] { label->color = Color::red(); }, true},
+        {"an image's colour", [this] { iconImage->color = Color::green(); }, true},
+        {"a shadow's colour", [this] { shadow->effectColor = Color::blue(); }, true},
+        {"a text and an image at once",
+         [this] {
+             label->text = "00.18";
+             iconImage->color = Color::green();
+         },
+         true},
+        {"a text's string grown", [this] { label->text = "100.00"; }, false},
+        {"an image's sprite, a texture of its own", [this, &sprite] { iconImage->SetSprite(sprite); }, false},
+        // A rectangle with nothing below it moves nothing but its own graphic.
+        {"a rectangle moved",
+         [this] {
+             icon->anchoredPosition = {-190, 0};
+         },
+         true},
+        {"a rectangle sized, as a bar's fill is",
+         [this] {
+             icon->sizeDelta = {60, 40};
+         },
+         true},
+        {"a rectangle turned",
+         [this] {
+             icon->transform().SetLocalEulerAngles({0, 0, 10});
+         },
+         true},
+        {"a parent moved",
+         [this] {
+             panel->anchoredPosition = {30, 0};
+         },
+         false},
+    };
+    UiSystem& ui = Ui();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropScreen();
+        BuildScreen();
+        const UiDrawList before = ui.DrawList();
+        const long builds = ui.CanvasBuildCount();
+        const long patches = ui.CanvasPatchCount();
+        c.change();
+        Frame();
+        EXPECT_EQ(ui.CanvasBuildCount(), builds + 1) << "the HUD canvas alone is written again";
+        EXPECT_EQ(ui.CanvasPatchCount(), patches + (c.overwritten ? 1 : 0));
+        EXPECT_FALSE(SameLists(before, ui.DrawList())) << "the draw list shows the change";
+        const UiDrawList kept = ui.DrawList();
+        ui.RebuildAll();
+        EXPECT_TRUE(SameLists(kept, ui.DrawList())) << "overwritten and rewritten triangles differ";
+    }
+}
+
+TEST_F(DrawCache, AClockTickingEveryFrameIsOverwrittenWithoutAllocating) {
+    UiSystem& ui = Ui();
+    for (int i = 0; i < 3; ++i) {
+        label->text = "00.0" + std::to_string(i);
+        Frame();
+    }
+    const long patches = ui.CanvasPatchCount();
+    const long long before = test_support::AllocationCount();
+    for (int i = 10; i < 70; ++i) {
+        label->text.replace(3, 2, std::to_string(i));
+        Frame();
+    }
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+    EXPECT_EQ(ui.CanvasPatchCount() - patches, 60);
+    const UiDrawList kept = ui.DrawList();
+    ui.RebuildAll();
+    EXPECT_TRUE(SameLists(kept, ui.DrawList()));
+}
+
+TEST_F(DrawCache, ACanvasOnlyOverwrittenKeepsItsGraphicsWhileAnotherIsWrittenWholeEveryFrame) {
+    UiSystem& ui = Ui();
+    Canvas& busy = MakeCanvas("Busy", 2);
+    // A rectangle with another below it: moving it writes its canvas whole.
+    RectTransform& runner = Make("Runner", busy, {20, 20});
+    runner.gameObject().AddComponent<Image>();
+    Make("Dot", runner, {4, 4}).gameObject().AddComponent<Image>();
+    // Past twice the count of canvas writings after which a graphic not shown is forgotten: the first
+    // forgetting finds nothing that old yet.
+    for (int i = 0; i < 1300; ++i) {
+        runner.anchoredPosition = {static_cast<float>(i % 300), 0};
+        label->text = "00." + std::to_string(10 + i % 90);
+        Frame();
+    }
+    // The clock grows: the HUD is written whole, its other graphics copied, not written anew.
+    const long writes = ui.GraphicWriteCount();
+    label->text = "100.00";
+    Frame();
+    EXPECT_EQ(ui.GraphicWriteCount() - writes, 1) << "the clock alone";
+    const UiDrawList kept = ui.DrawList();
+    ui.RebuildAll();
+    EXPECT_TRUE(SameLists(kept, ui.DrawList()));
 }
 
 TEST_F(DrawCache, FramesThatShowTheSameWriteNothing) {
