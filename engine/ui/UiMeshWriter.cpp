@@ -42,6 +42,12 @@ void UiMeshWriter::SetEffect(const Vector2& offset, Color32 color, bool useGraph
     effectUsesAlpha_ = useGraphicAlpha;
 }
 
+Vector2 UiMeshWriter::Place(const Matrix4x4& localToScreen, bool projective, const Vector2& local) {
+    const Vector3 s =
+        projective ? localToScreen.MultiplyPoint(Vector3(local)) : localToScreen.MultiplyPoint3x4(Vector3(local));
+    return {s.x, s.y};
+}
+
 UiVertex UiMeshWriter::Make(const Vector2& p, const Vector2& uv, Color32 c) const {
     Vector2 local = p;
     if (effect_) {
@@ -50,9 +56,9 @@ UiVertex UiMeshWriter::Make(const Vector2& p, const Vector2& uv, Color32 c) cons
             effectUsesAlpha_ ? static_cast<std::uint8_t>(effectColor_.a * c.a / 255) : effectColor_.a;
         c = {effectColor_.r, effectColor_.g, effectColor_.b, a};
     }
-    const Vector3 s = projective_ ? matrix_.MultiplyPoint(Vector3(local)) : matrix_.MultiplyPoint3x4(Vector3(local));
+    if (locals_) locals_->push_back(local);
     c.a = static_cast<std::uint8_t>(static_cast<float>(c.a) * alpha_ + 0.5f);
-    return {Vector2{s.x, s.y}, uv, c};
+    return {Place(matrix_, projective_, local), uv, c};
 }
 
 bool UiMeshWriter::StillFits(const std::vector<Step>& steps) {

@@ -47,6 +47,12 @@ public:
     };
     /// The steps of what is written from now on go to `steps` (null: nowhere).
     void Record(std::vector<Step>* steps) { steps_ = steps; }
+    /// The local point of each vertex written from now on, its effect's offset added, goes to `locals`
+    /// (null: nowhere): Place of the same point through another matrix moves the vertex as writing it
+    /// there would.
+    void RecordLocals(std::vector<Vector2>* locals) { locals_ = locals; }
+    /// Where a local point lands on the screen through `localToScreen`, as a written vertex does.
+    static Vector2 Place(const Matrix4x4& localToScreen, bool projective, const Vector2& local);
     /// Whether the textures of `steps` still have the sizes they were written at.
     static bool StillFits(const std::vector<Step>& steps);
     /// Adds triangles written before, their indices counted from their first vertex, and takes their
@@ -92,6 +98,7 @@ private:
     SeenTextures seen_{};
     int seenCount_ = 0;
     std::vector<Step>* steps_ = nullptr;
+    std::vector<Vector2>* locals_ = nullptr;
 };
 
 }  // namespace engine

@@ -400,14 +400,15 @@ void UiSystem::WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effect
     // Everything the triangles are made from: what this pass's layout found the graphic drawn from, and the
     // writer's settings.
     const bool laid = g.drawKeyPass_ == layPasses_;
-    UiStateHash key;
-    key.Add(g.Id().Packed());
-    key.Add(g.drawKey_);
+    UiStateHash butPlace;
+    butPlace.Add(g.Id().Packed());
+    butPlace.Add(g.drawKey_);
+    butPlace.Add(projective);
+    butPlace.Add(alpha);
+    butPlace.Add(clipped);
+    if (clipped) butPlace.Add(clip);
+    UiStateHash key = butPlace;
     key.Add(localToScreen);
-    key.Add(projective);
-    key.Add(alpha);
-    key.Add(clipped);
-    if (clipped) key.Add(clip);
     GraphicCache& kept = graphics_[g.Id().Packed()];
     kept.usedAt = canvasBuilds_;
     UiDrawList& list = writer_.Target();
@@ -433,13 +434,25 @@ void UiSystem::WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effect
         segment.indexCount = static_cast<std::uint32_t>(list.indices.size() - firstIndex);
     };
     // Texture coordinates are taken at a texture's size: a font atlas grown since leaves them wrong.
-    if (laid && kept.valid && kept.key == key.Value() && UiMeshWriter::StillFits(kept.steps)) {
-        writer_.Replay(kept.vertices, kept.indices, kept.steps);
-        counted();
-        return;
+    if (laid && kept.valid && UiMeshWriter::StillFits(kept.steps)) {
+        // Only moved: the same triangles, each point placed through the new matrix.
+        if (kept.key != key.Value() && kept.keyButPlace == butPlace.Value() &&
+            kept.locals.size() == kept.vertices.size()) {
+            for (std::size_t i = 0; i < kept.vertices.size(); ++i)
+                kept.vertices[i].position = UiMeshWriter::Place(localToScreen, projective, kept.locals[i]);
+            kept.key = key.Value();
+            ++graphicMoves_;
+        }
+        if (kept.key == key.Value()) {
+            writer_.Replay(kept.vertices, kept.indices, kept.steps);
+            counted();
+            return;
+        }
     }
     kept.steps.clear();
+    kept.locals.clear();
     writer_.Record(&kept.steps);
+    writer_.RecordLocals(&kept.locals);
     for (int e = 0; e < effectCount; ++e) {
         const Shadow* sh = effects[e];
         if (!sh->Enabled()) continue;
@@ -451,11 +464,13 @@ void UiSystem::WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effect
     writer_.ClearEffect();
     g.Populate(writer_, rt);
     writer_.Record(nullptr);
+    writer_.RecordLocals(nullptr);
     kept.vertices.assign(list.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex), list.vertices.end());
     kept.indices.resize(list.indices.size() - firstIndex);
     for (std::size_t i = 0; i < kept.indices.size(); ++i)
         kept.indices[i] = list.indices[firstIndex + i] - static_cast<std::uint32_t>(firstVertex);
     kept.key = key.Value();
+    kept.keyButPlace = butPlace.Value();
     kept.valid = laid;
     ++graphicWrites_;
     counted();

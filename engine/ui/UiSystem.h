@@ -70,6 +70,9 @@ public:
     /// How many times a graphic wrote its triangles: on a canvas written again, a graphic that shows what
     /// it showed before is copied from its last writing instead.
     long GraphicWriteCount() const { return graphicWrites_; }
+    /// How many times a graphic that only moved on the screen (its canvas or a parent moved) took its last
+    /// triangles placed anew instead of writing them.
+    long GraphicMoveCount() const { return graphicMoves_; }
 
     /// Pointer input in screen pixels with the origin at the bottom left, read
     /// at the start of the next frame (or at once by ProcessPointers). Each
@@ -148,6 +151,8 @@ private:
     /// A graphic's triangles as it last wrote them, and a key of everything they were written from.
     struct GraphicCache {
         std::uint64_t key = 0;
+        std::uint64_t keyButPlace = 0;  // the key without the local-to-screen matrix
+        std::vector<Vector2> locals;    // each vertex's local point, to place it through another matrix
         bool valid = false;
         long usedAt = 0;              // the canvas build that last wrote or copied it
         std::uint32_t segment = ~0u;  // its place among its canvas's segments at the canvas's last writing
@@ -188,6 +193,7 @@ private:
     long canvasBuilds_ = 0;
     long canvasPatches_ = 0;
     long graphicWrites_ = 0;
+    long graphicMoves_ = 0;
     /// The graphics of the canvas being laid whose draw key differs from the last pass's; valid within the
     /// Rebuild that found them.
     std::vector<Graphic*> changed_;

@@ -166,32 +166,51 @@ TEST_F(DrawCache, ACanvasWrittenAgainCopiesTheGraphicsThatShowWhatTheyShowedBefo
     struct Case {
         const char* what;
         std::function<void()> change;
-        long written;  // graphics written anew; the canvas's others are copied
+        long written;  // graphics written anew
+        long moved;    // graphics that only moved, their last triangles placed anew; the others are copied
     };
     const Case cases[] = {
-        {"a text's string", [this] { label->text = "00.17"; }, 1},
-        {"an image's colour", [this] { iconImage->color = Color::green(); }, 1},
-        {"a shadow's colour", [this] { shadow->effectColor = Color::blue(); }, 1},
+        {"a text's string", [this] { label->text = "00.17"; }, 1, 0},
+        {"an image's colour", [this] { iconImage->color = Color::green(); }, 1, 0},
+        {"a shadow's colour", [this] { shadow->effectColor = Color::blue(); }, 1, 0},
         {"a rectangle moved",
          [this] {
              icon->anchoredPosition = {-190, 0};
          },
-         1},
-        // The panel, the clock, the icon and the three rows.
+         0, 1},
+        {"a rectangle sized",
+         [this] {
+             icon->sizeDelta = {60, 40};
+         },
+         1, 0},
+        // The panel, the clock (its shadow too), the icon and the three rows.
         {"a parent moved",
          [this] {
              panel->anchoredPosition = {30, 0};
          },
-         6},
+         0, 6},
+        {"a parent turned",
+         [this] {
+             panel->transform().SetLocalEulerAngles({0, 0, 10});
+         },
+         0, 6},
+        {"a parent moved and a text changed",
+         [this] {
+             panel->anchoredPosition = {30, 0};
+             label->text = "00.17";
+         },
+         1, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DropScreen();
         BuildScreen();
         const long writes = ui.GraphicWriteCount();
+        const long moves = ui.GraphicMoveCount();
         c.change();
         Frame();
         EXPECT_EQ(ui.GraphicWriteCount() - writes, c.written);
+        EXPECT_EQ(ui.GraphicMoveCount() - moves, c.moved);
         const UiDrawList kept = ui.DrawList();
         ui.RebuildAll();
         EXPECT_TRUE(SameLists(kept, ui.DrawList())) << "copied and rewritten triangles differ";
