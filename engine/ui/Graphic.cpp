@@ -16,6 +16,6 @@ RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransfor
 
 Vector2 Graphic::PreferredSize(RectTransform&) { return {}; }
 
-void Graphic::AddDrawState(UiStateHash& hash, RectTransform&) { hash.Add(color); }
+void Graphic::AddDrawState(UiStateHash& hash, RectTransform&, const Rect&) { hash.Add(color); }
 
 }  // namespace engine

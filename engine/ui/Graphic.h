@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Behaviour.h"
 
@@ -32,7 +33,8 @@ public:
     virtual Vector2 PreferredSize(RectTransform& rt);
     /// Adds everything Populate reads beyond the rectangle and the transform,
     /// so that the canvas notices when the graphic would draw differently.
-    virtual void AddDrawState(UiStateHash& hash, RectTransform& rt);
+    /// `rect` is the rectangle as the layout just placed it (what rt.rect() gives).
+    virtual void AddDrawState(UiStateHash& hash, RectTransform& rt, const Rect& rect);
 
 protected:
     Graphic() = default;

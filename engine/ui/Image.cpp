@@ -43,7 +43,7 @@ void Image::SetNativeSize() {
 
 Vector2 Image::PreferredSize(RectTransform&) { return sprite ? sprite->TextureRect().size() : Vector2{}; }
 
-void Image::AddDrawState(UiStateHash& h, RectTransform&) {
+void Image::AddDrawState(UiStateHash& h, RectTransform&, const Rect&) {
     h.Add(color);
     const Sprite* s = sprite.Get();
     h.Add(s);

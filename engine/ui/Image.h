@@ -41,7 +41,7 @@ public:
 
     void Populate(UiMeshWriter& writer, RectTransform& rt) override;
     Vector2 PreferredSize(RectTransform& rt) override;
-    void AddDrawState(UiStateHash& hash, RectTransform& rt) override;
+    void AddDrawState(UiStateHash& hash, RectTransform& rt, const Rect& rect) override;
 
 private:
     void Radial(UiMeshWriter& w, const Rect& r, const Rect& uv, Color32 c) const;

@@ -58,7 +58,7 @@ void Text::WarmGlyphs(std::string_view characters) {
     }
 }
 
-TextGenerationSettings Text::Settings(RectTransform& rt) const {
+TextGenerationSettings Text::Settings(const Rect& rect) const {
     TextGenerationSettings s;
     s.font = ResolvedFont();
     s.fontSize = fontSize;
@@ -70,7 +70,7 @@ TextGenerationSettings Text::Settings(RectTransform& rt) const {
     s.bestFit = resizeTextForBestFit;
     s.minSize = resizeTextMinSize;
     s.maxSize = resizeTextMaxSize;
-    s.extents = rt.rect().size();
+    s.extents = rect.size();
     s.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
     return s;
 }
@@ -79,8 +79,10 @@ bool Text::Same(const TextGenerationSettings& s) const {
     return valid_ && laidOutText_ == text && SameSettings(s, laidOut_);
 }
 
-void Text::PrepareLayout(RectTransform& rt) {
-    const TextGenerationSettings s = Settings(rt);
+void Text::PrepareLayout(RectTransform& rt) { PrepareLayoutIn(rt.rect()); }
+
+void Text::PrepareLayoutIn(const Rect& rect) {
+    const TextGenerationSettings s = Settings(rect);
     if (Same(s)) return;
     if (laidOutText_.capacity() < 64) laidOutText_.reserve(64);  // a counter growing a digit stays put
     laidOutText_.assign(text);
@@ -101,7 +103,7 @@ int Text::LineCount() {
 }
 
 Vector2 Text::PreferredSize(RectTransform& rt) {
-    const TextGenerationSettings s = Settings(rt);
+    const TextGenerationSettings s = Settings(rt.rect());
     if (!(measuredValid_ && measuredText_ == text && SameSettings(s, measured_))) {
         measuredText_.assign(text);
         measured_ = s;
@@ -121,9 +123,9 @@ float Text::PreferredHeight() {
     return rt ? PreferredSize(*rt).y : 0;
 }
 
-void Text::AddDrawState(UiStateHash& h, RectTransform& rt) {
+void Text::AddDrawState(UiStateHash& h, RectTransform&, const Rect& rect) {
     // The glyphs change only with a new layout, and a layout is redone only when the string or a setting changed.
-    PrepareLayout(rt);
+    PrepareLayoutIn(rect);
     h.Add(color);
     h.Add(layouts_);
     h.Add(static_cast<const void*>(ResolvedFont()));

@@ -55,10 +55,13 @@ public:
     void PrepareLayout(RectTransform& rt) override;
     void Populate(UiMeshWriter& writer, RectTransform& rt) override;
     Vector2 PreferredSize(RectTransform& rt) override;
-    void AddDrawState(UiStateHash& hash, RectTransform& rt) override;
+    void AddDrawState(UiStateHash& hash, RectTransform& rt, const Rect& rect) override;
 
 private:
-    TextGenerationSettings Settings(RectTransform& rt) const;
+    /// The settings of a layout in a rectangle of `rect`'s size.
+    TextGenerationSettings Settings(const Rect& rect) const;
+    /// PrepareLayout with the rectangle already known.
+    void PrepareLayoutIn(const Rect& rect);
     bool Same(const TextGenerationSettings& s) const;
 
     TextGenerator generator_;

@@ -322,7 +322,7 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
             // The graphic's own part, kept on it for the canvas's writing in this pass.
             UiStateHash drawnFrom;
             drawnFrom.Add(own);
-            g->AddDrawState(drawnFrom, rt);
+            g->AddDrawState(drawnFrom, rt, own);
             for (int e = 0; e < s.effectCount; ++e) {
                 const Shadow* sh = s.effects[e];
                 drawnFrom.Add(sh->Enabled());
