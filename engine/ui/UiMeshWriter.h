@@ -44,6 +44,7 @@ public:
         int width = 0;
         int height = 0;
         std::uint32_t indices = 0;  // 0: a texture set
+        friend bool operator==(const Step&, const Step&) = default;
     };
     /// The steps of what is written from now on go to `steps` (null: nowhere).
     void Record(std::vector<Step>* steps) { steps_ = steps; }

@@ -58,6 +58,12 @@ void Place(RectTransform& rt, const Rect& parentRect, const World& world) {
     }
 }
 
+/// What a graphic's local points go through to the screen: a world space canvas's matrix after the
+/// rectangle's own.
+Matrix4x4 LocalToScreen(const RectTransform& rt, const Matrix4x4& toScreen, bool projective) {
+    return projective ? toScreen * rt.transform().LocalToWorldMatrix() : rt.transform().LocalToWorldMatrix();
+}
+
 /// Draw order of root canvases: world canvases first, then screen ones, each by sorting order.
 int SortKey(const Canvas& c) { return (c.renderMode == RenderMode::WorldSpace ? 0 : 1 << 20) + c.sortingOrder; }
 
@@ -179,7 +185,8 @@ void UiSystem::Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt) {
     writer_.BeginPass();
     writing_ = &cache;
     cache.toScreen = canvas.WorldToScreenMatrix();
-    Visit(rt, 1.0f, false, screen, canvas.WorldToScreenMatrix(), canvas.renderMode == RenderMode::WorldSpace);
+    cache.projective = canvas.renderMode == RenderMode::WorldSpace;
+    Visit(rt, 1.0f, false, screen, cache.toScreen, cache.projective);
     writing_ = nullptr;
     writer_.ClearEffect();
     cache.textures = writer_.Textures();
@@ -372,9 +379,8 @@ void UiSystem::Visit(RectTransform& rt, float alpha, bool clipped, Rect clip, co
     Graphic* g = s.graphic;
     const auto* mask = dynamic_cast<const Mask*>(s.mask);
     if (g && g->Enabled() && alpha > 0 && !(mask && mask->Enabled() && !mask->showMaskGraphic)) {
-        const Matrix4x4 localToScreen =
-            projective ? toScreen * rt.transform().LocalToWorldMatrix() : rt.transform().LocalToWorldMatrix();
-        WriteGraphic(*g, rt, s.effects, s.effectCount, localToScreen, projective, alpha, clipped, clip);
+        WriteGraphic(*g, rt, s.effects, s.effectCount, LocalToScreen(rt, toScreen, projective), projective, alpha,
+                     clipped, clip);
     }
     RectTransform* clipBy = nullptr;
     if (s.mask && s.mask->Enabled()) clipBy = &rt;
@@ -420,10 +426,8 @@ void UiSystem::WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effect
         segment.graphic = g.Id();
         segment.firstVertex = static_cast<std::uint32_t>(firstVertex);
         segment.firstIndex = static_cast<std::uint32_t>(firstIndex);
-        segment.localToScreen = localToScreen;
         segment.clip = clip;
         segment.alpha = alpha;
-        segment.projective = projective;
         segment.clipped = clipped;
     }
     // The segment's counts, once the graphic is written.
@@ -492,43 +496,38 @@ bool UiSystem::Patch(CanvasCache& cache) {
         if (found == graphics_.end()) continue;
         GraphicCache& kept = found->second;
         if (kept.segment >= cache.segments.size() || !(cache.segments[kept.segment].graphic == id)) continue;
-        Segment& segment = cache.segments[kept.segment];
+        const Segment& segment = cache.segments[kept.segment];
         RectTransform* rt = RectTransform::Of(g->gameObject());
         if (!rt) return false;
-        // A graphic with nothing below it may have moved since.
-        segment.localToScreen = segment.projective ? cache.toScreen * rt->transform().LocalToWorldMatrix()
-                                                   : rt->transform().LocalToWorldMatrix();
         const RectTransform::Siblings& s = rt->UiSiblings();
         // The batches stay as they are when the graphic sets the same textures and closes the same
         // batches as it did.
         patchSteps_.assign(kept.steps.begin(), kept.steps.end());
         patchList_.Clear();
         writer_.SetTarget(patchList_);
-        WriteGraphic(*g, *rt, s.effects, s.effectCount, segment.localToScreen, segment.projective, segment.alpha,
-                     segment.clipped, segment.clip);
+        // A graphic with nothing below it may have moved since.
+        WriteGraphic(*g, *rt, s.effects, s.effectCount, LocalToScreen(*rt, cache.toScreen, cache.projective),
+                     cache.projective, segment.alpha, segment.clipped, segment.clip);
         writer_.ClearEffect();
         const bool fits = patchList_.vertices.size() == segment.vertexCount &&
-                          patchList_.indices.size() == segment.indexCount &&
-                          std::equal(kept.steps.begin(), kept.steps.end(), patchSteps_.begin(), patchSteps_.end(),
-                                     [](const UiMeshWriter::Step& a, const UiMeshWriter::Step& b) {
-                                         return a.texture == b.texture && a.width == b.width && a.height == b.height &&
-                                                a.indices == b.indices;
-                                     });
+                          patchList_.indices.size() == segment.indexCount && kept.steps == patchSteps_;
         if (!fits) return false;
-        std::copy(patchList_.vertices.begin(), patchList_.vertices.end(),
-                  cache.list.vertices.begin() + segment.firstVertex);
-        for (std::uint32_t k = 0; k < segment.indexCount; ++k)
-            cache.list.indices[segment.firstIndex + k] = segment.firstVertex + patchList_.indices[k];
+        Overwrite(cache.list, 0, 0, segment);
         if (!mirrored) continue;
         const auto [base, firstIndex] = composedAt_[composedPlace];
-        std::copy(patchList_.vertices.begin(), patchList_.vertices.end(),
-                  drawList_.vertices.begin() + base + segment.firstVertex);
-        for (std::uint32_t k = 0; k < segment.indexCount; ++k)
-            drawList_.indices[firstIndex + segment.firstIndex + k] = base + segment.firstVertex + patchList_.indices[k];
+        Overwrite(drawList_, base, firstIndex, segment);
     }
     ++canvasPatches_;
     if (!mirrored) composedStale_ = true;
     return true;
+}
+
+void UiSystem::Overwrite(UiDrawList& list, std::uint32_t vertexBase, std::uint32_t indexBase,
+                         const Segment& segment) const {
+    const std::uint32_t firstVertex = vertexBase + segment.firstVertex;
+    std::copy(patchList_.vertices.begin(), patchList_.vertices.end(), list.vertices.begin() + firstVertex);
+    for (std::uint32_t k = 0; k < segment.indexCount; ++k)
+        list.indices[indexBase + segment.firstIndex + k] = firstVertex + patchList_.indices[k];
 }
 
 void UiSystem::VisitHits(RectTransform& rt, bool blocks, bool clipped, Rect clip, const Matrix4x4& toScreen, Hit& hit) {

@@ -121,17 +121,16 @@ private:
     void BeginFrame() override;
     void LateUpdate() override;
     void SortCanvases();
-    /// Where a graphic's triangles stand in its canvas's list, and the writer's settings they were written with.
+    /// Where a graphic's triangles stand in its canvas's list, and the writer's settings they were written
+    /// with that come from above it.
     struct Segment {
         ObjectId graphic{};
         std::uint32_t firstVertex = 0;
         std::uint32_t vertexCount = 0;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
-        Matrix4x4 localToScreen;
         Rect clip;
         float alpha = 1.0f;
-        bool projective = false;
         bool clipped = false;
     };
     /// What one root canvas wrote, and the state it wrote it from.
@@ -146,6 +145,7 @@ private:
         int textureCount = 0;
         std::vector<Segment> segments;  // in writing order
         Matrix4x4 toScreen;             // the canvas's world to screen at its last writing (the same while key stands)
+        bool projective = false;        // a world space canvas
     };
 
     /// A graphic's triangles as it last wrote them, and a key of everything they were written from.
@@ -169,6 +169,9 @@ private:
     /// Writes the graphics of changed_ over their triangles in the canvas's list; false, with the list
     /// left to be written whole, when one of them no longer fits where it stood.
     bool Patch(CanvasCache& cache);
+    /// Puts patchList_, the segment's graphic written alone, in its place in `list`, whose triangles of the
+    /// canvas start at `vertexBase` and `indexBase`.
+    void Overwrite(UiDrawList& list, std::uint32_t vertexBase, std::uint32_t indexBase, const Segment& segment) const;
     void Compose();
     /// Positions and layout controllers, top down; with a hash, also what the drawing depends on.
     void Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiStateHash* hash);

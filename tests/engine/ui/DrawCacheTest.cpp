@@ -76,6 +76,19 @@ protected:
 
     UiSystem& Ui() { return UiSystem::Of(world); }
 
+    /// The screen dropped and made again, as it stands after its first frames.
+    void FreshScreen() {
+        DropScreen();
+        BuildScreen();
+    }
+
+    /// Whether the draw list is what writing every canvas anew gives; it is that afterwards.
+    bool SameAsWrittenAnew() {
+        const UiDrawList kept = Ui().DrawList();
+        Ui().RebuildAll();
+        return SameLists(kept, Ui().DrawList());
+    }
+
     GameObject* backRoot = nullptr;
     GameObject* hudRoot = nullptr;
     RectTransform* panel = nullptr;
@@ -144,17 +157,14 @@ TEST_F(DrawCache, EachChangeShownWritesItsCanvasOnceAndMatchesAFullRebuild) {
     UiSystem& ui = Ui();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DropScreen();
-        BuildScreen();
+        FreshScreen();
         const UiDrawList before = ui.DrawList();
         const long builds = ui.CanvasBuildCount();
         c.change();
         Frame();
         EXPECT_EQ(ui.CanvasBuildCount(), builds + 1) << "the HUD canvas alone is written again";
         EXPECT_FALSE(SameLists(before, ui.DrawList())) << "the draw list shows the change";
-        const UiDrawList kept = ui.DrawList();
-        ui.RebuildAll();
-        EXPECT_TRUE(SameLists(kept, ui.DrawList())) << "kept and rewritten triangles differ";
+        EXPECT_TRUE(SameAsWrittenAnew()) << "kept and rewritten triangles differ";
         const long rewritten = ui.CanvasBuildCount();
         Frame();
         EXPECT_EQ(ui.CanvasBuildCount(), rewritten) << "the next frame writes nothing";
@@ -203,17 +213,14 @@ TEST_F(DrawCache, ACanvasWrittenAgainCopiesTheGraphicsThatShowWhatTheyShowedBefo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DropScreen();
-        BuildScreen();
+        FreshScreen();
         const long writes = ui.GraphicWriteCount();
         const long moves = ui.GraphicMoveCount();
         c.change();
         Frame();
         EXPECT_EQ(ui.GraphicWriteCount() - writes, c.written);
         EXPECT_EQ(ui.GraphicMoveCount() - moves, c.moved);
-        const UiDrawList kept = ui.DrawList();
-        ui.RebuildAll();
-        EXPECT_TRUE(SameLists(kept, ui.DrawList())) << "copied and rewritten triangles differ";
+        EXPECT_TRUE(SameAsWrittenAnew()) << "copied and rewritten triangles differ";
     }
     // Every frame a clock that ticks: only it is written.
     const long writes = ui.GraphicWriteCount();
@@ -270,8 +277,7 @@ TEST_F(DrawCache, AGraphicThatStillFitsWhereItStoodIsOverwrittenThereAndMatchesA
     UiSystem& ui = Ui();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DropScreen();
-        BuildScreen();
+        FreshScreen();
         const UiDrawList before = ui.DrawList();
         const long builds = ui.CanvasBuildCount();
         const long patches = ui.CanvasPatchCount();
@@ -280,9 +286,7 @@ TEST_F(DrawCache, AGraphicThatStillFitsWhereItStoodIsOverwrittenThereAndMatchesA
         EXPECT_EQ(ui.CanvasBuildCount(), builds + 1) << "the HUD canvas alone is written again";
         EXPECT_EQ(ui.CanvasPatchCount(), patches + (c.overwritten ? 1 : 0));
         EXPECT_FALSE(SameLists(before, ui.DrawList())) << "the draw list shows the change";
-        const UiDrawList kept = ui.DrawList();
-        ui.RebuildAll();
-        EXPECT_TRUE(SameLists(kept, ui.DrawList())) << "overwritten and rewritten triangles differ";
+        EXPECT_TRUE(SameAsWrittenAnew()) << "overwritten and rewritten triangles differ";
     }
 }
 
@@ -300,9 +304,7 @@ TEST_F(DrawCache, AClockTickingEveryFrameIsOverwrittenWithoutAllocating) {
     }
     EXPECT_EQ(test_support::AllocationCount() - before, 0);
     EXPECT_EQ(ui.CanvasPatchCount() - patches, 60);
-    const UiDrawList kept = ui.DrawList();
-    ui.RebuildAll();
-    EXPECT_TRUE(SameLists(kept, ui.DrawList()));
+    EXPECT_TRUE(SameAsWrittenAnew());
 }
 
 TEST_F(DrawCache, ACanvasOnlyOverwrittenKeepsItsGraphicsWhileAnotherIsWrittenWholeEveryFrame) {
@@ -324,9 +326,7 @@ TEST_F(DrawCache, ACanvasOnlyOverwrittenKeepsItsGraphicsWhileAnotherIsWrittenWho
     label->text = "100.00";
     Frame();
     EXPECT_EQ(ui.GraphicWriteCount() - writes, 1) << "the clock alone";
-    const UiDrawList kept = ui.DrawList();
-    ui.RebuildAll();
-    EXPECT_TRUE(SameLists(kept, ui.DrawList()));
+    EXPECT_TRUE(SameAsWrittenAnew());
 }
 
 TEST_F(DrawCache, FramesThatShowTheSameWriteNothing) {
@@ -361,9 +361,7 @@ TEST_F(DrawCache, AFontAtlasGrownByOneCanvasRewritesTheKeptCanvasThatUsesIt) {
     for (char32_t c = 0x4E00; c < 0x4E00 + 80; ++c) Utf8::Append(big->text, c);
     Frame();
     ASSERT_GT(font->Atlas().Height(), startHeight) << "the top canvas grew the atlas";
-    const UiDrawList kept = Ui().DrawList();
-    Ui().RebuildAll();
-    EXPECT_TRUE(SameLists(kept, Ui().DrawList())) << "the clock below points at the glyphs where they are now";
+    EXPECT_TRUE(SameAsWrittenAnew()) << "the clock below points at the glyphs where they are now";
 }
 
 TEST_F(DrawCache, WithoutDrawDataTheLayoutAndThePointerStayTheSame) {
