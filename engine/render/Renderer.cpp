@@ -102,6 +102,18 @@ bool BoxInPlanes(const float* xs, const float* ys, const float* zs, const float*
     return true;
 }
 
+/// Whether a camera-facing square of half side `half` around `center` may reach inside all six planes. Its
+/// corners lie within half·√2 of the centre; the margin keeps a sprite whose corner rounds onto a plane.
+template <typename V>
+bool SpriteInPlanes(const V& view, const Vector3& center, float half) {
+    const float reach = std::fabs(half) * 1.4143f * 1.001f + 1e-3f;
+    for (int i = 0; i < 6; ++i)
+        if (view.planeX[i] * center.x + view.planeY[i] * center.y + view.planeZ[i] * center.z + view.planeW[i] <
+            -reach)
+            return false;
+    return true;
+}
+
 bool LayerVisible(int cullingMask, int layer) {
     return layer < 0 || layer > 31 || (static_cast<unsigned>(cullingMask) & (1u << layer)) != 0;
 }
@@ -613,6 +625,7 @@ void Renderer::DrawParticles(const View& view) {
         while (end < particleOrder_.size() && materialOf(particleOrder_[end].second) == material) ++end;
 
         particleDepths_.clear();
+        std::uint32_t listed = 0;
         for (std::size_t s = first; s < end; ++s) {
             const ParticleSystem* system = particleOrder_[s].second;
             const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
@@ -620,17 +633,24 @@ void Renderer::DrawParticles(const View& view) {
             const std::span<const Particle> living = system->Particles();
             for (std::size_t i = 0; i < living.size(); ++i) {
                 const Vector3 c = local ? toWorld.MultiplyPoint3x4(living[i].position) : living[i].position;
-                particleDepths_.push_back({Vector3::Dot(c - view.position, view.forward), system, static_cast<int>(i)});
+                const float half = system->SizeOf(living[i]) * 0.5f;
+                // A sprite wholly outside the view would give no pixel: on a long level most of them are.
+                if (!SpriteInPlanes(view, c, half)) continue;
+                particleDepths_.push_back({Vector3::Dot(c - view.position, view.forward), half, system,
+                                           static_cast<int>(i), listed++});
             }
         }
         first = end;
-        std::sort(particleDepths_.begin(), particleDepths_.end(),
-                  [](const ParticleRef& a, const ParticleRef& b) { return a.depth > b.depth; });
+        std::sort(particleDepths_.begin(), particleDepths_.end(), [](const ParticleRef& a, const ParticleRef& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.order < b.order;
+        });
 
         // Written in place, four corners a sprite, into room that only grows: every corner is written, so
         // nothing needs clearing first. The sprites' two triangles a quad are the same every frame and
         // are kept written as far as the most sprites drawn so far.
         const std::size_t sprites = particleDepths_.size();
+        if (sprites == 0) continue;
         if (spriteVertices_.size() < sprites * 4) spriteVertices_.resize(sprites * 4);
         for (std::size_t q = spriteIndices_.size() / 6; q < sprites; ++q) {
             const auto base = static_cast<std::uint32_t>(q * 4);
@@ -644,7 +664,7 @@ void Renderer::DrawParticles(const View& view) {
             const bool local = system->main.simulationSpace == ParticleSimulationSpace::Local;
             const Vector3 c =
                 local ? system->transform().LocalToWorldMatrix().MultiplyPoint3x4(p.position) : p.position;
-            const float h = system->SizeOf(p) * 0.5f;
+            const float h = ref.half;
             const Vector3 r = view.right * h;
             const Vector3 up = view.up * h;
             const Color32 color = system->ColorOf(p);

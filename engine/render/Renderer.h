@@ -239,8 +239,12 @@ private:
     std::vector<std::pair<float, const ParticleSystem*>> particleOrder_;
     struct ParticleRef {
         float depth;
+        /// Half the sprite's side, worked out once for the view's test and the corners.
+        float half;
         const ParticleSystem* system;
         int index;
+        /// Where it was listed: sprites at one depth keep that order, whatever else is left out.
+        std::uint32_t order;
     };
     std::vector<ParticleRef> particleDepths_;
     /// Particle sprites' corners, and their triangles written once for as many sprites as drawn so far.

@@ -385,6 +385,52 @@ TEST_F(RenderFrameTest, ParticlesAreSoftRoundSpotsThatFadeOverTheirLife) {
     EXPECT_LT(faded.GetPixel(cx, cy).r, fresh.GetPixel(cx, cy).r * 6 / 10) << "fading out with its age";
 }
 
+TEST_F(RenderFrameTest, SpritesOutsideTheViewAreLeftOutAndSpritesAtOneDepthLieInTheOrderTheyCame) {
+    auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+    MakeCamera({0.0f, 0.0f, -10.0f}, target);
+    const auto still = [](const char* name, Vector3 at) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(at);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->main.startSpeed = 0.0f;
+        ps->main.startSize = 2.0f;
+        ps->main.startLifetime = 100.0f;
+        ps->main.maxParticles = 100;
+        ps->main.simulationSpace = ParticleSimulationSpace::World;
+        ps->emission.rateOverTime = 0.0f;
+        ps->shape.enabled = false;
+        return ps;
+    };
+    // Forty red sprites on one spot and a green one last: all at one depth, so the green lies on top. More
+    // sprites than a sort takes one by one, so an order kept by chance would not do.
+    ParticleSystem* near = still("Near", Vector3::zero());
+    ParticleSystem::EmitParams red, green;
+    red.startColor = Color::red();
+    green.startColor = Color::green();
+    near->Emit(red, 40);
+    near->Emit(green, 1);
+    // Sprites of the same look at the same depth, far off to the side, and one behind the camera.
+    ParticleSystem* aside = still("Aside", {500.0f, 0.0f, 0.0f});
+    aside->Emit(red, 30);
+    ParticleSystem* behind = still("Behind", {0.0f, 0.0f, -30.0f});
+    behind->Emit(red, 5);
+
+    const Texture2D withOthers = Draw(target);
+    const int triangles = renderer().Stats().triangles;
+    const Color32 heart = withOthers.GetPixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(heart.g, 200) << "the last sprite on top";
+    EXPECT_LT(heart.r, 60);
+    EXPECT_EQ(triangles, 41 * 2) << "only the sprites in view are written";
+
+    aside->Clear();
+    behind->Clear();
+    const Texture2D alone = Draw(target);
+    EXPECT_EQ(renderer().Stats().triangles, triangles);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(withOthers.GetPixel(x, y), alone.GetPixel(x, y)) << x << "," << y;
+}
+
 TEST_F(RenderFrameTest, ShadowsDarkenOnlyWhatReceivesThem) {
     struct Case {
         const char* name;
