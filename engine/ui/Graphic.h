@@ -47,6 +47,7 @@ private:
     std::uint64_t drawKey_ = 0;
     std::uint64_t drawKeyPass_ = 0;
     std::uint64_t drawnVersion_ = 0;  // its transform's version in that pass
+    float drawnAlpha_ = 1.0f;         // the fade of the groups above it in that pass
 };
 
 }  // namespace engine

@@ -323,12 +323,16 @@ void UiSystem::Lay(RectTransform& rt, const Rect* parentRect, float alpha, UiSta
             h.Add(version);
             h.Add(own);
         }
-        h.Add(alpha);
+        // Whether the groups above leave anything to draw; how much they fade it is the graphic's own part,
+        // so that a fading banner overwrites its graphics where they stand.
+        h.Add(alpha > 0.0f);
         h.Add(drawn);
         if (drawn) {
             // The graphic's own part, kept on it for the canvas's writing in this pass.
             UiStateHash drawnFrom;
             drawnFrom.Add(own);
+            drawnFrom.Add(alpha);
+            g->drawnAlpha_ = alpha;
             g->AddDrawState(drawnFrom, rt, own);
             for (int e = 0; e < s.effectCount; ++e) {
                 const Shadow* sh = s.effects[e];
@@ -427,7 +431,6 @@ void UiSystem::WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effect
         segment.firstVertex = static_cast<std::uint32_t>(firstVertex);
         segment.firstIndex = static_cast<std::uint32_t>(firstIndex);
         segment.clip = clip;
-        segment.alpha = alpha;
         segment.clipped = clipped;
     }
     // The segment's counts, once the graphic is written.
@@ -507,7 +510,7 @@ bool UiSystem::Patch(CanvasCache& cache) {
         writer_.SetTarget(patchList_);
         // A graphic with nothing below it may have moved since.
         WriteGraphic(*g, *rt, s.effects, s.effectCount, LocalToScreen(*rt, cache.toScreen, cache.projective),
-                     cache.projective, segment.alpha, segment.clipped, segment.clip);
+                     cache.projective, g->drawnAlpha_, segment.clipped, segment.clip);
         writer_.ClearEffect();
         const bool fits = patchList_.vertices.size() == segment.vertexCount &&
                           patchList_.indices.size() == segment.indexCount && kept.steps == patchSteps_;

@@ -130,7 +130,6 @@ private:
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
         Rect clip;
-        float alpha = 1.0f;
         bool clipped = false;
     };
     /// What one root canvas wrote, and the state it wrote it from.

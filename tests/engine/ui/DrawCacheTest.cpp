@@ -273,6 +273,8 @@ TEST_F(DrawCache, AGraphicThatStillFitsWhereItStoodIsOverwrittenThereAndMatchesA
              panel->anchoredPosition = {30, 0};
          },
          false},
+        // A fade is each graphic's own change: the panel's, the text's with its shadow, the icon's, the rows'.
+        {"a group's alpha", [this] { group->alpha = 0.5f; }, true},
     };
     UiSystem& ui = Ui();
     for (const Case& c : cases) {
@@ -286,6 +288,29 @@ TEST_F(DrawCache, AGraphicThatStillFitsWhereItStoodIsOverwrittenThereAndMatchesA
         EXPECT_EQ(ui.CanvasBuildCount(), builds + 1) << "the HUD canvas alone is written again";
         EXPECT_EQ(ui.CanvasPatchCount(), patches + (c.overwritten ? 1 : 0));
         EXPECT_FALSE(SameLists(before, ui.DrawList())) << "the draw list shows the change";
+        EXPECT_TRUE(SameAsWrittenAnew()) << "overwritten and rewritten triangles differ";
+    }
+}
+
+TEST_F(DrawCache, AFadingGroupIsOverwrittenFrameByFrameAndWrittenWholeWhereItMeetsOrLeavesNothing) {
+    enum class Written { Nothing, Overwritten, Whole };
+    struct Step {
+        float alpha;
+        Written written;
+    };
+    // Faded out, nothing under the group is written; faded in again, it all is.
+    const Step steps[] = {{0.9f, Written::Overwritten}, {0.6f, Written::Overwritten}, {0.3f, Written::Overwritten},
+                          {0.0f, Written::Whole},       {0.0f, Written::Nothing},     {0.4f, Written::Whole},
+                          {0.8f, Written::Overwritten}, {0.8f, Written::Nothing},     {1.0f, Written::Overwritten}};
+    UiSystem& ui = Ui();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.alpha);
+        const long builds = ui.CanvasBuildCount();
+        const long patches = ui.CanvasPatchCount();
+        group->alpha = step.alpha;
+        Frame();
+        EXPECT_EQ(ui.CanvasBuildCount() - builds, step.written == Written::Nothing ? 0 : 1);
+        EXPECT_EQ(ui.CanvasPatchCount() - patches, step.written == Written::Overwritten ? 1 : 0);
         EXPECT_TRUE(SameAsWrittenAnew()) << "overwritten and rewritten triangles differ";
     }
 }
