@@ -108,8 +108,7 @@ template <typename V>
 bool SpriteInPlanes(const V& view, const Vector3& center, float half) {
     const float reach = std::fabs(half) * 1.4143f * 1.001f + 1e-3f;
     for (int i = 0; i < 6; ++i)
-        if (view.planeX[i] * center.x + view.planeY[i] * center.y + view.planeZ[i] * center.z + view.planeW[i] <
-            -reach)
+        if (view.planeX[i] * center.x + view.planeY[i] * center.y + view.planeZ[i] * center.z + view.planeW[i] < -reach)
             return false;
     return true;
 }
@@ -636,8 +635,8 @@ void Renderer::DrawParticles(const View& view) {
                 const float half = system->SizeOf(living[i]) * 0.5f;
                 // A sprite wholly outside the view would give no pixel: on a long level most of them are.
                 if (!SpriteInPlanes(view, c, half)) continue;
-                particleDepths_.push_back({Vector3::Dot(c - view.position, view.forward), half, system,
-                                           static_cast<int>(i), listed++});
+                particleDepths_.push_back(
+                    {Vector3::Dot(c - view.position, view.forward), half, system, static_cast<int>(i), listed++});
             }
         }
         first = end;

@@ -427,8 +427,7 @@ TEST_F(RenderFrameTest, SpritesOutsideTheViewAreLeftOutAndSpritesAtOneDepthLieIn
     const Texture2D alone = Draw(target);
     EXPECT_EQ(renderer().Stats().triangles, triangles);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            ASSERT_EQ(withOthers.GetPixel(x, y), alone.GetPixel(x, y)) << x << "," << y;
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(withOthers.GetPixel(x, y), alone.GetPixel(x, y)) << x << "," << y;
 }
 
 TEST_F(RenderFrameTest, ShadowsDarkenOnlyWhatReceivesThem) {
