@@ -177,14 +177,14 @@ void UiSystem::RebuildAll() {
     Rebuild();
 }
 
-void UiSystem::Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt) {
+void UiSystem::Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt, const Matrix4x4& toScreen) {
     const Rect screen{0, 0, static_cast<float>(UiScreen::Width()), static_cast<float>(UiScreen::Height())};
     cache.list.Clear();
     cache.segments.clear();
     writer_.SetTarget(cache.list);
     writer_.BeginPass();
     writing_ = &cache;
-    cache.toScreen = canvas.WorldToScreenMatrix();
+    cache.toScreen = toScreen;
     cache.projective = canvas.renderMode == RenderMode::WorldSpace;
     Visit(rt, 1.0f, false, screen, cache.toScreen, cache.projective);
     writing_ = nullptr;
@@ -208,7 +208,9 @@ void UiSystem::Rebuild() {
             continue;
         }
         UiStateHash hash;
-        hash.Add(c->WorldToScreenMatrix());
+        // Worked out once: a world-space canvas's goes through its camera.
+        const Matrix4x4 toScreen = c->WorldToScreenMatrix();
+        hash.Add(toScreen);
         hash.Add(UiScreen::Width());
         hash.Add(UiScreen::Height());
         changed_.clear();
@@ -218,7 +220,7 @@ void UiSystem::Rebuild() {
         const bool standing = cache.built && cache.key == hash.Value() && !layFresh_ &&
                               !UiMeshWriter::Resized(cache.textures, cache.textureCount);
         cache.key = hash.Value();
-        if (!standing || (!changed_.empty() && !Patch(cache))) Build(cache, *c, *rt);
+        if (!standing || (!changed_.empty() && !Patch(cache))) Build(cache, *c, *rt, toScreen);
     }
     changed_.clear();
     // A text with new glyphs can grow its font's atlas, which moves the texture
@@ -230,7 +232,7 @@ void UiSystem::Rebuild() {
             auto* rt = RectTransform::Of(c->gameObject());
             CanvasCache* cache = rt ? &CacheOf(*c) : nullptr;
             if (!cache || !UiMeshWriter::Resized(cache->textures, cache->textureCount)) continue;
-            Build(*cache, *c, *rt);
+            Build(*cache, *c, *rt, c->WorldToScreenMatrix());
             again = true;
         }
         if (!again) break;

@@ -164,7 +164,7 @@ private:
     void WriteGraphic(Graphic& g, RectTransform& rt, Shadow* const* effects, int effectCount,
                       const Matrix4x4& localToScreen, bool projective, float alpha, bool clipped, const Rect& clip);
     CanvasCache& CacheOf(const Canvas& canvas);
-    void Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt);
+    void Build(CanvasCache& cache, Canvas& canvas, RectTransform& rt, const Matrix4x4& toScreen);
     /// Writes the graphics of changed_ over their triangles in the canvas's list; false, with the list
     /// left to be written whole, when one of them no longer fits where it stood.
     bool Patch(CanvasCache& cache);
