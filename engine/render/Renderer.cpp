@@ -102,17 +102,6 @@ bool BoxInPlanes(const float* xs, const float* ys, const float* zs, const float*
     return true;
 }
 
-/// Whether a camera-facing square of half side `half` around `center` may reach inside all six planes. Its
-/// corners lie within half·√2 of the centre; the margin keeps a sprite whose corner rounds onto a plane.
-template <typename V>
-bool SpriteInPlanes(const V& view, const Vector3& center, float half) {
-    const float reach = std::fabs(half) * 1.4143f * 1.001f + 1e-3f;
-    for (int i = 0; i < 6; ++i)
-        if (view.planeX[i] * center.x + view.planeY[i] * center.y + view.planeZ[i] * center.z + view.planeW[i] < -reach)
-            return false;
-    return true;
-}
-
 bool LayerVisible(int cullingMask, int layer) {
     return layer < 0 || layer > 31 || (static_cast<unsigned>(cullingMask) & (1u << layer)) != 0;
 }
@@ -357,6 +346,15 @@ bool Renderer::Visible(const View& view, const Bounds& local, const Matrix4x4& m
 bool Renderer::Visible(const View& view, const Placed& placed) {
     return BoxInPlanes(view.planeX, view.planeY, view.planeZ, view.planeW, placed.center, placed.ex, placed.ey,
                        placed.ez);
+}
+
+bool Renderer::SpriteVisible(const View& view, const Vector3& center, float half) {
+    // Its corners lie within half·√2 of the centre; the margin keeps a sprite whose corner rounds onto a plane.
+    const float reach = std::fabs(half) * 1.4143f * 1.001f + 1e-3f;
+    for (int i = 0; i < 6; ++i)
+        if (view.planeX[i] * center.x + view.planeY[i] * center.y + view.planeZ[i] * center.z + view.planeW[i] < -reach)
+            return false;
+    return true;
 }
 
 const Renderer::Placed& Renderer::PlacedOf(std::size_t i) {
@@ -634,7 +632,7 @@ void Renderer::DrawParticles(const View& view) {
                 const Vector3 c = local ? toWorld.MultiplyPoint3x4(living[i].position) : living[i].position;
                 const float half = system->SizeOf(living[i]) * 0.5f;
                 // A sprite wholly outside the view would give no pixel: on a long level most of them are.
-                if (!SpriteInPlanes(view, c, half)) continue;
+                if (!SpriteVisible(view, c, half)) continue;
                 particleDepths_.push_back(
                     {Vector3::Dot(c - view.position, view.forward), half, system, static_cast<int>(i), listed++});
             }

@@ -170,6 +170,8 @@ private:
     static constexpr std::size_t kRenderersAhead = 8;
     static bool Visible(const View& view, const Bounds& local, const Matrix4x4& model);
     static bool Visible(const View& view, const Placed& placed);
+    /// Whether a camera-facing square of half side `half` around `center` may reach inside the view.
+    static bool SpriteVisible(const View& view, const Vector3& center, float half);
     int LodLevelOf(const MeshRenderer* renderer) const;
     void ComputeLodLevels(const Camera& camera, const View& view);
     void SetModel(const Matrix4x4& model);

@@ -31,6 +31,19 @@ protected:
         cam->targetTexture = {};
         return cam;
     }
+    /// Particles that stand where they are emitted, at `at`, until they are old.
+    static ParticleSystem* StillParticles(const char* name, Vector3 at, float size, float lifetime) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(at);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->main.startSpeed = 0.0f;
+        ps->main.startSize = size;
+        ps->main.startLifetime = lifetime;
+        ps->main.simulationSpace = ParticleSimulationSpace::World;
+        ps->emission.rateOverTime = 0.0f;
+        ps->shape.enabled = false;
+        return ps;
+    }
     void Frame(const UiDrawList* ui = nullptr) {
         renderer().BeginFrame(kWidth, kHeight);
         renderer().RenderWorld(world);
@@ -360,13 +373,7 @@ TEST_F(RenderFrameTest, WindowEventsReachTheHookAndTheApplication) {
 TEST_F(RenderFrameTest, ParticlesAreSoftRoundSpotsThatFadeOverTheirLife) {
     auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
     MakeCamera({0.0f, 0.0f, -10.0f}, target);
-    auto* ps = GameObject::Create("Puff")->AddComponent<ParticleSystem>();
-    ps->main.startSpeed = 0.0f;
-    ps->main.startSize = 4.0f;
-    ps->main.startLifetime = 1.0f;
-    ps->main.simulationSpace = ParticleSimulationSpace::World;
-    ps->emission.rateOverTime = 0.0f;
-    ps->shape.enabled = false;
+    ParticleSystem* ps = StillParticles("Puff", Vector3::zero(), 4.0f, 1.0f);
     ps->colorOverLifetime.enabled = true;
     ps->colorOverLifetime.start = ps->colorOverLifetime.middle = Color::white();
     ps->colorOverLifetime.end = Color(1, 1, 1, 0);
@@ -388,19 +395,7 @@ TEST_F(RenderFrameTest, ParticlesAreSoftRoundSpotsThatFadeOverTheirLife) {
 TEST_F(RenderFrameTest, SpritesOutsideTheViewAreLeftOutAndSpritesAtOneDepthLieInTheOrderTheyCame) {
     auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
     MakeCamera({0.0f, 0.0f, -10.0f}, target);
-    const auto still = [](const char* name, Vector3 at) {
-        GameObject* go = GameObject::Create(name);
-        go->transform().SetPosition(at);
-        auto* ps = go->AddComponent<ParticleSystem>();
-        ps->main.startSpeed = 0.0f;
-        ps->main.startSize = 2.0f;
-        ps->main.startLifetime = 100.0f;
-        ps->main.maxParticles = 100;
-        ps->main.simulationSpace = ParticleSimulationSpace::World;
-        ps->emission.rateOverTime = 0.0f;
-        ps->shape.enabled = false;
-        return ps;
-    };
+    const auto still = [](const char* name, Vector3 at) { return StillParticles(name, at, 2.0f, 100.0f); };
     // Forty red sprites on one spot and a green one last: all at one depth, so the green lies on top. More
     // sprites than a sort takes one by one, so an order kept by chance would not do.
     ParticleSystem* near = still("Near", Vector3::zero());

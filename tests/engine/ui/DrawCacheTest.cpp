@@ -89,6 +89,31 @@ protected:
         return SameLists(kept, Ui().DrawList());
     }
 
+    /// A sprite with a texture of its own, which the HUD's images do not share.
+    static std::shared_ptr<Sprite> SpriteOfItsOwn() {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->texture.Set(std::make_shared<Texture2D>(4, 4));
+        return sprite;
+    }
+
+    /// On a fresh screen, one change and the frame after it: the HUD canvas alone is written again, and the
+    /// draw list shows the change as writing everything anew does. Gives how many canvases that frame only
+    /// overwrote.
+    long ChangedFrame(const std::function<void()>& change) {
+        FreshScreen();
+        UiSystem& ui = Ui();
+        const UiDrawList before = ui.DrawList();
+        const long builds = ui.CanvasBuildCount();
+        const long patches = ui.CanvasPatchCount();
+        change();
+        Frame();
+        const long overwritten = ui.CanvasPatchCount() - patches;
+        EXPECT_EQ(ui.CanvasBuildCount(), builds + 1) << "the HUD canvas alone is written again";
+        EXPECT_FALSE(SameLists(before, ui.DrawList())) << "the draw list shows the change";
+        EXPECT_TRUE(SameAsWrittenAnew()) << "kept and rewritten triangles differ";
+        return overwritten;
+    }
+
     GameObject* backRoot = nullptr;
     GameObject* hudRoot = nullptr;
     RectTransform* panel = nullptr;
@@ -101,8 +126,7 @@ protected:
 };
 
 TEST_F(DrawCache, EachChangeShownWritesItsCanvasOnceAndMatchesAFullRebuild) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture.Set(std::make_shared<Texture2D>(4, 4));
+    const auto sprite = SpriteOfItsOwn();
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -157,14 +181,7 @@ TEST_F(DrawCache, EachChangeShownWritesItsCanvasOnceAndMatchesAFullRebuild) {
     UiSystem& ui = Ui();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshScreen();
-        const UiDrawList before = ui.DrawList();
-        const long builds = ui.CanvasBuildCount();
-        c.change();
-        Frame();
-        EXPECT_EQ(ui.CanvasBuildCount(), builds + 1) << "the HUD canvas alone is written again";
-        EXPECT_FALSE(SameLists(before, ui.DrawList())) << "the draw list shows the change";
-        EXPECT_TRUE(SameAsWrittenAnew()) << "kept and rewritten triangles differ";
+        ChangedFrame(c.change);
         const long rewritten = ui.CanvasBuildCount();
         Frame();
         EXPECT_EQ(ui.CanvasBuildCount(), rewritten) << "the next frame writes nothing";
@@ -232,8 +249,7 @@ TEST_F(DrawCache, ACanvasWrittenAgainCopiesTheGraphicsThatShowWhatTheyShowedBefo
 }
 
 TEST_F(DrawCache, AGraphicThatStillFitsWhereItStoodIsOverwrittenThereAndMatchesAFullRebuild) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture.Set(std::make_shared<Texture2D>(4, 4));
+    const auto sprite = SpriteOfItsOwn();
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -276,19 +292,9 @@ TEST_F(DrawCache, AGraphicThatStillFitsWhereItStoodIsOverwrittenThereAndMatchesA
         // A fade is each graphic's own change: the panel's, the text's with its shadow, the icon's, the rows'.
         {"a group's alpha", [this] { group->alpha = 0.5f; }, true},
     };
-    UiSystem& ui = Ui();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshScreen();
-        const UiDrawList before = ui.DrawList();
-        const long builds = ui.CanvasBuildCount();
-        const long patches = ui.CanvasPatchCount();
-        c.change();
-        Frame();
-        EXPECT_EQ(ui.CanvasBuildCount(), builds + 1) << "the HUD canvas alone is written again";
-        EXPECT_EQ(ui.CanvasPatchCount(), patches + (c.overwritten ? 1 : 0));
-        EXPECT_FALSE(SameLists(before, ui.DrawList())) << "the draw list shows the change";
-        EXPECT_TRUE(SameAsWrittenAnew()) << "overwritten and rewritten triangles differ";
+        EXPECT_EQ(ChangedFrame(c.change), c.overwritten ? 1 : 0) << "overwritten in place";
     }
 }
 
