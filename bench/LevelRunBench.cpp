@@ -2,6 +2,7 @@
 // faster than real time the game runs it; and how long a level takes to load
 // until its player car is in.
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,7 @@ BENCHMARK(BM_LevelRunWithGasHeld)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)
 /// how many allocated, and how many of those had no coin taken in them.
 struct CountedRun {
     long long frames = 0, allocating = 0, otherAllocating = 0;
+    double seconds = 0;  // wall time of the counted frames
 
     /// Called with the timing running; only the counted frames are timed.
     void Run(benchmark::State& state, BootedGame& game, LevelController& level, bool trace) {
@@ -127,6 +129,7 @@ struct CountedRun {
         InputController::SetGasInput(true);
         game.Frames(30);  // past the start, when every object has had its first frame
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         int n = 0;
         while (n < kMaxRunFrames && level.gameState != GameState::GameOver && !PastTheGoal(level)) {
             const long long before = test_support::AllocationCount().load();
@@ -145,11 +148,15 @@ struct CountedRun {
             otherAllocating += allocated && level.CoinsCombined() == coins ? 1 : 0;
             ++n;
         }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         frames += n;
         InputController::ResetInput();
         state.ResumeTiming();
     }
+
+    /// Game seconds per wall second of the counted frames.
+    double TimesRealTime() const { return seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0; }
 
     void Report(benchmark::State& state) const {
         const auto per = [&](long long v) { return static_cast<double>(v) / static_cast<double>(state.iterations()); };
@@ -168,7 +175,7 @@ bool TracesAllocations() { return std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != 
 // The campaign level with the most zones (a boost pad, a steady push on the car, a drifter in the
 // sky and three keys) run with the gas held: its speed, and the running frames that allocated,
 // all of them and those without a coin taken in them (level 0, without zones, is the measure).
-void BM_ZoneLevelRun(benchmark::State& state) {
+CountedRun PlayCountedRuns(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const bool trace = TracesAllocations();
     BootedGame game;
@@ -184,7 +191,10 @@ void BM_ZoneLevelRun(benchmark::State& state) {
     state.counters["keys_found"] = SecretCollectibleManager::Instance
                                        ? static_cast<double>(SecretCollectibleManager::Instance->KeysFoundThisRun())
                                        : 0;
+    return run;
 }
+
+void BM_ZoneLevelRun(benchmark::State& state) { PlayCountedRuns(state); }
 BENCHMARK(BM_ZoneLevelRun)->Arg(0)->Arg(19)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_LevelLoad(benchmark::State& state) {
@@ -272,13 +282,24 @@ BENCHMARK(BM_EightComputerCarsRun)->Arg(16)->Unit(benchmark::kMillisecond)->Iter
 }  // namespace
 
 // Levels with computer-driven cars, counted as the zone levels are: races against three computer
-// drivers (GON 4, 16) and the two police levels (GON 17 and 38: a follow car and a ram each); level 0
-// is the measure.
-void BM_ComputerCarLevelRun(benchmark::State& state) { BM_ZoneLevelRun(state); }
+// drivers (GON 4, 8, 16, 23) and the two police levels (GON 17 and 38: a follow car and a ram each);
+// level 0 is the measure. Each level after it reports its multiple of real time as a share of level 0's
+// (`of_level0`, from the counted frames' wall time), when level 0 ran before it in this process.
+void BM_ComputerCarLevelRun(benchmark::State& state) {
+    static double levelZero = 0;
+    const double x = PlayCountedRuns(state).TimesRealTime();
+    if (state.range(0) == 0) {
+        levelZero = x;
+    } else if (levelZero > 0) {
+        state.counters["of_level0"] = x / levelZero;
+    }
+}
 BENCHMARK(BM_ComputerCarLevelRun)
     ->Arg(0)
     ->Arg(4)
+    ->Arg(8)
     ->Arg(16)
+    ->Arg(23)
     ->Arg(17)
     ->Arg(38)
     ->Unit(benchmark::kMillisecond)
