@@ -3,6 +3,7 @@
 // until its player car is in.
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,7 +121,7 @@ BENCHMARK(BM_LevelRunWithGasHeld)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)
 /// how many allocated, and how many of those had no coin taken in them.
 struct CountedRun {
     long long frames = 0, allocating = 0, otherAllocating = 0;
-    double seconds = 0;  // wall time of the counted frames
+    double seconds = 0, cpuSeconds = 0;  // wall time and this thread's CPU time of the counted frames
 
     /// Called with the timing running; only the counted frames are timed.
     void Run(benchmark::State& state, BootedGame& game, LevelController& level, bool trace) {
@@ -130,6 +131,7 @@ struct CountedRun {
         game.Frames(30);  // past the start, when every object has had its first frame
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         int n = 0;
         while (n < kMaxRunFrames && level.gameState != GameState::GameOver && !PastTheGoal(level)) {
             const long long before = test_support::AllocationCount().load();
@@ -149,14 +151,25 @@ struct CountedRun {
             ++n;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
         state.PauseTiming();
         frames += n;
         InputController::ResetInput();
         state.ResumeTiming();
     }
 
-    /// Game seconds per wall second of the counted frames.
+    /// Game seconds per second of the counted frames: of wall time, and of CPU time (as `x_realtime`,
+    /// which the benchmark library divides by CPU time; wall time also holds what the machine took away).
     double TimesRealTime() const { return seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0; }
+    double TimesRealTimeOfCpu() const {
+        return cpuSeconds > 0 ? static_cast<double>(frames) / 60.0 / cpuSeconds : 0;
+    }
+
+    static double ThreadCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
 
     void Report(benchmark::State& state) const {
         const auto per = [&](long long v) { return static_cast<double>(v) / static_cast<double>(state.iterations()); };
@@ -283,15 +296,18 @@ BENCHMARK(BM_EightComputerCarsRun)->Arg(16)->Unit(benchmark::kMillisecond)->Iter
 
 // Levels with computer-driven cars, counted as the zone levels are: races against three computer
 // drivers (GON 4, 8, 16, 23) and the two police levels (GON 17 and 38: a follow car and a ram each);
-// level 0 is the measure. Each level after it reports its multiple of real time as a share of level 0's
-// (`of_level0`, from the counted frames' wall time), when level 0 ran before it in this process.
+// level 0 is the measure. Each level after it reports its multiple of real time as a share of level 0's,
+// when level 0 ran before it in this process: of CPU time as `x_realtime` is (`of_level0`), and of wall
+// time (`of_level0_wall`).
 void BM_ComputerCarLevelRun(benchmark::State& state) {
-    static double levelZero = 0;
-    const double x = PlayCountedRuns(state).TimesRealTime();
+    static double levelZeroCpu = 0, levelZeroWall = 0;
+    const CountedRun run = PlayCountedRuns(state);
     if (state.range(0) == 0) {
-        levelZero = x;
-    } else if (levelZero > 0) {
-        state.counters["of_level0"] = x / levelZero;
+        levelZeroCpu = run.TimesRealTimeOfCpu();
+        levelZeroWall = run.TimesRealTime();
+    } else if (levelZeroCpu > 0 && levelZeroWall > 0) {
+        state.counters["of_level0"] = run.TimesRealTimeOfCpu() / levelZeroCpu;
+        state.counters["of_level0_wall"] = run.TimesRealTime() / levelZeroWall;
     }
 }
 BENCHMARK(BM_ComputerCarLevelRun)
