@@ -3,9 +3,9 @@
 // until its player car is in.
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
@@ -161,9 +161,7 @@ struct CountedRun {
     /// Game seconds per second of the counted frames: of wall time, and of CPU time (as `x_realtime`,
     /// which the benchmark library divides by CPU time; wall time also holds what the machine took away).
     double TimesRealTime() const { return seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0; }
-    double TimesRealTimeOfCpu() const {
-        return cpuSeconds > 0 ? static_cast<double>(frames) / 60.0 / cpuSeconds : 0;
-    }
+    double TimesRealTimeOfCpu() const { return cpuSeconds > 0 ? static_cast<double>(frames) / 60.0 / cpuSeconds : 0; }
 
     static double ThreadCpuSeconds() {
         timespec t{};
