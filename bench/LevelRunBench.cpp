@@ -183,9 +183,8 @@ struct CountedRun {
 // SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in a running frame.
 bool TracesAllocations() { return std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr; }
 
-// The campaign level with the most zones (a boost pad, a steady push on the car, a drifter in the
-// sky and three keys) run with the gas held: its speed, and the running frames that allocated,
-// all of them and those without a coin taken in them (level 0, without zones, is the measure).
+/// Each iteration loads the level `state.range(0)` and plays one counted run with the gas held; the
+/// counters go to `state`, and the runs' sums come back.
 CountedRun PlayCountedRuns(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const bool trace = TracesAllocations();
@@ -205,6 +204,9 @@ CountedRun PlayCountedRuns(benchmark::State& state) {
     return run;
 }
 
+// The campaign level with the most zones (a boost pad, a steady push on the car, a drifter in the
+// sky and three keys) run with the gas held: its speed, and the running frames that allocated,
+// all of them and those without a coin taken in them (level 0, without zones, is the measure).
 void BM_ZoneLevelRun(benchmark::State& state) { PlayCountedRuns(state); }
 BENCHMARK(BM_ZoneLevelRun)->Arg(0)->Arg(19)->Unit(benchmark::kMillisecond)->Iterations(2);
 
