@@ -17,6 +17,7 @@
 #include "engine/input/SdlInputBackend.h"
 #include "engine/math/Random.h"
 #include "engine/particles/ParticleSystemManager.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlWindow.h"
 #include "engine/runtime/Application.h"
@@ -76,7 +77,11 @@ GameSession::GameSession(const Options& options) : previousResourceRoot_(engine:
     }
     if (options.audio) audio_ = std::make_unique<engine::AudioSystem>(*world_, *options.audio);
     if (options.particles) particles_ = std::make_unique<engine::ParticleSystemManager>(*world_);
-    if (options.physics) physics_ = std::make_unique<engine::PhysicsWorld>(*world_);
+    if (options.physics) {
+        // Before Bullet makes anything: its own arrays then come back from kept blocks while a level runs.
+        engine::BulletHeap::Install();
+        physics_ = std::make_unique<engine::PhysicsWorld>(*world_);
+    }
     world_->Scenes().SetSource(std::make_unique<engine::JsonSceneSource>(resources));
     if (window_) capture_ = std::make_unique<WindowCapture>(*window_, *world_);
     // Without a window the UI lays out (tests press its buttons) but writes no triangles.

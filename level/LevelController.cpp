@@ -18,6 +18,7 @@
 #include "core/PlayfabDataManager.h"
 #include "core/PlayfabManager.h"
 #include "engine/graphics/QualitySettings.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/GameObject.h"
@@ -476,6 +477,8 @@ void LevelController::Update() {
         // A paused frame has no rate to count; it would divide by zero.
         if (dt > 0) UpdateCumulativeMovingAverageFPS(1.0f / dt);
     }
+    // The load and the waiting used Bullet's kept blocks: room again for the pairs the run makes.
+    if (gameState == GameState::NotStarted) engine::BulletHeap::Refill();
     if (gameState == GameState::NotStarted && !ShouldUseCountdown()) {
         if (InputController::IsGasDown() || InputController::IsBrakeDown() || InputController::IsFlipBackwardDown() ||
             InputController::IsFlipForwardDown()) {

@@ -8,6 +8,7 @@
 #include "core/MyLog.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -92,7 +93,11 @@ engine::Routine RampCreator::LateCreateRamp() {
     co_await engine::WaitForNextFrame{};
     const int order = CreationOrderNumber();
     for (int i = 0; i < order; ++i) co_await engine::WaitForNextFrame{};
-    if (CreateRamp()) IsRampCreated = true;
+    if (CreateRamp()) {
+        IsRampCreated = true;
+        // The ramp's colliders took Bullet's kept blocks: room again for the pairs the run makes.
+        engine::BulletHeap::Refill();
+    }
 }
 
 LevelPath* RampCreator::FindLevelPath() {
