@@ -15,6 +15,7 @@
 #include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
@@ -32,6 +33,8 @@ namespace {
 class BootedGame {
 public:
     BootedGame() {
+        // A block Bullet has to take from the heap counts (and is traced) as any other allocation.
+        engine::BulletHeap::SetMissHook([](std::size_t size) { std::free(test_support::CountedAllocate(size)); });
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder_ = pattern;
         app::GameSession::Options options;

@@ -36,6 +36,7 @@
 #include "core/LevelDataBaker.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/FrameProfile.h"
 #include "engine/scene/World.h"
@@ -310,6 +311,8 @@ int Usage(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A block Bullet has to take from the heap counts (and is traced) as any other allocation.
+    engine::BulletHeap::SetMissHook([](std::size_t size) { std::free(test_support::CountedAllocate(size)); });
     std::vector<int> only;
     std::string scriptsPath;
     std::string baselinePath = LEVELSUITE_BASELINE;

@@ -22,6 +22,7 @@
 #include "core/LevelDataBaker.h"
 #include "engine/data/Resources.h"
 #include "engine/io/TempDataFolder.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/ComponentPool.h"
 #include "engine/scene/World.h"
@@ -121,10 +122,13 @@ Counted DriveCampaignLevel(int gon, bool fromStart, LevelCheckReport::Level& res
     o.resourceDir = SIDESTUNT_RESOURCE_DIR;
     o.dataDir = (data.Path() / "run").string();
     o.maxSeconds = 60;
+    // A block Bullet had to take from the heap counts (and is traced) as any other allocation.
+    engine::BulletHeap::SetMissHook([](std::size_t size) { std::free(test_support::CountedAllocate(size)); });
     FrameCounter counter(fromStart);
     o.onFrame = [&](engine::World& world) { counter.AfterFrame(world); };
     result = LevelDrive::Run(gon, script, o);
     test_support::TraceAllocations() = false;
+    engine::BulletHeap::SetMissHook(nullptr);
     return counter.counted;
 }
 
