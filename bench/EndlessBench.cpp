@@ -20,6 +20,7 @@
 #include "app/LevelLauncher.h"
 #include "core/GameLayers.h"
 #include "core/PlayfabDataManager.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -186,6 +187,8 @@ struct EndlessGame {
     /// `biomes`: the cinematic pieces and their biome changes come on the road too, as the level ships;
     /// without them the generated road alone.
     explicit EndlessGame(bool biomes = false) {
+        // A block Bullet has to take from the heap counts (and is traced) as any other allocation.
+        engine::BulletHeap::SetMissHook([](std::size_t size) { std::free(test_support::CountedAllocate(size)); });
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         dialogs_.reserve(4);
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-endless-XXXXXX").string();

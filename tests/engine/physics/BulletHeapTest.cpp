@@ -1,12 +1,12 @@
 // Bullet's own memory: freed blocks come back by size class, what cannot be served is counted as a miss,
 // and every block stays a plain malloc block whoever frees it.
-#include "engine/physics/BulletHeap.h"
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <LinearMath/btAlignedAllocator.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
+
+#include "engine/physics/BulletHeap.h"
 
 namespace engine::test {
 namespace {
