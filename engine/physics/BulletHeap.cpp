@@ -61,11 +61,12 @@ int ClassFor(std::size_t size) {
     return static_cast<int>(std::bit_width(size - 1)) - SmallestShift;
 }
 
-// The largest class a block of `usable` bytes can serve; -1 for none.
+// The largest class a block of `usable` bytes can serve; -1 for none. A block of twice the largest
+// class or more is not kept: no request it could serve would come to it (a dispatcher's pools of
+// several MB, made once for each physics world).
 int ClassHolding(std::size_t usable) {
-    if (usable < ClassBytes(0)) return -1;
-    const int c = static_cast<int>(std::bit_width(usable)) - 1 - SmallestShift;
-    return c < Classes ? c : Classes - 1;
+    if (usable < ClassBytes(0) || usable >= 2 * Largest) return -1;
+    return static_cast<int>(std::bit_width(usable)) - 1 - SmallestShift;
 }
 
 void Keep(Heap& heap, int c, void* block) {

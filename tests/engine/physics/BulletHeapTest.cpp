@@ -48,12 +48,21 @@ TEST_F(BulletHeapTest, AFreedBlockIsHandedOutAgainForAnySizeOfItsClass) {
 }
 
 TEST_F(BulletHeapTest, WhatNoKeptBlockServesIsAMissOfItsClassSize) {
-    // Past the largest class every request goes to the heap, at its own size.
+    // Past the largest class every request goes to the heap, at its own size, and goes back to it: such
+    // a block is not kept for the largest class, which no request of its size would ever come to.
+    std::vector<void*> largest;
+    for (long long before = BulletHeap::Misses(); BulletHeap::Misses() == before;)
+        largest.push_back(BulletHeap::Allocate(65536));
+    const long long calls = hookCalls;
     void* big = BulletHeap::Allocate(200000);
     ASSERT_NE(big, nullptr);
-    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(hookCalls, calls + 1);
     EXPECT_EQ(lastMissSize, 200000u);
     BulletHeap::Free(big);
+    largest.push_back(BulletHeap::Allocate(65536));
+    EXPECT_EQ(hookCalls, calls + 2) << "the big block was kept for the largest class";
+    EXPECT_EQ(lastMissSize, 65536u);
+    for (void* b : largest) BulletHeap::Free(b);
     // A class used up: the blocks past the kept ones are misses, each at the class's size.
     std::vector<void*> taken;
     for (int i = 0; i < 2000; ++i) taken.push_back(BulletHeap::Allocate(3000));
