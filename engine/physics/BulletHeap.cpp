@@ -80,12 +80,16 @@ void Keep(Heap& heap, int c, void* block) {
 
 namespace {
 
+// Blocks put by come from the heap too: each one is a miss, so that a frame that tops up is seen to
+// allocate.
 void TopUp(Heap& heap) {
     for (int c = 0; c < Classes; ++c) {
         const auto i = static_cast<std::size_t>(c);
         while (heap.count[i] < Seeded[i]) {
             void* block = std::malloc(ClassBytes(c));
             if (!block) return;
+            ++heap.misses;
+            if (heap.hook) heap.hook(ClassBytes(c));
             Keep(heap, c, block);
         }
     }

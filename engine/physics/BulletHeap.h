@@ -21,8 +21,8 @@ public:
     /// calls it while it waits to start, since its load uses kept blocks up and its run needs more.
     static void Refill();
 
-    /// Called with the size of each block that had to come from the heap, when set: a test or a
-    /// benchmark counts those as allocations (a block handed out again is none). Sanitizer builds,
+    /// Called with the size of each block that had to come from the heap (put by or handed out), when
+    /// set: a test or a benchmark counts those as allocations (a block handed out again is none). Sanitizer builds,
     /// which keep no blocks, call it for none.
     using MissHook = void (*)(std::size_t size);
     static void SetMissHook(MissHook hook);
@@ -31,7 +31,7 @@ public:
     static void* Allocate(std::size_t size);
     static void Free(void* block);
 
-    /// Blocks that had to come from the heap since the start.
+    /// Blocks that had to come from the heap since the start, those put by included.
     static long long Misses();
     /// Whether freed blocks are kept (false in sanitizer builds).
     static bool Pooled();
