@@ -188,7 +188,7 @@ struct EndlessGame {
     /// without them the generated road alone.
     explicit EndlessGame(bool biomes = false) {
         // A block Bullet has to take from the heap counts (and is traced) as any other allocation.
-        engine::BulletHeap::SetMissHook([](std::size_t size) { std::free(test_support::CountedAllocate(size)); });
+        engine::BulletHeap::SetMissHook(&test_support::CountAllocation);
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
         dialogs_.reserve(4);
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-endless-XXXXXX").string();

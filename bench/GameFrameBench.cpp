@@ -5,7 +5,6 @@
 // display; under CI run them with xvfb-run.
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "app/GameSession.h"
 #include "app/LevelLauncher.h"
+#include "bench/ThreadCpu.h"
 #include "core/GameManager.h"
 #include "engine/graphics/QualitySettings.h"
 #include "engine/render/GlWindow.h"
@@ -220,12 +220,6 @@ BENCHMARK(BM_RenderedFrameOfBusiestLevelAtQuality)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kBusiestLevelFrames);
 
-double ThreadCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 /// While alive, the driver's draws and clears do nothing: what is left of a frame's drawing is our side of it
 /// (culling, sorting, batching, uniforms and state, uploads, the UI's geometry).
 class DriverDrawsSkipped {
@@ -368,9 +362,9 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
     for (auto _ : state) {
         const auto frameStart = std::chrono::steady_clock::now();
         profile.Clear();
-        double t = ThreadCpu();
+        double t = bench_support::ThreadCpuSeconds();
         MeasuredTick(world);
-        tick += ThreadCpu() - t;
+        tick += bench_support::ThreadCpuSeconds() - t;
         const double framePhysics = profile.Seconds("PhysicsWorld");
         const double frameBehaviours = profile.Seconds(engine::FrameProfile::kBehaviours);
         const double frameUi = profile.Seconds("UiSystem");
@@ -380,9 +374,9 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
         systems += profile.Total() - framePhysics - frameBehaviours - frameUi;
         {
             DriverDrawsSkipped skipped;
-            t = ThreadCpu();
+            t = bench_support::ThreadCpuSeconds();
             MeasuredDrawing(*session);
-            ours += ThreadCpu() - t;
+            ours += bench_support::ThreadCpuSeconds() - t;
             streamed += static_cast<double>(session->Window()->GetRenderer().Stats().streamedBytes);
         }
         const auto frameEnd = frameStart + std::chrono::microseconds(16667);
@@ -391,14 +385,14 @@ void RenderedFrameCpuFullHd(benchmark::State& state, FrameDrawing drawing) {
             while (std::chrono::steady_clock::now() < frameEnd) {
             }
         if (!rasterised) continue;
-        t = ThreadCpu();
+        t = bench_support::ThreadCpuSeconds();
         gpuTimer->Begin();
         drawCalls += session->Draw();
         gpuTimer->End();
-        draw += ThreadCpu() - t;
-        t = ThreadCpu();
+        draw += bench_support::ThreadCpuSeconds() - t;
+        t = bench_support::ThreadCpuSeconds();
         session->Window()->Swap();
-        swap += ThreadCpu() - t;
+        swap += bench_support::ThreadCpuSeconds() - t;
         gpuTimer->Take();
     }
     world.DetachSystem(profile);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "bench/ThreadCpu.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "engine/physics/BulletHeap.h"
@@ -34,7 +34,7 @@ class BootedGame {
 public:
     BootedGame() {
         // A block Bullet has to take from the heap counts (and is traced) as any other allocation.
-        engine::BulletHeap::SetMissHook([](std::size_t size) { std::free(test_support::CountedAllocate(size)); });
+        engine::BulletHeap::SetMissHook(&test_support::CountAllocation);
         std::string pattern = (std::filesystem::temp_directory_path() / "sidestunt-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder_ = pattern;
         app::GameSession::Options options;
@@ -134,7 +134,7 @@ struct CountedRun {
         game.Frames(30);  // past the start, when every object has had its first frame
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = bench_support::ThreadCpuSeconds();
         int n = 0;
         while (n < kMaxRunFrames && level.gameState != GameState::GameOver && !PastTheGoal(level)) {
             const long long before = test_support::AllocationCount().load();
@@ -154,7 +154,7 @@ struct CountedRun {
             ++n;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += ThreadCpuSeconds() - cpuStart;
+        cpuSeconds += bench_support::ThreadCpuSeconds() - cpuStart;
         state.PauseTiming();
         frames += n;
         InputController::ResetInput();
@@ -165,12 +165,6 @@ struct CountedRun {
     /// which the benchmark library divides by CPU time; wall time also holds what the machine took away).
     double TimesRealTime() const { return seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0; }
     double TimesRealTimeOfCpu() const { return cpuSeconds > 0 ? static_cast<double>(frames) / 60.0 / cpuSeconds : 0; }
-
-    static double ThreadCpuSeconds() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
 
     void Report(benchmark::State& state) const {
         const auto per = [&](long long v) { return static_cast<double>(v) / static_cast<double>(state.iterations()); };

@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +32,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/ThreadCpu.h"
 #include "core/LevelDataBaker.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
@@ -60,12 +60,6 @@ namespace {
 constexpr int kWarmUpFrames = 30;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
-double ThreadCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 /// Resident memory of the process now, MiB.
 double ResidentMiB() {
@@ -137,7 +131,7 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
                           .string();
     engine::FrameProfile profile;
     const double started = Now();
-    const double startedCpu = ThreadCpu();
+    const double startedCpu = bench_support::ThreadCpuSeconds();
     double firstFrame = -1, firstFrameCpu = -1;
     double frameWall = 0, frameCpu = 0;
     long long allocationsBefore = 0;
@@ -155,17 +149,17 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
         }
         if (firstFrame < 0) {
             firstFrame = Now();
-            firstFrameCpu = ThreadCpu();
+            firstFrameCpu = bench_support::ThreadCpuSeconds();
         }
         profile.Clear();
         allocationsBefore = test_support::AllocationCount().load();
-        frameCpu = ThreadCpu();
+        frameCpu = bench_support::ThreadCpuSeconds();
         frameWall = Now();
         test_support::TraceAllocations() = trace && counting;
     };
     options.onFrame = [&](engine::World& world) {
         const double wall = Now() - frameWall;
-        const double cpu = ThreadCpu() - frameCpu;
+        const double cpu = bench_support::ThreadCpuSeconds() - frameCpu;
         const long long allocations = test_support::AllocationCount().load() - allocationsBefore;
         if (collecting) {
             LEVELBENCH_TOGGLE_COLLECT();
@@ -180,7 +174,7 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
             // The first ready frame: the level is loaded and its car in.
             fig.loadMs = (Now() - firstFrame) * 1e3;
             fig.bootMs = (firstFrame - started) * 1e3;
-            fig.loadCpuMs = (ThreadCpu() - firstFrameCpu) * 1e3;
+            fig.loadCpuMs = (bench_support::ThreadCpuSeconds() - firstFrameCpu) * 1e3;
             fig.bootCpuMs = (firstFrameCpu - startedCpu) * 1e3;
             world.AttachSystem(profile);
             attached = true;
@@ -312,7 +306,7 @@ int Usage(const std::string& why) {
 
 int main(int argc, char** argv) {
     // A block Bullet has to take from the heap counts (and is traced) as any other allocation.
-    engine::BulletHeap::SetMissHook([](std::size_t size) { std::free(test_support::CountedAllocate(size)); });
+    engine::BulletHeap::SetMissHook(&test_support::CountAllocation);
     std::vector<int> only;
     std::string scriptsPath;
     std::string baselinePath = LEVELSUITE_BASELINE;

@@ -7,21 +7,13 @@
 #include <malloc.h>
 #include <mutex>
 
+#include "engine/runtime/AddressSanitizer.h"
+
 namespace engine {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kAddressSanitizer;
 
 // Classes of 32 bytes to 64 kB, one per power of two; larger blocks always go to the heap.
 constexpr int SmallestShift = 5;
@@ -75,10 +67,6 @@ void Keep(Heap& heap, int c, void* block) {
     heap.free[static_cast<std::size_t>(c)] = b;
     ++heap.count[static_cast<std::size_t>(c)];
 }
-
-}  // namespace
-
-namespace {
 
 // Blocks put by come from the heap too: each one is a miss, so that a frame that tops up is seen to
 // allocate.

@@ -22,8 +22,8 @@ public:
     static void Refill();
 
     /// Called with the size of each block that had to come from the heap (put by or handed out), when
-    /// set: a test or a benchmark counts those as allocations (a block handed out again is none). Sanitizer builds,
-    /// which keep no blocks, call it for none.
+    /// set: a test or a benchmark counts those as allocations (a block handed out again is none).
+    /// Sanitizer builds, which keep no blocks, call it for none.
     using MissHook = void (*)(std::size_t size);
     static void SetMissHook(MissHook hook);
 

@@ -5,21 +5,13 @@
 #include <new>
 #include <vector>
 
+#include "engine/runtime/AddressSanitizer.h"
+
 namespace engine {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kAddressSanitizer;
 
 constexpr std::size_t Granule = 16;
 constexpr std::size_t LargestPooled = 1024;

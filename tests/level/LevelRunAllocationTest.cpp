@@ -123,7 +123,7 @@ Counted DriveCampaignLevel(int gon, bool fromStart, LevelCheckReport::Level& res
     o.dataDir = (data.Path() / "run").string();
     o.maxSeconds = 60;
     // A block Bullet had to take from the heap counts (and is traced) as any other allocation.
-    engine::BulletHeap::SetMissHook([](std::size_t size) { std::free(test_support::CountedAllocate(size)); });
+    engine::BulletHeap::SetMissHook(&test_support::CountAllocation);
     FrameCounter counter(fromStart);
     o.onFrame = [&](engine::World& world) { counter.AfterFrame(world); };
     result = LevelDrive::Run(gon, script, o);

@@ -23,7 +23,9 @@ inline std::atomic<bool>& TraceAllocations() {
     return on;
 }
 
-inline void* CountedAllocate(std::size_t size) {
+/// Counts one allocation (and traces it while tracing is on). Also the hook for allocations that
+/// another allocator makes: `engine::BulletHeap::SetMissHook(&test_support::CountAllocation)`.
+inline void CountAllocation(std::size_t = 0) {
     AllocationCount().fetch_add(1, std::memory_order_relaxed);
     if (TraceAllocations().exchange(false, std::memory_order_relaxed)) {
         // Off while it prints: the stack walk must not trace itself.
@@ -35,6 +37,10 @@ inline void* CountedAllocate(std::size_t size) {
         backtrace_symbols_fd(frames, depth, 2);
         TraceAllocations().store(true, std::memory_order_relaxed);
     }
+}
+
+inline void* CountedAllocate(std::size_t size) {
+    CountAllocation();
     return std::malloc(size ? size : 1);
 }
 
