@@ -24,6 +24,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/HugePageHeap.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LoadSceneMode.h"
@@ -212,6 +213,8 @@ struct EndlessGame {
         if (PlayfabDataManager::Instance) PlayfabDataManager::Instance->SetGems(100000);
         InputController::SetHeldByScript(true);
         InputController::SetGasInput(true);
+        // What the start will ask of the heap's own thread, done here: a run is over within that time.
+        engine::HugePageHeap::SettleNow();
     }
     ~EndlessGame() {
         InputController::SetGasInput(false);

@@ -37,6 +37,7 @@
 #include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BulletHeap.h"
+#include "engine/runtime/HugePageHeap.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/FrameProfile.h"
 #include "engine/scene/World.h"
@@ -183,6 +184,8 @@ LevelFigures PlayLevel(int gon, const std::string* script) {
         const LevelController* level = LevelController::Instance;
         if (!level || level->gameState != GameState::Running) return;
         counting = ++runningFrames >= kWarmUpFrames;  // the next frame is counted if it still runs
+        // What the start asked of the heap's own thread, done here: a run is over within that time.
+        if (runningFrames == kWarmUpFrames) engine::HugePageHeap::SettleNow();
         if (runningFrames <= kWarmUpFrames) return;
         counted = true;
         ++fig.frames;

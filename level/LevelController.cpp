@@ -19,6 +19,7 @@
 #include "core/PlayfabManager.h"
 #include "engine/graphics/QualitySettings.h"
 #include "engine/physics/BulletHeap.h"
+#include "engine/runtime/HugePageHeap.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Waits.h"
 #include "engine/scene/GameObject.h"
@@ -460,6 +461,8 @@ void LevelController::StopCountdown() {
 void LevelController::StartTheGame() {
     HasUsedCheckpoint = false;
     gameState = GameState::Running;
+    // The load is over: what it made goes into huge pages, off the game thread.
+    engine::HugePageHeap::Settle();
     GameFinishedTime = 0;
     OnGameStarted();
     if (!IsRacingLevel() && !IsEndless() && TrackDataManager::Instance) TrackDataManager::Instance->SpawnGhostCar();

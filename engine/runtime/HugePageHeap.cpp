@@ -1,8 +1,10 @@
 #include "engine/runtime/HugePageHeap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -25,8 +27,45 @@ constexpr int kTrimAt = 64 << 20;
 constexpr std::size_t kBlock = 64 << 10;
 // Enough of them to use up any free top the heap has before it grows: 128 MiB.
 constexpr std::size_t kMostBlocks = 2048;
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+// Older C library headers lack it; kernels before 6.1 refuse it.
+constexpr int kCollapse = 25;  // MADV_COLLAPSE
+
+// Where the heap's room starts, once taken; zero until then, and when the pages are not to be gathered.
+std::atomic<std::uintptr_t> gatherFrom{0};
+// Settle's requests, and where the part in use ended at the latest: trivially destroyed, so the heap's
+// thread may still wait on them while the process ends.
+std::atomic<unsigned> requests{0};
+std::atomic<std::uintptr_t> gatherTo{0};
 
 std::uintptr_t Break() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
+
+// Below the heap's free top, which is left as it is: gathering clears and keeps every page of a huge one,
+// and most of the room may never be used.
+std::uintptr_t UsedTop() { return Break() - mallinfo2().keepcost; }
+
+bool Gather(std::uintptr_t from, std::uintptr_t to) {
+    bool any = false;
+    for (std::uintptr_t at = (from + kHugePage - 1) & ~(kHugePage - 1); at + kHugePage <= to; at += kHugePage) {
+        // One at a time: a page the kernel cannot gather now leaves the others to be.
+        any = madvise(reinterpret_cast<void*>(at), kHugePage, kCollapse) == 0 || any;
+    }
+    return any;
+}
+
+bool KernelGathers(std::uintptr_t at) {
+    // The advice is checked before the length: none at all tells whether the kernel knows it.
+    return madvise(reinterpret_cast<void*>(at), 0, kCollapse) == 0;
+}
+
+void GatherOnRequest() {
+    unsigned taken = 0;
+    for (;;) {
+        requests.wait(taken);
+        taken = requests.load();
+        Gather(gatherFrom.load(), gatherTo.load());
+    }
+}
 
 bool Advise() {
     // Setting either turns glibc's own adjustment of its thresholds off: the trim threshold is set to what
@@ -53,6 +92,11 @@ bool Advise() {
     const std::uintptr_t top = Break();
     if (!grew || top <= from) return false;
     from &= ~(static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)) - 1);
+    if (KernelGathers(from)) {
+        gatherFrom = from;
+        std::thread(GatherOnRequest).detach();
+        return true;
+    }
     return madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE) == 0;
 }
 
@@ -67,6 +111,25 @@ bool Advise() { return false; }
 bool HugePageHeap::Enable() {
     static const bool enabled = Advise();
     return enabled;
+}
+
+void HugePageHeap::Settle() {
+#if defined(__GLIBC__)
+    if (gatherFrom.load() == 0) return;
+    // Read here: the break is the game thread's to move.
+    gatherTo = UsedTop();
+    requests.fetch_add(1);
+    requests.notify_one();
+#endif
+}
+
+bool HugePageHeap::SettleNow() {
+#if defined(__GLIBC__)
+    const std::uintptr_t from = gatherFrom.load();
+    return from != 0 && Gather(from, UsedTop());
+#else
+    return false;
+#endif
 }
 
 }  // namespace engine
