@@ -292,9 +292,11 @@ void PrintStartTable() {
             baseCpu += b->bootCpuMs + b->loadCpuMs;
         }
     }
-    if (base > 0)
-        std::printf("all levels with a baseline: %.0f ms today, %.0f ms then (%.2f); CPU %.0f ms, %.0f ms (%.2f)\n",
-                    today, base, today / base, todayCpu, baseCpu, baseCpu > 0 ? todayCpu / baseCpu : 0.0);
+    if (base <= 0) return;
+    std::printf("all levels with a baseline: %.0f ms today, %.0f ms then (%.2f)", today, base, today / base);
+    // A baseline may have measured no CPU times.
+    if (baseCpu > 0) std::printf("; CPU %.0f ms, %.0f ms (%.2f)", todayCpu, baseCpu, todayCpu / baseCpu);
+    std::printf("\n");
 }
 
 int Usage(const std::string& why) {
