@@ -1,6 +1,7 @@
 // A whole run of a level (the first one above all), headless, with the gas held: how many times
 // faster than real time the game runs it; and how long a level takes to load
 // until its player car is in.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -296,18 +297,56 @@ BENCHMARK(BM_EightComputerCarsRun)->Arg(16)->Unit(benchmark::kMillisecond)->Iter
 
 // Levels with computer-driven cars, counted as the zone levels are: races against three computer
 // drivers (GON 4, 8, 16, 23) and the two police levels (GON 17 and 38: a follow car and a ram each);
-// level 0 is the measure. Each level after it reports its multiple of real time as a share of level 0's,
-// when level 0 ran before it in this process: of CPU time as `x_realtime` is (`of_level0`), and of wall
-// time (`of_level0_wall`).
+// level 0 is the measure. Each round plays level 0 and then the level, so that both meet the machine at
+// the same speed; `of_level0` is the median over the rounds of the level's multiple of real time as a
+// share of level 0's, of CPU time as `x_realtime` is, and `of_level0_wall` the same of wall time
+// (`of_level0_min`/`_max`: the spread of the rounds).
 void BM_ComputerCarLevelRun(benchmark::State& state) {
-    static double levelZeroCpu = 0, levelZeroWall = 0;
-    const CountedRun run = PlayCountedRuns(state);
-    if (state.range(0) == 0) {
-        levelZeroCpu = run.TimesRealTimeOfCpu();
-        levelZeroWall = run.TimesRealTime();
-    } else if (levelZeroCpu > 0 && levelZeroWall > 0) {
-        state.counters["of_level0"] = run.TimesRealTimeOfCpu() / levelZeroCpu;
-        state.counters["of_level0_wall"] = run.TimesRealTime() / levelZeroWall;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    const int gon = static_cast<int>(state.range(0));
+    const bool trace = TracesAllocations();
+    BootedGame game;
+    LevelController& level = *LevelController::Instance;
+    CountedRun run;
+    std::vector<double> ofCpu, ofWall;
+    for (auto _ : state) {
+        CountedRun measure;
+        if (gon != 0) {
+            state.PauseTiming();
+            game.Load(0);
+            state.ResumeTiming();
+            measure.Run(state, game, level, false);
+        }
+        state.PauseTiming();
+        game.Load(gon);
+        state.ResumeTiming();
+        CountedRun round;
+        round.Run(state, game, level, trace);
+        state.PauseTiming();
+        run.frames += round.frames;
+        run.allocating += round.allocating;
+        run.otherAllocating += round.otherAllocating;
+        run.seconds += round.seconds;
+        run.cpuSeconds += round.cpuSeconds;
+        if (gon != 0 && measure.TimesRealTimeOfCpu() > 0 && measure.TimesRealTime() > 0) {
+            ofCpu.push_back(round.TimesRealTimeOfCpu() / measure.TimesRealTimeOfCpu());
+            ofWall.push_back(round.TimesRealTime() / measure.TimesRealTime());
+        }
+        state.ResumeTiming();
+    }
+    run.Report(state);
+    // The level 0 runs are timed too; the rate counts only the level's own frames over its own time.
+    state.counters["x_realtime"] = run.TimesRealTimeOfCpu();
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    if (!ofCpu.empty()) {
+        state.counters["of_level0"] = median(ofCpu);
+        state.counters["of_level0_wall"] = median(ofWall);
+        state.counters["of_level0_min"] = *std::min_element(ofCpu.begin(), ofCpu.end());
+        state.counters["of_level0_max"] = *std::max_element(ofCpu.begin(), ofCpu.end());
     }
 }
 BENCHMARK(BM_ComputerCarLevelRun)
@@ -319,4 +358,4 @@ BENCHMARK(BM_ComputerCarLevelRun)
     ->Arg(17)
     ->Arg(38)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(7);
