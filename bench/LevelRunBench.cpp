@@ -165,6 +165,15 @@ struct CountedRun {
         state.ResumeTiming();
     }
 
+    CountedRun& operator+=(const CountedRun& other) {
+        frames += other.frames;
+        allocating += other.allocating;
+        otherAllocating += other.otherAllocating;
+        seconds += other.seconds;
+        cpuSeconds += other.cpuSeconds;
+        return *this;
+    }
+
     /// Game seconds per second of the counted frames: of wall time, and of CPU time (as `x_realtime`,
     /// which the benchmark library divides by CPU time; wall time also holds what the machine took away).
     double TimesRealTime() const { return seconds > 0 ? static_cast<double>(frames) / 60.0 / seconds : 0; }
@@ -184,21 +193,41 @@ struct CountedRun {
 // SIDESTUNT_TRACE_ALLOCATIONS=1 prints the call stack of each allocation in a running frame.
 bool TracesAllocations() { return std::getenv("SIDESTUNT_TRACE_ALLOCATIONS") != nullptr; }
 
+/// A level's multiple of real time as shares of level 0's, in one round: of CPU time and of wall time.
+struct Share {
+    double cpu = 0, wall = 0;
+};
+
 /// Each iteration loads the level `state.range(0)` and plays one counted run with the gas held; the
-/// counters go to `state`, and the runs' sums come back.
-CountedRun PlayCountedRuns(benchmark::State& state) {
+/// counters go to `state`, and the runs' sums come back. With `shares`, each iteration plays level 0
+/// first (its frames not in the sums) and adds the level's share of level 0's multiple in that round.
+CountedRun PlayCountedRuns(benchmark::State& state, std::vector<Share>* shares = nullptr) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const bool trace = TracesAllocations();
     BootedGame game;
     LevelController& level = *LevelController::Instance;
     CountedRun run;
     for (auto _ : state) {
+        CountedRun measure;
+        if (shares) {
+            state.PauseTiming();
+            game.Load(0);
+            state.ResumeTiming();
+            measure.Run(state, game, level, false);
+        }
         state.PauseTiming();
         game.Load(static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        run.Run(state, game, level, trace);
+        CountedRun round;
+        round.Run(state, game, level, trace);
+        run += round;
+        if (shares && measure.TimesRealTimeOfCpu() > 0 && measure.TimesRealTime() > 0)
+            shares->push_back({round.TimesRealTimeOfCpu() / measure.TimesRealTimeOfCpu(),
+                               round.TimesRealTime() / measure.TimesRealTime()});
     }
     run.Report(state);
+    // The level 0 rounds are timed too: the rate is of the level's own frames over their own time.
+    if (shares) state.counters["x_realtime"] = run.TimesRealTimeOfCpu();
     state.counters["keys_found"] = SecretCollectibleManager::Instance
                                        ? static_cast<double>(SecretCollectibleManager::Instance->KeysFoundThisRun())
                                        : 0;
@@ -302,52 +331,21 @@ BENCHMARK(BM_EightComputerCarsRun)->Arg(16)->Unit(benchmark::kMillisecond)->Iter
 // share of level 0's, of CPU time as `x_realtime` is, and `of_level0_wall` the same of wall time
 // (`of_level0_min`/`_max`: the spread of the rounds).
 void BM_ComputerCarLevelRun(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    const int gon = static_cast<int>(state.range(0));
-    const bool trace = TracesAllocations();
-    BootedGame game;
-    LevelController& level = *LevelController::Instance;
-    CountedRun run;
-    std::vector<double> ofCpu, ofWall;
-    for (auto _ : state) {
-        CountedRun measure;
-        if (gon != 0) {
-            state.PauseTiming();
-            game.Load(0);
-            state.ResumeTiming();
-            measure.Run(state, game, level, false);
-        }
-        state.PauseTiming();
-        game.Load(gon);
-        state.ResumeTiming();
-        CountedRun round;
-        round.Run(state, game, level, trace);
-        state.PauseTiming();
-        run.frames += round.frames;
-        run.allocating += round.allocating;
-        run.otherAllocating += round.otherAllocating;
-        run.seconds += round.seconds;
-        run.cpuSeconds += round.cpuSeconds;
-        if (gon != 0 && measure.TimesRealTimeOfCpu() > 0 && measure.TimesRealTime() > 0) {
-            ofCpu.push_back(round.TimesRealTimeOfCpu() / measure.TimesRealTimeOfCpu());
-            ofWall.push_back(round.TimesRealTime() / measure.TimesRealTime());
-        }
-        state.ResumeTiming();
-    }
-    run.Report(state);
-    // The level 0 runs are timed too; the rate counts only the level's own frames over its own time.
-    state.counters["x_realtime"] = run.TimesRealTimeOfCpu();
-    const auto median = [](std::vector<double> v) {
+    std::vector<Share> shares;
+    PlayCountedRuns(state, state.range(0) == 0 ? nullptr : &shares);
+    if (shares.empty()) return;
+    const auto median = [&shares](double Share::*of) {
+        std::vector<double> v;
+        for (const Share& s : shares) v.push_back(s.*of);
         std::sort(v.begin(), v.end());
         const std::size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     };
-    if (!ofCpu.empty()) {
-        state.counters["of_level0"] = median(ofCpu);
-        state.counters["of_level0_wall"] = median(ofWall);
-        state.counters["of_level0_min"] = *std::min_element(ofCpu.begin(), ofCpu.end());
-        state.counters["of_level0_max"] = *std::max_element(ofCpu.begin(), ofCpu.end());
-    }
+    const auto byCpu = [](const Share& a, const Share& b) { return a.cpu < b.cpu; };
+    state.counters["of_level0"] = median(&Share::cpu);
+    state.counters["of_level0_wall"] = median(&Share::wall);
+    state.counters["of_level0_min"] = std::min_element(shares.begin(), shares.end(), byCpu)->cpu;
+    state.counters["of_level0_max"] = std::max_element(shares.begin(), shares.end(), byCpu)->cpu;
 }
 BENCHMARK(BM_ComputerCarLevelRun)
     ->Arg(0)
